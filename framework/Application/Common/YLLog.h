@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Writes one log line "function[file:line] message" to standard error, which start-up redirects
+// into the plug-in's log file.
+namespace YLLog {
+
+void write(const char* function, const char* file, int line, const QString& message);
+
+// Replaces the values of sensitive query items ("pluginCode", tokens) before a URL is logged.
+QString redactedUrl(const QString& url);
+
+} // namespace YLLog
+
+#define YL_LOG(message) YLLog::write(__func__, __FILE__, __LINE__, (message))
