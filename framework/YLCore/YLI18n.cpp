@@ -48,8 +48,9 @@ QHash<QString, QString> loadTable(const QString& folder)
         const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
         if (!document.isObject()) {
             YL_LOG(QStringLiteral("localisation table %1 skipped: %2")
-                       .arg(file.fileName(), error.error != QJsonParseError::NoError ? error.errorString()
-                                                                                       : QStringLiteral("not an object")));
+                       .arg(file.fileName(), error.error != QJsonParseError::NoError
+                                                 ? error.errorString()
+                                                 : QStringLiteral("not an object")));
             continue;
         }
         const QJsonObject object = document.object();
@@ -127,7 +128,7 @@ QString YLI18n::localizedString(const QString& key)
         if (text.isEmpty()) {
             logNotFound(lookupKey);
             text = plugin->implements(YLI18nPluginDelegate::HandleEmpty) ? plugin->handleEmpty(lookupKey, lang)
-                                                                           : lookupKey;
+                                                                         : lookupKey;
         }
         if (plugin->implements(YLI18nPluginDelegate::ModifyResult))
             text = plugin->modifyResult(lookupKey, text, lang);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include "Application/Common/YLMemorySecureStore.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -24,5 +26,7 @@ int main(int argc, char** argv)
 
     testing::InitGoogleMock(&argc, argv);
     QApplication app(argc, argv);
+    // Tests never share the user's keyring; those that want the real one install it themselves.
+    YLSecureStore::setShared(std::make_shared<YLMemorySecureStore>());
     return RUN_ALL_TESTS();
 }

@@ -42,10 +42,8 @@ private:
     YLError failure(const QString& message) const
     {
         const QString text = m_xml.hasError() ? m_xml.errorString() : message;
-        return YLError{1, QStringLiteral("line %1, column %2: %3")
-                              .arg(m_xml.lineNumber())
-                              .arg(m_xml.columnNumber())
-                              .arg(text)};
+        return YLError{
+            1, QStringLiteral("line %1, column %2: %3").arg(m_xml.lineNumber()).arg(m_xml.columnNumber()).arg(text)};
     }
 
     // Moves to the next start element inside the current one; false at its end element.

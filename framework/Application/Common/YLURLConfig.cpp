@@ -139,14 +139,13 @@ YLURLSet YLURLConfig::chineseURLs()
 
 QStringList YLURLConfig::keys()
 {
-    return {QStringLiteral("prefix"),          QStringLiteral("homeDomain"),
-            QStringLiteral("homepage"),        QStringLiteral("signInUrl"),
-            QStringLiteral("signUpUrl"),       QStringLiteral("buyUrl"),
-            QStringLiteral("priceUrl"),        QStringLiteral("support"),
-            QStringLiteral("feedback"),        QStringLiteral("designTutorials"),
-            QStringLiteral("deviceHelper"),    QStringLiteral("identifyByNameHelper"),
-            QStringLiteral("settingHelper"),   QStringLiteral("LibraryTutorials"),
-            QStringLiteral("AssetTutorials"),  QStringLiteral("lintTutorial")};
+    return {
+        QStringLiteral("prefix"),          QStringLiteral("homeDomain"),       QStringLiteral("homepage"),
+        QStringLiteral("signInUrl"),       QStringLiteral("signUpUrl"),        QStringLiteral("buyUrl"),
+        QStringLiteral("priceUrl"),        QStringLiteral("support"),          QStringLiteral("feedback"),
+        QStringLiteral("designTutorials"), QStringLiteral("deviceHelper"),     QStringLiteral("identifyByNameHelper"),
+        QStringLiteral("settingHelper"),   QStringLiteral("LibraryTutorials"), QStringLiteral("AssetTutorials"),
+        QStringLiteral("lintTutorial")};
 }
 
 QString YLURLConfig::builtInTestApi()
