@@ -1,0 +1,7 @@
+#include "YLCore/YLTimings.h"
+
+YLTimings& YLTimings::current()
+{
+    static YLTimings timings;
+    return timings;
+}
