@@ -1,0 +1,284 @@
+#include "model/MSDocumentData.h"
+
+#include "model/MSPage.h"
+#include "model/MSSymbolMaster.h"
+#include "model/YLHostLayerFactory_p.h"
+
+#include <QUuid>
+
+#include <cstring>
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "model/YLHostZipArchive_p.h"
+
+namespace {
+
+template <typename Object>
+QList<Object> objectsOf(const std::shared_ptr<YLHostDocumentStorage>& storage, const YLHostJsonView& list)
+{
+    QList<Object> result;
+    for (int i = 0; i < list.size(); ++i) {
+        if (list.at(i).isObject()) result.append(Object(storage, list.at(i).raw()));
+    }
+    return result;
+}
+
+std::optional<MSSharedStyle> styleWithID(const std::shared_ptr<YLHostDocumentStorage>& storage, const YLHostJsonView& local,
+                                         const YLHostJsonView& foreign, const QString& objectID)
+{
+    if (objectID.isEmpty()) return std::nullopt;
+    for (const MSSharedStyle& style : objectsOf<MSSharedStyle>(storage, local)) {
+        if (style.objectID() == objectID) return style;
+    }
+    // A library style is known by its local copy's id.
+    for (int i = 0; i < foreign.size(); ++i) {
+        const YLHostJsonView copy = foreign.at(i)["localSharedStyle"];
+        if (copy["do_objectID"].toString() == objectID) return MSSharedStyle(storage, copy.raw());
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+MSDocumentData::~MSDocumentData()
+{
+    // Layers someone still holds outlive the document but no longer reach it.
+    if (m_storage) m_storage->documentData = nullptr;
+}
+
+int MSDocumentData::currentPageIndex() const { return int(json()["currentPageIndex"].toInteger(0)); }
+
+int MSDocumentData::colorSpace() const { return int(json()["colorSpace"].toInteger(0)); }
+
+int MSDocumentData::formatVersion() const { return int(meta()["version"].toInteger(0)); }
+
+YLHostJsonView MSDocumentData::meta() const { return YLHostJsonView::fromRaw(m_storage ? &m_storage->meta : nullptr); }
+
+YLHostJsonView MSDocumentData::user() const
+{
+    return YLHostJsonView::fromRaw(m_storage && m_storage->hasUser ? &m_storage->user : nullptr);
+}
+
+QList<std::shared_ptr<MSSymbolMaster>> MSDocumentData::allSymbols() const
+{
+    QList<std::shared_ptr<MSSymbolMaster>> masters;
+    for (const std::shared_ptr<MSPage>& page : m_pages) {
+        for (const MSLayerPtr& layer : page->allDescendants()) {
+            if (auto master = std::dynamic_pointer_cast<MSSymbolMaster>(layer)) masters.append(master);
+        }
+    }
+    return masters;
+}
+
+void MSDocumentData::invalidateIndexes()
+{
+    QMutexLocker lock(&m_indexMutex);
+    m_indexesValid = false;
+}
+
+void MSDocumentData::rebuildIndexesLocked() const
+{
+    m_layersByID.clear();
+    m_localSymbols.clear();
+    for (const std::shared_ptr<MSPage>& page : m_pages) {
+        m_layersByID.insert(page->objectID(), page.get());
+        for (const MSLayerPtr& layer : page->allDescendants()) {
+            // The first layer with an id wins, as a walk in document order would find it.
+            const QString id = layer->objectID();
+            if (!m_layersByID.contains(id)) m_layersByID.insert(id, layer.get());
+            if (auto* master = dynamic_cast<MSSymbolMaster*>(layer.get())) {
+                if (!m_localSymbols.contains(master->symbolID())) m_localSymbols.insert(master->symbolID(), master);
+            }
+        }
+    }
+    m_indexesValid = true;
+}
+
+std::shared_ptr<MSSymbolMaster> MSDocumentData::symbolWithID(const QString& symbolID) const
+{
+    if (symbolID.isEmpty()) return nullptr;
+    {
+        QMutexLocker lock(&m_indexMutex);
+        if (!m_indexesValid) rebuildIndexesLocked();
+        if (MSSymbolMaster* local = m_localSymbols.value(symbolID)) return std::static_pointer_cast<MSSymbolMaster>(local->shared_from_this());
+    }
+    for (const MSForeignSymbol& foreign : m_foreignSymbols) {
+        if (foreign.symbolMaster() && foreign.symbolMaster()->symbolID() == symbolID) return foreign.symbolMaster();
+    }
+    return nullptr;
+}
+
+std::shared_ptr<MSLayer> MSDocumentData::layerWithID(const QString& objectID) const
+{
+    if (objectID.isEmpty()) return nullptr;
+    QMutexLocker lock(&m_indexMutex);
+    if (!m_indexesValid) rebuildIndexesLocked();
+    MSLayer* layer = m_layersByID.value(objectID);
+    return layer ? layer->shared_from_this() : nullptr;
+}
+
+std::shared_ptr<MSPage> MSDocumentData::symbolsPage()
+{
+    for (const std::shared_ptr<MSPage>& page : m_pages) {
+        if (page->name() == QLatin1String("Symbols")) return page;
+    }
+    // A new page: its JSON goes with the others when the document is saved.
+    YLHostJsonAllocator& allocator = m_storage->allocator();
+    auto json = std::make_unique<YLHostJsonDocument>();
+    json->SetObject();
+    YLHostJsonAllocator& pageAllocator = json->GetAllocator();
+    const QByteArray id = generateObjectID().toLatin1();
+    json->AddMember("_class", "page", pageAllocator);
+    json->AddMember("do_objectID", YLHostJson(id.constData(), rapidjson::SizeType(id.size()), pageAllocator), pageAllocator);
+    json->AddMember("booleanOperation", -1, pageAllocator);
+    YLHostJson frame(rapidjson::kObjectType);
+    frame.AddMember("_class", "rect", pageAllocator);
+    frame.AddMember("constrainProportions", false, pageAllocator);
+    frame.AddMember("height", 0, pageAllocator);
+    frame.AddMember("width", 0, pageAllocator);
+    frame.AddMember("x", 0, pageAllocator);
+    frame.AddMember("y", 0, pageAllocator);
+    json->AddMember("frame", frame, pageAllocator);
+    json->AddMember("isVisible", true, pageAllocator);
+    json->AddMember("name", "Symbols", pageAllocator);
+    json->AddMember("layers", YLHostJson(rapidjson::kArrayType), pageAllocator);
+
+    const QString entryName = QStringLiteral("pages/%1.json").arg(QString::fromLatin1(id));
+    YLHostLayerFactory::Context context;
+    context.canvasFrames = m_storage->canvasFrames;
+    auto page = std::static_pointer_cast<MSPage>(YLHostLayerFactory::wrap(m_storage, json.get(), context));
+    m_storage->pages.push_back({entryName, std::move(json)});
+
+    // The document lists its pages as file references.
+    auto* pages = const_cast<YLHostJson*>(YLHostJsonRead::member(&m_storage->document, "pages"));
+    if (!pages || !pages->IsArray()) {
+        YLHostJsonWrite::set(&m_storage->document, "pages", YLHostJson(rapidjson::kArrayType), allocator);
+        pages = const_cast<YLHostJson*>(YLHostJsonRead::member(&m_storage->document, "pages"));
+    }
+    YLHostJson reference(rapidjson::kObjectType);
+    reference.AddMember("_class", "MSJSONFileReference", allocator);
+    reference.AddMember("_ref_class", "MSImmutablePage", allocator);
+    const QByteArray ref = QStringLiteral("pages/%1").arg(QString::fromLatin1(id)).toLatin1();
+    reference.AddMember("_ref", YLHostJson(ref.constData(), rapidjson::SizeType(ref.size()), allocator), allocator);
+    pages->PushBack(reference, allocator);
+
+    m_pages.append(page);
+    invalidateIndexes();
+    return page;
+}
+
+std::shared_ptr<MSSymbolMaster> MSDocumentData::addSymbolMaster(const std::shared_ptr<MSSymbolMaster>& master)
+{
+    if (!master || !m_storage) return nullptr;
+    // A copy keeps the original (for example a library's master) untouched; ids stay so overrides still match.
+    MSLayerPtr copy = master->duplicate(false);
+    auto local = std::dynamic_pointer_cast<MSSymbolMaster>(copy);
+    if (!local) return nullptr;
+    symbolsPage()->addLayer(local);
+    return local;
+}
+
+QList<MSSwatch> MSDocumentData::allSwatches() const { return objectsOf<MSSwatch>(m_storage, json()["sharedSwatches"]["objects"]); }
+
+QList<MSSharedStyle> MSDocumentData::layerStyles() const
+{
+    return objectsOf<MSSharedStyle>(m_storage, json()["layerStyles"]["objects"]);
+}
+
+QList<MSSharedStyle> MSDocumentData::layerTextStyles() const
+{
+    return objectsOf<MSSharedStyle>(m_storage, json()["layerTextStyles"]["objects"]);
+}
+
+std::optional<MSSharedStyle> MSDocumentData::layerStyleWithID(const QString& objectID) const
+{
+    return styleWithID(m_storage, json()["layerStyles"]["objects"], json()["foreignLayerStyles"], objectID);
+}
+
+std::optional<MSSharedStyle> MSDocumentData::textStyleWithID(const QString& objectID) const
+{
+    return styleWithID(m_storage, json()["layerTextStyles"]["objects"], json()["foreignTextStyles"], objectID);
+}
+
+std::optional<MSSwatch> MSDocumentData::swatchWithID(const QString& objectID) const
+{
+    if (objectID.isEmpty()) return std::nullopt;
+    for (const MSSwatch& swatch : allSwatches()) {
+        if (swatch.objectID() == objectID) return swatch;
+    }
+    const YLHostJsonView foreign = json()["foreignSwatches"];
+    for (int i = 0; i < foreign.size(); ++i) {
+        const YLHostJsonView copy = foreign.at(i)["localSharedSwatch"];
+        if (copy["do_objectID"].toString() == objectID) return MSSwatch(m_storage, copy.raw());
+    }
+    return std::nullopt;
+}
+
+QString MSDocumentData::generateObjectID() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+
+QStringList MSDocumentData::otherEntries() const { return m_storage ? m_storage->otherEntries : QStringList(); }
+
+bool MSDocumentData::hasCanvasFrames() const { return m_storage && m_storage->canvasFrames; }
+
+QByteArray MSDocumentData::dataForEntry(const QString& entryName) const
+{
+    if (!m_storage) return {};
+    QMutexLocker lock(&m_storage->entryMutex);
+    YLHostReadOptions options;
+    YLHostZipArchive archive;
+    const bool opened = m_storage->sourceBytes.isEmpty() ? archive.openFile(m_storage->sourcePath, options, nullptr)
+                                                         : archive.openBytes(m_storage->sourceBytes, options, nullptr);
+    const YLHostZipArchive::Entry* entry = opened ? archive.find(entryName) : nullptr;
+    if (!entry || entry->size > quint64(options.maxEntrySize)) return {};
+    QByteArray content;
+    return archive.read(*entry, &content, nullptr) ? content : QByteArray();
+}
+
+namespace {
+
+template <typename Writer>
+void writeDump(Writer& writer, const YLHostDocumentStorage& storage)
+{
+    writer.StartObject();
+    writer.Key("document");
+    writer.StartObject();
+    for (const auto& member : storage.document.GetObject()) {
+        writer.Key(member.name.GetString(), member.name.GetStringLength());
+        if (std::strcmp(member.name.GetString(), "pages") == 0) {
+            // The pages in place of their file references, as they were read.
+            writer.StartArray();
+            for (const YLHostDocumentStorage::Page& page : storage.pages) page.json->Accept(writer);
+            writer.EndArray();
+        } else {
+            member.value.Accept(writer);
+        }
+    }
+    writer.EndObject();
+    writer.Key("meta");
+    storage.meta.Accept(writer);
+    if (storage.hasUser) {
+        writer.Key("user");
+        storage.user.Accept(writer);
+    }
+    writer.EndObject();
+}
+
+} // namespace
+
+QByteArray MSDocumentData::dumpJSON(bool pretty) const
+{
+    if (!m_storage) return {};
+    rapidjson::StringBuffer buffer;
+    if (pretty) {
+        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+        writer.SetIndent(' ', 2);
+        writeDump(writer, *m_storage);
+    } else {
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        writeDump(writer, *m_storage);
+    }
+    return QByteArray(buffer.GetString(), qsizetype(buffer.GetSize()));
+}

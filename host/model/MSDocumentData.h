@@ -1,0 +1,98 @@
+#pragma once
+
+#include "model/MSForeignSymbol.h"
+#include "model/MSModelObject.h"
+#include "model/MSSharedStyle.h"
+#include "model/MSSwatch.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class MSLayer;
+class MSPage;
+class MSSymbolMaster;
+
+// The model root of one document: pages, symbols, shared styles, swatches and foreign (library) objects.
+// objectID() is the document's id (a library's id when the document is used as a library).
+//
+// Lookups (symbolWithID, layerWithID) are safe from worker threads while nothing changes the document.
+class MSDocumentData : public MSModelObject
+{
+public:
+    ~MSDocumentData() override;
+    MSDocumentData(const MSDocumentData&) = delete;
+    MSDocumentData& operator=(const MSDocumentData&) = delete;
+
+    QString className() const override { return QStringLiteral("MSDocumentData"); }
+
+    QList<std::shared_ptr<MSPage>> pages() const { return m_pages; }
+    // The page the document was showing when saved.
+    int currentPageIndex() const;
+    // 0 unmanaged, 1 sRGB, 2 Display P3.
+    int colorSpace() const;
+    // The format of the file read ("version" of meta.json), 0 when unknown.
+    int formatVersion() const;
+    YLHostJsonView meta() const;
+    YLHostJsonView user() const;
+
+    // Every local symbol master, page by page in document order.
+    QList<std::shared_ptr<MSSymbolMaster>> allSymbols() const;
+    // The master with this symbolID: local masters first, then foreign ones. nullptr when missing.
+    std::shared_ptr<MSSymbolMaster> symbolWithID(const QString& symbolID) const;
+    // Any layer on the pages by objectID (pages, artboards and nested layers).
+    std::shared_ptr<MSLayer> layerWithID(const QString& objectID) const;
+    QList<MSForeignSymbol> foreignSymbols() const { return m_foreignSymbols; }
+    // Makes a master local: a copy goes to the end of the "Symbols" page (created when missing) and is
+    // returned. Instances with its symbolID then find the local copy first.
+    std::shared_ptr<MSSymbolMaster> addSymbolMaster(const std::shared_ptr<MSSymbolMaster>& master);
+
+    QList<MSSwatch> allSwatches() const;
+    QList<MSSharedStyle> layerStyles() const;
+    QList<MSSharedStyle> layerTextStyles() const;
+    // A shared style by objectID: local styles first, then the local copies of library styles.
+    std::optional<MSSharedStyle> layerStyleWithID(const QString& objectID) const;
+    std::optional<MSSharedStyle> textStyleWithID(const QString& objectID) const;
+    std::optional<MSSwatch> swatchWithID(const QString& objectID) const;
+
+    // A new object id (upper-case UUID).
+    static QString generateObjectID();
+
+    // Bytes of another archive entry ("images/…"), read from the document's file; empty when missing.
+    QByteArray dataForEntry(const QString& entryName) const;
+    // Names of the archive's other entries (images, previews, fonts, …).
+    QStringList otherEntries() const;
+
+    // The whole document as one JSON object: {"document": … with its pages inlined, "meta": …, "user": …}.
+    QByteArray dumpJSON(bool pretty = false) const;
+
+    // Whether the document was read by a host with canvas frames (artboards are MSLayerGroup).
+    bool hasCanvasFrames() const;
+    // What the reader had to do about the file (unknown classes, unreadable text, unsafe names).
+    QStringList warnings() const { return m_warnings; }
+
+    // The model's lookups are rebuilt after the layer tree changed.
+    void invalidateIndexes();
+
+private:
+    MSDocumentData() = default;
+    void rebuildIndexesLocked() const;
+    std::shared_ptr<MSPage> symbolsPage();
+
+    QList<std::shared_ptr<MSPage>> m_pages;
+    QList<MSForeignSymbol> m_foreignSymbols;
+    QStringList m_warnings;
+
+    mutable QMutex m_indexMutex;
+    mutable bool m_indexesValid = false;
+    mutable QHash<QString, MSLayer*> m_layersByID;
+    mutable QHash<QString, MSSymbolMaster*> m_localSymbols;
+
+    friend class YLHostSketchReader;
+};

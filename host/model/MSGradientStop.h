@@ -1,0 +1,14 @@
+#pragma once
+
+#include "model/MSColor.h"
+#include "model/MSStylePart.h"
+
+// One stop of a gradient: a position from 0 to 1 and a colour.
+class MSGradientStop : public MSStylePart
+{
+public:
+    using MSStylePart::MSStylePart;
+    QString className() const override { return QStringLiteral("MSGradientStop"); }
+    double position() const { return json()["position"].toDouble(); }
+    MSColor color() const { return MSColor::fromJson(json()["color"]); }
+};

@@ -1,0 +1,106 @@
+#include "model/MSModelObject.h"
+
+#include "model/YLHostDocumentStorage_p.h"
+
+#include <QHash>
+
+namespace {
+
+// Host class → superclass. Slices and hotspots are layers but not styled layers.
+const QHash<QString, QString>& hierarchy()
+{
+    static const QHash<QString, QString> table = {
+        {QStringLiteral("MSModelObject"), QString()},
+        {QStringLiteral("MSLayer"), QStringLiteral("MSModelObject")},
+        {QStringLiteral("MSStyledLayer"), QStringLiteral("MSLayer")},
+        {QStringLiteral("MSLayerGroup"), QStringLiteral("MSStyledLayer")},
+        {QStringLiteral("MSArtboardGroup"), QStringLiteral("MSLayerGroup")},
+        {QStringLiteral("MSSymbolMaster"), QStringLiteral("MSArtboardGroup")},
+        {QStringLiteral("MSPage"), QStringLiteral("MSLayerGroup")},
+        {QStringLiteral("MSShapeGroup"), QStringLiteral("MSLayerGroup")},
+        {QStringLiteral("MSShapePathLayer"), QStringLiteral("MSStyledLayer")},
+        {QStringLiteral("MSRectangleShape"), QStringLiteral("MSShapePathLayer")},
+        {QStringLiteral("MSOvalShape"), QStringLiteral("MSShapePathLayer")},
+        {QStringLiteral("MSTriangleShape"), QStringLiteral("MSShapePathLayer")},
+        {QStringLiteral("MSStarShape"), QStringLiteral("MSShapePathLayer")},
+        {QStringLiteral("MSPolygonShape"), QStringLiteral("MSShapePathLayer")},
+        {QStringLiteral("MSTextLayer"), QStringLiteral("MSStyledLayer")},
+        {QStringLiteral("MSBitmapLayer"), QStringLiteral("MSStyledLayer")},
+        {QStringLiteral("MSSymbolInstance"), QStringLiteral("MSStyledLayer")},
+        {QStringLiteral("MSSliceLayer"), QStringLiteral("MSLayer")},
+        {QStringLiteral("MSHotspotLayer"), QStringLiteral("MSLayer")},
+        {QStringLiteral("MSImmutableModelObject"), QString()},
+        {QStringLiteral("MSImmutableLayer"), QStringLiteral("MSImmutableModelObject")},
+        {QStringLiteral("MSImmutableStyledLayer"), QStringLiteral("MSImmutableLayer")},
+        {QStringLiteral("MSImmutableTextLayer"), QStringLiteral("MSImmutableStyledLayer")},
+        {QStringLiteral("MSDocument"), QString()},
+        {QStringLiteral("MSDocumentData"), QStringLiteral("MSModelObject")},
+        {QStringLiteral("MSStyle"), QStringLiteral("MSModelObject")},
+        {QStringLiteral("MSStylePart"), QStringLiteral("MSModelObject")},
+        {QStringLiteral("MSStyleBasicFill"), QStringLiteral("MSStylePart")},
+        {QStringLiteral("MSStyleFill"), QStringLiteral("MSStyleBasicFill")},
+        {QStringLiteral("MSStyleBorder"), QStringLiteral("MSStyleBasicFill")},
+        {QStringLiteral("MSStyleShadow"), QStringLiteral("MSStylePart")},
+        {QStringLiteral("MSStyleInnerShadow"), QStringLiteral("MSStyleShadow")},
+        {QStringLiteral("MSStyleBlur"), QStringLiteral("MSStylePart")},
+        {QStringLiteral("MSStyleBorderOptions"), QStringLiteral("MSModelObject")},
+        {QStringLiteral("MSGraphicsContextSettings"), QStringLiteral("MSModelObject")},
+        {QStringLiteral("MSGradient"), QStringLiteral("MSModelObject")},
+        {QStringLiteral("MSGradientStop"), QStringLiteral("MSModelObject")},
+        {QStringLiteral("MSColor"), QStringLiteral("MSModelObject")},
+        {QStringLiteral("MSRect"), QStringLiteral("MSModelObject")},
+        {QStringLiteral("MSCurvePoint"), QStringLiteral("MSModelObject")},
+        {QStringLiteral("MSExportOptions"), QStringLiteral("MSModelObject")},
+        {QStringLiteral("MSExportFormat"), QStringLiteral("MSModelObject")},
+        {QStringLiteral("MSFlowConnection"), QStringLiteral("MSModelObject")},
+        {QStringLiteral("MSSharedObject"), QStringLiteral("MSModelObject")},
+        {QStringLiteral("MSSharedStyle"), QStringLiteral("MSSharedObject")},
+        {QStringLiteral("MSSwatch"), QStringLiteral("MSSharedObject")},
+        {QStringLiteral("MSForeignObject"), QStringLiteral("MSModelObject")},
+        {QStringLiteral("MSForeignSymbol"), QStringLiteral("MSForeignObject")},
+        {QStringLiteral("MSForeignStyle"), QStringLiteral("MSForeignObject")},
+        {QStringLiteral("MSForeignTextStyle"), QStringLiteral("MSForeignStyle")},
+        {QStringLiteral("MSForeignLayerStyle"), QStringLiteral("MSForeignStyle")},
+        {QStringLiteral("MSForeignSwatch"), QStringLiteral("MSForeignObject")},
+    };
+    return table;
+}
+
+} // namespace
+
+MSModelObject::~MSModelObject() = default;
+
+MSModelObject::MSModelObject(std::shared_ptr<YLHostDocumentStorage> storage, void* json)
+    : m_storage(std::move(storage)), m_json(json)
+{
+}
+
+QString MSModelObject::superclassName() const { return superclassOf(className()); }
+
+bool MSModelObject::isKindOfClass(const QString& name) const
+{
+    if (name.isEmpty()) return false;
+    if (className() == name) return true;
+    return classIsKindOf(superclassName(), name);
+}
+
+QString MSModelObject::superclassOf(const QString& name) { return hierarchy().value(name); }
+
+bool MSModelObject::isKnownClass(const QString& name) { return hierarchy().contains(name); }
+
+bool MSModelObject::classIsKindOf(const QString& name, const QString& ancestor)
+{
+    if (ancestor.isEmpty()) return false;
+    // Bounded walk: the table has no cycles, but a name outside it ends at once.
+    QString current = name;
+    for (int step = 0; step < 32 && !current.isEmpty(); ++step) {
+        if (current == ancestor) return true;
+        current = superclassOf(current);
+    }
+    return false;
+}
+
+QString MSModelObject::objectID() const
+{
+    return YLHostJsonRead::string(static_cast<const YLHostJson*>(m_json), "do_objectID");
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "model/MSLayerGroup.h"
+
+// A page of the document.
+class MSPage : public MSLayerGroup
+{
+public:
+    QString className() const override { return QStringLiteral("MSPage"); }
+    bool isCanvasFrame() const override { return false; }
+    bool clipsContents() const override { return false; }
+
+protected:
+    using MSLayerGroup::MSLayerGroup;
+    friend class YLHostLayerFactory;
+};

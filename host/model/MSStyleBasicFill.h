@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/MSColor.h"
+#include "model/MSGradient.h"
+#include "model/MSGraphicsContextSettings.h"
+#include "model/MSStylePart.h"
+
+// What fills and borders share: fill type (0 colour, 1 gradient, 4 pattern, 5 noise), colour, gradient.
+class MSStyleBasicFill : public MSStylePart
+{
+public:
+    using MSStylePart::MSStylePart;
+    QString className() const override { return QStringLiteral("MSStyleBasicFill"); }
+    int fillType() const { return int(json()["fillType"].toInteger(0)); }
+    MSColor color() const { return MSColor::fromJson(json()["color"]); }
+    MSGradient gradient() const { return part<MSGradient>("gradient"); }
+    bool hasContextSettings() const { return json()["contextSettings"].isObject(); }
+    MSGraphicsContextSettings contextSettings() const { return part<MSGraphicsContextSettings>("contextSettings"); }
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "model/MSStylePart.h"
+
+#include <QList>
+
+// Dashes, caps and joins of a style's borders.
+class MSStyleBorderOptions : public MSStylePart
+{
+public:
+    using MSStylePart::MSStylePart;
+    QString className() const override { return QStringLiteral("MSStyleBorderOptions"); }
+    QList<double> dashPattern() const;
+    int lineCapStyle() const { return int(json()["lineCapStyle"].toInteger(0)); }
+    int lineJoinStyle() const { return int(json()["lineJoinStyle"].toInteger(0)); }
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "model/MSStyleBasicFill.h"
+
+// A fill of a style. Pattern fills refer to an image ("image" in the JSON).
+class MSStyleFill : public MSStyleBasicFill
+{
+public:
+    using MSStyleBasicFill::MSStyleBasicFill;
+    QString className() const override { return QStringLiteral("MSStyleFill"); }
+    int patternFillType() const { return int(json()["patternFillType"].toInteger(0)); }
+    double patternTileScale() const { return json()["patternTileScale"].toDouble(1); }
+    double noiseIntensity() const { return json()["noiseIntensity"].toDouble(); }
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/MSColor.h"
+#include "model/MSGraphicsContextSettings.h"
+#include "model/MSStylePart.h"
+
+// A drop shadow or an inner shadow. Files before 2025 keep inner shadows in their own list; newer ones
+// keep one list with "isInnerShadow" on each entry. The class name follows the kind.
+class MSStyleShadow : public MSStylePart
+{
+public:
+    MSStyleShadow() = default;
+    MSStyleShadow(std::shared_ptr<YLHostDocumentStorage> storage, const void* json, bool fromInnerList = false)
+        : MSStylePart(std::move(storage), json), m_fromInnerList(fromInnerList) {}
+
+    QString className() const override { return isInnerShadow() ? QStringLiteral("MSStyleInnerShadow") : QStringLiteral("MSStyleShadow"); }
+    bool isInnerShadow() const { return m_fromInnerList || json()["isInnerShadow"].toBool(false); }
+    double offsetX() const { return json()["offsetX"].toDouble(); }
+    double offsetY() const { return json()["offsetY"].toDouble(); }
+    double blurRadius() const { return json()["blurRadius"].toDouble(); }
+    double spread() const { return json()["spread"].toDouble(); }
+    MSColor color() const { return MSColor::fromJson(json()["color"]); }
+    MSGraphicsContextSettings contextSettings() const { return part<MSGraphicsContextSettings>("contextSettings"); }
+
+private:
+    bool m_fromInnerList = false;
+};

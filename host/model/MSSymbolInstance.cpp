@@ -1,0 +1,21 @@
+#include "model/MSSymbolInstance.h"
+
+#include "model/MSDocumentData.h"
+#include "model/MSSymbolMaster.h"
+
+std::shared_ptr<MSSymbolMaster> MSSymbolInstance::symbolMaster() const
+{
+    MSDocumentData* data = documentData();
+    return data ? data->symbolWithID(symbolID()) : nullptr;
+}
+
+QVariantMap MSSymbolInstance::overrides() const
+{
+    QVariantMap result;
+    const YLHostJsonView list = overrideValues();
+    for (int i = 0; i < list.size(); ++i) {
+        const QString name = list.at(i)["overrideName"].toString();
+        if (!name.isEmpty()) result.insert(name, list.at(i)["value"].toVariant());
+    }
+    return result;
+}

@@ -1,0 +1,303 @@
+#include "model/YLHostSketchReader_p.h"
+
+#include "model/MSDocumentData.h"
+#include "model/MSPage.h"
+#include "model/MSSymbolMaster.h"
+#include "model/YLHostDocumentStorage_p.h"
+#include "model/YLHostLayerFactory_p.h"
+#include "model/YLHostSafeName.h"
+#include "model/YLHostVersion.h"
+#include "model/YLHostZipArchive_p.h"
+
+#include <QFile>
+#include <QSet>
+#include <QThread>
+
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr char kSQLiteMagic[] = "SQLite format 3";
+
+bool fail(YLHostReadError* error, YLHostReadError::Code code, const QString& message)
+{
+    if (error) *error = {code, message};
+    return false;
+}
+
+// Documents before host 43 are SQLite databases.
+bool refuseNonZip(const QByteArray& head, YLHostReadError* error)
+{
+    if (head.startsWith(QByteArray(kSQLiteMagic, int(sizeof(kSQLiteMagic))))) {
+        return fail(error, YLHostReadError::Code::SQLiteDocument,
+                    QStringLiteral("This document was saved by a host older than 43 (an SQLite database), which is not supported. "
+                                   "Open and save it in a host from 43 to 50 first."));
+    }
+    return true;
+}
+
+// Nesting depth of a JSON text, counted without parsing (strings are skipped), so that the parser and
+// every later walk run on bounded depth.
+bool depthWithin(const QByteArray& text, int maxDepth)
+{
+    int depth = 0;
+    bool inString = false;
+    const char* p = text.constData();
+    const char* end = p + text.size();
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (inString) {
+            if (c == '\\') ++p;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > maxDepth) return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+QString pageEntryName(const QString& reference)
+{
+    return reference.endsWith(QLatin1String(".json")) ? reference : reference + QLatin1String(".json");
+}
+
+} // namespace
+
+bool YLHostSketchReader::parseJson(const QByteArray& text, void* target, const QString& entryName, int maxDepth, YLHostReadError* error)
+{
+    auto* document = static_cast<YLHostJsonDocument*>(target);
+    if (!depthWithin(text, maxDepth))
+        return fail(error, YLHostReadError::Code::MalformedJson, QStringLiteral("\"%1\" is nested too deeply.").arg(entryName));
+    constexpr unsigned kFlags = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag;
+    document->Parse<kFlags>(text.constData(), size_t(text.size()));
+    if (document->HasParseError()) {
+        return fail(error, YLHostReadError::Code::MalformedJson,
+                    QStringLiteral("\"%1\" is not valid JSON (%2 at byte %3).")
+                        .arg(entryName, QString::fromLatin1(rapidjson::GetParseError_En(document->GetParseError())))
+                        .arg(document->GetErrorOffset()));
+    }
+    if (!document->IsObject())
+        return fail(error, YLHostReadError::Code::MalformedJson, QStringLiteral("\"%1\" does not hold a JSON object.").arg(entryName));
+    return true;
+}
+
+std::unique_ptr<MSDocumentData> YLHostSketchReader::readFile(const QString& path, const YLHostReadOptions& options, YLHostReadError* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(error, YLHostReadError::Code::CannotOpen, QStringLiteral("The file \"%1\" cannot be opened: %2").arg(path, file.errorString()));
+        return nullptr;
+    }
+    if (!refuseNonZip(file.read(32), error)) return nullptr;
+    file.close();
+    YLHostZipArchive archive;
+    if (!archive.openFile(path, options, error)) return nullptr;
+    auto storage = std::make_shared<YLHostDocumentStorage>();
+    storage->sourcePath = path;
+    return read(archive, storage, options, error);
+}
+
+std::unique_ptr<MSDocumentData> YLHostSketchReader::readBytes(const QByteArray& bytes, const YLHostReadOptions& options, YLHostReadError* error)
+{
+    if (!refuseNonZip(bytes.left(32), error)) return nullptr;
+    auto storage = std::make_shared<YLHostDocumentStorage>();
+    storage->sourceBytes = bytes;
+    YLHostZipArchive archive;
+    if (!archive.openBytes(storage->sourceBytes, options, error)) return nullptr;
+    return read(archive, storage, options, error);
+}
+
+std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archive, const std::shared_ptr<YLHostDocumentStorage>& storage,
+                                                         const YLHostReadOptions& options, YLHostReadError* error)
+{
+    QStringList warnings;
+    QSet<QString> consumed;
+
+    auto readJsonEntry = [&](const YLHostZipArchive::Entry& entry, YLHostJsonDocument& into) {
+        if (entry.size > quint64(options.maxEntrySize))
+            return fail(error, YLHostReadError::Code::TooLarge, QStringLiteral("The entry \"%1\" is larger than allowed.").arg(entry.name));
+        QByteArray text;
+        return archive.read(entry, &text, error) && parseJson(text, &into, entry.name, options.maxJsonDepth, error);
+    };
+
+    // meta.json first: a document of a newer format is refused before anything else is parsed.
+    if (const YLHostZipArchive::Entry* meta = archive.find(QStringLiteral("meta.json"))) {
+        if (!readJsonEntry(*meta, storage->meta)) return nullptr;
+        consumed.insert(meta->name);
+    } else {
+        storage->meta.SetObject();
+        warnings.append(QStringLiteral("The document has no meta.json; its format is unknown."));
+    }
+    const int format = int(YLHostJsonView::fromRaw(&storage->meta)["version"].toInteger(0));
+    const YLHostVersion host = YLHostVersion::current();
+    const int newest = YLHostVersion::newestReadableFormat(host);
+    if (newest >= 0 && format > newest) {
+        fail(error, YLHostReadError::Code::NewerFormat,
+             QStringLiteral("This document was saved by a newer version of the host (format %1, from %2). This host (%3) opens "
+                            "documents up to format %4.")
+                 .arg(format)
+                 .arg(YLHostVersion::releaseForFormat(format), YLHostVersion::currentText())
+                 .arg(newest));
+        return nullptr;
+    }
+
+    const YLHostZipArchive::Entry* documentEntry = archive.find(QStringLiteral("document.json"));
+    if (!documentEntry) {
+        fail(error, YLHostReadError::Code::MissingEntry, QStringLiteral("The document is damaged: document.json is missing."));
+        return nullptr;
+    }
+    if (!readJsonEntry(*documentEntry, storage->document)) return nullptr;
+    consumed.insert(documentEntry->name);
+
+    if (const YLHostZipArchive::Entry* user = archive.find(QStringLiteral("user.json"))) {
+        YLHostReadError userError;
+        if (readJsonEntry(*user, storage->user)) {
+            storage->hasUser = true;
+            consumed.insert(user->name);
+        } else {
+            // Per-user view settings only: keep the entry as it is and go on.
+            storage->user.SetObject();
+            warnings.append(QStringLiteral("user.json cannot be read and is kept unchanged: %1").arg(error ? error->message : QString()));
+            if (error) *error = {};
+        }
+    }
+
+    // Page references, in document order.
+    struct PendingPage
+    {
+        const YLHostZipArchive::Entry* entry = nullptr;
+        QString savedName;
+        QByteArray stored;
+        std::unique_ptr<YLHostJsonDocument> json;
+        YLHostReadError error;
+    };
+    std::vector<PendingPage> pending;
+    auto* references = const_cast<YLHostJson*>(YLHostJsonRead::member(&storage->document, "pages"));
+    if (references && references->IsArray()) {
+        QSet<QString> seen;
+        for (YLHostJson& reference : references->GetArray()) {
+            const QString ref = YLHostJsonRead::string(&reference, "_ref");
+            if (ref.isEmpty()) {
+                warnings.append(QStringLiteral("A page reference without a file was skipped."));
+                continue;
+            }
+            const QString entryName = pageEntryName(ref);
+            const YLHostZipArchive::Entry* entry = archive.find(entryName);
+            if (!entry) {
+                fail(error, YLHostReadError::Code::MissingEntry, QStringLiteral("The document is damaged: the page file \"%1\" is missing.").arg(entryName));
+                return nullptr;
+            }
+            if (seen.contains(entryName)) {
+                warnings.append(QStringLiteral("The page file \"%1\" is listed twice; it is read once.").arg(entryName));
+                continue;
+            }
+            seen.insert(entryName);
+            consumed.insert(entryName);
+            if (entry->size > quint64(options.maxEntrySize)) {
+                fail(error, YLHostReadError::Code::TooLarge, QStringLiteral("The entry \"%1\" is larger than allowed.").arg(entryName));
+                return nullptr;
+            }
+            PendingPage page;
+            page.entry = entry;
+            page.savedName = entryName;
+            if (!YLHostSafeName::isSafeEntryPath(entryName) || !entryName.startsWith(QLatin1String("pages/"))) {
+                // The page is saved under a safe name built from its reference, and the reference follows.
+                const QString safe = YLHostSafeName::fileName(ref.section(u'/', -1)).value_or(MSDocumentData::generateObjectID());
+                const QString renamed = QStringLiteral("pages/%1").arg(safe.endsWith(QLatin1String(".json")) ? safe.chopped(5) : safe);
+                page.savedName = pageEntryName(renamed);
+                YLHostJsonWrite::setString(&reference, "_ref", renamed, storage->allocator());
+                warnings.append(QStringLiteral("The page file \"%1\" has an unsafe name; it is saved as \"%2\".").arg(entryName, page.savedName));
+            }
+            if (!archive.readStored(*entry, &page.stored, error)) return nullptr;
+            page.json = std::make_unique<YLHostJsonDocument>();
+            pending.push_back(std::move(page));
+        }
+    }
+
+    // Pages are inflated and parsed in parallel; each has its own allocator.
+    const int threadCount = std::max(1, std::min<int>(int(pending.size()), options.threads > 0 ? options.threads : QThread::idealThreadCount()));
+    std::atomic<size_t> next{0};
+    auto worker = [&]() {
+        for (size_t i = next++; i < pending.size(); i = next++) {
+            PendingPage& page = pending[i];
+            QByteArray text;
+            if (YLHostZipArchive::inflate(*page.entry, page.stored, &text, &page.error)) {
+                page.stored = QByteArray();
+                parseJson(text, page.json.get(), page.entry->name, options.maxJsonDepth, &page.error);
+            }
+        }
+    };
+    if (threadCount <= 1) {
+        worker();
+    } else {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < threadCount - 1; ++i) threads.emplace_back(worker);
+        worker();
+        for (std::thread& thread : threads) thread.join();
+    }
+    for (const PendingPage& page : pending) {
+        if (page.error.code != YLHostReadError::Code::None) {
+            if (error) *error = page.error;
+            return nullptr;
+        }
+    }
+
+    std::unique_ptr<MSDocumentData> data(new MSDocumentData());
+    YLHostModelAccess::set(*data, storage, &storage->document);
+    storage->documentData = data.get();
+    storage->canvasFrames = YLHostVersion::hasCanvasFrames();
+
+    YLHostLayerFactory::Context context;
+    context.canvasFrames = storage->canvasFrames;
+    for (PendingPage& page : pending) {
+        if (YLHostJsonRead::string(page.json.get(), "_class") != QLatin1String("page")) {
+            fail(error, YLHostReadError::Code::MalformedJson, QStringLiteral("\"%1\" does not hold a page.").arg(page.entry->name));
+            return nullptr;
+        }
+        auto wrapped = std::static_pointer_cast<MSPage>(YLHostLayerFactory::wrap(storage, page.json.get(), context));
+        data->m_pages.append(wrapped);
+        storage->pages.push_back({page.savedName, std::move(page.json)});
+    }
+
+    // Library masters live in document.json; they are layers too.
+    auto* foreign = const_cast<YLHostJson*>(YLHostJsonRead::member(&storage->document, "foreignSymbols"));
+    if (foreign && foreign->IsArray()) {
+        for (YLHostJson& entry : foreign->GetArray()) {
+            auto* master = const_cast<YLHostJson*>(YLHostJsonRead::member(&entry, "symbolMaster"));
+            if (!master || !master->IsObject() || YLHostJsonRead::string(master, "_class") != QLatin1String("symbolMaster")) {
+                warnings.append(QStringLiteral("A library symbol without a master was skipped."));
+                continue;
+            }
+            auto wrapped = std::static_pointer_cast<MSSymbolMaster>(YLHostLayerFactory::wrap(storage, master, context));
+            data->m_foreignSymbols.append(MSForeignSymbol(storage, &entry, wrapped));
+        }
+    }
+
+    for (const QString& unknown : std::as_const(context.unknownClasses))
+        warnings.append(QStringLiteral("Layers of the unknown class \"%1\" are kept as they are.").arg(unknown));
+    if (context.unreadableTexts > 0)
+        warnings.append(QStringLiteral("%1 text layer(s) were saved by a host from 43 to 50 in a form this host cannot read; they show no text. "
+                                       "Open and save the document in a newer host to convert them.")
+                            .arg(context.unreadableTexts));
+
+    for (const YLHostZipArchive::Entry& entry : archive.entries()) {
+        if (consumed.contains(entry.name)) continue;
+        if (!YLHostSafeName::isSafeEntryPath(entry.name)) {
+            warnings.append(QStringLiteral("The entry \"%1\" has an unsafe name and is left out when saving.").arg(entry.name));
+            continue;
+        }
+        consumed.insert(entry.name);
+        storage->otherEntries.append(entry.name);
+    }
+    data->m_warnings = warnings;
+    return data;
+}
