@@ -38,6 +38,9 @@ bool refuseNonZip(const QByteArray& head, YLHostReadError* error)
                     QStringLiteral("This document was saved by a host older than 43 (an SQLite database), which is not supported. "
                                    "Open and save it in a host from 43 to 50 first."));
     }
+    // Every zip archive starts with a "PK" record; anything else is not a document.
+    if (!head.startsWith("PK"))
+        return fail(error, YLHostReadError::Code::NotADocument, QStringLiteral("The file is not a Sketch document (not a zip archive)."));
     return true;
 }
 
