@@ -84,6 +84,10 @@ void YLAppWindow::setUpPanel(const QString& titleKey, const QSize& size)
     m_window->setFrame(QRect(QPoint(0, 0), size));
     setWindowFrame(m_window.get(), mainWindowScreen(), false);
     m_frame = m_window->frameGeometry();
+}
+
+void YLAppWindow::presentAssetsScene()
+{
     // The registry scene comes first: it fills the images and colours the pages use.
     const auto assets = YLStoryboard::instantiateController(u"CommonAssets"_s, u"YLAssetsViewController"_s);
     if (assets)

@@ -68,9 +68,10 @@ public:
     static bool mainWindowIsDocumentWindow();
 
 protected:
-    // What concrete windows do after the base is built: title, level, size, placement, the
-    // "CommonAssets" scene as first content, then key and front.
+    // What concrete windows do after the base is built: title, level, size, style and placement.
     void setUpPanel(const QString& titleKey, const QSize& size);
+    // The registry scene "CommonAssets" as the panel's first content, then the panel to the front as key.
+    void presentAssetsScene();
     QWidget* createMessageBoxView();
     void setFrame(const QRectF& frame) { m_frame = frame; }
 

@@ -1,6 +1,7 @@
 #include "YLCore/YLI18n.h"
 
 #include "Application/Common/YLLog.h"
+#include "Application/YLActionController.h"
 #include "YLCore/YLBundle.h"
 #include "YLCore/YLI18nPlugin.h"
 #include "YLCore/YLI18nPluginDelegate.h"
@@ -152,6 +153,8 @@ void YLI18n::changeLanguage(const QString& code)
         handler = state().languageChanged;
     }
     // Titles and the menu are refreshed whether or not the language changed.
+    YLActionController::windowTitleI18n();
+    YLActionController::pluginMenuI18n();
     if (handler)
         handler();
 }

@@ -24,11 +24,11 @@ public:
     static QString language();
     // The text of a key in the current language; the key itself when it has none.
     static QString localizedString(const QString& key);
-    // Sets "zh-cn", "zh-tw" or "en-us" (anything else gives "en-us"), then re-titles the windows
-    // and the plug-in's menu through the language-changed handler.
+    // Sets "zh-cn", "zh-tw" or "en-us" (anything else gives "en-us"), then re-titles the windows,
+    // the plug-in's menu and its manifest, and calls the language-changed handler.
     static void changeLanguage(const QString& code);
 
-    // Called after every language change; the window layer installs it to refresh titles and menu.
+    // Called after every language change, once the titles are refreshed.
     static void setLanguageChangedHandler(std::function<void()> handler);
 
     static void addPlugin(const std::shared_ptr<YLI18nPluginDelegate>& plugin);

@@ -65,6 +65,7 @@ public:
             YLViewRoute{QStringLiteral("noBoard"), QStringLiteral("/test/noboard"), {}, QStringLiteral("YLMissingView"), QStringLiteral("YLTestHomeViewController"),
                         {}},
         });
+        presentAssetsScene();
         return this;
     }
     using YLAppWindow::setUpPanel;

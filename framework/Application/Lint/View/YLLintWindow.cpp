@@ -1,0 +1,37 @@
+#include "Application/Lint/View/YLLintWindow.h"
+
+#include "Application/Login/Model/YLLoginCache.h"
+#include "Application/Login/View/YLLoginRouter.h"
+#include "Application/Lint/View/YLLintRouter.h"
+#include "YLCore/YLPanel.h"
+#include "YLCore/YLViewRouter.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+YLAppWindow* YLLintWindow::initWindow()
+{
+    YLAppWindow::initWindow();
+    setUpPanel(u"lint_window_title"_s, PanelSize);
+    viewRouter()->addRoutes(YLLoginRouter().routes());
+    viewRouter()->addRoutes(YLLintRouter().routes());
+    presentAssetsScene();
+    return this;
+}
+
+void YLLintWindow::showWindow()
+{
+    YLAppWindow::showWindow();
+    navigatorByPath(YLLoginCache::isLogin() ? u"/lint/home"_s : u"/login/online"_s, std::nullopt);
+}
+
+void YLLintWindow::setMainViewModel(QObject* viewModel)
+{
+    if (viewModel == m_mainViewModel)
+        return;
+    // Released once control is back in the event loop: its page may still be running.
+    if (m_mainViewModel)
+        m_mainViewModel->deleteLater();
+    m_mainViewModel = viewModel;
+    if (viewModel)
+        viewModel->setParent(this);
+}
