@@ -1,7 +1,5 @@
 #include "YLCore/UIComponent/YLPanel.h"
 
-#include "YLCore/YLPanel.h"
-
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>

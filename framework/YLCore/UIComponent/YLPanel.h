@@ -1,10 +1,9 @@
 #pragma once
 
+#include "YLCore/YLPanel.h"
+
 #include <QPointer>
 #include <QRectF>
-
-class QWidget;
-class YLPanel;
 
 // The kit's child panel lives in its own namespace: the shell's floating window class already
 // carries the bare name, and is what this wraps.
