@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// What the stand-in answers to one request: a service envelope, a raw reply, or a failure on
+// purpose (a dropped connection, a slow reply).
+struct YLStandinReply
+{
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+    QList<QPair<QByteArray, QByteArray>> headers;
+    int delayMs = 0;
+    // Sends the status line and headers, then closes the connection before the body.
+    bool dropConnection = false;
+
+    // A service answer: HTTP 200 with {"code", "message", "payload"}.
+    static YLStandinReply envelope(int code, const QString& message, const QJsonValue& payload = QJsonObject());
+    static YLStandinReply ok(const QJsonValue& payload = QJsonObject());
+    static YLStandinReply raw(int status, const QByteArray& body, const QByteArray& contentType = "text/plain");
+    static YLStandinReply redirect(int status, const QString& location);
+    static YLStandinReply dropped();
+
+    YLStandinReply& delayed(int milliseconds);
+    YLStandinReply& withHeader(const QByteArray& name, const QByteArray& value);
+};

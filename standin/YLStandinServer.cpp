@@ -1,0 +1,395 @@
+#include "YLStandinServer.h"
+
+#include "YLStandinRoutes.h"
+
+#include <httplib.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+struct Route
+{
+    QString method;
+    QStringList segments; // ":name" segments match any one segment
+    bool underApiRoots = false;
+    YLStandinServer::Handler handler;
+};
+
+struct Script
+{
+    QString method;
+    QStringList paths;
+    YLStandinReply reply;
+    int remaining = 1;
+};
+
+QStringList splitPath(const QString& path)
+{
+    return path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+bool matchSegments(const QStringList& pattern, const QStringList& segments, QMap<QString, QString>& params)
+{
+    if (pattern.size() != segments.size())
+        return false;
+    QMap<QString, QString> found;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern[i].startsWith(QLatin1Char(':')))
+            found.insert(pattern[i].mid(1), segments[i]);
+        else if (pattern[i] != segments[i])
+            return false;
+    }
+    params = found;
+    return true;
+}
+
+QString apiRootOf(const QString& path)
+{
+    for (const QString& root : YLStandinServer::apiRoots()) {
+        if (path.startsWith(root + QLatin1Char('/')))
+            return root;
+    }
+    return {};
+}
+
+YLStandinRequest toRequest(const httplib::Request& request)
+{
+    YLStandinRequest result;
+    result.method = QString::fromStdString(request.method);
+    result.path = QString::fromStdString(request.path);
+    result.target = QByteArray::fromStdString(request.target);
+    // Read "+" in a query as a space, as web servers do, so an unencoded "+" shows up in tests.
+    const qsizetype mark = result.target.indexOf('?');
+    if (mark >= 0) {
+        QByteArray query = result.target.mid(mark + 1);
+        query.replace('+', "%20");
+        for (const auto& [key, value] : QUrlQuery(QString::fromLatin1(query)).queryItems(QUrl::FullyDecoded))
+            result.query.append({key, value});
+    }
+    for (const auto& [name, value] : request.headers)
+        result.headers.append({QByteArray::fromStdString(name), QByteArray::fromStdString(value)});
+    result.body = QByteArray::fromStdString(request.body);
+    for (const auto& [name, file] : request.files) {
+        result.parts.append({QString::fromStdString(file.name), QString::fromStdString(file.filename),
+                             QString::fromStdString(file.content_type), QByteArray::fromStdString(file.content)});
+    }
+    result.apiRoot = apiRootOf(result.path);
+    return result;
+}
+
+} // namespace
+
+struct YLStandinServer::Private
+{
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    std::atomic<bool> listenEnded = false;
+    quint16 port = 0;
+    QString seedError;
+
+    mutable std::mutex mutex; // guards everything below
+    QJsonObject data;
+    QList<Route> routes;
+    QList<Script> scripts;
+    QList<YLStandinRequest> received;
+
+    std::mutex stopMutex;
+    std::condition_variable stopCondition;
+    bool stopping = false;
+
+    YLStandinReply answer(YLStandinRequest& request);
+    void handle(const httplib::Request& request, httplib::Response& response);
+    void waitUnlessStopping(int milliseconds);
+};
+
+YLStandinReply YLStandinServer::Private::answer(YLStandinRequest& request)
+{
+    std::lock_guard lock(mutex);
+    received.append(request);
+    for (qsizetype i = 0; i < scripts.size(); ++i) {
+        Script& script = scripts[i];
+        if (script.method != request.method || !script.paths.contains(request.path))
+            continue;
+        YLStandinReply reply = script.reply;
+        if (script.remaining > 0 && --script.remaining == 0)
+            scripts.removeAt(i);
+        return reply;
+    }
+    // Segments are split before decoding, so an encoded "/" stays inside its segment.
+    const QByteArray rawPath = request.target.left(request.target.indexOf('?') < 0 ? request.target.size()
+                                                                                    : request.target.indexOf('?'));
+    QStringList segments;
+    for (const QByteArray& segment : rawPath.split('/')) {
+        if (!segment.isEmpty())
+            segments.append(QUrl::fromPercentEncoding(segment));
+    }
+    const QStringList apiSegments = request.apiRoot.isEmpty()
+                                        ? QStringList()
+                                        : segments.mid(splitPath(request.apiRoot).size());
+    // HEAD is answered like GET without a body.
+    const QString method = request.method == QLatin1String("HEAD") ? QStringLiteral("GET") : request.method;
+    for (const Route& route : routes) {
+        if (route.method != method && route.method != request.method)
+            continue;
+        if (route.underApiRoots && request.apiRoot.isEmpty())
+            continue;
+        if (matchSegments(route.segments, route.underApiRoots ? apiSegments : segments, request.pathParams)) {
+            received.last().pathParams = request.pathParams;
+            return route.handler(request, data);
+        }
+    }
+    if (!request.apiRoot.isEmpty()) {
+        YLStandinReply reply = YLStandinReply::envelope(404, QStringLiteral("no such endpoint"));
+        reply.status = 404;
+        return reply;
+    }
+    return YLStandinReply::raw(404, "not found");
+}
+
+void YLStandinServer::Private::waitUnlessStopping(int milliseconds)
+{
+    std::unique_lock lock(stopMutex);
+    stopCondition.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return stopping; });
+}
+
+void YLStandinServer::Private::handle(const httplib::Request& request, httplib::Response& response)
+{
+    YLStandinRequest received = toRequest(request);
+    const YLStandinReply reply = answer(received);
+    if (reply.delayMs > 0)
+        waitUnlessStopping(reply.delayMs);
+    response.status = reply.status;
+    for (const auto& [name, value] : reply.headers)
+        response.set_header(name.toStdString(), value.toStdString());
+    if (reply.dropConnection) {
+        // The provider fails before writing, so the client gets the headers and then a closed connection.
+        response.set_content_provider(
+            size_t(reply.body.size() + 1), reply.contentType.toStdString(),
+            [](size_t, size_t, httplib::DataSink&) { return false; });
+        return;
+    }
+    if (!reply.body.isEmpty() || !reply.contentType.isEmpty())
+        response.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+}
+
+QStringList YLStandinServer::apiRoots()
+{
+    return {QStringLiteral("/v1"), QStringLiteral("/api/v1"), QStringLiteral("/apiforapp/v1")};
+}
+
+QString YLStandinServer::defaultSeedPath()
+{
+    return QStringLiteral(YL_STANDIN_SEED);
+}
+
+YLStandinServer::YLStandinServer(const QString& seedPath) : d(std::make_unique<Private>())
+{
+    QFile file(seedPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        d->seedError = QStringLiteral("cannot read the seed %1: %2").arg(seedPath, file.errorString());
+    } else {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+        if (!document.isObject())
+            d->seedError = QStringLiteral("the seed %1 is not a JSON object: %2").arg(seedPath, error.errorString());
+        else
+            d->data = document.object();
+    }
+    YLStandinRoutes::addAll(*this);
+}
+
+YLStandinServer::~YLStandinServer()
+{
+    stop();
+}
+
+bool YLStandinServer::start(quint16 port)
+{
+    if (d->server)
+        return true;
+    {
+        std::lock_guard lock(d->stopMutex);
+        d->stopping = false;
+    }
+    auto server = std::make_unique<httplib::Server>();
+    // One request per connection: no idle keep-alive thread outlives a test.
+    server->set_keep_alive_max_count(1);
+    server->set_keep_alive_timeout(2);
+    // Only SO_REUSEADDR: two stand-ins must never share a port.
+    server->set_socket_options([](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
+    const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+        d->handle(request, response);
+    };
+    server->Get(".*", handler);
+    server->Post(".*", handler);
+    server->Put(".*", handler);
+    server->Patch(".*", handler);
+    server->Delete(".*", handler);
+    server->Options(".*", handler);
+    server->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+        response.status = 500;
+        response.set_content("stand-in handler failed", "text/plain");
+    });
+    int bound = -1;
+    if (port == 0)
+        bound = server->bind_to_any_port("127.0.0.1");
+    else if (server->bind_to_port("127.0.0.1", port))
+        bound = port;
+    if (bound <= 0)
+        return false;
+    d->port = quint16(bound);
+    d->server = std::move(server);
+    d->listenEnded = false;
+    d->thread = std::thread([this, server = d->server.get()] {
+        server->listen_after_bind();
+        d->listenEnded = true;
+    });
+    return true;
+}
+
+void YLStandinServer::stop()
+{
+    if (!d->server)
+        return;
+    {
+        std::lock_guard lock(d->stopMutex);
+        d->stopping = true;
+    }
+    d->stopCondition.notify_all();
+    // The server ignores a stop that comes before its accept loop has begun.
+    while (!d->server->is_running() && !d->listenEnded)
+        std::this_thread::yield();
+    d->server->stop();
+    if (d->thread.joinable())
+        d->thread.join();
+    d->server.reset();
+    d->port = 0;
+}
+
+bool YLStandinServer::isRunning() const
+{
+    return d->server != nullptr;
+}
+
+quint16 YLStandinServer::port() const
+{
+    return d->port;
+}
+
+QString YLStandinServer::origin() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(d->port);
+}
+
+QString YLStandinServer::seedError() const
+{
+    return d->seedError;
+}
+
+void YLStandinServer::addApiRoute(const QString& method, const QString& path, Handler handler)
+{
+    std::lock_guard lock(d->mutex);
+    d->routes.append({method, splitPath(path), true, std::move(handler)});
+}
+
+void YLStandinServer::addRoute(const QString& method, const QString& path, Handler handler)
+{
+    std::lock_guard lock(d->mutex);
+    d->routes.append({method, splitPath(path), false, std::move(handler)});
+}
+
+void YLStandinServer::script(const QString& method, const QString& path, const YLStandinReply& reply, int times)
+{
+    if (times == 0)
+        return;
+    std::lock_guard lock(d->mutex);
+    d->scripts.append({method, {path}, reply, times});
+}
+
+void YLStandinServer::scriptApi(const QString& method, const QString& apiPath, const YLStandinReply& reply, int times)
+{
+    if (times == 0)
+        return;
+    QStringList paths;
+    const QString relative = apiPath.startsWith(QLatin1Char('/')) ? apiPath : QLatin1Char('/') + apiPath;
+    for (const QString& root : apiRoots())
+        paths.append(root + relative);
+    std::lock_guard lock(d->mutex);
+    d->scripts.append({method, paths, reply, times});
+}
+
+int YLStandinServer::pendingScripts() const
+{
+    std::lock_guard lock(d->mutex);
+    int count = 0;
+    for (const Script& script : d->scripts)
+        count += script.remaining > 0 ? script.remaining : 1;
+    return count;
+}
+
+void YLStandinServer::clearScripts()
+{
+    std::lock_guard lock(d->mutex);
+    d->scripts.clear();
+}
+
+QList<YLStandinRequest> YLStandinServer::received() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->received;
+}
+
+QList<YLStandinRequest> YLStandinServer::received(const QString& method, const QString& path) const
+{
+    std::lock_guard lock(d->mutex);
+    QList<YLStandinRequest> result;
+    for (const YLStandinRequest& request : d->received) {
+        if (request.method == method && request.path == path)
+            result.append(request);
+    }
+    return result;
+}
+
+QList<YLStandinRequest> YLStandinServer::receivedApi(const QString& method, const QString& apiPath) const
+{
+    const QString relative = apiPath.startsWith(QLatin1Char('/')) ? apiPath : QLatin1Char('/') + apiPath;
+    std::lock_guard lock(d->mutex);
+    QList<YLStandinRequest> result;
+    for (const YLStandinRequest& request : d->received) {
+        if (request.method == method && !request.apiRoot.isEmpty() &&
+            request.path.mid(request.apiRoot.size()) == relative)
+            result.append(request);
+    }
+    return result;
+}
+
+void YLStandinServer::clearReceived()
+{
+    std::lock_guard lock(d->mutex);
+    d->received.clear();
+}
+
+QJsonObject YLStandinServer::data() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->data;
+}
+
+void YLStandinServer::updateData(const std::function<void(QJsonObject& data)>& change)
+{
+    std::lock_guard lock(d->mutex);
+    change(d->data);
+}

@@ -1,0 +1,215 @@
+#include "YLStandinServer.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTest>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct Answer
+{
+    int status = 0;
+    QByteArray body;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+};
+
+// A plain client, so these tests do not depend on the framework's request layer.
+Answer fetch(const QString& method, const QString& url, const QByteArray& body = {},
+             const QList<QPair<QByteArray, QByteArray>>& headers = {})
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request{QUrl(url)};
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+    QNetworkReply* reply = network.sendCustomRequest(request, method.toLatin1(), body);
+    EXPECT_TRUE(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000));
+    Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(), reply->error()};
+    delete reply;
+    return answer;
+}
+
+QJsonObject envelopeOf(const Answer& answer)
+{
+    return QJsonDocument::fromJson(answer.body).object();
+}
+
+class YLStandinServerTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_standin.start()); }
+    QString url(const QString& path) const { return m_standin.origin() + path; }
+
+    YLStandinServer m_standin;
+};
+
+TEST_F(YLStandinServerTest, ListensOnLoopbackAndLoadsItsSeed)
+{
+    EXPECT_TRUE(m_standin.origin().startsWith(u"http://127.0.0.1:"_s));
+    EXPECT_GT(m_standin.port(), 0);
+    EXPECT_TRUE(m_standin.seedError().isEmpty());
+    const QJsonObject data = m_standin.data();
+    for (const char* key : {"users", "teams", "apps", "libraries"})
+        EXPECT_FALSE(data.value(QString::fromLatin1(key)).toArray().isEmpty()) << key;
+}
+
+TEST_F(YLStandinServerTest, AnswersTheProbeUnderEveryApiRoot)
+{
+    for (const QString& root : YLStandinServer::apiRoots()) {
+        SCOPED_TRACE(root.toStdString());
+        const Answer answer = fetch(u"GET"_s, url(root + u"/utils/foo"_s));
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_EQ(envelopeOf(answer),
+                  QJsonObject({{u"code"_s, 0}, {u"message"_s, u"ok"_s}, {u"payload"_s, QJsonObject()}}));
+    }
+    EXPECT_EQ(m_standin.receivedApi(u"GET"_s, u"utils/foo"_s).size(), 3);
+}
+
+TEST_F(YLStandinServerTest, AnswersUnknownPathsWithNotFound)
+{
+    const Answer underRoot = fetch(u"GET"_s, url(u"/v1/no/such/endpoint"_s));
+    EXPECT_EQ(underRoot.status, 404);
+    EXPECT_EQ(envelopeOf(underRoot).value(u"code"_s).toInt(), 404);
+    EXPECT_EQ(fetch(u"GET"_s, url(u"/elsewhere"_s)).status, 404);
+    EXPECT_EQ(fetch(u"GET"_s, url(u"/v2/utils/foo"_s)).status, 404);
+}
+
+TEST_F(YLStandinServerTest, RecordsWhatItReceived)
+{
+    fetch(u"POST"_s, url(u"/api/v1/utils/foo?x=1&name=a%2Bb%20c&plus=a+b"_s), R"({"k":"v"})",
+          {{"Content-Type", "application/json"}, {"X-Probe", "sentinel"}});
+
+    const QList<YLStandinRequest> received = m_standin.received();
+    ASSERT_EQ(received.size(), 1);
+    const YLStandinRequest& request = received[0];
+    EXPECT_EQ(request.method, u"POST"_s);
+    EXPECT_EQ(request.path, u"/api/v1/utils/foo"_s);
+    EXPECT_EQ(request.apiRoot, u"/api/v1"_s);
+    EXPECT_EQ(request.queryValue(u"x"_s), u"1"_s);
+    EXPECT_EQ(request.queryValue(u"name"_s), u"a+b c"_s);
+    EXPECT_EQ(request.queryValue(u"plus"_s), u"a b"_s);
+    EXPECT_EQ(request.header("x-probe"), "sentinel");
+    EXPECT_EQ(request.json().toObject().value(u"k"_s).toString(), u"v"_s);
+}
+
+TEST_F(YLStandinServerTest, UsesScriptsInOrderThenAnswersAsUsual)
+{
+    m_standin.scriptApi(u"GET"_s, u"utils/foo"_s, YLStandinReply::envelope(902, u"first"_s));
+    m_standin.scriptApi(u"GET"_s, u"utils/foo"_s, YLStandinReply::raw(500, "second"), 2);
+    EXPECT_EQ(m_standin.pendingScripts(), 3);
+
+    EXPECT_EQ(envelopeOf(fetch(u"GET"_s, url(u"/v1/utils/foo"_s))).value(u"code"_s).toInt(), 902);
+    EXPECT_EQ(fetch(u"GET"_s, url(u"/apiforapp/v1/utils/foo"_s)).status, 500);
+    EXPECT_EQ(m_standin.pendingScripts(), 1);
+    EXPECT_EQ(fetch(u"GET"_s, url(u"/v1/utils/foo"_s)).status, 500);
+    EXPECT_EQ(envelopeOf(fetch(u"GET"_s, url(u"/v1/utils/foo"_s))).value(u"code"_s).toInt(-1), 0);
+    EXPECT_EQ(m_standin.pendingScripts(), 0);
+}
+
+TEST_F(YLStandinServerTest, AScriptForOnePathLeavesOthersAlone)
+{
+    m_standin.script(u"GET"_s, u"/v1/utils/foo"_s, YLStandinReply::raw(503, "busy"), -1);
+
+    EXPECT_EQ(fetch(u"GET"_s, url(u"/v1/utils/foo"_s)).status, 503);
+    EXPECT_EQ(fetch(u"GET"_s, url(u"/v1/utils/foo"_s)).status, 503);
+    EXPECT_EQ(fetch(u"GET"_s, url(u"/api/v1/utils/foo"_s)).status, 200);
+    EXPECT_EQ(fetch(u"POST"_s, url(u"/v1/utils/foo"_s)).status, 404);
+    m_standin.clearScripts();
+    EXPECT_EQ(fetch(u"GET"_s, url(u"/v1/utils/foo"_s)).status, 200);
+}
+
+TEST_F(YLStandinServerTest, ADroppedConnectionReachesTheClientAsAnError)
+{
+    m_standin.scriptApi(u"GET"_s, u"utils/foo"_s, YLStandinReply::dropped());
+
+    const Answer answer = fetch(u"GET"_s, url(u"/v1/utils/foo"_s));
+
+    EXPECT_EQ(answer.error, QNetworkReply::RemoteHostClosedError);
+    EXPECT_EQ(m_standin.received().size(), 1);
+}
+
+TEST_F(YLStandinServerTest, StopEndsASlowReplyAtOnce)
+{
+    m_standin.scriptApi(u"GET"_s, u"utils/foo"_s, YLStandinReply::ok().delayed(60000));
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(url(u"/v1/utils/foo"_s))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_standin.received().size() == 1; }, 10000));
+
+    m_standin.stop();
+
+    // The reply (sent when the wait ended) or a closed connection arrives well before the minute.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, 10000));
+    EXPECT_FALSE(m_standin.isRunning());
+    delete reply;
+}
+
+TEST_F(YLStandinServerTest, RoutesPassTheirPathParametersAndMayChangeTheState)
+{
+    m_standin.addApiRoute(u"PATCH"_s, u"team/:teamID/name"_s, [](const YLStandinRequest& request, QJsonObject& data) {
+        data.insert(u"renamed"_s, request.pathParams.value(u"teamID"_s));
+        return YLStandinReply::ok(QJsonObject{{u"teamID"_s, request.pathParams.value(u"teamID"_s)}});
+    });
+
+    const Answer answer = fetch(u"PATCH"_s, url(u"/apiforapp/v1/team/t%2F1/name"_s));
+
+    EXPECT_EQ(envelopeOf(answer).value(u"payload"_s).toObject().value(u"teamID"_s).toString(), u"t/1"_s);
+    EXPECT_EQ(m_standin.data().value(u"renamed"_s).toString(), u"t/1"_s);
+    EXPECT_EQ(m_standin.received().value(0).pathParams.value(u"teamID"_s), u"t/1"_s);
+}
+
+TEST(YLStandinServerSeedTest, AMissingOrBrokenSeedIsReportedAndServesEmpty)
+{
+    QTemporaryDir folder;
+    const QString broken = folder.filePath(u"broken.json"_s);
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{ not json");
+    file.close();
+
+    for (const QString& seed : {folder.filePath(u"missing.json"_s), broken}) {
+        SCOPED_TRACE(seed.toStdString());
+        YLStandinServer standin(seed);
+        EXPECT_FALSE(standin.seedError().isEmpty());
+        EXPECT_TRUE(standin.data().isEmpty());
+        ASSERT_TRUE(standin.start());
+        EXPECT_EQ(fetch(u"GET"_s, standin.origin() + u"/v1/utils/foo"_s).status, 200);
+    }
+}
+
+TEST(YLStandinServerPortTest, RefusesAPortThatIsTaken)
+{
+    YLStandinServer first;
+    ASSERT_TRUE(first.start());
+    YLStandinServer second;
+    EXPECT_FALSE(second.start(first.port()));
+    EXPECT_FALSE(second.isRunning());
+}
+
+TEST(YLStandinProgramTest, PrintsItsPortAndServesUntilTerminated)
+{
+    QProcess program;
+    // The program is built next to the test executables.
+    program.start(QCoreApplication::applicationDirPath() + u"/yalvo-standin"_s, {u"--port"_s, u"0"_s});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.canReadLine(); }, 20000));
+    bool valid = false;
+    const int port = QString::fromLatin1(program.readLine()).trimmed().toInt(&valid);
+    ASSERT_TRUE(valid);
+
+    const Answer answer = fetch(u"GET"_s, u"http://127.0.0.1:%1/apiforapp/v1/utils/foo"_s.arg(port));
+
+    EXPECT_EQ(envelopeOf(answer).value(u"code"_s).toInt(-1), 0);
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+} // namespace
