@@ -1,5 +1,7 @@
 #include "shell/YLHostCommandLine.h"
+#include "shell/YLHostDesktop.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -9,11 +11,21 @@ int main(int argc, char* argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
-    // The command line needs no display.
-    QCoreApplication application(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    if (YLHostCommandLine::handles(arguments) || arguments.isEmpty()) return YLHostCommandLine::run(arguments, out, err);
-    err << "yalvo-host: unknown command \"" << arguments.first() << "\"\n" << YLHostCommandLine::usage();
-    return 2;
+    if (YLHostCommandLine::handles(arguments)) {
+        // The command line needs no display.
+        QCoreApplication application(argc, argv);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return YLHostCommandLine::run(arguments, out, err);
+    }
+    // Anything else is the desktop: options and the documents to open.
+    if (!arguments.isEmpty() && !arguments.first().startsWith(QLatin1Char('-')) &&
+        !arguments.first().endsWith(QLatin1String(".sketch"), Qt::CaseInsensitive)) {
+        QTextStream err(stderr);
+        err << "yalvo-host: unknown command \"" << arguments.first() << "\"\n"
+            << YLHostCommandLine::usage() << YLHostDesktop::usage();
+        return 2;
+    }
+    QApplication application(argc, argv);
+    return YLHostDesktop::run(arguments);
 }

@@ -1,5 +1,7 @@
 #include "YLCore/UIComponent/YLLoadingLayer.h"
 
+#include "YLCore/UIComponent/YLAppearance.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -59,7 +61,7 @@ void YLLoadingLayer::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // The arc's angles count counter-clockwise with y up; Qt's arcs do the same on screen.
-    QPen pen(palette().color(QPalette::Highlight), m_lineWidth, Qt::SolidLine, Qt::RoundCap);
+    QPen pen(YLAppearance::instance()->accentColor(), m_lineWidth, Qt::SolidLine, Qt::RoundCap);
     painter.setPen(pen);
     painter.drawPath(arcPath(m_progress, width(), m_lineWidth));
 }

@@ -1,5 +1,6 @@
 #include "YLCore/UIComponent/YLMessage.h"
 
+#include "YLCore/UIComponent/YLAppearance.h"
 #include "YLCore/UIComponent/YLAssets.h"
 #include "YLCore/UIComponent/YLMessageOption.h"
 #include "YLCore/YLAppWindow.h"
@@ -52,7 +53,7 @@ protected:
         layout.endLayout();
 
         QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setPen(YLAppearance::instance()->labelColor());
         const int visible = int(std::min<qsizetype>(lines.size(), qsizetype(height() / kLineHeight)));
         const QFontMetrics metrics(font());
         for (int index = 0; index < visible; ++index) {

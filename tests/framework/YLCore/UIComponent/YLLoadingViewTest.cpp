@@ -1,5 +1,6 @@
 #include "YLCore/UIComponent/YLLoadingView.h"
 
+#include "YLCore/UIComponent/YLAppearance.h"
 #include "YLCore/UIComponent/YLLoadingLayer.h"
 #include "support/YLTestSupport.h"
 
@@ -13,6 +14,13 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+class BlueAccent final : public YLAppearanceSource
+{
+public:
+    bool isDark() const override { return false; }
+    QColor accentColor() const override { return Qt::blue; }
+};
 
 TEST(YLLoadingLayerTest, HeadAndTailRunFromNinetyDownToMinusSixHundredThirtyWithoutJumps)
 {
@@ -45,9 +53,7 @@ TEST(YLLoadingLayerTest, TheArcRunsCounterClockwiseFromTheStartToTheEnd)
     YLLoadingLayer layer;
     layer.resize(40, 40);
     layer.setLineWidth(4);
-    QPalette palette = layer.palette();
-    palette.setColor(QPalette::Highlight, Qt::blue);
-    layer.setPalette(palette);
+    YLAppearance::instance()->setSource(std::make_shared<BlueAccent>()); // the arc takes the accent colour
     layer.setProgress(0.5); // from about -12.9 degrees round through the top to about 192.9
     QImage image(40, 40, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -58,6 +64,7 @@ TEST(YLLoadingLayerTest, TheArcRunsCounterClockwiseFromTheStartToTheEnd)
     EXPECT_TRUE(inked(37, 20)) << "right";
     EXPECT_FALSE(inked(20, 37)) << "bottom";
     EXPECT_EQ(QColor(image.pixel(20, 2)).blue(), 255);
+    YLAppearance::instance()->setSource(nullptr);
 }
 
 TEST(YLLoadingViewTest, TwoHundredTicksMakeOneCycle)
