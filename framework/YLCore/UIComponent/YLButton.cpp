@@ -24,6 +24,16 @@ QPalette lightPalette()
     return palette;
 }
 
+QPalette darkPalette()
+{
+    QPalette palette(QColor(70, 70, 70), QColor(40, 40, 40));
+    palette.setColor(QPalette::WindowText, QColor(255, 255, 255, 217));
+    palette.setColor(QPalette::Text, QColor(255, 255, 255, 217));
+    palette.setColor(QPalette::ButtonText, QColor(255, 255, 255, 217));
+    palette.setColor(QPalette::Base, QColor(30, 30, 30));
+    return palette;
+}
+
 } // namespace
 
 YLButton::YLButton(QWidget* parent) : QPushButton(parent)
@@ -42,7 +52,8 @@ void YLButton::customStyle()
     updateAppearance();
     setCheckable(false);
     setFlat(false);
-    m_bezelColor = YLAppearance::instance()->accentColor();
+    // The accent colour itself, so the bezel follows when the desktop's accent changes.
+    m_bezelIsAccent = true;
     applyPalette();
 }
 
@@ -62,12 +73,18 @@ void YLButton::updateAppearance()
 
 void YLButton::applyPalette()
 {
-    QPalette palette = m_appliedAppearance == Appearance::Light && YLAppearance::instance()->isDark()
-                           ? lightPalette()
-                           : QApplication::palette(this);
-    if (m_bezelColor.isValid()) {
-        palette.setColor(QPalette::Button, m_bezelColor);
-        palette.setColor(QPalette::ButtonText, m_bezelColor.lightness() < 170 ? Qt::white : Qt::black);
+    // The desktop's palette when the button follows it; a fixed one when it departs from it, or when
+    // the appearance comes from elsewhere than the desktop.
+    const bool desktopIsDark = QApplication::palette(this).color(QPalette::Window).lightness() < 128;
+    QPalette palette = QApplication::palette(this);
+    if (m_appliedAppearance == Appearance::Light && desktopIsDark)
+        palette = lightPalette();
+    else if (m_appliedAppearance == Appearance::Dark && !desktopIsDark)
+        palette = darkPalette();
+    if (m_bezelIsAccent) {
+        const QColor bezel = YLAppearance::instance()->accentColor();
+        palette.setColor(QPalette::Button, bezel);
+        palette.setColor(QPalette::ButtonText, bezel.lightness() < 170 ? Qt::white : Qt::black);
     }
     setPalette(palette);
 }

@@ -28,5 +28,5 @@ private:
     void applyPalette();
 
     Appearance m_appliedAppearance = Appearance::Light;
-    QColor m_bezelColor;
+    bool m_bezelIsAccent = false;
 };

@@ -62,3 +62,20 @@ TEST(YLButtonTest, DrawsItsBezelInTheAccentColour)
     button.resize(120, 32);
     YLTestSupport::saveScreenshot(&button, QStringLiteral("YLButton-light-pink-accent"));
 }
+
+TEST(YLButtonTest, ScreenshotsInDarkMode)
+{
+    auto appearance = YLFakeAppearance::install(true, YLFakeAppearance::BLUE);
+    QWidget backdrop;
+    backdrop.resize(140, 44);
+    backdrop.setAutoFillBackground(true);
+    backdrop.setPalette(QPalette(QColor(40, 40, 40), QColor(40, 40, 40)));
+    auto* button = new YLButton(QStringLiteral("Upload"), &backdrop);
+    button->setGeometry(10, 6, 120, 32);
+    YLTestSupport::saveScreenshot(&backdrop, QStringLiteral("YLButton-dark-blue-accent"));
+    appearance->set(true, YLFakeAppearance::GRAPHITE);
+    YLTestSupport::saveScreenshot(&backdrop, QStringLiteral("YLButton-dark-graphite-accent"));
+    EXPECT_EQ(button->appliedAppearance(), YLButton::Appearance::Dark);
+    EXPECT_EQ(button->palette().color(QPalette::Button), YLFakeAppearance::GRAPHITE);
+    EXPECT_LT(button->palette().color(QPalette::Window).lightness(), 128);
+}
