@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MSLayerArray.h"
 #include "model/YLHostReadError.h"
 #include "model/YLHostReadOptions.h"
 
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class MSDocumentData;
@@ -45,10 +47,42 @@ public:
     // What the reader had to do about the file.
     QStringList warnings() const;
 
+    // The application level (main thread): selection, the page shown, saving and closing.
+    // The selected layers in the order they were selected; layers no longer in this document drop out.
+    MSLayerArray selectedLayers() const;
+    void setSelectedLayers(const QList<MSLayerPtr>& layers);
+    // The page shown; until one is set, the page the document was saved on.
+    std::shared_ptr<MSPage> currentPage() const;
+    void setCurrentPage(const std::shared_ptr<MSPage>& page);
+    // Whether the document has a window. A hidden document never becomes the current document.
+    bool isDisplayed() const { return m_displayed; }
+    // Whether the model changed since it was read or last saved in place.
+    bool hasUnautosavedChanges() const;
+    // Writes the document as typeName "Sketch Document". Save operation 0 saves in place and 1 saves as
+    // (both make url the document's file); 2 writes a copy and changes nothing else. The completion
+    // runs afterwards on the main thread with "" or what went wrong.
+    void saveToURL(const QUrl& url, const QString& typeName, int saveOperation, std::function<void(const QString& error)> completion);
+    // The Save command: in place, or through the host's save panel for a document without a file.
+    // didSave runs afterwards on the main thread; false when the panel was cancelled or writing failed.
+    void saveDocumentWithDelegate(std::function<void(MSDocument* document, bool didSave)> didSave);
+    // The document controller forgets the document, and it is deleted once control returns to the event loop.
+    void close();
+
+signals:
+    void selectionChanged();
+    void currentPageChanged();
+
 protected:
     explicit MSDocument(std::unique_ptr<MSDocumentData> data, QObject* parent = nullptr);
 
 private:
     std::unique_ptr<MSDocumentData> m_data;
     QUrl m_fileURL;
+
+    QList<std::weak_ptr<MSLayer>> m_selection;
+    std::weak_ptr<MSPage> m_currentPage;
+    bool m_displayed = true;
+    quint64 m_savedEditCount = 0;
+
+    friend class MSDocumentController;
 };

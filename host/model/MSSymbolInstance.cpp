@@ -1,7 +1,9 @@
 #include "model/MSSymbolInstance.h"
 
 #include "model/MSDocumentData.h"
+#include "model/MSLayerGroup.h"
 #include "model/MSSymbolMaster.h"
+#include "model/YLHostSymbolDetacher_p.h"
 
 std::shared_ptr<MSSymbolMaster> MSSymbolInstance::symbolMaster() const
 {
@@ -18,4 +20,11 @@ QVariantMap MSSymbolInstance::overrides() const
         if (!name.isEmpty()) result.insert(name, list.at(i)["value"].toVariant());
     }
     return result;
+}
+
+std::shared_ptr<MSLayerGroup> MSSymbolInstance::detachStylesAndReplaceWithGroup() { return YLHostSymbolDetacher::detach(*this, false); }
+
+std::shared_ptr<MSLayerGroup> MSSymbolInstance::detachStylesAndReplaceWithGroupRecursively(bool recursively)
+{
+    return YLHostSymbolDetacher::detach(*this, recursively);
 }

@@ -4,6 +4,7 @@
 
 #include <QVariantMap>
 
+class MSLayerGroup;
 class MSSymbolMaster;
 
 // An instance of a symbol master, found by symbolID among the document's local masters, then its
@@ -21,6 +22,15 @@ public:
     // The same as a map: "<path>_<property>" → value.
     QVariantMap overrides() const;
     double scale() const { return json()["scale"].toDouble(1); }
+
+    // Replaces this instance, at its place in its group, by a group of its master's layers at the
+    // instance's size with its overrides applied, and returns the group. Nested instances stay
+    // instances, or are detached too with the recursive forms. nullptr, and nothing changes, when the
+    // master is missing or the instance is in no group. Main thread.
+    std::shared_ptr<MSLayerGroup> detachStylesAndReplaceWithGroup();
+    std::shared_ptr<MSLayerGroup> detachStylesAndReplaceWithGroupRecursively() { return detachStylesAndReplaceWithGroupRecursively(true); }
+    // The form older hosts offer: recursive or not by the flag.
+    std::shared_ptr<MSLayerGroup> detachStylesAndReplaceWithGroupRecursively(bool recursively);
 
 protected:
     using MSStyledLayer::MSStyledLayer;

@@ -35,8 +35,14 @@ struct YLHostDocumentStorage
     bool hasUser = false;
     std::vector<Page> pages;
 
-    // Edits allocate here (main thread only).
-    YLHostJsonAllocator& allocator() { return document.GetAllocator(); }
+    // Edits allocate here (main thread only). Every edit passes through, so the count of calls tells
+    // whether the model changed since a moment (the document's unsaved-changes test).
+    YLHostJsonAllocator& allocator()
+    {
+        ++editCount;
+        return document.GetAllocator();
+    }
+    quint64 editCount = 0;
 
     // Where the other entries (images, previews, fonts, ...) come from when saving.
     QString sourcePath;

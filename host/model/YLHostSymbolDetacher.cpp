@@ -1,0 +1,293 @@
+#include "model/YLHostSymbolDetacher_p.h"
+
+#include "model/MSDocumentData.h"
+#include "model/MSLayerGroup.h"
+#include "model/MSSymbolInstance.h"
+#include "model/MSSymbolMaster.h"
+#include "model/MSTextLayer.h"
+#include "model/YLHostLayerFactory_p.h"
+
+#include <QHash>
+#include <QSet>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Ids of detached layers are derived from the instance's id and the master layer's id, so that
+// detaching the same instance of an unchanged document gives the same ids every time.
+const QUuid kDetachNamespace(QStringLiteral("{6f0e7c52-3b1d-4a8e-9f62-0b7d3c1e5a94}"));
+
+// Masters that use themselves (directly or through others) end here.
+constexpr int kMaxNesting = 32;
+
+QString derivedID(const QString& instanceID, const QString& originalID)
+{
+    return QUuid::createUuidV5(kDetachNamespace, QString(instanceID + u':' + originalID)).toString(QUuid::WithoutBraces).toUpper();
+}
+
+YLHostJson* mutableMember(YLHostJson* object, const char* key) { return const_cast<YLHostJson*>(YLHostJsonRead::member(object, key)); }
+
+YLHostJson stringValue(const QString& text, YLHostJsonAllocator& allocator)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return YLHostJson(utf8.constData(), rapidjson::SizeType(utf8.size()), allocator);
+}
+
+// Every "do_objectID" in the tree becomes the derived id.
+void deriveObjectIDs(YLHostJson& value, const QString& instanceID, YLHostJsonAllocator& allocator)
+{
+    if (value.IsObject()) {
+        for (auto& member : value.GetObject()) {
+            if (member.value.IsString() && std::strcmp(member.name.GetString(), "do_objectID") == 0) {
+                const QString original = QString::fromUtf8(member.value.GetString(), int(member.value.GetStringLength()));
+                member.value = stringValue(derivedID(instanceID, original), allocator);
+            } else {
+                deriveObjectIDs(member.value, instanceID, allocator);
+            }
+        }
+    } else if (value.IsArray()) {
+        for (YLHostJson& element : value.GetArray()) deriveObjectIDs(element, instanceID, allocator);
+    }
+}
+
+// One pinned or flexible axis of a resizing constraint. Cleared bits pin: 4 left, 2 width, 1 right on
+// the horizontal axis; 32 top, 16 height, 8 bottom on the vertical one (63 pins nothing).
+struct Axis
+{
+    bool pinStart;
+    bool pinSize;
+    bool pinEnd;
+};
+
+// A child's position and length on one axis when its parent's length changes from oldLength to newLength.
+std::pair<double, double> resizeOnAxis(double position, double length, double oldLength, double newLength, Axis axis)
+{
+    if (oldLength <= 0 || oldLength == newLength) return {position, length};
+    const double endMargin = oldLength - position - length;
+    double newPosition = position;
+    double newSize = length;
+    if (axis.pinStart && axis.pinSize) {
+        // Start and size win over a pinned end.
+    } else if (axis.pinStart && axis.pinEnd) {
+        newSize = newLength - position - endMargin;
+    } else if (axis.pinEnd && axis.pinSize) {
+        newPosition = newLength - endMargin - length;
+    } else if (axis.pinStart) {
+        const double room = oldLength - position;
+        if (room > 0) newSize = length * (newLength - position) / room;
+    } else if (axis.pinEnd) {
+        const double room = oldLength - endMargin;
+        if (room > 0) newSize = length * (newLength - endMargin) / room;
+        newPosition = newLength - endMargin - newSize;
+    } else if (axis.pinSize) {
+        const double room = oldLength - length;
+        if (room != 0) newPosition = position * (newLength - length) / room;
+    } else {
+        const double scale = newLength / oldLength;
+        newPosition = position * scale;
+        newSize = length * scale;
+    }
+    return {newPosition, std::max(0.0, newSize)};
+}
+
+// Fits the children of a container that went from oldSize to newSize, and their children in turn.
+void resizeChildren(MSLayerGroup& group, QSizeF oldSize, QSizeF newSize)
+{
+    if (oldSize == newSize) return;
+    for (const MSLayerPtr& child : group.layers()) {
+        const int constraint = child->resizingConstraint();
+        const QRectF frame = child->frame().rect();
+        const auto [x, width] = resizeOnAxis(frame.x(), frame.width(), oldSize.width(), newSize.width(),
+                                             {!(constraint & 4), !(constraint & 2), !(constraint & 1)});
+        const auto [y, height] = resizeOnAxis(frame.y(), frame.height(), oldSize.height(), newSize.height(),
+                                              {!(constraint & 32), !(constraint & 16), !(constraint & 8)});
+        const QRectF resized(x, y, width, height);
+        if (resized == frame) continue;
+        child->setFrame(resized);
+        if (auto* childGroup = dynamic_cast<MSLayerGroup*>(child.get())) resizeChildren(*childGroup, frame.size(), resized.size());
+    }
+}
+
+struct Override
+{
+    QStringList path; // master layer ids; more than one reaches into nested instances
+    QString property;
+    const YLHostJson* value = nullptr;
+};
+
+QList<Override> overridesOf(const MSSymbolInstance& instance)
+{
+    QList<Override> overrides;
+    const auto* list = YLHostJsonRead::member(YLHostLayerFactory::jsonOf(instance), "overrideValues");
+    if (!list || !list->IsArray()) return overrides;
+    for (const YLHostJson& entry : list->GetArray()) {
+        const QString name = YLHostJsonRead::string(&entry, "overrideName");
+        const qsizetype separator = name.indexOf(u'_');
+        const YLHostJson* value = YLHostJsonRead::member(&entry, "value");
+        if (separator <= 0 || !value) continue;
+        overrides.append({name.left(separator).split(u'/'), name.mid(separator + 1), value});
+    }
+    return overrides;
+}
+
+// Hands an override on to the nested instance it is meant for: it goes into that instance's own list,
+// in place of one with the same name (the outer instance decides).
+void passOverrideDown(MSLayer& nested, const Override& override, YLHostJsonAllocator& allocator)
+{
+    YLHostJson* json = YLHostLayerFactory::jsonOf(nested);
+    YLHostJson* list = mutableMember(json, "overrideValues");
+    if (!list || !list->IsArray()) {
+        YLHostJsonWrite::set(json, "overrideValues", YLHostJson(rapidjson::kArrayType), allocator);
+        list = mutableMember(json, "overrideValues");
+    }
+    const QString name = override.path.mid(1).join(u'/') + u'_' + override.property;
+    for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
+        if (YLHostJsonRead::string(&(*list)[i], "overrideName") == name) {
+            list->Erase(list->Begin() + i);
+            break;
+        }
+    }
+    YLHostJson entry(rapidjson::kObjectType);
+    entry.AddMember("_class", "overrideValue", allocator);
+    entry.AddMember("overrideName", stringValue(name, allocator), allocator);
+    YLHostJson value;
+    value.CopyFrom(*override.value, allocator);
+    entry.AddMember("value", value, allocator);
+    list->PushBack(entry, allocator);
+}
+
+// Sets the colour of the n-th fill or border ("fill-0", "border-1").
+void setPartColor(MSLayer& layer, const QString& part, const YLHostJson& color, YLHostJsonAllocator& allocator)
+{
+    const qsizetype dash = part.lastIndexOf(u'-');
+    bool numbered = false;
+    const int index = part.mid(dash + 1).toInt(&numbered);
+    const char* listName = part.startsWith(QLatin1String("fill")) ? "fills" : part.startsWith(QLatin1String("border")) ? "borders" : nullptr;
+    YLHostJson* list = listName ? mutableMember(mutableMember(YLHostLayerFactory::jsonOf(layer), "style"), listName) : nullptr;
+    if (!numbered || !list || !list->IsArray() || index < 0 || rapidjson::SizeType(index) >= list->Size() || !color.IsObject()) return;
+    YLHostJson copy;
+    copy.CopyFrom(color, allocator);
+    YLHostJsonWrite::set(&(*list)[rapidjson::SizeType(index)], "color", std::move(copy), allocator);
+}
+
+void applyOverride(MSLayer& target, const Override& override, MSDocumentData* document, YLHostJsonAllocator& allocator)
+{
+    YLHostJson* json = YLHostLayerFactory::jsonOf(target);
+    const YLHostJson& value = *override.value;
+    const QString& property = override.property;
+    if (property == QLatin1String("stringValue")) {
+        if (auto* text = dynamic_cast<MSTextLayer*>(&target); text && value.IsString())
+            text->setStringValue(QString::fromUtf8(value.GetString(), int(value.GetStringLength())));
+    } else if (property == QLatin1String("symbolID")) {
+        // An empty symbol id hides the nested instance; the detached copy leaves it out.
+        if (!dynamic_cast<MSSymbolInstance*>(&target) || !value.IsString()) return;
+        if (value.GetStringLength() == 0) target.removeFromParent();
+        else YLHostJsonWrite::set(json, "symbolID", YLHostJson(value, allocator), allocator);
+    } else if (property == QLatin1String("layerStyle") || property == QLatin1String("textStyle")) {
+        if (!value.IsString() || !document) return;
+        const QString id = QString::fromUtf8(value.GetString(), int(value.GetStringLength()));
+        const std::optional<MSSharedStyle> style = property == QLatin1String("layerStyle") ? document->layerStyleWithID(id) : document->textStyleWithID(id);
+        const YLHostJson* styleValue = style ? YLHostJsonRead::member(YLHostLayerFactory::jsonOf(*style), "value") : nullptr;
+        if (!styleValue || !styleValue->IsObject()) return;
+        YLHostJson copy;
+        copy.CopyFrom(*styleValue, allocator);
+        YLHostJsonWrite::set(json, "style", std::move(copy), allocator);
+        YLHostJsonWrite::setString(json, "sharedStyleID", id, allocator);
+    } else if (property == QLatin1String("image")) {
+        if (target.className() != QLatin1String("MSBitmapLayer") || !value.IsObject()) return;
+        YLHostJsonWrite::set(json, "image", YLHostJson(value, allocator), allocator);
+    } else if (property.startsWith(QLatin1String("color:"))) {
+        setPartColor(target, property.mid(6), value, allocator);
+    }
+    // Other properties (text size, weight, tints) are not applied; the copy keeps the master's values.
+}
+
+// The layers under a group by their ids, not looking into nested instances (they have no layers).
+QHash<QString, MSLayerPtr> layersByID(const MSLayerGroup& group)
+{
+    QHash<QString, MSLayerPtr> byID;
+    for (const MSLayerPtr& layer : group.allDescendants()) {
+        const QString id = layer->objectID();
+        if (!id.isEmpty() && !byID.contains(id)) byID.insert(id, layer);
+    }
+    return byID;
+}
+
+// The group's JSON: the instance's own values (name, frame, style, flags, export options) with the
+// master's layers in place of the symbol reference.
+YLHostJson* groupJson(const MSSymbolInstance& instance, const MSSymbolMaster& master, YLHostJsonAllocator& allocator)
+{
+    static const char* const kInstanceOnly[] = {"_class", "do_objectID", "symbolID", "overrideValues", "scale", "horizontalSpacing",
+                                                "verticalSpacing", "preservesSpaceWhenHidden", "layers"};
+    const YLHostJson* source = YLHostLayerFactory::jsonOf(instance);
+    auto* group = new (allocator.Malloc(sizeof(YLHostJson))) YLHostJson(rapidjson::kObjectType);
+    group->AddMember("_class", "group", allocator);
+    group->AddMember("do_objectID", stringValue(derivedID(instance.objectID(), QStringLiteral("group")), allocator), allocator);
+    for (const auto& member : source->GetObject()) {
+        const bool skipped = std::any_of(std::begin(kInstanceOnly), std::end(kInstanceOnly),
+                                         [&](const char* name) { return std::strcmp(member.name.GetString(), name) == 0; });
+        if (skipped) continue;
+        group->AddMember(YLHostJson(member.name, allocator), YLHostJson(member.value, allocator), allocator);
+    }
+    YLHostJsonWrite::setBool(group, "hasClickThrough", false, allocator);
+    if (const YLHostJson* layout = YLHostJsonRead::member(YLHostLayerFactory::jsonOf(master), "groupLayout"))
+        YLHostJsonWrite::set(group, "groupLayout", YLHostJson(*layout, allocator), allocator);
+    YLHostJson layers(rapidjson::kArrayType);
+    if (const YLHostJson* masterLayers = YLHostJsonRead::member(YLHostLayerFactory::jsonOf(master), "layers"); masterLayers && masterLayers->IsArray())
+        layers.CopyFrom(*masterLayers, allocator);
+    group->AddMember("layers", layers, allocator);
+    return group;
+}
+
+std::shared_ptr<MSLayerGroup> detachAtDepth(MSSymbolInstance& instance, bool recursively, int depth)
+{
+    const std::shared_ptr<MSSymbolMaster> master = instance.symbolMaster();
+    MSLayerGroup* parent = instance.parentGroup();
+    const auto& storage = YLHostLayerFactory::storageOf(instance);
+    if (!master || !parent || !storage || depth > kMaxNesting) return nullptr;
+    YLHostJsonAllocator& allocator = storage->allocator();
+    MSDocumentData* document = instance.documentData();
+
+    YLHostLayerFactory::Context context;
+    context.canvasFrames = storage->canvasFrames;
+    auto group = std::dynamic_pointer_cast<MSLayerGroup>(YLHostLayerFactory::wrap(storage, groupJson(instance, *master, allocator), context));
+    if (!group) return nullptr;
+
+    // Overrides name the master's layers by their ids, so they go on before the ids change.
+    const QHash<QString, MSLayerPtr> byID = layersByID(*group);
+    for (const Override& override : overridesOf(instance)) {
+        const MSLayerPtr target = byID.value(override.path.first());
+        if (!target) continue;
+        if (override.path.size() > 1) {
+            if (dynamic_cast<MSSymbolInstance*>(target.get())) passOverrideDown(*target, override, allocator);
+        } else {
+            applyOverride(*target, override, document, allocator);
+        }
+    }
+    resizeChildren(*group, master->frame().rect().size(), instance.frame().rect().size());
+    deriveObjectIDs(*YLHostLayerFactory::jsonOf(*group), instance.objectID(), allocator);
+    YLHostJsonWrite::setString(YLHostLayerFactory::jsonOf(*group), "do_objectID", derivedID(instance.objectID(), QStringLiteral("group")), allocator);
+
+    const int index = instance.indexInParent();
+    // The caller's pointer keeps the instance alive while it leaves the group.
+    const MSLayerPtr keep = instance.shared_from_this();
+    parent->removeLayer(&instance);
+    parent->insertLayer(group, index);
+
+    if (recursively) {
+        for (const MSLayerPtr& layer : group->allDescendants()) {
+            if (auto* nested = dynamic_cast<MSSymbolInstance*>(layer.get())) detachAtDepth(*nested, true, depth + 1);
+        }
+    }
+    return group;
+}
+
+} // namespace
+
+std::shared_ptr<MSLayerGroup> YLHostSymbolDetacher::detach(MSSymbolInstance& instance, bool recursively)
+{
+    return detachAtDepth(instance, recursively, 0);
+}

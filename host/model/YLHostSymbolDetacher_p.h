@@ -1,0 +1,18 @@
+#pragma once
+
+// Internal to the host library: replacing a symbol instance by a group of its master's layers.
+
+#include "model/MSLayer.h"
+
+class MSLayerGroup;
+class MSSymbolInstance;
+
+class YLHostSymbolDetacher
+{
+public:
+    // Replaces the instance, in its group and at its place, by a group holding a copy of its master's
+    // layers at the instance's size, with the instance's overrides applied. Nested instances stay
+    // instances (carrying the overrides meant for them) unless recursively is set. nullptr, and nothing
+    // changed, when the master is missing or the instance is in no group.
+    static std::shared_ptr<MSLayerGroup> detach(MSSymbolInstance& instance, bool recursively);
+};
