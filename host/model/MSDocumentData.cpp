@@ -211,7 +211,7 @@ std::optional<MSSwatch> MSDocumentData::swatchWithID(const QString& objectID) co
     }
     const YLHostJsonView foreign = json()["foreignSwatches"];
     for (int i = 0; i < foreign.size(); ++i) {
-        const YLHostJsonView copy = foreign.at(i)["localSharedSwatch"];
+        const YLHostJsonView copy = foreign.at(i)["localSwatch"];
         if (copy["do_objectID"].toString() == objectID) return MSSwatch(m_storage, copy.raw());
     }
     return std::nullopt;
