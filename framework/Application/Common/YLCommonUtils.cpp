@@ -1,0 +1,343 @@
+#include "Application/Common/YLCommonUtils.h"
+
+#include "Application/Common/YLColorHelper.h"
+#include "Application/Common/YLLog.h"
+#include "YLCore/YLBrowser.h"
+
+#include "model/MSColor.h"
+#include "model/YLHostVersion.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QUrl>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sys/utsname.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The leading decimal integer of a text, read as strtol does, held within 32 bits.
+std::int32_t leadingInteger(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i].unicode() - u'0');
+        if (value > std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1)
+            break;
+    }
+    value = negative ? -value : value;
+    return std::int32_t(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                 std::numeric_limits<std::int32_t>::max()));
+}
+
+// The leading decimal number of a text; 0 when it begins with none.
+double leadingNumber(const QString& text)
+{
+    static const QRegularExpression number(u"^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"_s);
+    const QRegularExpressionMatch match = number.match(text);
+    return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
+}
+
+bool allFinite(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return std::isfinite(value.toDouble());
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        return std::all_of(array.begin(), array.end(), [](const QJsonValue& item) { return allFinite(item); });
+    }
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        return std::all_of(object.begin(), object.end(), [](const QJsonValue& item) { return allFinite(item); });
+    }
+    return true;
+}
+
+// An identifier compared by its text; nothing when there is none.
+std::optional<QString> idText(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        if (std::trunc(number) == number && std::abs(number) < 9.0e15)
+            return QString::number(qint64(number));
+        return QString::number(number, 'g', 17);
+    }
+    return std::nullopt;
+}
+
+// The host's "appVersion".
+QString hostAppVersion()
+{
+    return YLHostVersion::currentText();
+}
+
+} // namespace
+
+QString YLCommonUtils::stringHashDigest(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    // As many bytes as the text has UTF-16 units: the whole text only when it is ASCII.
+    const qsizetype length = std::min(text.size(), utf8.size());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QByteArrayView(utf8.constData(), length), QCryptographicHash::Sha1).toHex());
+}
+
+QString YLCommonUtils::formartIdWithIdentify(const QString& identify, const QString& objectID, bool byName)
+{
+    if (!byName)
+        return objectID;
+    return stringHashDigest(objectID + u'-' + identify);
+}
+
+QString YLCommonUtils::computeHashForData(const QByteArray& data)
+{
+    const QByteArray sha256 = QCryptographicHash::hash(data, QCryptographicHash::Sha256);
+    const QByteArray md5 = QCryptographicHash::hash(data, QCryptographicHash::Md5);
+    return stringHashDigest(QString::fromLatin1(sha256.left(16).toHex() + md5.toHex()));
+}
+
+QString YLCommonUtils::generateOSSImageDir(const QByteArray& imageData)
+{
+    return u"qiro/sketch/%1"_s.arg(computeHashForData(imageData));
+}
+
+QString YLCommonUtils::uuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString YLCommonUtils::getSourceFileSaveKey()
+{
+    return getSourceFileSaveKey(QDateTime::currentDateTime(), uuid());
+}
+
+QString YLCommonUtils::getSourceFileSaveKey(const QDateTime& now, const QString& uuid)
+{
+    return u"preview/sketchSource/%1/%2"_s.arg(now.toLocalTime().toString(u"yyyy-MM-dd"_s), uuid);
+}
+
+QString YLCommonUtils::generateUUID()
+{
+    // The code lets the service hand out a sign-in token, so it comes from the system's CSPRNG.
+    QStringList groups;
+    for (int i = 0; i < 8; ++i)
+        groups.append(u"%1"_s.arg(QRandomGenerator::system()->generate() & 0xFFFFu, 4, 16, QLatin1Char('0')));
+    return u"%1%2-%3-%4-%5-%6%7%8"_s.arg(groups[0], groups[1], groups[2], groups[3], groups[4], groups[5], groups[6],
+                                         groups[7]);
+}
+
+QString YLCommonUtils::genSketchNameForQiro(const QString& name)
+{
+    return genSketchNameForQiro(name, QDateTime::currentDateTime());
+}
+
+QString YLCommonUtils::genSketchNameForQiro(const QString& name, const QDateTime& now)
+{
+    const QDateTime local = now.toLocalTime();
+    return u"%1_%2_%3_%4_%5%6.sketch"_s.arg(name)
+        .arg(local.date().year())
+        .arg(local.date().month())
+        .arg(local.date().day())
+        .arg(local.time().hour())
+        .arg(local.time().minute());
+}
+
+std::optional<QString> YLCommonUtils::dictionaryToJSON(const QJsonObject& dictionary)
+{
+    if (!allFinite(dictionary))
+        return std::nullopt;
+    return QString::fromUtf8(QJsonDocument(dictionary).toJson(QJsonDocument::Indented));
+}
+
+std::optional<QString> YLCommonUtils::arrayToJSON(const QJsonArray& array)
+{
+    if (!allFinite(array))
+        return std::nullopt;
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+}
+
+QJsonValue YLCommonUtils::jsonToObject(const QString& text)
+{
+    // Wrapped in a list, so a top-level text or number parses too.
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson('[' + text.toUtf8() + ']', &error);
+    if (error.error != QJsonParseError::NoError || document.array().size() != 1)
+        return QJsonValue(QJsonValue::Undefined);
+    return document.array().first();
+}
+
+QString YLCommonUtils::encodeURIComponent(const QString& text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, "!$&'()*+,;=:@/?"));
+}
+
+std::optional<QString> YLCommonUtils::decodeURIComponent(const QString& text)
+{
+    const QByteArray encoded = text.toUtf8();
+    for (qsizetype i = 0; i < encoded.size(); ++i) {
+        if (encoded[i] != '%')
+            continue;
+        if (i + 2 >= encoded.size() || !std::isxdigit(uchar(encoded[i + 1])) || !std::isxdigit(uchar(encoded[i + 2])))
+            return std::nullopt;
+        i += 2;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder.decode(QByteArray::fromPercentEncoding(encoded));
+    if (decoder.hasError())
+        return std::nullopt;
+    return decoded;
+}
+
+void YLCommonUtils::openUrlInBrowser(const QString& url)
+{
+    YLBrowser::instance().openUrl(QUrl(url));
+}
+
+QString YLCommonUtils::rgbaToHex(const YLModelRgbaColor& color)
+{
+    // Held to one byte each, so every pair has two digits.
+    const auto pair = [](std::int64_t value) {
+        return u"%1"_s.arg(std::clamp<std::int64_t>(value, 0, 255), 2, 16, QLatin1Char('0'));
+    };
+    const double alphaByte = color.a * 255 + 0.5;
+    const std::int64_t alpha = std::isfinite(alphaByte) ? std::int64_t(std::clamp(alphaByte, 0.0, 255.0)) : 0;
+    return u"#%1%2%3%4"_s.arg(pair(color.r), pair(color.g), pair(color.b), pair(alpha));
+}
+
+YLModelRgbaColor YLCommonUtils::mscolorToRgbaColor(const MSColor& color)
+{
+    const YLColorHelper helper(color);
+    return YLModelRgbaColor{helper.red, helper.green, helper.blue, helper.alpha};
+}
+
+std::optional<YLModelRgbaColor> YLCommonUtils::stringToRgbaColor(const QString& text)
+{
+    if (text.startsWith(u"rgb"_s)) {
+        QString inner = text;
+        inner.remove(text.startsWith(u"rgba("_s) ? u"rgba("_s : u"rgb("_s);
+        inner.remove(u')');
+        inner.remove(u' ');
+        const QStringList items = inner.split(u',');
+        YLModelRgbaColor color{leadingInteger(items.value(0)), leadingInteger(items.value(1)),
+                               leadingInteger(items.value(2)), 1.0};
+        if (items.size() >= 4)
+            color.a = leadingNumber(items[3]);
+        return color;
+    }
+    if (text.startsWith(u'#')) {
+        const YLColorHelper helper = YLColorHelper::fromHex(text);
+        return YLModelRgbaColor{helper.red, helper.green, helper.blue, helper.alpha};
+    }
+    return std::nullopt;
+}
+
+QJsonObject YLCommonUtils::formatPagesFromGroups(const QJsonArray& items, const QJsonArray& groupTree)
+{
+    QHash<QString, QJsonObject> nodes;
+    for (const QJsonValue& node : parseTreeToArray(groupTree)) {
+        if (const auto id = idText(node.toObject().value(u"_id"_s)))
+            nodes.insert(*id, node.toObject());
+    }
+
+    QList<QJsonObject> coverPages;
+    QList<QJsonObject> uploadPages;
+    const auto entryWithId = [](QList<QJsonObject>& entries, const std::optional<QString>& id) -> QJsonObject* {
+        if (!id)
+            return nullptr;
+        for (QJsonObject& entry : entries) {
+            if (idText(entry.value(u"id"_s)) == id)
+                return &entry;
+        }
+        return nullptr;
+    };
+    const auto addChild = [](QJsonObject& entry, const QJsonValue& item) {
+        QJsonArray children = entry.value(u"children"_s).toArray();
+        children.append(item);
+        entry.insert(u"children"_s, children);
+    };
+
+    for (const QJsonValue& item : items) {
+        const QJsonValue pageID = item.toObject().value(u"pageID"_s);
+        const std::optional<QString> pageText = idText(pageID);
+        if (pageText && nodes.contains(*pageText)) {
+            const QJsonValue nodeID = nodes.value(*pageText).value(u"_id"_s);
+            if (QJsonObject* entry = entryWithId(coverPages, idText(nodeID)))
+                addChild(*entry, item);
+            else
+                coverPages.append({{u"id"_s, nodeID}, {u"children"_s, QJsonArray{item}}});
+            continue;
+        }
+        if (QJsonObject* entry = entryWithId(uploadPages, pageText)) {
+            addChild(*entry, item);
+            continue;
+        }
+        QJsonObject entry{{u"name"_s, item.toObject().value(u"pageName"_s)}, {u"children"_s, QJsonArray{item}}};
+        // An item without a page id gets an entry of its own, without an id.
+        if (pageText)
+            entry.insert(u"id"_s, pageID);
+        uploadPages.append(entry);
+    }
+
+    QJsonArray cover;
+    for (const QJsonObject& entry : coverPages)
+        cover.append(entry);
+    QJsonArray upload;
+    for (const QJsonObject& entry : uploadPages)
+        upload.append(entry);
+    return {{u"needUploadPages"_s, upload}, {u"needCoverPages"_s, cover}};
+}
+
+QJsonArray YLCommonUtils::parseTreeToArray(const QJsonArray& nodes)
+{
+    QJsonArray flat;
+    for (const QJsonValue& node : nodes) {
+        flat.append(node);
+        const QJsonArray children = node.toObject().value(u"children"_s).toArray();
+        for (const QJsonValue& child : parseTreeToArray(children))
+            flat.append(child);
+    }
+    return flat;
+}
+
+QJsonValue YLCommonUtils::arrayFind(const QJsonValue& list, const std::function<bool(const QJsonValue&)>& judge)
+{
+    if (!list.isArray() || !judge)
+        return QJsonValue(QJsonValue::Undefined);
+    for (const QJsonValue& element : list.toArray()) {
+        if (judge(element))
+            return element;
+    }
+    return QJsonValue(QJsonValue::Undefined);
+}
+
+YLSketchVersion YLCommonUtils::getSketchVersion()
+{
+    const QString text = hostAppVersion();
+    YL_LOG(u"sketch version: %1"_s.arg(text));
+    return YLSketchVersion(text);
+}
+
+bool YLCommonUtils::isArm64()
+{
+    utsname name{};
+    if (uname(&name) != 0)
+        return false;
+    return QString::fromUtf8(name.machine) == u"arm64"_s;
+}

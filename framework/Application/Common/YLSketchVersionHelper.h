@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Application/Common/YLSketchVersion.h"
+
+#include <QString>
+
+#include <mutex>
+#include <optional>
+
+// The running host's version and its comparison with the dotted thresholds that choose between
+// older and newer host operations. Start-up stores the host's version once in the shared helper.
+class YLSketchVersionHelper
+{
+public:
+    // The shared helper, made once on first use.
+    static YLSketchVersionHelper& instance();
+
+    YLSketchVersionHelper() = default;
+    explicit YLSketchVersionHelper(const YLSketchVersion& version);
+    explicit YLSketchVersionHelper(const QString& text);
+    YLSketchVersionHelper(const YLSketchVersionHelper&) = delete;
+    YLSketchVersionHelper& operator=(const YLSketchVersionHelper&) = delete;
+
+    static YLSketchVersion parseSketchVersionWithString(const QString& text);
+
+    // Whether the host's version is above / at or above / below / at or below the threshold.
+    bool isGreate(const YLSketchVersion& threshold) const;
+    bool isGreateWithString(const QString& threshold) const;
+    bool isGreateAndEqual(const YLSketchVersion& threshold) const;
+    bool isGreateAndEqualWithString(const QString& threshold) const;
+    bool isLess(const YLSketchVersion& threshold) const;
+    bool isLessWithString(const QString& threshold) const;
+    bool isLessAndEqual(const YLSketchVersion& threshold) const;
+    bool isLessAndEqualWithString(const QString& threshold) const;
+
+    // Absent until start-up stored it; comparisons then read it as 0.0.0.
+    std::optional<YLSketchVersion> currentVersion() const;
+    void setCurrentVersion(const YLSketchVersion& version);
+
+private:
+    YLSketchVersion current() const;
+
+    // Written once at start-up on the main thread, read later from the parse worker too.
+    mutable std::mutex m_mutex;
+    std::optional<YLSketchVersion> m_currentVersion;
+};
