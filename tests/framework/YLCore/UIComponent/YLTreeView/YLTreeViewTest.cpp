@@ -255,3 +255,16 @@ TEST_F(YLTreeViewTest, PassesRowEventsToTheDelegateOnlyWhenImplemented)
     EXPECT_EQ(calls, QStringList({"click r2", "double r1"}));
     EXPECT_FALSE(root->isExpand);
 }
+
+TEST_F(YLTreeViewTest, TheDisclosureButtonExpandsAndCollapsesItsRow)
+{
+    render({root, other});
+    auto* button = qobject_cast<QAbstractButton*>(tree->getItemViewByNodeID(QStringLiteral("r1"))->disclosureButton());
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_TRUE(root->isExpand);
+    EXPECT_EQ(shownIds(tree->outlineView()), QStringList({"r1", "c1", "c2", "r2"}));
+    button->click();
+    EXPECT_FALSE(root->isExpand);
+    EXPECT_EQ(shownIds(tree->outlineView()), QStringList({"r1", "r2"}));
+}
