@@ -37,7 +37,7 @@ constexpr int kStepInterval = 300; // lets pages settle between scripted steps
 
 QString fileSafe(const QString& text)
 {
-    static const QRegularExpression unsafe(QStringLiteral("[^\\w.-]+"));
+    static const QRegularExpression unsafe(QStringLiteral("[^\\w.-]+"), QRegularExpression::UseUnicodePropertiesOption);
     QString safe = text;
     safe.replace(unsafe, QStringLiteral("_"));
     return safe.left(60);
@@ -225,7 +225,7 @@ void YLHostDesktop::runCommand(const QString& command)
         if (QWidget* front = QApplication::activeWindow())
             front->close();
     } else if (command == kQuitCommand) {
-        qApp->quit();
+        QCoreApplication::exit(0); // the host quits even though plug-in panels refuse to close
     } else if (m_plugin) {
         m_out << "yalvo-host: menuAction " << command << " version " << m_plugin->version() << Qt::endl;
         m_plugin->runCommand(command);
@@ -335,7 +335,7 @@ void YLHostDesktop::runStep()
     }
     m_alertWatch.stop();
     if (m_options.quitWhenDone)
-        qApp->quit();
+        QCoreApplication::exit(0); // the host quits even though plug-in panels refuse to close
 }
 
 void YLHostDesktop::dismissAlerts()
