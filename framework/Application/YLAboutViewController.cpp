@@ -1,9 +1,9 @@
 #include "Application/YLAboutViewController.h"
 
+#include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLPluginConfigs.h"
 #include "Application/Common/YLURLConfig.h"
 #include "Application/Login/Model/YLLoginCache.h"
-#include "YLCore/YLBrowser.h"
 #include "YLCore/YLI18n.h"
 
 #include <QLabel>
@@ -68,5 +68,5 @@ void YLAboutViewController::feedbackIssues()
     const YLURLSet urls = YLURLConfig::getURLs(YLLoginCache::userLang().value_or(QString()),
                                                YLLoginCache::userDomain(),
                                                YLLoginCache::loginType() == LOGIN_TYPE_PD);
-    YLBrowser::instance().openUrl(QUrl(urls.value(u"feedback"_s)));
+    YLCommonUtils::openUrlInBrowser(urls.value(u"feedback"_s));
 }

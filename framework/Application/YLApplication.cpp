@@ -1,10 +1,12 @@
 #include "Application/YLApplication.h"
 
+#include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLPlatformPaths.h"
 #include "Application/Common/YLPluginConfigs.h"
 #include "Application/Common/YLRequest.h"
 #include "Application/Common/YLRequestConfig.h"
+#include "Application/Common/YLSketchVersionHelper.h"
 #include "Application/Common/YLURLConfig.h"
 #include "Application/Login/Model/YLLoginCache.h"
 #include "Application/YLActionController.h"
@@ -32,7 +34,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 bool s_isInit = false;
-std::function<void()> s_hostVersionRecorder;
 
 QString orNull(const std::optional<QString>& text)
 {
@@ -99,8 +100,7 @@ void YLApplication::loadInit()
     YLI18nPdPlugin::instance();
     YLI18n::changeLanguage(userLang.value_or(QString()));
     printSystemInfo();
-    if (s_hostVersionRecorder)
-        s_hostVersionRecorder();
+    YLSketchVersionHelper::instance().setCurrentVersion(YLCommonUtils::getSketchVersion());
     s_isInit = true;
 }
 
@@ -240,11 +240,6 @@ void YLApplication::documentAction(const QString& key, const std::optional<QStri
             YLActionController::documentAction(documentEventNumber(key), data);
         },
         Qt::QueuedConnection);
-}
-
-void YLApplication::setHostVersionRecorder(std::function<void()> recorder)
-{
-    s_hostVersionRecorder = std::move(recorder);
 }
 
 void YLApplication::resetForTesting()

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <functional>
 #include <optional>
 
 // Keys the plug-in's script sends; the dispatch compares the incoming key with these texts.
@@ -71,10 +70,6 @@ public:
     };
     // The five lines of the information log; none when a source is unreadable or incomplete.
     static QStringList systemInfoLines(const SystemInfoSources& sources);
-
-    // The start-up step that records the host's version for later comparisons; none until the
-    // host version helper provides it.
-    static void setHostVersionRecorder(std::function<void()> recorder);
 
     static void resetForTesting();
 };

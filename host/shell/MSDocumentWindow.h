@@ -4,46 +4,47 @@
 #include <QPointer>
 #include <QStringList>
 
-#include <memory>
+#include "model/MSDocument.h"
 
-class MSDocument;
 class QListWidget;
 class QTreeWidget;
-class QTreeWidgetItem;
+class YLHostCanvasView;
 
-// A document's window in the host: its pages, the current page's layers (as a list until the
-// renderer draws the canvas) and the selection. Plug-ins recognise it by its class name.
+// A document's window in the host: its pages, the current page drawn on the canvas, the page's
+// layers as a list, and the selection (kept by the document, so plug-ins see the same). Plug-ins
+// recognise it by its class name.
 class MSDocumentWindow final : public QMainWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MSDocumentWindow)
 
 public:
-    explicit MSDocumentWindow(std::unique_ptr<MSDocument> document, QWidget* parent = nullptr);
+    // The window shows a document the document controller owns.
+    explicit MSDocumentWindow(MSDocument* document, QWidget* parent = nullptr);
     ~MSDocumentWindow() override;
 
-    MSDocument* document() const { return m_document.get(); }
-    int currentPageIndex() const { return m_currentPage; }
+    MSDocument* document() const { return m_document; }
+    int currentPageIndex() const;
     void setCurrentPageIndex(int index);
-    // The object ids of the selected layers, in the order of the layer list.
+    // The object ids of the selected layers, in selection order.
     QStringList selectedLayerIDs() const;
-    // Selects layers by object id on the current page; unknown ids are skipped.
+    // Selects layers by object id; unknown ids are skipped.
     void selectLayers(const QStringList& objectIDs);
 
 signals:
-    void selectionChanged(const QStringList& objectIDs);
-    void pageChanged(int index);
     void closed();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void showPage();
+    void showSelection();
 
-    std::unique_ptr<MSDocument> m_document;
-    int m_currentPage = 0;
+    QPointer<MSDocument> m_document;
     QPointer<QListWidget> m_pageList;
+    QPointer<YLHostCanvasView> m_canvas;
     QPointer<QTreeWidget> m_layerTree;
     bool m_filling = false;
 };

@@ -1,5 +1,7 @@
 #include "shell/YLHostDesktop.h"
 
+#include "app/MSDocumentController.h"
+#include "app/MSLayerArray.h"
 #include "app/MSMenu.h"
 #include "app/MSMenuItem.h"
 #include "app/MSSketchApplication.h"
@@ -145,6 +147,7 @@ YLHostDesktop::~YLHostDesktop()
     for (const QPointer<MSDocumentWindow>& window : std::as_const(m_documents))
         delete window.data();
     delete m_welcome.data();
+    MSDocumentController::sharedDocumentController()->closeAllDocuments();
 }
 
 void YLHostDesktop::buildMainMenu()
@@ -183,26 +186,31 @@ void YLHostDesktop::loadPlugin()
 bool YLHostDesktop::openDocument(const QString& path)
 {
     YLHostReadError error;
-    std::unique_ptr<MSDocument> document = MSDocument::readFromFile(path, &error);
+    MSDocumentController* controller = MSDocumentController::sharedDocumentController();
+    MSDocument* document = controller->openDocument(QFileInfo(path).absoluteFilePath(), true, &error);
     if (!document) {
         m_out << "yalvo-host: cannot open " << path << ": " << error.message << Qt::endl;
         return false;
     }
-    document->setFileURL(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-    auto* window = new MSDocumentWindow(std::move(document));
+    auto* window = new MSDocumentWindow(document);
     window->setAttribute(Qt::WA_DeleteOnClose);
     attachMenuBar(window);
-    const QString file = window->document()->fileURL().toLocalFile();
-    connect(window, &MSDocumentWindow::selectionChanged, this, [this, file](const QStringList& ids) {
+    const QString file = document->fileURL().toLocalFile();
+    connect(document, &MSDocument::selectionChanged, this, [this, document, file] {
+        QStringList ids;
+        for (const MSLayerPtr& layer : document->selectedLayers().layers())
+            ids.append(layer->objectID());
         forward(QStringLiteral("SelectionChanged.finish"),
                 {{QStringLiteral("document"), file}, {QStringLiteral("selection"), QJsonArray::fromStringList(ids)}});
     });
-    connect(window, &MSDocumentWindow::closed, this,
-            [this, file] { forward(QStringLiteral("CloseDocument"), {{QStringLiteral("document"), file}}); });
+    connect(window, &MSDocumentWindow::closed, this, [this, document, file] {
+        forward(QStringLiteral("CloseDocument"), {{QStringLiteral("document"), file}});
+        MSDocumentController::sharedDocumentController()->removeDocument(document);
+    });
     m_documents.append(window);
     window->show();
     window->activateWindow();
-    m_out << "yalvo-host: opened " << file << " (" << window->document()->pages().size() << " pages)" << Qt::endl;
+    m_out << "yalvo-host: opened " << file << " (" << document->pages().size() << " pages)" << Qt::endl;
     if (m_plugin)
         forward(QStringLiteral("OpenDocument"), {{QStringLiteral("document"), file}});
     return true;
@@ -287,11 +295,10 @@ void YLHostDesktop::startScript()
                             if (!window)
                                 return;
                             QStringList ids = m_options.selections;
-                            if (m_options.selectFirstLayer) {
-                                auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("layerTree"));
-                                if (tree && tree->topLevelItemCount() > 0)
-                                    ids.append(tree->topLevelItem(0)->data(0, Qt::UserRole).toString());
-                            }
+                            const std::shared_ptr<MSPage> page = window->document()->currentPage();
+                            // The topmost layer of the page, as the layer list shows it first.
+                            if (m_options.selectFirstLayer && page && !page->layers().isEmpty())
+                                ids.append(page->layers().last()->objectID());
                             m_out << "yalvo-host: select " << ids.join(QStringLiteral(", ")) << Qt::endl;
                             window->selectLayers(ids);
                         }});

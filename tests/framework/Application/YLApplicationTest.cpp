@@ -3,7 +3,9 @@
 #include "Application/Common/YLMemorySecureStore.h"
 #include "Application/Common/YLPlatformPaths.h"
 #include "Application/Common/YLPropertyList.h"
+#include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLRequest.h"
+#include "Application/Common/YLSketchVersionHelper.h"
 #include "Application/Common/YLURLConfig.h"
 #include "Application/Login/Model/YLLoginCache.h"
 #include "Application/YLActionController.h"
@@ -77,7 +79,6 @@ protected:
     {
         YLActionController::resetForTesting();
         YLApplication::resetForTesting();
-        YLApplication::setHostVersionRecorder({});
     }
 
     QString logText() const
@@ -168,13 +169,12 @@ TEST_F(YLApplicationTest, AFirstMenuCommandRunsStartUpThenTheGateThenTheCommand)
     stale.open(QIODevice::WriteOnly);
     stale.write("a line from the last run\n");
     stale.close();
-    bool recorded = false;
-    YLApplication::setHostVersionRecorder([&] { recorded = true; });
     ASSERT_FALSE(YLApplication::isInit());
 
     YLApplication::menuAction(YALV_MENU_ACION_DESIGN, u"5.0.0"_s);
     EXPECT_TRUE(YLApplication::isInit());
-    EXPECT_TRUE(recorded);
+    ASSERT_TRUE(YLSketchVersionHelper::instance().currentVersion().has_value()) << "the host's version is recorded";
+    EXPECT_EQ(*YLSketchVersionHelper::instance().currentVersion(), YLCommonUtils::getSketchVersion());
     ASSERT_NE(YLActionController::window(YLActionController::Design), nullptr);
     const QString log = logText();
     EXPECT_FALSE(log.contains(u"a line from the last run"_s)) << "start-up empties the log";
