@@ -25,7 +25,11 @@ public:
     void setSwatchID(const QString& swatchID) { m_swatchID = swatchID; }
     QColor toQColor() const;
 
-    bool operator==(const MSColor& other) const = default;
+    bool operator==(const MSColor& other) const
+    {
+        return m_red == other.m_red && m_green == other.m_green && m_blue == other.m_blue && m_alpha == other.m_alpha
+            && m_swatchID == other.m_swatchID;
+    }
 
 private:
     double m_red = 0;

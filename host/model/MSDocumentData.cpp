@@ -125,6 +125,12 @@ std::shared_ptr<MSPage> MSDocumentData::symbolsPage()
     for (const std::shared_ptr<MSPage>& page : m_pages) {
         if (page->name() == QLatin1String("Symbols")) return page;
     }
+    return addPage(QStringLiteral("Symbols"));
+}
+
+std::shared_ptr<MSPage> MSDocumentData::addPage(const QString& name)
+{
+    if (!m_storage) return nullptr;
     // A new page: its JSON goes with the others when the document is saved.
     YLHostJsonAllocator& allocator = m_storage->allocator();
     auto json = std::make_unique<YLHostJsonDocument>();
@@ -143,14 +149,15 @@ std::shared_ptr<MSPage> MSDocumentData::symbolsPage()
     frame.AddMember("y", 0, pageAllocator);
     json->AddMember("frame", frame, pageAllocator);
     json->AddMember("isVisible", true, pageAllocator);
-    json->AddMember("name", "Symbols", pageAllocator);
+    const QByteArray pageName = name.toUtf8();
+    json->AddMember("name", YLHostJson(pageName.constData(), rapidjson::SizeType(pageName.size()), pageAllocator), pageAllocator);
     json->AddMember("layers", YLHostJson(rapidjson::kArrayType), pageAllocator);
 
     const QString entryName = QStringLiteral("pages/%1.json").arg(QString::fromLatin1(id));
     YLHostLayerFactory::Context context;
     context.canvasFrames = m_storage->canvasFrames;
     auto page = std::static_pointer_cast<MSPage>(YLHostLayerFactory::wrap(m_storage, json.get(), context));
-    m_storage->pages.push_back({entryName, std::move(json)});
+    m_storage->pages.push_back({entryName, std::move(json), QByteArray()});
 
     // The document lists its pages as file references.
     auto* pages = const_cast<YLHostJson*>(YLHostJsonRead::member(&m_storage->document, "pages"));

@@ -33,6 +33,8 @@ public:
     QString className() const override { return QStringLiteral("MSDocumentData"); }
 
     QList<std::shared_ptr<MSPage>> pages() const { return m_pages; }
+    // Adds an empty page at the end of the document.
+    std::shared_ptr<MSPage> addPage(const QString& name);
     // The page the document was showing when saved.
     int currentPageIndex() const;
     // 0 unmanaged, 1 sRGB, 2 Display P3.

@@ -19,12 +19,12 @@ YLHostJson* jsonOf(void* json) { return static_cast<YLHostJson*>(json); }
 void renewObjectIDs(YLHostJson& value, YLHostJsonAllocator& allocator)
 {
     if (value.IsObject()) {
-        for (auto& member : value.GetObject()) {
-            if (member.value.IsString() && std::strcmp(member.name.GetString(), "do_objectID") == 0) {
+        for (auto member = value.MemberBegin(); member != value.MemberEnd(); ++member) {
+            if (member->value.IsString() && std::strcmp(member->name.GetString(), "do_objectID") == 0) {
                 const QByteArray id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1();
-                member.value.SetString(id.constData(), rapidjson::SizeType(id.size()), allocator);
+                member->value.SetString(id.constData(), rapidjson::SizeType(id.size()), allocator);
             } else {
-                renewObjectIDs(member.value, allocator);
+                renewObjectIDs(member->value, allocator);
             }
         }
     } else if (value.IsArray()) {

@@ -163,3 +163,8 @@ QList<MSLayerPtr> MSLayerGroup::allDescendants() const
     }
     return result;
 }
+
+std::shared_ptr<MSLayerGroup> MSLayerGroup::groupWithFrame(MSDocumentData& document, const QRectF& frame)
+{
+    return std::dynamic_pointer_cast<MSLayerGroup>(YLHostLayerFactory::create(document, "group", QStringLiteral("Group"), frame));
+}

@@ -42,6 +42,9 @@ public:
     // Every layer below this group, depth first, parents before children.
     QList<MSLayerPtr> allDescendants() const;
 
+    // A new empty group with a frame, for the given document; insert it with insertLayer/addLayer.
+    static std::shared_ptr<MSLayerGroup> groupWithFrame(MSDocumentData& document, const QRectF& frame);
+
 protected:
     using MSStyledLayer::MSStyledLayer;
 

@@ -11,6 +11,9 @@ public:
     bool hasBackgroundColor() const { return json()["hasBackgroundColor"].toBool(false); }
     MSColor backgroundColor() const { return MSColor::fromJson(json()["backgroundColor"]); }
 
+    // A new slice for the given document; insert it with insertLayer/addLayer.
+    static std::shared_ptr<MSSliceLayer> sliceWithRect(MSDocumentData& document, const QRectF& rect);
+
 protected:
     using MSLayer::MSLayer;
     friend class YLHostLayerFactory;

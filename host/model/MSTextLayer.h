@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/MSColor.h"
+#include "model/MSImmutableTextLayer.h"
 #include "model/MSStyledLayer.h"
 
 #include <QVariantMap>
@@ -36,6 +37,9 @@ public:
     int textBehaviour() const { return int(json()["textBehaviour"].toInteger(0)); }
     // The text style's own colour attribute (with its swatch id), as stored.
     YLHostJsonView textStyleColorAttribute() const;
+
+    // The read-only twin, for text layout questions (defaultLineHeight).
+    std::shared_ptr<MSImmutableTextLayer> immutableModelObject() const { return std::make_shared<MSImmutableTextLayer>(*this); }
 
     // A family name for a PostScript name: the font database's answer when a GUI application runs,
     // else the part before the first "-" (deterministic).

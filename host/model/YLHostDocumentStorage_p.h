@@ -27,12 +27,14 @@ struct YLHostDocumentStorage
     {
         QString entryName; // "pages/<id>.json" as found in the archive
         std::unique_ptr<YLHostJsonDocument> json;
+        QByteArray text; // the parsed text: strings of the JSON point into it
     };
 
     YLHostJsonDocument document;
     YLHostJsonDocument meta;
     YLHostJsonDocument user;
     bool hasUser = false;
+    std::vector<QByteArray> texts; // texts of document.json, meta.json and user.json (strings point into them)
     std::vector<Page> pages;
 
     // Edits allocate here (main thread only). Every edit passes through, so the count of calls tells

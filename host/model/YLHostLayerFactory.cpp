@@ -1,6 +1,7 @@
 #include "model/YLHostLayerFactory_p.h"
 
 #include "model/MSArtboardGroup.h"
+#include "model/MSDocumentData.h"
 #include "model/MSBitmapLayer.h"
 #include "model/MSHotspotLayer.h"
 #include "model/MSLayerGroup.h"
@@ -117,3 +118,107 @@ YLHostJson* YLHostLayerFactory::jsonOf(const MSModelObject& object) { return YLH
 void YLHostLayerFactory::setParent(MSLayer& layer, MSLayerGroup* parent) { layer.m_parent = parent; }
 
 std::vector<MSLayerPtr>& YLHostLayerFactory::childrenOf(MSLayerGroup& group) { return group.m_layers; }
+
+namespace {
+
+YLHostJson text(const QString& value, YLHostJsonAllocator& allocator)
+{
+    const QByteArray utf8 = value.toUtf8();
+    return YLHostJson(utf8.constData(), rapidjson::SizeType(utf8.size()), allocator);
+}
+
+YLHostJson curvePoint(const char* point, YLHostJsonAllocator& allocator)
+{
+    YLHostJson json(rapidjson::kObjectType);
+    json.AddMember("_class", "curvePoint", allocator);
+    json.AddMember("cornerRadius", 0, allocator);
+    json.AddMember("curveFrom", YLHostJson(point, allocator), allocator);
+    json.AddMember("curveMode", 1, allocator);
+    json.AddMember("curveTo", YLHostJson(point, allocator), allocator);
+    json.AddMember("hasCurveFrom", false, allocator);
+    json.AddMember("hasCurveTo", false, allocator);
+    json.AddMember("point", YLHostJson(point, allocator), allocator);
+    return json;
+}
+
+} // namespace
+
+MSLayerPtr YLHostLayerFactory::create(MSDocumentData& document, const char* fileClass, const QString& name, const QRectF& frame)
+{
+    const std::shared_ptr<YLHostDocumentStorage>& storage = YLHostModelAccess::storage(document);
+    if (!storage) return nullptr;
+    YLHostJsonAllocator& allocator = storage->allocator();
+    const bool styled = std::strcmp(fileClass, "slice") != 0;
+    auto* json = new (allocator.Malloc(sizeof(YLHostJson))) YLHostJson(rapidjson::kObjectType);
+    json->AddMember("_class", YLHostJson(fileClass, allocator), allocator);
+    json->AddMember("do_objectID", text(MSDocumentData::generateObjectID(), allocator), allocator);
+    json->AddMember("booleanOperation", -1, allocator);
+    YLHostJson exportOptions(rapidjson::kObjectType);
+    exportOptions.AddMember("_class", "exportOptions", allocator);
+    exportOptions.AddMember("exportFormats", YLHostJson(rapidjson::kArrayType), allocator);
+    exportOptions.AddMember("includedLayerIds", YLHostJson(rapidjson::kArrayType), allocator);
+    exportOptions.AddMember("layerOptions", 0, allocator);
+    exportOptions.AddMember("shouldTrim", false, allocator);
+    json->AddMember("exportOptions", exportOptions, allocator);
+    YLHostJson rect(rapidjson::kObjectType);
+    rect.AddMember("_class", "rect", allocator);
+    rect.AddMember("constrainProportions", false, allocator);
+    json->AddMember("frame", rect, allocator);
+    json->AddMember("isFixedToViewport", false, allocator);
+    json->AddMember("isFlippedHorizontal", false, allocator);
+    json->AddMember("isFlippedVertical", false, allocator);
+    json->AddMember("isLocked", false, allocator);
+    json->AddMember("isVisible", true, allocator);
+    json->AddMember("layerListExpandedType", 0, allocator);
+    json->AddMember("name", text(name, allocator), allocator);
+    json->AddMember("nameIsFixed", false, allocator);
+    json->AddMember("resizingConstraint", 63, allocator);
+    json->AddMember("resizingType", 0, allocator);
+    json->AddMember("rotation", 0, allocator);
+    json->AddMember("shouldBreakMaskChain", false, allocator);
+    if (styled) {
+        YLHostJson style(rapidjson::kObjectType);
+        style.AddMember("_class", "style", allocator);
+        style.AddMember("do_objectID", text(MSDocumentData::generateObjectID(), allocator), allocator);
+        style.AddMember("endMarkerType", 0, allocator);
+        style.AddMember("miterLimit", 10, allocator);
+        style.AddMember("startMarkerType", 0, allocator);
+        style.AddMember("windingRule", 1, allocator);
+        style.AddMember("borders", YLHostJson(rapidjson::kArrayType), allocator);
+        style.AddMember("fills", YLHostJson(rapidjson::kArrayType), allocator);
+        style.AddMember("shadows", YLHostJson(rapidjson::kArrayType), allocator);
+        style.AddMember("innerShadows", YLHostJson(rapidjson::kArrayType), allocator);
+        json->AddMember("style", style, allocator);
+    }
+    if (std::strcmp(fileClass, "group") == 0) {
+        json->AddMember("hasClickThrough", false, allocator);
+        YLHostJson layout(rapidjson::kObjectType);
+        layout.AddMember("_class", "MSImmutableFreeformGroupLayout", allocator);
+        json->AddMember("groupLayout", layout, allocator);
+        json->AddMember("layers", YLHostJson(rapidjson::kArrayType), allocator);
+    } else if (std::strcmp(fileClass, "rectangle") == 0) {
+        json->AddMember("edited", false, allocator);
+        json->AddMember("isClosed", true, allocator);
+        json->AddMember("pointRadiusBehaviour", 1, allocator);
+        YLHostJson points(rapidjson::kArrayType);
+        for (const char* point : {"{0, 0}", "{1, 0}", "{1, 1}", "{0, 1}"}) points.PushBack(curvePoint(point, allocator), allocator);
+        json->AddMember("points", points, allocator);
+        json->AddMember("fixedRadius", 0, allocator);
+        json->AddMember("hasConvertedToNewRoundCorners", true, allocator);
+        json->AddMember("needsConvertionToNewRoundCorners", false, allocator);
+    } else if (std::strcmp(fileClass, "slice") == 0) {
+        json->AddMember("hasBackgroundColor", false, allocator);
+        YLHostJson white(rapidjson::kObjectType);
+        white.AddMember("_class", "color", allocator);
+        white.AddMember("alpha", 1, allocator);
+        white.AddMember("blue", 1, allocator);
+        white.AddMember("green", 1, allocator);
+        white.AddMember("red", 1, allocator);
+        json->AddMember("backgroundColor", white, allocator);
+    }
+    Context context;
+    context.canvasFrames = storage->canvasFrames;
+    MSLayerPtr layer = wrap(storage, json, context);
+    layer->setFrame(frame);
+    return layer;
+}

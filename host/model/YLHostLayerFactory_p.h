@@ -5,7 +5,10 @@
 #include "model/MSLayer.h"
 #include "model/YLHostDocumentStorage_p.h"
 
+#include <QRectF>
 #include <QSet>
+
+class MSDocumentData;
 
 class YLHostLayerFactory
 {
@@ -19,6 +22,9 @@ public:
 
     // The layer for one JSON object and, for groups, all its descendants.
     static MSLayerPtr wrap(const std::shared_ptr<YLHostDocumentStorage>& storage, YLHostJson* json, Context& context);
+    // A new layer of a file class ("group", "rectangle", "slice"), not in any group yet, with a fresh id
+    // and the keys the host writes for it.
+    static MSLayerPtr create(MSDocumentData& document, const char* fileClass, const QString& name, const QRectF& frame);
     // Points a layer tree at a copy of its JSON in another (or the same) storage.
     static void rebind(MSLayer& layer, const std::shared_ptr<YLHostDocumentStorage>& storage, YLHostJson* json);
     // The storage and JSON behind a model object.

@@ -44,29 +44,42 @@ bool refuseNonZip(const QByteArray& head, YLHostReadError* error)
     return true;
 }
 
-// Nesting depth of a JSON text, counted without parsing (strings are skipped), so that the parser and
-// every later walk run on bounded depth.
-bool depthWithin(const QByteArray& text, int maxDepth)
+// Forwards the parser's events to the document, refusing nesting deeper than a limit, so that every
+// later walk of the values runs on bounded depth.
+class DepthLimitedHandler
 {
-    int depth = 0;
-    bool inString = false;
-    const char* p = text.constData();
-    const char* end = p + text.size();
-    for (; p < end; ++p) {
-        const char c = *p;
-        if (inString) {
-            if (c == '\\') ++p;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > maxDepth) return false;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
+public:
+    DepthLimitedHandler(YLHostJsonDocument& document, int maxDepth) : m_document(document), m_maxDepth(maxDepth) {}
+    bool tooDeep() const { return m_tooDeep; }
+
+    bool Null() { return m_document.Null(); }
+    bool Bool(bool value) { return m_document.Bool(value); }
+    bool Int(int value) { return m_document.Int(value); }
+    bool Uint(unsigned value) { return m_document.Uint(value); }
+    bool Int64(int64_t value) { return m_document.Int64(value); }
+    bool Uint64(uint64_t value) { return m_document.Uint64(value); }
+    bool Double(double value) { return m_document.Double(value); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy) { return m_document.RawNumber(text, length, copy); }
+    bool String(const char* text, rapidjson::SizeType length, bool copy) { return m_document.String(text, length, copy); }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy) { return m_document.Key(text, length, copy); }
+    bool StartObject() { return enter() && m_document.StartObject(); }
+    bool EndObject(rapidjson::SizeType members) { --m_depth; return m_document.EndObject(members); }
+    bool StartArray() { return enter() && m_document.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) { --m_depth; return m_document.EndArray(elements); }
+
+private:
+    bool enter()
+    {
+        if (++m_depth <= m_maxDepth) return true;
+        m_tooDeep = true;
+        return false;
     }
-    return true;
-}
+
+    YLHostJsonDocument& m_document;
+    int m_maxDepth;
+    int m_depth = 0;
+    bool m_tooDeep = false;
+};
 
 QString pageEntryName(const QString& reference)
 {
@@ -75,18 +88,29 @@ QString pageEntryName(const QString& reference)
 
 } // namespace
 
-bool YLHostSketchReader::parseJson(const QByteArray& text, void* target, const QString& entryName, int maxDepth, YLHostReadError* error)
+bool YLHostSketchReader::parseJson(QByteArray& text, void* target, const QString& entryName, int maxDepth, YLHostReadError* error)
 {
     auto* document = static_cast<YLHostJsonDocument*>(target);
-    if (!depthWithin(text, maxDepth))
+    // Strings are decoded in place: the text must stay alive, unchanged, as long as the document.
+    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag;
+    rapidjson::InsituStringStream stream(text.data());
+    rapidjson::ParseResult result;
+    bool tooDeep = false;
+    auto generate = [&](YLHostJsonDocument& into) {
+        DepthLimitedHandler handler(into, maxDepth);
+        rapidjson::Reader reader;
+        result = reader.Parse<kFlags>(stream, handler);
+        tooDeep = handler.tooDeep();
+        return bool(result);
+    };
+    document->Populate(generate);
+    if (tooDeep)
         return fail(error, YLHostReadError::Code::MalformedJson, QStringLiteral("\"%1\" is nested too deeply.").arg(entryName));
-    constexpr unsigned kFlags = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag;
-    document->Parse<kFlags>(text.constData(), size_t(text.size()));
-    if (document->HasParseError()) {
+    if (!result) {
         return fail(error, YLHostReadError::Code::MalformedJson,
                     QStringLiteral("\"%1\" is not valid JSON (%2 at byte %3).")
-                        .arg(entryName, QString::fromLatin1(rapidjson::GetParseError_En(document->GetParseError())))
-                        .arg(document->GetErrorOffset()));
+                        .arg(entryName, QString::fromLatin1(rapidjson::GetParseError_En(result.Code())))
+                        .arg(result.Offset()));
     }
     if (!document->IsObject())
         return fail(error, YLHostReadError::Code::MalformedJson, QStringLiteral("\"%1\" does not hold a JSON object.").arg(entryName));
@@ -129,7 +153,10 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archi
         if (entry.size > quint64(options.maxEntrySize))
             return fail(error, YLHostReadError::Code::TooLarge, QStringLiteral("The entry \"%1\" is larger than allowed.").arg(entry.name));
         QByteArray text;
-        return archive.read(entry, &text, error) && parseJson(text, &into, entry.name, options.maxJsonDepth, error);
+        if (!archive.read(entry, &text, error)) return false;
+        const bool parsed = parseJson(text, &into, entry.name, options.maxJsonDepth, error);
+        storage->texts.push_back(std::move(text));
+        return parsed;
     };
 
     // meta.json first: a document of a newer format is refused before anything else is parsed.
@@ -180,6 +207,7 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archi
         const YLHostZipArchive::Entry* entry = nullptr;
         QString savedName;
         QByteArray stored;
+        QByteArray text;
         std::unique_ptr<YLHostJsonDocument> json;
         YLHostReadError error;
     };
@@ -232,10 +260,9 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archi
     auto worker = [&]() {
         for (size_t i = next++; i < pending.size(); i = next++) {
             PendingPage& page = pending[i];
-            QByteArray text;
-            if (YLHostZipArchive::inflate(*page.entry, page.stored, &text, &page.error)) {
+            if (YLHostZipArchive::inflate(*page.entry, page.stored, &page.text, &page.error)) {
                 page.stored = QByteArray();
-                parseJson(text, page.json.get(), page.entry->name, options.maxJsonDepth, &page.error);
+                parseJson(page.text, page.json.get(), page.entry->name, options.maxJsonDepth, &page.error);
             }
         }
     };
@@ -268,7 +295,7 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archi
         }
         auto wrapped = std::static_pointer_cast<MSPage>(YLHostLayerFactory::wrap(storage, page.json.get(), context));
         data->m_pages.append(wrapped);
-        storage->pages.push_back({page.savedName, std::move(page.json)});
+        storage->pages.push_back({page.savedName, std::move(page.json), std::move(page.text)});
     }
 
     // Library masters live in document.json; they are layers too.

@@ -4,6 +4,7 @@
 #include "model/MSDocumentData.h"
 #include "model/MSPage.h"
 #include "model/MSRectangleShape.h"
+#include "model/MSSliceLayer.h"
 #include "model/MSSymbolInstance.h"
 #include "model/MSSymbolMaster.h"
 
@@ -149,6 +150,39 @@ TEST_F(MSLayerGroupTest, DuplicateGetsFreshIds)
     ASSERT_EQ(copiedGroup->count(), 2);
     EXPECT_NE(copiedGroup->layerAtIndex(0)->objectID(), u"R1"_s);
     EXPECT_EQ(copiedGroup->layerAtIndex(0)->parentGroup(), copiedGroup);
+}
+
+TEST_F(MSLayerGroupTest, NewLayersAreSavedAsTheHostWritesThem)
+{
+    const auto wrapper = MSLayerGroup::groupWithFrame(*m_data, QRectF(5, 6, 70, 80));
+    const auto marker = MSRectangleShape::shapeWithRect(*m_data, QRectF(0, 0, 30, 40));
+    const auto slice = MSSliceLayer::sliceWithRect(*m_data, QRectF(1, 2, 3, 4));
+    ASSERT_TRUE(wrapper && marker && slice);
+    EXPECT_EQ(wrapper->frame().rect(), QRectF(5, 6, 70, 80));
+    EXPECT_EQ(marker->points().size(), 4);
+    EXPECT_FALSE(slice->style().isValid());
+    marker->setName(u"_yalvo_fix_"_s);
+    group(u"A"_s)->insertLayer(marker, 0);
+    m_document->pages().first()->addLayer(wrapper);
+    wrapper->addLayer(m_data->layerWithID(u"B"_s));
+    // A temporary slice comes and goes without a trace.
+    group(u"A"_s)->addLayer(slice);
+    EXPECT_EQ(slice->parentArtboard(), group(u"A"_s));
+    EXPECT_TRUE(slice->removeFromParent());
+
+    const auto saved = saveAndRead();
+    ASSERT_TRUE(saved);
+    const auto page = saved->pages().first();
+    EXPECT_EQ(page->layers().size(), 2);
+    const auto artboard = std::dynamic_pointer_cast<MSLayerGroup>(page->layerAtIndex(0));
+    ASSERT_TRUE(artboard);
+    EXPECT_EQ(artboard->layerAtIndex(0)->name(), u"_yalvo_fix_"_s);
+    EXPECT_EQ(artboard->layerAtIndex(0)->className(), u"MSRectangleShape"_s);
+    EXPECT_EQ(artboard->count(), 2);
+    const auto savedWrapper = std::dynamic_pointer_cast<MSLayerGroup>(page->layerAtIndex(1));
+    ASSERT_TRUE(savedWrapper);
+    EXPECT_EQ(savedWrapper->layerAtIndex(0)->objectID(), u"B"_s);
+    EXPECT_FALSE(saved->documentData()->layerWithID(slice->objectID()));
 }
 
 TEST(MSDocumentDataTest, ForeignMasterMadeLocalIsFoundFirst)

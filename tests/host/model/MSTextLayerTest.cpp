@@ -45,6 +45,10 @@ TEST_P(MSTextLayerTest, RunsCoverTheTextWithReadableAttributes)
         }
         EXPECT_EQ(joined, text->stringValue());
         EXPECT_GT(text->fontSize(), 0);
+        // The natural line height is about the font size or more, and the same every time.
+        const double lineHeight = text->immutableModelObject()->defaultLineHeight();
+        EXPECT_GE(lineHeight, text->fontSize() * 0.9);
+        EXPECT_EQ(lineHeight, text->immutableModelObject()->defaultLineHeight());
     }
 }
 

@@ -1,7 +1,5 @@
 #include "YLSketchFileBuilder.h"
 
-#include "support/YLTestSupport.h"
-
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -166,7 +164,7 @@ QByteArray YLSketchFileBuilder::build() const
 
 QString YLSketchFileBuilder::writeTo(const QString& fileName) const
 {
-    const QString path = QDir(YLTestSupport::homePath()).filePath(fileName);
+    const QString path = QDir(qEnvironmentVariable("HOME")).filePath(fileName);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) file.write(build());
     return path;
