@@ -13,7 +13,9 @@
 #include <QSet>
 #include <QThread>
 
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
 
 #include <algorithm>
 #include <atomic>
@@ -88,12 +90,11 @@ QString pageEntryName(const QString& reference)
 
 } // namespace
 
-bool YLHostSketchReader::parseJson(QByteArray& text, void* target, const QString& entryName, int maxDepth, YLHostReadError* error)
+namespace {
+
+template <unsigned kFlags, typename Stream>
+bool parseWithDepthLimit(Stream& stream, YLHostJsonDocument* document, const QString& entryName, int maxDepth, YLHostReadError* error)
 {
-    auto* document = static_cast<YLHostJsonDocument*>(target);
-    // Strings are decoded in place: the text must stay alive, unchanged, as long as the document.
-    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag;
-    rapidjson::InsituStringStream stream(text.data());
     rapidjson::ParseResult result;
     bool tooDeep = false;
     auto generate = [&](YLHostJsonDocument& into) {
@@ -115,6 +116,24 @@ bool YLHostSketchReader::parseJson(QByteArray& text, void* target, const QString
     if (!document->IsObject())
         return fail(error, YLHostReadError::Code::MalformedJson, QStringLiteral("\"%1\" does not hold a JSON object.").arg(entryName));
     return true;
+}
+
+constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag;
+
+} // namespace
+
+bool YLHostSketchReader::parseJson(const QByteArray& text, void* target, const QString& entryName, int maxDepth, YLHostReadError* error)
+{
+    rapidjson::MemoryStream memory(text.constData(), size_t(text.size()));
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
+    return parseWithDepthLimit<kParseFlags>(stream, static_cast<YLHostJsonDocument*>(target), entryName, maxDepth, error);
+}
+
+bool YLHostSketchReader::parseJsonInPlace(QByteArray& text, void* target, const QString& entryName, int maxDepth, YLHostReadError* error)
+{
+    rapidjson::InsituStringStream stream(text.data());
+    return parseWithDepthLimit<kParseFlags | rapidjson::kParseInsituFlag>(stream, static_cast<YLHostJsonDocument*>(target), entryName,
+                                                                           maxDepth, error);
 }
 
 std::unique_ptr<MSDocumentData> YLHostSketchReader::readFile(const QString& path, const YLHostReadOptions& options, YLHostReadError* error)
@@ -154,7 +173,7 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archi
             return fail(error, YLHostReadError::Code::TooLarge, QStringLiteral("The entry \"%1\" is larger than allowed.").arg(entry.name));
         QByteArray text;
         if (!archive.read(entry, &text, error)) return false;
-        const bool parsed = parseJson(text, &into, entry.name, options.maxJsonDepth, error);
+        const bool parsed = parseJsonInPlace(text, &into, entry.name, options.maxJsonDepth, error);
         storage->texts.push_back(std::move(text));
         return parsed;
     };
@@ -262,7 +281,7 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archi
             PendingPage& page = pending[i];
             if (YLHostZipArchive::inflate(*page.entry, page.stored, &page.text, &page.error)) {
                 page.stored = QByteArray();
-                parseJson(page.text, page.json.get(), page.entry->name, options.maxJsonDepth, &page.error);
+                parseJsonInPlace(page.text, page.json.get(), page.entry->name, options.maxJsonDepth, &page.error);
             }
         }
     };
