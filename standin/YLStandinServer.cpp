@@ -1,5 +1,6 @@
 #include "YLStandinServer.h"
 
+#include "YLStandinObjectStorage.h"
 #include "YLStandinRoutes.h"
 
 #include <httplib.h>
@@ -98,7 +99,7 @@ struct YLStandinServer::Private
     QString seedError;
 
     mutable std::mutex mutex; // guards everything below
-    QJsonObject data;
+    YLStandinState state;
     QList<Route> routes;
     QList<Script> scripts;
     QList<YLStandinRequest> received;
@@ -125,6 +126,8 @@ YLStandinReply YLStandinServer::Private::answer(YLStandinRequest& request)
             scripts.removeAt(i);
         return reply;
     }
+    if (YLStandinObjectStorage::isStorageRequest(request))
+        return YLStandinObjectStorage::answer(request, state);
     // Segments are split before decoding, so an encoded "/" stays inside its segment.
     const QByteArray rawPath = request.target.left(request.target.indexOf('?') < 0 ? request.target.size()
                                                                                     : request.target.indexOf('?'));
@@ -145,8 +148,14 @@ YLStandinReply YLStandinServer::Private::answer(YLStandinRequest& request)
             continue;
         if (matchSegments(route.segments, route.underApiRoots ? apiSegments : segments, request.pathParams)) {
             received.last().pathParams = request.pathParams;
-            return route.handler(request, data);
+            return route.handler(request, state);
         }
+    }
+    // Files the service stores are served under their keys.
+    if (request.apiRoot.isEmpty() && method == QLatin1String("GET")) {
+        const auto file = state.files.constFind(request.path.mid(1));
+        if (file != state.files.constEnd())
+            return YLStandinReply::raw(200, file->data, file->contentType.toUtf8());
     }
     if (!request.apiRoot.isEmpty()) {
         YLStandinReply reply = YLStandinReply::envelope(404, QStringLiteral("no such endpoint"));
@@ -192,6 +201,21 @@ QString YLStandinServer::defaultSeedPath()
     return QStringLiteral(YL_STANDIN_SEED);
 }
 
+QString YLStandinServer::storageEndpoint()
+{
+    return QStringLiteral("oss.standin.test");
+}
+
+QString YLStandinServer::storageBucket()
+{
+    return QStringLiteral("yalvo-standin");
+}
+
+QString YLStandinServer::cdn()
+{
+    return QStringLiteral("https://cdn.standin.test");
+}
+
 YLStandinServer::YLStandinServer(const QString& seedPath) : d(std::make_unique<Private>())
 {
     QFile file(seedPath);
@@ -203,7 +227,7 @@ YLStandinServer::YLStandinServer(const QString& seedPath) : d(std::make_unique<P
         if (!document.isObject())
             d->seedError = QStringLiteral("the seed %1 is not a JSON object: %2").arg(seedPath, error.errorString());
         else
-            d->data = document.object();
+            d->state.data = document.object();
     }
     YLStandinRoutes::addAll(*this);
 }
@@ -385,11 +409,23 @@ void YLStandinServer::clearReceived()
 QJsonObject YLStandinServer::data() const
 {
     std::lock_guard lock(d->mutex);
-    return d->data;
+    return d->state.data;
 }
 
 void YLStandinServer::updateData(const std::function<void(QJsonObject& data)>& change)
 {
     std::lock_guard lock(d->mutex);
-    change(d->data);
+    change(d->state.data);
+}
+
+YLStandinState YLStandinServer::state() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->state;
+}
+
+void YLStandinServer::updateState(const std::function<void(YLStandinState& state)>& change)
+{
+    std::lock_guard lock(d->mutex);
+    change(d->state);
 }

@@ -2,6 +2,7 @@
 
 #include "YLStandinReply.h"
 #include "YLStandinRequest.h"
+#include "YLStandinState.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -18,12 +19,17 @@ class YLStandinServer
 {
 public:
     // A route's answer; it may change the state, which it is given under the server's lock.
-    using Handler = std::function<YLStandinReply(const YLStandinRequest& request, QJsonObject& data)>;
+    using Handler = std::function<YLStandinReply(const YLStandinRequest& request, YLStandinState& state)>;
 
     // "/v1" (public service), "/api/v1" (test service), "/apiforapp/v1" (private deployment).
     static QStringList apiRoots();
     // The seed file that ships with the stand-in: users, teams, apps, libraries.
     static QString defaultSeedPath();
+    // The object storage's host names are "<bucket>.<storageEndpoint>"; stored objects are published
+    // under "<cdn>/<key>".
+    static QString storageEndpoint();
+    static QString storageBucket();
+    static QString cdn();
 
     // Reads the seed; a missing or broken seed leaves the state empty and says why in seedError().
     explicit YLStandinServer(const QString& seedPath = defaultSeedPath());
@@ -64,6 +70,8 @@ public:
     // A copy of the current state (the seed plus what requests changed).
     QJsonObject data() const;
     void updateData(const std::function<void(QJsonObject& data)>& change);
+    YLStandinState state() const;
+    void updateState(const std::function<void(YLStandinState& state)>& change);
 
 private:
     struct Private;

@@ -152,8 +152,8 @@ TEST_F(YLStandinServerTest, StopEndsASlowReplyAtOnce)
 
 TEST_F(YLStandinServerTest, RoutesPassTheirPathParametersAndMayChangeTheState)
 {
-    m_standin.addApiRoute(u"PATCH"_s, u"team/:teamID/name"_s, [](const YLStandinRequest& request, QJsonObject& data) {
-        data.insert(u"renamed"_s, request.pathParams.value(u"teamID"_s));
+    m_standin.addApiRoute(u"PATCH"_s, u"team/:teamID/name"_s, [](const YLStandinRequest& request, YLStandinState& state) {
+        state.data.insert(u"renamed"_s, request.pathParams.value(u"teamID"_s));
         return YLStandinReply::ok(QJsonObject{{u"teamID"_s, request.pathParams.value(u"teamID"_s)}});
     });
 

@@ -458,39 +458,52 @@ YLRequestTask YLRequest::downLoadFileWithUrl(const QString& url, const QString& 
         YL_LOG(u"request layer has no settings yet, download dropped: %1"_s.arg(loggedPath(url)));
         return {};
     }
-    QObject* owner = context ? context : this;
     const QString address = isValidURL(url) ? url : config().domain.value_or(QString()) + url;
+    return fetchToFile(address, path, {}, DownloadSizeCap, context, std::move(progress),
+                       [url, success = std::move(success), failure = std::move(failure)](const YLReply& reply) {
+                           if (reply.error) {
+                               YL_LOG(u"download error: %1, %2"_s.arg(loggedPath(url), reply.error->message));
+                               callFailure(failure, *reply.error, url);
+                               return;
+                           }
+                           handleSuccess(DownloadEnvelope, success, url);
+                       });
+}
+
+YLRequestTask YLRequest::fetchToFile(const QString& address, const QString& path, const Headers& headers,
+                                     qint64 sizeCap, QObject* context, Progress progress, ReplyHandler handler)
+{
+    QObject* owner = context ? context : this;
     const QUrl target(address);
-    const auto fail = [url, failure, owner](const YLError& error) {
-        YL_LOG(u"download error: %1, %2"_s.arg(loggedPath(url), error.message));
-        QMetaObject::invokeMethod(owner, [failure, error, url] { callFailure(failure, error, url); }, Qt::QueuedConnection);
-    };
+    YLRequestTask task;
+    task.m_valid = true;
     // Only web addresses are fetched.
     const QString scheme = target.scheme().toLower();
     if (!target.isValid() || (scheme != u"http"_s && scheme != u"https"_s)) {
-        fail(YLError{YLNetworkError::UnsupportedURL, u"unsupported URL: %1"_s.arg(loggedPath(url))});
-        YLRequestTask task;
-        task.m_valid = true;
+        const YLReply refused{0, {}, {}, YLError{YLNetworkError::UnsupportedURL, u"unsupported URL: %1"_s.arg(loggedPath(address))}};
+        QMetaObject::invokeMethod(owner, [handler, refused] { handler(refused); }, Qt::QueuedConnection);
         return task;
     }
     QNetworkRequest request(target);
     request.setTransferTimeout(DownloadTimeoutSeconds * 1000);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
 
     QNetworkReply* reply = m_network->get(request);
     reply->setParent(owner);
-    // The file is replaced only once the whole download arrived.
+    // The file is replaced only once the whole body arrived.
     auto* file = new QSaveFile(path, reply);
     auto writeError = std::make_shared<std::optional<YLError>>();
     if (!file->open(QIODevice::WriteOnly)) {
         *writeError = YLError{YLNetworkError::CannotWriteToFile, u"cannot write %1: %2"_s.arg(path, file->errorString())};
         reply->abort();
     }
-    connect(reply, &QNetworkReply::readyRead, owner, [reply, file, writeError] {
+    const auto drain = [reply, file, writeError, sizeCap] {
         if (*writeError)
             return;
         const QByteArray chunk = reply->readAll();
-        if (file->pos() + chunk.size() > DownloadSizeCap) {
+        if (file->pos() + chunk.size() > sizeCap) {
             *writeError = YLError{YLNetworkError::DataLengthExceedsMaximum, u"download larger than allowed"_s};
             reply->abort();
             return;
@@ -499,35 +512,35 @@ YLRequestTask YLRequest::downLoadFileWithUrl(const QString& url, const QString& 
             *writeError = YLError{YLNetworkError::CannotWriteToFile, file->errorString()};
             reply->abort();
         }
-    });
+    };
+    connect(reply, &QNetworkReply::readyRead, owner, drain);
     if (progress) {
         connect(reply, &QNetworkReply::downloadProgress, owner,
                 [progress](qint64 received, qint64 total) { progress(received, total); });
     }
-    connect(reply, &QNetworkReply::finished, owner,
-            [reply, file, writeError, url, success = std::move(success), failure = std::move(failure)] {
-                reply->deleteLater();
-                if (!*writeError && reply->bytesAvailable() > 0)
-                    file->write(reply->readAll());
-                const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                std::optional<YLError> error = *writeError;
-                if (!error && reply->error() != QNetworkReply::NoError && !isStatusError(reply->error()))
-                    error = transportError(*reply);
-                if (!error && status != 200)
-                    error = YLError{YLNetworkError::BadServerResponse, u"Request failed: status %1"_s.arg(status)};
-                if (!error && !file->commit())
-                    error = YLError{YLNetworkError::CannotWriteToFile, file->errorString()};
-                if (error) {
-                    YL_LOG(u"download error: %1, %2"_s.arg(loggedPath(url), error->message));
-                    callFailure(failure, *error, url);
-                    return;
-                }
-                handleSuccess(DownloadEnvelope, success, url);
-            });
-    YLRequestTask task;
-    task.m_valid = true;
+    connect(reply, &QNetworkReply::finished, owner, [reply, file, writeError, drain, handler = std::move(handler)] {
+        reply->deleteLater();
+        drain();
+        YLReply result;
+        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        result.headers = reply->rawHeaderPairs();
+        std::optional<YLError> error = *writeError;
+        if (!error && reply->error() != QNetworkReply::NoError && !isStatusError(reply->error()))
+            error = transportError(*reply);
+        if (!error && result.status != 200)
+            error = YLError{YLNetworkError::BadServerResponse, u"Request failed: status %1"_s.arg(result.status)};
+        if (!error && !file->commit())
+            error = YLError{YLNetworkError::CannotWriteToFile, file->errorString()};
+        result.error = error;
+        handler(result);
+    });
     task.m_reply = reply;
     return task;
+}
+
+QNetworkAccessManager* YLRequest::networkAccessManager() const
+{
+    return m_network;
 }
 
 QString YLRequest::completionURL(const QString& text) const

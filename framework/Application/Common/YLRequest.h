@@ -103,6 +103,14 @@ public:
     YLRequestTask downLoadFileWithUrl(const QString& url, const QString& path, QObject* context, Progress progress,
                                       Success success, Failure failure);
 
+    // Fetches a web address into the file at `path` with only the given headers. The file is
+    // replaced only when the whole body arrived with status 200 and within `sizeCap` bytes; the
+    // handler's reply then has no error (and no body: it is in the file).
+    YLRequestTask fetchToFile(const QString& address, const QString& path, const Headers& headers, qint64 sizeCap,
+                              QObject* context, Progress progress, ReplyHandler handler);
+    // The network manager requests go through, for clients that sign their own requests.
+    QNetworkAccessManager* networkAccessManager() const;
+
     // An absolute address for a path the service gave.
     QString completionURL(const QString& text) const;
     static bool isValidURL(const QString& text);

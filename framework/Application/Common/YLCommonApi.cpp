@@ -1,0 +1,665 @@
+#include "Application/Common/YLCommonApi.h"
+
+#include "Application/Common/YLCommonUtils.h"
+#include "Application/Common/YLLog.h"
+#include "Application/Common/YLOSSClient/YLOSSClient.h"
+#include "Application/Common/YLPlatformPaths.h"
+#include "Application/Common/YLURLConfig.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QPointer>
+#include <QThread>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Calls `callback` only while `context` lives.
+template <typename... Args>
+std::function<void(Args...)> guarded(QObject* context, std::function<void(Args...)> callback)
+{
+    QPointer<QObject> guard(context);
+    return [guard, callback = std::move(callback)](Args... args) {
+        if (guard && callback)
+            callback(args...);
+    };
+}
+
+QJsonObject envelopeWithURL(const QJsonValue& url)
+{
+    return {{u"code"_s, 0}, {u"message"_s, u""_s}, {u"payload"_s, QJsonObject{{u"URL"_s, url}}}};
+}
+
+// A reply whose "code" says the service refused, as an error; nothing when it did not.
+std::optional<YLError> serviceFailure(const QJsonValue& reply)
+{
+    if (!reply.isObject())
+        return YLError{YLCommonApi::InvalidReplyCode, u"the service's reply is not a JSON object"_s};
+    const QJsonObject object = reply.toObject();
+    if (!object.contains(u"code"_s))
+        return std::nullopt;
+    const int code = object.value(u"code"_s).toVariant().toInt();
+    if (code == 0 || code == 200)
+        return std::nullopt;
+    return YLError{code, object.value(u"message"_s).toString()};
+}
+
+const QStringList CredentialKeys{u"accessKeyId"_s, u"accessKeySecret"_s, u"stsToken"_s,
+                                 u"bucket"_s,      u"endpoint"_s,        u"cdn"_s};
+
+} // namespace
+
+YLCommonApi::YLCommonApi(YLRequest& request, QObject* parent)
+    : QObject(parent), m_request(request),
+      m_now([] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; })
+{
+}
+
+YLCommonApi::~YLCommonApi() = default;
+
+bool YLCommonApi::runOnOwnerThread(QObject* context, std::function<void()> work)
+{
+    if (QThread::currentThread() == thread())
+        return true;
+    QPointer<QObject> guard(context ? context : this);
+    QMetaObject::invokeMethod(
+        this,
+        [guard, work = std::move(work)] {
+            if (guard)
+                work();
+        },
+        Qt::QueuedConnection);
+    return false;
+}
+
+double YLCommonApi::now() const
+{
+    return m_now();
+}
+
+void YLCommonApi::setClockForTesting(std::function<double()> now)
+{
+    m_now = std::move(now);
+}
+
+QString YLCommonApi::pathOf(const QStringList& segments)
+{
+    QStringList encoded;
+    for (const QString& segment : segments)
+        encoded.append(QString::fromLatin1(QUrl::toPercentEncoding(segment)));
+    return encoded.join(u'/');
+}
+
+QString YLCommonApi::base64Lines(const QByteArray& data)
+{
+    const QByteArray encoded = data.toBase64();
+    QByteArray lines;
+    lines.reserve(encoded.size() + encoded.size() / 64 * 2);
+    for (qsizetype start = 0; start < encoded.size(); start += 64) {
+        if (start > 0)
+            lines.append("\r\n");
+        lines.append(encoded.mid(start, 64));
+    }
+    return QString::fromLatin1(lines);
+}
+
+// --- Plain calls ------------------------------------------------------------------------------
+
+void YLCommonApi::checkNetwork(QObject* context, Success success, Failure failure)
+{
+    QObject* owner = context ? context : this;
+    m_request.get(u"utils/foo"_s, {}, {}, this, guarded(owner, std::move(success)), guarded(owner, std::move(failure)));
+}
+
+void YLCommonApi::getUserInfo(QObject* context, Success success, Failure failure)
+{
+    QObject* owner = context ? context : this;
+    const QString rnd = QString::asprintf("%.0f", double(QDateTime::currentMSecsSinceEpoch()));
+    m_request.get(u"user/info"_s, {{u"rnd"_s, rnd}}, {}, this, guarded(owner, std::move(success)),
+                  guarded(owner, std::move(failure)));
+}
+
+void YLCommonApi::checkPluginUpgrade(const QVariantMap& info, QObject* context, Success success, Failure failure)
+{
+    QObject* owner = context ? context : this;
+    // Query values are encoded, so a setting cannot add parameters of its own.
+    m_request.get(u"software/checkUpdateForQiroPlugin"_s,
+                  {{u"name"_s, info.value(u"pluginName"_s).toString()},
+                   {u"version"_s, info.value(u"version"_s).toString()},
+                   {u"platform"_s, info.value(u"platform"_s).toString()}},
+                  {}, this, guarded(owner, std::move(success)), guarded(owner, std::move(failure)));
+}
+
+void YLCommonApi::getAllTeam(bool isNeedGuestTeams, QObject* context, Success success, Failure failure)
+{
+    QObject* owner = context ? context : this;
+    m_request.get(u"team?isNeedGuestTeams=%1"_s.arg(isNeedGuestTeams ? u"true"_s : u"false"_s), {}, {}, this,
+                  guarded(owner, std::move(success)), guarded(owner, std::move(failure)));
+}
+
+void YLCommonApi::getCollaboratorTeam(QObject* context, Success success, Failure failure)
+{
+    QObject* owner = context ? context : this;
+    m_request.get(u"team?collaboratorsOnly=true"_s, {}, {}, this, guarded(owner, std::move(success)),
+                  guarded(owner, std::move(failure)));
+}
+
+void YLCommonApi::getTeamInfo(const QString& teamID, QObject* context, Success success, Failure failure)
+{
+    QObject* owner = context ? context : this;
+    m_request.get(pathOf({u"team"_s, teamID}), {}, {}, this, guarded(owner, std::move(success)),
+                  guarded(owner, std::move(failure)));
+}
+
+void YLCommonApi::changeTeam(const QString& teamID, QObject* context, Success success, Failure failure)
+{
+    QObject* owner = context ? context : this;
+    m_request.patch(u"user/patch"_s, {{u"defaultQiroTeamID"_s, teamID}}, {}, this,
+                    guarded(owner, std::move(success)), guarded(owner, std::move(failure)));
+}
+
+// --- Images through the cache ------------------------------------------------------------------
+
+QString YLCommonApi::imageCacheFolder()
+{
+    return YLPlatformPaths::temporaryPath(u"yalvo-sketch-plugin/images"_s);
+}
+
+void YLCommonApi::loadImage(const QString& url, QObject* context, DataSuccess success, Failure failure)
+{
+    QObject* owner = context ? context : this;
+    auto ok = guarded(owner, std::move(success));
+    auto fail = guarded(owner, std::move(failure));
+    const QString folder = imageCacheFolder();
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        const YLError error{YLNetworkError::CannotWriteToFile, u"the image cache folder is not usable"_s};
+        QMetaObject::invokeMethod(this, [fail, error] { fail(error); }, Qt::QueuedConnection);
+        return;
+    }
+    const QString path = QDir(folder).filePath(YLCommonUtils::stringHashDigest(url));
+    QFile cached(path);
+    if (cached.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = cached.readAll();
+        cached.close();
+        if (!QImage::fromData(bytes).isNull()) {
+            QMetaObject::invokeMethod(this, [ok, bytes] { ok(bytes); }, Qt::QueuedConnection);
+            return;
+        }
+        QFile::remove(path);
+    }
+    const QString referer = YLURLConfig::chineseURLs().value(u"homeDomain"_s);
+    m_request.fetchToFile(url, path, {{u"Referer"_s, referer}}, ImageSizeCap, this, {},
+                          [url, path, ok, fail](const YLReply& reply) {
+                              if (reply.error) {
+                                  // The cache file is only ever replaced whole, so a failure leaves none behind.
+                                  YL_LOG(u"download image error: %1"_s.arg(YLLog::redactedUrl(url)));
+                                  fail(*reply.error);
+                                  return;
+                              }
+                              QFile file(path);
+                              if (!file.open(QIODevice::ReadOnly)) {
+                                  fail(YLError{YLNetworkError::CannotWriteToFile, file.errorString()});
+                                  return;
+                              }
+                              ok(file.readAll());
+                          });
+}
+
+// --- Object-storage credentials ----------------------------------------------------------------
+
+QJsonObject YLCommonApi::lastOSSToken() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_lastOSSToken;
+}
+
+qint64 YLCommonApi::lastOSSTokenTime() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_lastOSSTokenTime;
+}
+
+std::shared_ptr<YLOSSClient> YLCommonApi::ossClient() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_ossClient;
+}
+
+bool YLCommonApi::isWaiting() const
+{
+    QMutexLocker locker(&m_waitsMutex);
+    return m_isWaiting;
+}
+
+void YLCommonApi::getOSSClient(QObject* context, ClientSuccess success, Failure failure)
+{
+    if (!runOnOwnerThread(context, [=, this] { getOSSClient(context, success, failure); }))
+        return;
+    QObject* owner = context ? context : this;
+    const YLCommonApiOSSWait wait{guarded(owner, std::move(success)), guarded(owner, std::move(failure))};
+
+    QMutexLocker locker(&m_mutex);
+    if (changeWaits(wait, std::nullopt))
+        return;
+    if (m_lastOSSTokenTime != 0 && !m_lastOSSToken.isEmpty() && m_ossClient &&
+        now() - double(m_lastOSSTokenTime) < double(CredentialLifetimeSeconds)) {
+        const std::shared_ptr<YLOSSClient> client = m_ossClient;
+        // Decided under the lock, answered after it: the answer may ask again from any thread.
+        locker.unlock();
+        wait.success(client);
+        return;
+    }
+    {
+        QMutexLocker waitsLocker(&m_waitsMutex);
+        m_isWaiting = true;
+    }
+    startCredentialFetch(wait);
+}
+
+void YLCommonApi::startCredentialFetch(YLCommonApiOSSWait starter)
+{
+    m_request.get(
+        u"user/zrsToken"_s, {}, {}, this,
+        [this, starter](const QJsonValue& reply) {
+            // Only a reply with code 0 and all six values makes usable credentials.
+            const QJsonObject object = reply.toObject();
+            const QJsonObject payload = object.value(u"payload"_s).toObject();
+            std::optional<YLError> invalid;
+            if (!reply.isObject() || !object.contains(u"code"_s)) {
+                invalid = YLError{InvalidReplyCode, u"the storage credentials reply is not usable"_s};
+            } else if (const int code = object.value(u"code"_s).toVariant().toInt(); code != 0) {
+                invalid = YLError{code, object.value(u"message"_s).toString()};
+            } else {
+                for (const QString& key : CredentialKeys) {
+                    if (payload.value(key).toString().isEmpty()) {
+                        invalid = YLError{InvalidReplyCode, u"the storage credentials lack \"%1\""_s.arg(key)};
+                        break;
+                    }
+                }
+            }
+            if (invalid) {
+                starter.failure(*invalid);
+                changeWaits(std::nullopt, invalid);
+                return;
+            }
+            YLOSSClientConfig config;
+            config.accessKeyId = payload.value(u"accessKeyId"_s).toString();
+            config.accessKeySecret = payload.value(u"accessKeySecret"_s).toString();
+            config.securityToken = payload.value(u"stsToken"_s).toString();
+            config.bucketName = payload.value(u"bucket"_s).toString();
+            config.endpoint = payload.value(u"endpoint"_s).toString();
+            config.cdn = payload.value(u"cdn"_s).toString();
+            auto client = std::make_shared<YLOSSClient>(config, m_request.networkAccessManager());
+            {
+                QMutexLocker locker(&m_mutex);
+                m_lastOSSToken = payload;
+                m_lastOSSTokenTime = qint64(std::floor(now()));
+                m_ossClient = client;
+            }
+            starter.success(client);
+            changeWaits(std::nullopt, std::nullopt);
+        },
+        [this, starter](const YLError& error) {
+            starter.failure(error);
+            changeWaits(std::nullopt, error);
+        });
+}
+
+bool YLCommonApi::changeWaits(const std::optional<YLCommonApiOSSWait>& wait, const std::optional<YLError>& error)
+{
+    if (wait) {
+        QMutexLocker locker(&m_waitsMutex);
+        if (!m_isWaiting)
+            return false;
+        m_ossWaits.append(*wait);
+        return true;
+    }
+    QList<YLCommonApiOSSWait> taken;
+    {
+        QMutexLocker locker(&m_waitsMutex);
+        m_isWaiting = false;
+        taken.swap(m_ossWaits);
+    }
+    const std::shared_ptr<YLOSSClient> client = ossClient();
+    for (const YLCommonApiOSSWait& waiter : taken) {
+        if (error)
+            waiter.failure(*error);
+        else
+            waiter.success(client);
+    }
+    return true;
+}
+
+// --- Uploads -----------------------------------------------------------------------------------
+
+void YLCommonApi::uploadImage(const QString& teamID, const QByteArray& imageData, const QString& format,
+                              bool isOnline, bool isEnglish, QObject* context, Success success, Failure failure)
+{
+    if (isOnline && !isEnglish)
+        uploadImageWithOSS(teamID, imageData, format, context, std::move(success), std::move(failure));
+    else
+        uploadImageWithPD(teamID, imageData, format, context, std::move(success), std::move(failure));
+}
+
+void YLCommonApi::uploadSourceFile(const QString& teamID, const QByteArray& file, bool isOnline, bool isEnglish,
+                                   QObject* context, Progress progress, Success success, Failure failure)
+{
+    if (isOnline && !isEnglish)
+        uploadSourceFileWithOSS(teamID, file, context, std::move(progress), std::move(success), std::move(failure));
+    else
+        uploadSourceFileWithBase64(teamID, file, context, std::move(progress), std::move(success), std::move(failure));
+}
+
+void YLCommonApi::uploadImageWithOSS(const QString& teamID, const QByteArray& imageData, const QString& format,
+                                     QObject* context, Success success, Failure failure)
+{
+    if (!runOnOwnerThread(context, [=, this] { uploadImageWithOSS(teamID, imageData, format, context, success, failure); }))
+        return;
+    QObject* owner = context ? context : this;
+    auto ok = guarded(owner, std::move(success));
+    auto fail = guarded(owner, std::move(failure));
+    getOSSClient(
+        this,
+        [=, this](const std::shared_ptr<YLOSSClient>& client) {
+            const QString folder = YLCommonUtils::generateOSSImageDir(imageData);
+            const QString key = u"%1/%2.%3"_s.arg(folder, teamID, format);
+            const QJsonObject token = lastOSSToken();
+            const QJsonObject result = envelopeWithURL(u"%1/%2"_s.arg(token.value(u"cdn"_s).toString(), key));
+            checkImageExistWithOSS(teamID, format, token.value(u"bucket"_s).toString(), folder, this,
+                                   [=, this](bool exists) {
+                                       if (exists) {
+                                           ok(result);
+                                           return;
+                                       }
+                                       YLOSSPutObjectRequest put;
+                                       put.objectKey = key;
+                                       put.format = format;
+                                       put.data = imageData;
+                                       put.progress = [](qint64, qint64) {};
+                                       client->putObject(put, this, [ok, fail, result](const YLResult<YLOSSPutObjectResponse>& done) {
+                                           if (done)
+                                               ok(result);
+                                           else
+                                               fail(done.error());
+                                       });
+                                   });
+        },
+        fail);
+}
+
+void YLCommonApi::checkImageExistWithOSS(const QString& teamID, const QString& format, const QString& bucketName,
+                                         const QString& objectDir, QObject* context, ExistSuccess success)
+{
+    QObject* owner = context ? context : this;
+    auto answer = guarded(owner, std::move(success));
+    const QString key = u"%1/%2.%3"_s.arg(objectDir, teamID, format);
+    getOSSClient(
+        this,
+        [=, this](const std::shared_ptr<YLOSSClient>& client) {
+            YLOSSListObjectsRequest exact;
+            exact.bucketName = bucketName;
+            exact.prefix = key;
+            exact.maxKeys = 1;
+            client->listObjects(exact, this, [=, this](const YLResult<YLOSSListObjectsResponse>& listed) {
+                // Only the object itself counts, not another name that merely begins like it.
+                if (listed && listed->contentsList.size() == 1 && listed->contentsList.first().key == key) {
+                    answer(true);
+                    return;
+                }
+                YLOSSListObjectsRequest folder;
+                folder.bucketName = bucketName;
+                folder.prefix = objectDir + u'/';
+                folder.maxKeys = 1;
+                client->listObjects(folder, this, [=, this](const YLResult<YLOSSListObjectsResponse>& inFolder) {
+                    if (!inFolder || inFolder->contentsList.size() != 1) {
+                        answer(false);
+                        return;
+                    }
+                    // The folder is named by the content hash: any object in it holds the same bytes.
+                    YLOSSCopyObjectRequest copy;
+                    copy.srcBucketName = bucketName;
+                    copy.srcObjectKey = inFolder->contentsList.first().key;
+                    copy.dstBucketName = bucketName;
+                    copy.dstObjectKey = key;
+                    client->copyObject(copy, this, [answer](const YLResult<YLOSSCopyObjectResponse>& copied) {
+                        answer(bool(copied));
+                    });
+                });
+            });
+        },
+        // Without a client the object cannot be found; the caller goes on to upload.
+        [answer](const YLError&) { answer(false); });
+}
+
+void YLCommonApi::uploadImageWithPD(const QString& teamID, const QByteArray& imageData, const QString& format,
+                                    QObject* context, Success success, Failure failure)
+{
+    if (!runOnOwnerThread(context, [=, this] { uploadImageWithPD(teamID, imageData, format, context, success, failure); }))
+        return;
+    QObject* owner = context ? context : this;
+    auto ok = guarded(owner, std::move(success));
+    auto fail = guarded(owner, std::move(failure));
+    const QString folder = YLCommonUtils::generateOSSImageDir(imageData);
+    const QString key = u"%1/%2.%3"_s.arg(folder, teamID, format);
+    checkImageExistWithAPI(teamID, format, folder, this, [=, this](bool exists) {
+        if (exists) {
+            ok(envelopeWithURL(u"/%1"_s.arg(key)));
+            return;
+        }
+        const auto fallBack = [=, this] {
+            uploadImageWithBase64(
+                teamID, imageData, format, key, this,
+                [ok, fail](const QJsonValue& reply) {
+                    if (const auto refused = serviceFailure(reply)) {
+                        fail(*refused);
+                        return;
+                    }
+                    ok(envelopeWithURL(reply.toObject().value(u"payload"_s)));
+                },
+                fail);
+        };
+        uploadImageWithFormdata(
+            teamID, imageData, format, key, this, {},
+            [ok, fallBack](const QJsonValue& reply) {
+                // A refusal of the form upload is tried once more as a base64 upload.
+                if (serviceFailure(reply)) {
+                    fallBack();
+                    return;
+                }
+                ok(envelopeWithURL(reply.toObject().value(u"payload"_s).toObject().value(u"URL"_s)));
+            },
+            [fallBack](const YLError&) { fallBack(); });
+    });
+}
+
+void YLCommonApi::uploadImageWithFormdata(const QString& teamID, const QByteArray& imageData, const QString& format,
+                                          const QString& objectKey, QObject* context, Progress progress,
+                                          Success success, Failure failure)
+{
+    QObject* owner = context ? context : this;
+    m_request.postImageWithFormdata(pathOf({u"file"_s, u"image"_s, teamID}),
+                                    {{u"imageData"_s, imageData},
+                                     {u"imageName"_s, teamID},
+                                     {u"objectKey"_s, objectKey},
+                                     {u"ext"_s, format}},
+                                    {}, this, std::move(progress), guarded(owner, std::move(success)),
+                                    guarded(owner, std::move(failure)));
+}
+
+void YLCommonApi::uploadImageWithBase64(const QString& teamID, const QByteArray& imageData, const QString& format,
+                                        const QString& objectKey, QObject* context, Success success, Failure failure)
+{
+    QObject* owner = context ? context : this;
+    m_request.postImageWithBase64(pathOf({u"file"_s, u"image"_s, u"base64"_s, teamID}),
+                                  {{u"data"_s, base64Lines(imageData)},
+                                   {u"name"_s, u"%1.%2"_s.arg(teamID, format)},
+                                   {u"objectKey"_s, objectKey}},
+                                  {{u"Content-Type"_s, u"application/json;charset=UTF-8"_s}}, this,
+                                  guarded(owner, std::move(success)), guarded(owner, std::move(failure)));
+}
+
+void YLCommonApi::checkImageExistWithAPI(const QString& teamID, const QString& format, const QString& objectDir,
+                                         QObject* context, ExistSuccess success)
+{
+    QObject* owner = context ? context : this;
+    auto answer = guarded(owner, std::move(success));
+    const QString key = u"%1/%2.%3"_s.arg(objectDir, teamID, format);
+    const auto absent = [answer](const YLError&) { answer(false); };
+    checkFileExist(
+        key, teamID, this,
+        [=, this](bool exists) {
+            if (exists) {
+                answer(true);
+                return;
+            }
+            checkFileDirExist(
+                objectDir, teamID, this,
+                [=, this](const QString& path) {
+                    if (path.isEmpty()) {
+                        answer(false);
+                        return;
+                    }
+                    copyFile(key, path, teamID, this, answer, absent);
+                },
+                absent);
+        },
+        absent);
+}
+
+void YLCommonApi::checkFileExist(const QString& key, const QString& teamID, QObject* context, ExistSuccess success,
+                                 Failure failure)
+{
+    QObject* owner = context ? context : this;
+    auto answer = guarded(owner, std::move(success));
+    m_request.post(
+        u"plugin/file/isExists"_s, {{u"key"_s, key}, {u"teamID"_s, teamID}}, {}, this,
+        [answer](const QJsonValue& reply) {
+            answer(reply.toObject().value(u"payload"_s).toObject().value(u"isExists"_s).toVariant().toBool());
+        },
+        guarded(owner, std::move(failure)));
+}
+
+void YLCommonApi::checkFileDirExist(const QString& key, const QString& teamID, QObject* context,
+                                    std::function<void(const QString& path)> success, Failure failure)
+{
+    QObject* owner = context ? context : this;
+    auto answer = guarded(owner, std::move(success));
+    m_request.post(
+        u"plugin/file/dir/isExists"_s, {{u"key"_s, key}, {u"teamID"_s, teamID}}, {}, this,
+        [answer](const QJsonValue& reply) {
+            answer(reply.toObject().value(u"payload"_s).toObject().value(u"path"_s).toString());
+        },
+        guarded(owner, std::move(failure)));
+}
+
+void YLCommonApi::copyFile(const QString& key, const QString& sourceName, const QString& teamID, QObject* context,
+                           ExistSuccess success, Failure failure)
+{
+    QObject* owner = context ? context : this;
+    auto answer = guarded(owner, std::move(success));
+    m_request.post(
+        u"plugin/file/copy"_s, {{u"key"_s, key}, {u"teamID"_s, teamID}, {u"sourceName"_s, sourceName}}, {}, this,
+        // A copy the service refused did not make the file exist.
+        [answer](const QJsonValue& reply) { answer(!(reply.isObject() && serviceFailure(reply))); },
+        guarded(owner, std::move(failure)));
+}
+
+void YLCommonApi::uploadSourceFileWithOSS(const QString& teamID, const QByteArray& file, QObject* context,
+                                          Progress progress, Success success, Failure failure)
+{
+    if (!runOnOwnerThread(context, [=, this] { uploadSourceFileWithOSS(teamID, file, context, progress, success, failure); }))
+        return;
+    QObject* owner = context ? context : this;
+    auto ok = guarded(owner, std::move(success));
+    auto fail = guarded(owner, std::move(failure));
+    getOSSClient(
+        this,
+        [=, this](const std::shared_ptr<YLOSSClient>& client) {
+            const QString key = u"qiro/sketch/file/%1/%2.sketch"_s.arg(YLCommonUtils::computeHashForData(file), teamID);
+            const QJsonObject token = lastOSSToken();
+            const QJsonObject result = envelopeWithURL(u"%1/%2"_s.arg(token.value(u"cdn"_s).toString(), key));
+            YLOSSGetObjectMetaRequest meta;
+            meta.bucketName = token.value(u"bucket"_s).toString();
+            meta.objectKey = key;
+            client->getObjectMeta(meta, this, [=, this](const YLResult<YLOSSGetObjectMetaResponse>& stored) {
+                if (stored && stored->statusCode == u"200"_s) {
+                    ok(result);
+                    return;
+                }
+                YLOSSPutObjectRequest put;
+                put.bucketName = meta.bucketName;
+                put.objectKey = key;
+                put.format = u"sketch"_s;
+                put.data = file;
+                put.progress = progress ? progress : Progress([](qint64, qint64) {});
+                client->putObject(put, this, [ok, fail, result](const YLResult<YLOSSPutObjectResponse>& done) {
+                    if (done)
+                        ok(result);
+                    else
+                        fail(done.error());
+                });
+            });
+        },
+        fail);
+}
+
+void YLCommonApi::uploadSourceFileWithBase64(const QString& teamID, const QByteArray& file, QObject* context,
+                                             Progress progress, Success success, Failure failure)
+{
+    // The first report runs on the calling thread, before anything is sent.
+    if (progress)
+        progress(0, 100);
+    sendSourceFileWithBase64(teamID, file, context, std::move(progress), std::move(success), std::move(failure));
+}
+
+void YLCommonApi::sendSourceFileWithBase64(const QString& teamID, const QByteArray& file, QObject* context,
+                                           Progress progress, Success success, Failure failure)
+{
+    if (!runOnOwnerThread(context, [=, this] { sendSourceFileWithBase64(teamID, file, context, progress, success, failure); }))
+        return;
+    QObject* owner = context ? context : this;
+    auto ok = guarded(owner, std::move(success));
+    auto fail = guarded(owner, std::move(failure));
+    auto report = guarded(owner, std::move(progress));
+    m_request.put(
+        pathOf({u"file"_s, u"base64"_s, teamID}),
+        {{u"data"_s, base64Lines(file)}, {u"name"_s, u"%1.sketch"_s.arg(teamID)}},
+        {{u"Content-Type"_s, u"application/json;charset=UTF-8"_s}}, this,
+        [ok, fail, report](const QJsonValue& reply) {
+            if (const auto refused = serviceFailure(reply)) {
+                fail(*refused);
+                return;
+            }
+            // The reply's payload is the address; without one there is nothing to report.
+            const QJsonObject object = reply.toObject();
+            const QJsonValue address = object.value(u"payload"_s);
+            if (address.isUndefined() || address.isNull()) {
+                fail(YLError{InvalidReplyCode, u"the service's reply holds no address"_s});
+                return;
+            }
+            report(100, 100);
+            ok(QJsonObject{{u"code"_s, object.value(u"code"_s)},
+                           {u"message"_s, object.value(u"message"_s)},
+                           {u"payload"_s, QJsonObject{{u"URL"_s, address}}}});
+        },
+        fail);
+}
+
+void YLCommonApi::uploadSourceFileWithFormdata(const QString& teamID, const QByteArray& file, QObject* context,
+                                               Progress progress, Success success, Failure failure)
+{
+    QObject* owner = context ? context : this;
+    const QString fileName = u"%1.sketch"_s.arg(teamID);
+    m_request.postFileWithFormdata(pathOf({u"file"_s, teamID}),
+                                   {{u"file"_s, file},
+                                    {u"fileName"_s, fileName},
+                                    {u"saveKey"_s, u"%1-%2"_s.arg(YLCommonUtils::getSourceFileSaveKey(), fileName)}},
+                                   {}, this, std::move(progress), guarded(owner, std::move(success)),
+                                   guarded(owner, std::move(failure)));
+}
