@@ -65,8 +65,7 @@ void YLAboutViewController::updateLocalizedString()
 
 void YLAboutViewController::feedbackIssues()
 {
-    const YLURLSet urls = YLURLConfig::getURLs(YLLoginCache::userLang().value_or(QString()),
-                                               YLLoginCache::userDomain(),
+    const YLURLSet urls = YLURLConfig::getURLs(YLLoginCache::userLang().value_or(QString()), YLLoginCache::userDomain(),
                                                YLLoginCache::loginType() == LOGIN_TYPE_PD);
     YLCommonUtils::openUrlInBrowser(urls.value(u"feedback"_s));
 }

@@ -36,7 +36,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // Windows live until the process ends; they go just before the application object does.
-std::array<YLAppWindow*, YLActionController::SlotCount> s_slots {};
+std::array<YLAppWindow*, YLActionController::SlotCount> s_slots{};
 QPointer<MSMenuItem> s_pluginItem; // found once, so a re-titled item is found again
 
 void releaseWindows()

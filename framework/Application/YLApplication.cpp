@@ -140,7 +140,9 @@ QStringList YLApplication::systemInfoLines(const SystemInfoSources& sources)
     const QHash<QString, QString> os = readKeyValues(sources.osRelease, u'=');
     const QHash<QString, QString> cpu = readKeyValues(sources.cpuInfo, u':');
     const QHash<QString, QString> memory = readKeyValues(sources.memInfo, u':');
-    struct utsname system {};
+    struct utsname system
+    {
+    };
     if (::uname(&system) != 0)
         return {};
     const QString osVersion = unquoted(os.value(u"PRETTY_NAME"_s, os.value(u"VERSION_ID"_s)));
@@ -152,7 +154,8 @@ QStringList YLApplication::systemInfoLines(const SystemInfoSources& sources)
     if (osVersion.isEmpty() || cpuType.isEmpty() || !speedOk || !total.hasMatch())
         return {};
     // The kind of machine, never its name on the network or any identifier of its own.
-    const QString machine = u"%1 %2"_s.arg(QString::fromLocal8Bit(system.sysname), QString::fromLocal8Bit(system.machine));
+    const QString machine =
+        u"%1 %2"_s.arg(QString::fromLocal8Bit(system.sysname), QString::fromLocal8Bit(system.machine));
     const double gigabytes = total.captured(1).toDouble() / (1024.0 * 1024.0);
     return {u"Machine Name: "_s + machine, u"MacOS Version: "_s + osVersion, u"CPU Type: "_s + cpuType,
             u"CPU Speed: %1 GHz"_s.arg(megahertz / 1000.0, 0, 'f', 2),
@@ -182,10 +185,12 @@ YLAlert YLApplication::restartAlert(const std::optional<QString>& pluginVersion,
     const bool scriptBeta = endsWithBeta(scriptVersion);
     if (pluginBeta && !scriptBeta)
         return {u"正在运行Yalvo插件体验版"_s,
-                u"当前正在运行Yalvo插件体验版，如果想要运行Yalvo插件正式版，必须重启Sketch后再运行！"_s, {}};
+                u"当前正在运行Yalvo插件体验版，如果想要运行Yalvo插件正式版，必须重启Sketch后再运行！"_s,
+                {}};
     if (!pluginBeta && scriptBeta)
         return {u"正在运行Yalvo插件正式版"_s,
-                u"当前正在运行Yalvo插件正式版，如果想要运行Yalvo插件体验版，必须重启Sketch后再运行！"_s, {}};
+                u"当前正在运行Yalvo插件正式版，如果想要运行Yalvo插件体验版，必须重启Sketch后再运行！"_s,
+                {}};
     if (pluginBeta)
         return {u"Yalvo插件体验版更新"_s, u"Yalvo插件体验版更新，需要重启Sketch！"_s, {}};
     return {u"Yalvo插件正式版更新"_s, u"Yalvo插件正式版更新，需要重启Sketch！"_s, {}};
@@ -255,8 +260,7 @@ std::optional<QString> textOrNothing(const char* text)
 }
 
 // Nothing may escape into the host: every failure ends here, in the log.
-template <typename Call>
-void guarded(const char* operation, Call&& call)
+template <typename Call> void guarded(const char* operation, Call&& call)
 {
     try {
         call();

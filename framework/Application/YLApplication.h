@@ -50,7 +50,8 @@ public:
     static bool isInit();
 
     // The notice to restart the host, chosen by which versions end with "beta".
-    static YLAlert restartAlert(const std::optional<QString>& pluginVersion, const std::optional<QString>& scriptVersion);
+    static YLAlert restartAlert(const std::optional<QString>& pluginVersion,
+                                const std::optional<QString>& scriptVersion);
     // The notice of a command still in development, in English only for "en-us".
     static YLAlert developingNotice(const QString& language);
     // The request layer's service address at start-up: the test address in a debug build, the

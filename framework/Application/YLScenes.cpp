@@ -10,6 +10,5 @@ void YLScenes::registerScenes()
 {
     YLStoryboard::registerScene(u"CommonAssets"_s, u"YLAssetsViewController"_s,
                                 [] { return new YLAssetsViewController; });
-    YLStoryboard::registerScene(u"YLAboutView"_s, u"YLAboutViewController"_s,
-                                [] { return new YLAboutViewController; });
+    YLStoryboard::registerScene(u"YLAboutView"_s, u"YLAboutViewController"_s, [] { return new YLAboutViewController; });
 }

@@ -163,8 +163,7 @@ void YLAppWindow::navigatorByPath(const QString& path, const YLRouteParams& para
         m_viewRouter->navigatorByPath(path, params);
 }
 
-void YLAppWindow::addDocumntAction(unsigned actionType, QObject* target,
-                                   std::function<void(const QVariant&)> selector)
+void YLAppWindow::addDocumntAction(unsigned actionType, QObject* target, std::function<void(const QVariant&)> selector)
 {
     QList<YLDocumntAction> actions = m_documentActions;
     actions.append(YLDocumntAction{actionType, target, std::move(selector), ++m_nextSerial});

@@ -83,7 +83,7 @@ void YLViewRouter::navigator(const YLViewRoute& route, const YLRouteParams& para
     const auto scene = YLStoryboard::instantiateController(route.storyboardName, route.viewControllerID);
     if (!scene) {
         YL_LOG(scene.error().code == YLStoryboard::StoryboardMissing ? u"storyboard is not found!"_s
-                                                                      : u"view controller is not found!"_s);
+                                                                     : u"view controller is not found!"_s);
         return;
     }
     std::unique_ptr<QWidget> built(*scene);

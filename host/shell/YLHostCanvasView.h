@@ -7,7 +7,6 @@
 
 #include "model/MSDocument.h"
 
-
 // The canvas of a document window: the current page drawn by the renderer, fitted into the view,
 // with the selection outlined. Clicking a top-level layer selects it; clicking the canvas clears.
 class YLHostCanvasView final : public QWidget
@@ -30,7 +29,7 @@ private:
     void render();
 
     QPointer<MSDocument> m_document;
-    QImage m_page;          // the page drawn at the view's size
-    QTransform m_toView;    // canvas coordinates to the view's
+    QImage m_page;       // the page drawn at the view's size
+    QTransform m_toView; // canvas coordinates to the view's
     bool m_stale = true;
 };

@@ -82,13 +82,16 @@ int YLHostDesktop::run(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("documents to open"));
-    const QCommandLineOption plugin(QStringLiteral("plugin"), QStringLiteral("the plug-in folder"), QStringLiteral("dir"));
+    const QCommandLineOption plugin(QStringLiteral("plugin"), QStringLiteral("the plug-in folder"),
+                                    QStringLiteral("dir"));
     const QCommandLineOption noPlugin(QStringLiteral("no-plugin"), QStringLiteral("start without the plug-in"));
-    const QCommandLineOption trigger(QStringLiteral("trigger"), QStringLiteral("choose a menu item"), QStringLiteral("path"));
+    const QCommandLineOption trigger(QStringLiteral("trigger"), QStringLiteral("choose a menu item"),
+                                     QStringLiteral("path"));
     const QCommandLineOption triggerAll(QStringLiteral("trigger-plugin-commands"),
-                                       QStringLiteral("choose every command of the plug-in's menu"));
+                                        QStringLiteral("choose every command of the plug-in's menu"));
     const QCommandLineOption select(QStringLiteral("select"), QStringLiteral("select a layer"), QStringLiteral("id"));
-    const QCommandLineOption selectFirst(QStringLiteral("select-first-layer"), QStringLiteral("select the first layer"));
+    const QCommandLineOption selectFirst(QStringLiteral("select-first-layer"),
+                                         QStringLiteral("select the first layer"));
     const QCommandLineOption screenshots(QStringLiteral("screenshots"), QStringLiteral("save the windows"),
                                          QStringLiteral("dir"));
     const QCommandLineOption quit(QStringLiteral("quit"), QStringLiteral("quit after the steps"));
@@ -100,9 +103,10 @@ int YLHostDesktop::run(const QStringList& arguments)
     }
     Options options;
     options.files = parser.positionalArguments();
-    options.pluginFolder = parser.isSet(plugin)
-                               ? parser.value(plugin)
-                               : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../Yalvo.sketchplugin"));
+    options.pluginFolder =
+        parser.isSet(plugin)
+            ? parser.value(plugin)
+            : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../Yalvo.sketchplugin"));
     options.loadPlugin = !parser.isSet(noPlugin);
     options.triggers = parser.values(trigger);
     options.triggerPluginCommands = parser.isSet(triggerAll);
@@ -137,7 +141,8 @@ YLHostDesktop::YLHostDesktop(Options options, QTextStream& out) : m_options(std:
         loadPlugin();
     for (const QPointer<MSDocumentWindow>& window : std::as_const(m_documents))
         if (window)
-            forward(QStringLiteral("OpenDocument"), {{QStringLiteral("document"), window->document()->fileURL().toLocalFile()}});
+            forward(QStringLiteral("OpenDocument"),
+                    {{QStringLiteral("document"), window->document()->fileURL().toLocalFile()}});
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { forward(QStringLiteral("Shutdown"), {}); });
     QTimer::singleShot(0, this, &YLHostDesktop::startScript);
 }
@@ -354,10 +359,11 @@ void YLHostDesktop::dismissAlerts()
     m_out << "yalvo-host: alert \"" << box->text() << "\" \"" << box->informativeText() << "\"" << Qt::endl;
     if (!m_options.screenshotFolder.isEmpty()) {
         QDir().mkpath(m_options.screenshotFolder);
-        box->grab().save(QDir(m_options.screenshotFolder).filePath(QStringLiteral("alert-%1.png").arg(m_alertCount, 2, 10, QLatin1Char('0'))));
+        box->grab().save(QDir(m_options.screenshotFolder)
+                             .filePath(QStringLiteral("alert-%1.png").arg(m_alertCount, 2, 10, QLatin1Char('0'))));
     }
-    QAbstractButton* button = box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton())
-                                                   : box->buttons().value(0);
+    QAbstractButton* button =
+        box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton()) : box->buttons().value(0);
     if (button)
         button->click();
     else
@@ -375,7 +381,7 @@ void YLHostDesktop::saveScreenshots(const QString& stepName)
         if (!widget->isVisible() || qobject_cast<QMenu*>(widget))
             continue;
         const QString title = widget->windowTitle().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
-                                                               : widget->windowTitle();
+                                                              : widget->windowTitle();
         const QString name = QStringLiteral("%1-%2-%3-%4.png")
                                  .arg(m_step, 2, 10, QLatin1Char('0'))
                                  .arg(fileSafe(stepName))

@@ -29,11 +29,11 @@ public:
         QStringList files;
         QString pluginFolder;
         bool loadPlugin = true;
-        QStringList triggers;       // menu paths "Plugins>❤️ 雅沃>…" or command identifiers
+        QStringList triggers; // menu paths "Plugins>❤️ 雅沃>…" or command identifiers
         bool triggerPluginCommands = false;
-        QStringList selections;     // layer object ids to select in the front document
+        QStringList selections; // layer object ids to select in the front document
         bool selectFirstLayer = false;
-        QString screenshotFolder;   // windows saved after every step
+        QString screenshotFolder; // windows saved after every step
         bool quitWhenDone = false;
     };
 

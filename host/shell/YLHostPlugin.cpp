@@ -70,13 +70,16 @@ std::unique_ptr<YLHostPlugin> YLHostPlugin::load(const QString& pluginFolder, QS
     if (plugin->m_manifest.isEmpty())
         return nullptr;
     // The framework sits next to the manifest; its name comes from the manifest, never a path.
-    QString framework = plugin->m_manifest.value(QLatin1String("framework")).toString(QStringLiteral("Yalvo.framework"));
-    if (framework.contains(u'/') || framework == QLatin1String("..") || !framework.endsWith(QLatin1String(".framework"))) {
+    QString framework =
+        plugin->m_manifest.value(QLatin1String("framework")).toString(QStringLiteral("Yalvo.framework"));
+    if (framework.contains(u'/') || framework == QLatin1String("..") ||
+        !framework.endsWith(QLatin1String(".framework"))) {
         *error = QStringLiteral("the manifest names an unusable framework \"%1\"").arg(framework);
         return nullptr;
     }
-    const QString binary = QDir(pluginFolder).filePath(QStringLiteral("Contents/Sketch/") + framework + u'/' +
-                                                       QFileInfo(framework).completeBaseName());
+    const QString binary =
+        QDir(pluginFolder)
+            .filePath(QStringLiteral("Contents/Sketch/") + framework + u'/' + QFileInfo(framework).completeBaseName());
     plugin->m_library.setFileName(binary);
     if (!plugin->m_library.load()) {
         *error = plugin->m_library.errorString();
@@ -141,7 +144,8 @@ bool YLHostPlugin::sendAction(const QString& hostAction, const QJsonObject& data
     const QByteArray keyText = key.toUtf8();
     const QByteArray scriptVersion = version().toUtf8();
     const QByteArray json = QJsonDocument(data).toJson(QJsonDocument::Compact);
-    m_documentAction(keyText.constData(), m_manifest.contains(QLatin1String("version")) ? scriptVersion.constData() : nullptr,
+    m_documentAction(keyText.constData(),
+                     m_manifest.contains(QLatin1String("version")) ? scriptVersion.constData() : nullptr,
                      json.constData());
     return true;
 }

@@ -38,7 +38,7 @@ YLViewController* YLDialog::openDialog(YLViewController* opener, const QString& 
     const auto scene = YLStoryboard::instantiateController(storyboardName, viewControllerID);
     if (!scene) {
         YL_LOG(scene.error().code == YLStoryboard::StoryboardMissing ? u"storyboard is not found!"_s
-                                                                      : u"view controller is not found!"_s);
+                                                                     : u"view controller is not found!"_s);
         return nullptr;
     }
     auto* controller = qobject_cast<YLViewController*>(*scene);

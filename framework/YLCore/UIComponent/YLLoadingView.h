@@ -6,8 +6,6 @@
 
 #include "YLCore/UIComponent/YLLoadingLayer.h"
 
-
-
 // The transparent overlay that covers a page while it waits, with a spinning arc in its centre.
 class YLLoadingView final : public QWidget
 {

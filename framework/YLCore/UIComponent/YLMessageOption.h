@@ -17,7 +17,7 @@ public:
     std::optional<QString> msgID;
     QString message;
     std::optional<int> maxLine;
-    bool closable = false; // read as a flag; it does not change the toast
+    bool closable = false;       // read as a flag; it does not change the toast
     std::optional<double> delay; // seconds; 0 or less keeps the toast until it is closed by id
     std::optional<double> maxWidth;
     std::optional<QString> type; // "normal", "success", "warning" or "error"; all look the same

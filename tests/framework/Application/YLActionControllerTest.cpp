@@ -19,6 +19,7 @@
 #include "app/MSMenuItem.h"
 #include "app/MSSketchApplication.h"
 #include "framework/Application/YLShellFakes.h"
+#include "framework/YLTestResources.h"
 #include "support/YLLogCapture.h"
 #include "support/YLTestSupport.h"
 
@@ -100,7 +101,8 @@ TEST_F(YLActionControllerTest, EachModuleCommandBuildsItsWindowOnceAndShowsTheSi
         EXPECT_EQ(YLActionController::window(row.slot), window) << "the same window is shown again";
         EXPECT_NE(window->window()->contentViewController(), firstPage.data()) << "with a fresh page";
         QTRY_VERIFY(firstPage.isNull());
-        YLTestSupport::saveScreenshot(window->window(), u"YLActionController-"_s + QString::fromLatin1(row.windowClass));
+        YLTestSupport::saveScreenshot(window->window(),
+                                      u"YLActionController-"_s + QString::fromLatin1(row.windowClass));
     }
 }
 
@@ -175,6 +177,18 @@ TEST_F(YLActionControllerTest, TheAboutWindowShowsTheVersionAndOpensTheFeedbackP
     YLActionController::openWindow(YLActionController::About);
     EXPECT_EQ(about->window()->pos(), QPoint(30, 40));
     EXPECT_NE(about->window()->contentViewController(), firstPage.data());
+}
+
+TEST_F(YLActionControllerTest, AnEditionNamesThePrivateDeploymentPluginInItsVersionLine)
+{
+    YLTestResources resources;
+    resources.writeConfigs({{u"pluginVersion"_s, u"5.0.0"_s}, {u"isNorvik"_s, true}});
+    resources.writeTable(u"en-us"_s, u"common"_s,
+                         QJsonObject{{u"common_view_pd_plugin_name"_s, u"Design Collaboration"_s}});
+    YLI18n::changeLanguage(u"en-us"_s);
+    EXPECT_EQ(YLAboutViewController::versionText(), u"Design Collaboration v5.0.0"_s);
+    resources.writeConfigs({{u"pluginVersion"_s, u"5.0.0"_s}});
+    EXPECT_EQ(YLAboutViewController::versionText(), u"Yalvo v5.0.0"_s);
 }
 
 TEST_F(YLActionControllerTest, AUserOfAPrivateDeploymentGetsItsFeedbackPage)
@@ -260,8 +274,8 @@ TEST_F(YLClearCacheTest, RemovesEachTemporaryPathThatExistsAndNothingElse)
 {
     const QString root = *YLPlatformPaths::temporaryRoot();
     const QStringList made = {u"yalvo-sketch-plugin/images/a.png"_s, u"A.sketch"_s,
-                              u"yalvo-design-data/jsons/1.json"_s, u"yalvo-design-data/images/2.png"_s,
-                              u"yalvo-design-data/keep.txt"_s, u"other.txt"_s};
+                              u"yalvo-design-data/jsons/1.json"_s,   u"yalvo-design-data/images/2.png"_s,
+                              u"yalvo-design-data/keep.txt"_s,       u"other.txt"_s};
     for (int omitted = -1; omitted < 4; ++omitted) {
         SCOPED_TRACE(omitted);
         for (int index = 0; index < made.size(); ++index) {
@@ -397,8 +411,8 @@ TEST_F(YLPluginTitlesTest, ALanguageChangeRewritesExactlyTheManifestsTitles)
     QJsonObject after = QJsonDocument::fromJson(written).object();
     EXPECT_EQ(after.value("menu"_L1).toObject().value("title"_L1).toString(), u"❤️ Yalvo"_s);
     const QJsonArray commands = after.value("commands"_L1).toArray();
-    const QStringList names = {u"Yalvo"_s, u"Toolbar"_s, u"Upload Designs"_s, u"Design Lint"_s, u"Libraries"_s,
-                               u"Design Assets"_s, u"Clear Cache"_s, u"About"_s};
+    const QStringList names = {u"Yalvo"_s,     u"Toolbar"_s,       u"Upload Designs"_s, u"Design Lint"_s,
+                               u"Libraries"_s, u"Design Assets"_s, u"Clear Cache"_s,    u"About"_s};
     for (qsizetype index = 0; index < commands.size(); ++index)
         EXPECT_EQ(commands.at(index).toObject().value("name"_L1).toString(), names.at(index));
     EXPECT_EQ(after.value("menu"_L1).toObject().value("items"_L1).toArray().at(3).toObject().value("title"_L1),

@@ -116,7 +116,8 @@ TEST_F(YLApplicationTest, TheVersionGateWantsTheSameTextOnBothSides)
     };
     for (const GateRow& row : rows) {
         SCOPED_TRACE(row.name);
-        m_resources.setConfig(u"pluginVersion"_s, row.pluginVersion ? QVariant(QString::fromUtf8(row.pluginVersion)) : QVariant());
+        m_resources.setConfig(u"pluginVersion"_s,
+                              row.pluginVersion ? QVariant(QString::fromUtf8(row.pluginVersion)) : QVariant());
         YLLogCapture log;
         EXPECT_EQ(YLApplication::pluginVersionValid(text(row.scriptVersion)), row.valid);
         EXPECT_TRUE(log.contains(u"ocVersion: "_s + text(row.pluginVersion).value_or(u"(null)"_s)));
@@ -151,7 +152,8 @@ TEST_F(YLApplicationTest, AVersionMismatchShowsOnlyTheRestartAlertForWhichSideIs
     };
     for (const RestartRow& row : rows) {
         SCOPED_TRACE(row.name);
-        m_resources.setConfig(u"pluginVersion"_s, row.pluginVersion ? QVariant(QString::fromUtf8(row.pluginVersion)) : QVariant());
+        m_resources.setConfig(u"pluginVersion"_s,
+                              row.pluginVersion ? QVariant(QString::fromUtf8(row.pluginVersion)) : QVariant());
         m_alerts.shown.clear();
         YLApplication::menuAction(YALV_MENU_ACION_DESIGN, text(row.scriptVersion));
         ASSERT_EQ(m_alerts.shown.size(), 1);
@@ -194,8 +196,8 @@ TEST_F(YLApplicationTest, EveryMenuKeyDoesItsCommandAndOthersNothing)
     struct Row
     {
         QString key;
-        int slot;        // the window it opens, or -1
-        QString alert;   // the alert it shows, or none
+        int slot;      // the window it opens, or -1
+        QString alert; // the alert it shows, or none
     };
     const Row rows[] = {
         {YALV_MENU_ACION_TOOLBAR, -1, u"开发中"_s},
@@ -387,7 +389,8 @@ protected:
 TEST_F(YLSystemInfoTest, LogsFiveLabelledLinesFromTheSystemsFiles)
 {
     YLApplication::SystemInfoSources sources;
-    sources.osRelease = write(u"os-release"_s, "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+    sources.osRelease =
+        write(u"os-release"_s, "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
     sources.cpuInfo = write(u"cpuinfo"_s, "processor\t: 0\nmodel name\t: Example CPU @ 2.30GHz\ncpu MHz\t\t: 2300.000\n"
                                           "processor\t: 1\nmodel name\t: Second CPU\ncpu MHz\t\t: 800.000\n");
     sources.memInfo = write(u"meminfo"_s, "MemTotal:       16318480 kB\nMemFree:  1 kB\n");

@@ -32,7 +32,10 @@ public:
     QStringList events;
 
     void updateLocalizedString() override { ++localizedTimes; }
-    void onDocumentEvent(const QVariant& param) { events.append(param.isValid() ? param.toString() : QStringLiteral("-")); }
+    void onDocumentEvent(const QVariant& param)
+    {
+        events.append(param.isValid() ? param.toString() : QStringLiteral("-"));
+    }
 
 protected:
     void viewDidLoad() override
@@ -59,10 +62,29 @@ public:
         YLAppWindow::initWindow();
         setUpPanel(QStringLiteral("design_window_title"), QSize(300, 473));
         viewRouter()->addRoutes({
-            YLViewRoute{QStringLiteral("home"), QStringLiteral("/test/home"), {}, QStringLiteral("YLTestView"), QStringLiteral("YLTestHomeViewController"), {}},
-            YLViewRoute{QStringLiteral("other"), QStringLiteral("/test/other"), {}, QStringLiteral("YLTestView"), QStringLiteral("YLTestOtherViewController"), {}},
-            YLViewRoute{QStringLiteral("noScene"), QStringLiteral("/test/noscene"), {}, QStringLiteral("YLTestView"), QStringLiteral("YLMissingViewController"), {}},
-            YLViewRoute{QStringLiteral("noBoard"), QStringLiteral("/test/noboard"), {}, QStringLiteral("YLMissingView"), QStringLiteral("YLTestHomeViewController"),
+            YLViewRoute{QStringLiteral("home"),
+                        QStringLiteral("/test/home"),
+                        {},
+                        QStringLiteral("YLTestView"),
+                        QStringLiteral("YLTestHomeViewController"),
+                        {}},
+            YLViewRoute{QStringLiteral("other"),
+                        QStringLiteral("/test/other"),
+                        {},
+                        QStringLiteral("YLTestView"),
+                        QStringLiteral("YLTestOtherViewController"),
+                        {}},
+            YLViewRoute{QStringLiteral("noScene"),
+                        QStringLiteral("/test/noscene"),
+                        {},
+                        QStringLiteral("YLTestView"),
+                        QStringLiteral("YLMissingViewController"),
+                        {}},
+            YLViewRoute{QStringLiteral("noBoard"),
+                        QStringLiteral("/test/noboard"),
+                        {},
+                        QStringLiteral("YLMissingView"),
+                        QStringLiteral("YLTestHomeViewController"),
                         {}},
         });
         presentAssetsScene();

@@ -75,10 +75,7 @@ protected:
         return QString::fromUtf8(host.readAllStandardOutput());
     }
 
-    QStringList screenshots() const
-    {
-        return QDir(m_screenshots).entryList({u"*.png"_s}, QDir::Files, QDir::Name);
-    }
+    QStringList screenshots() const { return QDir(m_screenshots).entryList({u"*.png"_s}, QDir::Files, QDir::Name); }
 
     QString m_host;
     QTemporaryDir m_plugin;
@@ -88,7 +85,8 @@ protected:
 
 TEST_F(YLHostDesktopTest, EveryPluginCommandOfTheRealMenuOpensItsWindowAndIsPhotographed)
 {
-    const QString transcript = runHost({u"--trigger-plugin-commands"_s, YLTestSupport::fixturePath(u"v139-sample-file.sketch"_s)});
+    const QString transcript =
+        runHost({u"--trigger-plugin-commands"_s, YLTestSupport::fixturePath(u"v139-sample-file.sketch"_s)});
     EXPECT_EQ(exitCode, 0) << transcript.toStdString();
     EXPECT_TRUE(transcript.contains(u"loaded Yalvo 5.0.0"_s));
     const QStringList commands = {u"yalvo_menu_action_toolbar"_s, u"yalvo_menu_action_design"_s,
@@ -107,10 +105,11 @@ TEST_F(YLHostDesktopTest, EveryPluginCommandOfTheRealMenuOpensItsWindowAndIsPhot
 
     // After each command its window is among the screenshots, under its title.
     const QStringList shots = screenshots();
-    const QList<std::pair<QString, QString>> windows = {
-        {u"yalvo_menu_action_design"_s, u"设计稿上传"_s}, {u"yalvo_menu_action_library"_s, u"设计系统"_s},
-        {u"yalvo_menu_action_asset"_s, u"设计资产"_s},    {u"yalvo_menu_action_lint"_s, u"设计规范检查"_s},
-        {u"yalvo_menu_action_about"_s, u"关于"_s}};
+    const QList<std::pair<QString, QString>> windows = {{u"yalvo_menu_action_design"_s, u"设计稿上传"_s},
+                                                        {u"yalvo_menu_action_library"_s, u"设计系统"_s},
+                                                        {u"yalvo_menu_action_asset"_s, u"设计资产"_s},
+                                                        {u"yalvo_menu_action_lint"_s, u"设计规范检查"_s},
+                                                        {u"yalvo_menu_action_about"_s, u"关于"_s}};
     for (const auto& [command, title] : windows) {
         SCOPED_TRACE(command.toStdString());
         EXPECT_FALSE(shots.filter(command).filter(title).isEmpty()) << shots.join(u'\n').toStdString();
@@ -133,9 +132,10 @@ TEST_F(YLHostDesktopTest, AScriptOfAnotherVersionOnlyGetsTheRestartAlert)
     QJsonObject changed = manifest();
     changed.insert(u"version"_s, u"5.0.1beta"_s);
     writeManifest(QJsonDocument(changed).toJson());
-    const QString transcript = runHost({u"--trigger"_s, u"yalvo_menu_action_design"_s,
-                                        YLTestSupport::fixturePath(u"v139-sample-file.sketch"_s)});
-    EXPECT_TRUE(transcript.contains(u"alert \"正在运行Yalvo插件正式版\" \"当前正在运行Yalvo插件正式版，如果想要运行Yalvo插件体验版，必须重启Sketch后再运行！\""_s))
+    const QString transcript = runHost(
+        {u"--trigger"_s, u"yalvo_menu_action_design"_s, YLTestSupport::fixturePath(u"v139-sample-file.sketch"_s)});
+    EXPECT_TRUE(transcript.contains(
+        u"alert \"正在运行Yalvo插件正式版\" \"当前正在运行Yalvo插件正式版，如果想要运行Yalvo插件体验版，必须重启Sketch后再运行！\""_s))
         << transcript.toStdString();
     EXPECT_TRUE(pluginLog().contains(u"version isEqual: false"_s));
     EXPECT_TRUE(screenshots().filter(u"设计稿上传"_s).isEmpty()) << "no window opened";
@@ -146,14 +146,15 @@ TEST_F(YLHostDesktopTest, StartUpReTitlesTheHostsMenuAndTheManifestInTheStoredLa
     QSettings suite(YLTestSupport::homePath() + u"/.config/sketch_plugin_yalvo_5.0.0.ini"_s, QSettings::IniFormat);
     suite.setValue(u"user_lang"_s, u"en-us"_s);
     suite.sync();
-    const QString transcript = runHost({u"--trigger"_s, u"Plugins>❤️ Yalvo>About"_s,
-                                        YLTestSupport::fixturePath(u"v139-sample-file.sketch"_s)});
+    const QString transcript = runHost(
+        {u"--trigger"_s, u"Plugins>❤️ Yalvo>About"_s, YLTestSupport::fixturePath(u"v139-sample-file.sketch"_s)});
     EXPECT_EQ(exitCode, 0) << transcript.toStdString();
     EXPECT_TRUE(transcript.contains(u"Plugins menu: ❤️ Yalvo"_s));
     EXPECT_TRUE(transcript.contains(u"menuAction yalvo_menu_action_about"_s));
     const QJsonObject rewritten = manifest();
     EXPECT_EQ(rewritten.value(u"menu"_s).toObject().value(u"title"_s).toString(), u"❤️ Yalvo"_s);
-    EXPECT_EQ(rewritten.value(u"commands"_s).toArray().at(2).toObject().value(u"name"_s).toString(), u"Upload Designs"_s);
+    EXPECT_EQ(rewritten.value(u"commands"_s).toArray().at(2).toObject().value(u"name"_s).toString(),
+              u"Upload Designs"_s);
 }
 
 TEST_F(YLHostDesktopTest, ABrokenManifestLeavesTheHostWithoutThePlugin)

@@ -19,5 +19,4 @@ public:
     YLAppWindow* initWindow() override;
     // Shows the panel and builds its page afresh: the home page when signed in, else the sign-in page.
     void showWindow() override;
-
 };

@@ -20,23 +20,57 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // Every name the windows and the UI kit ask the registry for.
-const QStringList kImageNames = {
-    u"yl_icon_add_16"_s, u"yl_icon_asset_add"_s, u"yl_icon_asset_add_color_selected"_s, u"yl_icon_asset_color"_s,
-    u"yl_icon_asset_component"_s, u"yl_icon_asset_ellipsis"_s, u"yl_icon_asset_font"_s, u"yl_icon_asset_icon"_s,
-    u"yl_icon_asset_image"_s, u"yl_icon_asset_layer"_s, u"yl_icon_asset_more"_s, u"yl_icon_delete"_s,
-    u"yl_icon_folder"_s, u"yl_icon_group"_s, u"yl_icon_layer_location"_s, u"yl_icon_lint_classify_color"_s,
-    u"yl_icon_lint_classify_font"_s, u"yl_icon_lint_classify_layerstyle"_s, u"yl_icon_lint_classify_symbol"_s,
-    u"yl_icon_lint_layer_artboard"_s, u"yl_icon_lint_layer_group"_s, u"yl_icon_lint_layer_instance"_s,
-    u"yl_icon_lint_layer_path"_s, u"yl_icon_lint_layer_shape"_s, u"yl_icon_lint_layer_symbol"_s,
-    u"yl_icon_lint_layer_text"_s, u"yl_icon_magnifier"_s, u"yl_icon_more"_s, u"yl_icon_project"_s,
-    u"yl_img_alpha_bg"_s, u"yl_img_asset_empty"_s, u"yl_img_asset_style_modify_cn"_s,
-    u"yl_img_asset_style_modify_en"_s, u"yl_img_asset_style_modify_tw"_s, u"yl_img_nv_logo"_s,
-    u"yl_img_brakken"_s, u"yl_img_ORBA"_s, u"yl_img_sylvane"_s, u"NSAddTemplate"_s};
+const QStringList kImageNames = {u"yl_icon_add_16"_s,
+                                 u"yl_icon_asset_add"_s,
+                                 u"yl_icon_asset_add_color_selected"_s,
+                                 u"yl_icon_asset_color"_s,
+                                 u"yl_icon_asset_component"_s,
+                                 u"yl_icon_asset_ellipsis"_s,
+                                 u"yl_icon_asset_font"_s,
+                                 u"yl_icon_asset_icon"_s,
+                                 u"yl_icon_asset_image"_s,
+                                 u"yl_icon_asset_layer"_s,
+                                 u"yl_icon_asset_more"_s,
+                                 u"yl_icon_delete"_s,
+                                 u"yl_icon_folder"_s,
+                                 u"yl_icon_group"_s,
+                                 u"yl_icon_layer_location"_s,
+                                 u"yl_icon_lint_classify_color"_s,
+                                 u"yl_icon_lint_classify_font"_s,
+                                 u"yl_icon_lint_classify_layerstyle"_s,
+                                 u"yl_icon_lint_classify_symbol"_s,
+                                 u"yl_icon_lint_layer_artboard"_s,
+                                 u"yl_icon_lint_layer_group"_s,
+                                 u"yl_icon_lint_layer_instance"_s,
+                                 u"yl_icon_lint_layer_path"_s,
+                                 u"yl_icon_lint_layer_shape"_s,
+                                 u"yl_icon_lint_layer_symbol"_s,
+                                 u"yl_icon_lint_layer_text"_s,
+                                 u"yl_icon_magnifier"_s,
+                                 u"yl_icon_more"_s,
+                                 u"yl_icon_project"_s,
+                                 u"yl_img_alpha_bg"_s,
+                                 u"yl_img_asset_empty"_s,
+                                 u"yl_img_asset_style_modify_cn"_s,
+                                 u"yl_img_asset_style_modify_en"_s,
+                                 u"yl_img_asset_style_modify_tw"_s,
+                                 u"yl_img_nv_logo"_s,
+                                 u"yl_img_brakken"_s,
+                                 u"yl_img_ORBA"_s,
+                                 u"yl_img_sylvane"_s,
+                                 u"NSAddTemplate"_s};
 
-const QStringList kColorNames = {
-    u"yl-color-asset-color-item-bg"_s, u"yl-color-asset-color-item-border"_s, u"yl-color-bgGrey"_s,
-    u"yl-color-bgPop"_s, u"yl-color-clear"_s, u"yl-color-drag-hover"_s, u"yl-color-lightLine"_s,
-    u"yl-color-lint-item-hover"_s, u"yl-color-placeholder"_s, u"yl-color-upper"_s, u"yl-color-upperSelected"_s};
+const QStringList kColorNames = {u"yl-color-asset-color-item-bg"_s,
+                                 u"yl-color-asset-color-item-border"_s,
+                                 u"yl-color-bgGrey"_s,
+                                 u"yl-color-bgPop"_s,
+                                 u"yl-color-clear"_s,
+                                 u"yl-color-drag-hover"_s,
+                                 u"yl-color-lightLine"_s,
+                                 u"yl-color-lint-item-hover"_s,
+                                 u"yl-color-placeholder"_s,
+                                 u"yl-color-upper"_s,
+                                 u"yl-color-upperSelected"_s};
 
 // Pixels that are not fully transparent, and how many distinct colours they have.
 std::pair<int, int> inkOf(const QImage& image)
@@ -132,12 +166,11 @@ TEST_F(YLAssetsTest, TheSceneGivesEveryNamedImageARealPicture)
 TEST_F(YLAssetsTest, HostAndSystemImagesWinOverTheRegistry)
 {
     YLAssets::addImage(u"yl_icon_folder"_s, YLAssets::imageFromFile(QStringLiteral(YL_RESOURCES_SOURCE_DIR) +
-                                                                      u"/CommonAssets/images/yl_icon_folder.svg"_s));
+                                                                    u"/CommonAssets/images/yl_icon_folder.svg"_s));
     QPixmap hostPicture(8, 8);
     hostPicture.fill(Qt::red);
-    YLAssets::setPlatformImageProvider([&](const QString& name) {
-        return name == "yl_icon_folder"_L1 ? QIcon(hostPicture) : QIcon();
-    });
+    YLAssets::setPlatformImageProvider(
+        [&](const QString& name) { return name == "yl_icon_folder"_L1 ? QIcon(hostPicture) : QIcon(); });
     EXPECT_EQ(YLAssets::loadImage(u"yl_icon_folder"_s).pixmap(8, 8).toImage().pixel(4, 4), QColor(Qt::red).rgb());
 
     YLAssets::setPlatformImageProvider(&YLAssets::defaultPlatformImage);
@@ -217,10 +250,14 @@ TEST(YLAssetsColorTextTest, ReadsSixOrEightHexDigitsWithAlphaLast)
         QColor expected;
     };
     const Row rows[] = {
-        {"#FFFFFF", QColor(255, 255, 255, 255)}, {"#3370ff33", QColor(0x33, 0x70, 0xff, 0x33)},
-        {"#00000000", QColor(0, 0, 0, 0)},       {"FFFFFF", QColor()},
-        {"#FFF", QColor()},                      {"#GGGGGG", QColor()},
-        {"#1234567", QColor()},                  {"", QColor()},
+        {"#FFFFFF", QColor(255, 255, 255, 255)},
+        {"#3370ff33", QColor(0x33, 0x70, 0xff, 0x33)},
+        {"#00000000", QColor(0, 0, 0, 0)},
+        {"FFFFFF", QColor()},
+        {"#FFF", QColor()},
+        {"#GGGGGG", QColor()},
+        {"#1234567", QColor()},
+        {"", QColor()},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);

@@ -63,8 +63,8 @@ TEST_F(YLDialogTest, TheDialogGetsItsParameterOpenerAndWindowBeforeItLoads)
 
 TEST_F(YLDialogTest, WithoutAParameterTheDialogHasNoParametersAtAll)
 {
-    auto* dialog = dynamic_cast<YLRecordingPage*>(
-        m_opener->openDialog(u"YLTestView"_s, u"YLTestDialogViewController"_s));
+    auto* dialog =
+        dynamic_cast<YLRecordingPage*>(m_opener->openDialog(u"YLTestView"_s, u"YLTestDialogViewController"_s));
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(dialog->seen.params.has_value());
 }
