@@ -1,7 +1,7 @@
 #include "app/MSAssetLibraryController.h"
 
 #include "app/MSAssetLibrary.h"
-#include "app/YLHostException.h"
+#include "model/YLHostException.h"
 #include "model/MSDocument.h"
 
 #include <QDir>

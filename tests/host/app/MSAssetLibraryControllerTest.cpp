@@ -7,7 +7,7 @@
 #include "app/MSSharedLayerStyleProvider.h"
 #include "app/MSSharedTextStyleProvider.h"
 #include "app/MSSwatchProvider.h"
-#include "app/YLHostException.h"
+#include "model/YLHostException.h"
 #include "model/MSDocument.h"
 #include "model/MSDocumentData.h"
 #include "model/MSSymbolMaster.h"
