@@ -4,8 +4,8 @@
 #include "Application/Common/YLLog.h"
 #include "YLCore/YLBrowser.h"
 
+#include "app/BCSketchInfo.h"
 #include "model/MSColor.h"
-#include "model/YLHostVersion.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -82,10 +82,10 @@ std::optional<QString> idText(const QJsonValue& value)
     return std::nullopt;
 }
 
-// The host's "appVersion".
+// The host's "appVersion" from its version record; "" when the host gives none.
 QString hostAppVersion()
 {
-    return YLHostVersion::currentText();
+    return BCSketchInfo::shared()->metadata().value(u"appVersion"_s).toString();
 }
 
 } // namespace

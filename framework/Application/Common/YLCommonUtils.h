@@ -11,9 +11,22 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "Application/Common/YLFileInfo.h"
+#include "Application/Common/YLForeignSymbolInfo.h"
+#include "app/MSShareableObjectReference.h"
+
+class MSAssetLibrary;
 class MSColor;
+class MSDocument;
+class MSLayer;
+class MSLayerArray;
+class MSModelObject;
+class MSSymbolInstance;
+class MSSymbolMaster;
+class QIcon;
 
 // Shared utilities without state: identifiers and hashes whose exact form the service stores and
 // compares, JSON text, URL components, colours, pages from groups, and a few questions about the
@@ -79,4 +92,58 @@ public:
     static YLSketchVersion getSketchVersion();
     // Whether the kernel's machine name is exactly "arm64".
     static bool isArm64();
+
+    // --- Host layers and documents ---
+    // Exact class: a subclass does not count.
+    static bool isSymbolMaster(const MSModelObject* layer);
+    static bool isSymbolInstance(const MSModelObject* layer);
+    static bool isSlice(const MSModelObject* layer);
+    static bool isHotSpot(const MSModelObject* layer);
+    static bool isText(const MSModelObject* layer);
+    static bool isImmutableTextLayer(const MSModelObject* layer);
+    // Below 2025.1.1 an MSArtboardGroup; from it, an MSLayerGroup that is a canvas frame.
+    static bool isArtboard(const MSModelObject* layer);
+    // From 2025.1.1, an MSLayerGroup that is not a canvas frame; never below.
+    static bool isFrameLayer(const MSModelObject* layer);
+    // Kind of class: subclasses count; false for a class the host does not know.
+    static bool isPageLayer(const MSModelObject* layer);
+    static bool isGroupLayer(const MSModelObject* layer);
+    static bool isStyledLayer(const MSModelObject* layer);
+    static bool isShapePathLayer(const MSModelObject* layer);
+    // Kind of the named class; "MSArtboardGroup" from 2025.1.1 asks whether the layer is a canvas frame.
+    static bool layerTypeOf(const MSModelObject* layer, const QString& className);
+    // The layer has at least one export format.
+    static bool isExportFormats(const MSModelObject* layer);
+    // An artboard, a layer with export formats, or a slice.
+    static bool isLayerExported(const MSModelObject* layer);
+
+    // The document the user works in: the current one, else the frontmost open one; nullptr when none is open.
+    static MSDocument* getSelectedDocument();
+    // The file's name without its extension; the localised default name when that is empty or unreadable;
+    // "" when there is no document at all (nor a selected one).
+    static QString getDocumentName(MSDocument* document = nullptr);
+    // The number of layers: count from 2025.1.1, containedLayersCount below.
+    static int layerArrayCount(const MSLayerArray& layers);
+    // The direct children: containedLayers from 2025.1.1, children below; none for a layer that is no group.
+    static QList<std::shared_ptr<MSLayer>> getLayerChildren(const MSLayer* layer);
+    // The instance's master, else the master the document finds for its symbol id.
+    static std::shared_ptr<MSSymbolMaster> getMasterFromSymbolInstance(MSDocument* document, const MSSymbolInstance* instance);
+    // The same for any layer; when the layer cannot answer, the document's master for its symbol id.
+    static std::shared_ptr<MSSymbolMaster> getSymbolMaster(MSDocument* document, const MSLayer* layer);
+
+    // --- Libraries, foreign symbols, files ---
+    // The host's libraries; its application libraries when the list cannot be read.
+    static QList<MSAssetLibrary*> getLocalAllLibraries();
+    // What the library offers the document for a type ("Symbol", "LayerStyle", "TextStyle", "Swatch");
+    // nothing for another type or a library the host does not offer. Raises what the host raises.
+    static std::optional<QList<MSShareableObjectReference>> getImportableReferencesForDocument(MSDocument* document, const MSAssetLibrary* library,
+                                                                                             const QString& type);
+    // Makes every library symbol of the document local, listing each master's id (repeats included) and
+    // remembering, per id, the first library it came from.
+    static void foreignSymbolsLocal(MSDocument* document, QStringList* foreignSymbolIDs, QHash<QString, YLForeignSymbolInfo>* foreignSymbolInfos);
+    // Size and local modification time ("yyyy/MM/dd HH:mm:ss"); nothing when the file cannot be read.
+    static std::optional<YLFileInfo> getFileInfo(const QString& path);
+    // A named image, else the framework's "<name>_dark.tiff" or "<name>_light.tiff" by the appearance,
+    // else "<name>.tiff"; a null icon when there is none.
+    static QIcon loadImage(const QString& name);
 };

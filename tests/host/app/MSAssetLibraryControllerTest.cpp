@@ -128,7 +128,10 @@ TEST(MSAssetLibraryControllerTest, ReplacedFileIsReadAgain)
 
     QFile::remove(path);
     QFile::copy(YLTestSupport::fixturePath(u"v139-sample-file.sketch"_s), path);
-    QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    QFile replaced(path);
+    ASSERT_TRUE(replaced.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(replaced.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    replaced.close();
     EXPECT_NE(library->libraryID(), before);
     EXPECT_EQ(library->document()->allSwatches().size(), 0);
     EXPECT_EQ(library->document()->layerStyles().size(), 3);
