@@ -2,10 +2,7 @@
 
 #include "model/MSTextLayer.h"
 #include "model/YLHostLayerFactory_p.h"
-
-#include <QFont>
-#include <QFontMetricsF>
-#include <QGuiApplication>
+#include "render/YLHostFontMapper.h"
 
 MSImmutableTextLayer::MSImmutableTextLayer(const MSTextLayer& layer)
     : MSModelObject(YLHostLayerFactory::storageOf(layer), YLHostLayerFactory::jsonOf(layer)),
@@ -14,15 +11,5 @@ MSImmutableTextLayer::MSImmutableTextLayer(const MSTextLayer& layer)
 {
 }
 
-double MSImmutableTextLayer::defaultLineHeight() const
-{
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return m_fontSize * 1.2;
-    QFont font(MSTextLayer::familyForPostScriptName(m_fontName));
-    font.setPixelSize(std::max(1, qRound(m_fontSize)));
-    // Bold and italic faces from the PostScript name ("Arial-BoldItalicMT").
-    const QString style = m_fontName.section(u'-', 1).toLower();
-    if (style.contains(QLatin1String("bold"))) font.setBold(true);
-    if (style.contains(QLatin1String("italic")) || style.contains(QLatin1String("oblique"))) font.setItalic(true);
-    const double scale = m_fontSize / font.pixelSize();
-    return QFontMetricsF(font).lineSpacing() * scale;
-}
+// The renderer lays text out with the same figure, so measured and drawn lines agree.
+double MSImmutableTextLayer::defaultLineHeight() const { return YLHostFontMapper::defaultLineHeight(m_fontName, m_fontSize); }

@@ -13,8 +13,7 @@ public:
     explicit MSImmutableTextLayer(const MSTextLayer& layer);
 
     QString className() const override { return QStringLiteral("MSImmutableTextLayer"); }
-    // The natural line height of the first run's font (its line spacing), in points. Without a GUI
-    // application (no font database) it is 1.2 times the font size.
+    // The natural line height of the first run's font, in points (the renderer's figure for that font).
     double defaultLineHeight() const;
 
 private:

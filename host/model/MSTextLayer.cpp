@@ -2,10 +2,6 @@
 
 #include "model/YLHostDocumentStorage_p.h"
 
-#include <QFont>
-#include <QFontInfo>
-#include <QGuiApplication>
-
 #include <algorithm>
 #include <cmath>
 
@@ -149,13 +145,4 @@ YLHostJsonView MSTextLayer::textStyleColorAttribute() const
     return styleAttributes(json())["MSAttributedStringColorAttribute"];
 }
 
-QString MSTextLayer::familyForPostScriptName(const QString& postScriptName)
-{
-    const QString fallback = postScriptName.section(u'-', 0, 0);
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return fallback;
-    QFont font(fallback);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    const QFontInfo info(font);
-    // Only an exact family match counts; a substitute would depend on the machine's fonts.
-    return info.family().compare(fallback, Qt::CaseInsensitive) == 0 ? info.family() : fallback;
-}
+QString MSTextLayer::familyForPostScriptName(const QString& postScriptName) { return postScriptName.section(u'-', 0, 0); }

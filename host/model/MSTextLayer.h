@@ -41,8 +41,8 @@ public:
     // The read-only twin, for text layout questions (defaultLineHeight).
     std::shared_ptr<MSImmutableTextLayer> immutableModelObject() const { return std::make_shared<MSImmutableTextLayer>(*this); }
 
-    // A family name for a PostScript name: the font database's answer when a GUI application runs,
-    // else the part before the first "-" (deterministic).
+    // The family of a PostScript name as the document names it: the part before the first "-"
+    // ("Arial-BoldMT" → "Arial"). The same on every machine, whatever fonts are installed.
     static QString familyForPostScriptName(const QString& postScriptName);
 
 protected:

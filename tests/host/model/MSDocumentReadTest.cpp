@@ -241,3 +241,37 @@ TEST_F(MSDocumentFallbackTest, MalformedUserSettingsAreKeptAsTheyWere)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MSDocumentSaveTest, SavingOverItsOwnFileKeepsTheOtherEntries)
+{
+    const QString path = QDir(YLTestSupport::homePath()).filePath(u"own.sketch"_s);
+    ASSERT_TRUE(QFile::copy(YLTestSupport::fixturePath(u"v121-travel-app.sketch"_s), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const auto document = MSDocument::readFromFile(path);
+    ASSERT_TRUE(document);
+    const QStringList entries = document->documentData()->otherEntries();
+    ASSERT_FALSE(entries.isEmpty());
+    QList<QByteArray> before;
+    for (const QString& entry : entries) before.append(document->documentData()->dataForEntry(entry));
+    document->pages().first()->layerAtIndex(0)->setName(u"Saved in place"_s);
+
+    QString error;
+    ASSERT_TRUE(document->writeToFile(path, &error)) << error.toStdString();
+    const auto reread = MSDocument::readFromFile(path);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->pages().first()->layerAtIndex(0)->name(), u"Saved in place"_s);
+    for (int i = 0; i < entries.size(); ++i) EXPECT_EQ(reread->documentData()->dataForEntry(entries[i]), before[i]) << entries[i].toStdString();
+}
+
+TEST(MSDocumentSaveTest, UnwritableDestinationIsAnError)
+{
+    const auto document = MSDocument::readFromFile(YLTestSupport::fixturePath(u"v139-sample-file.sketch"_s));
+    ASSERT_TRUE(document);
+    QString error;
+    EXPECT_FALSE(document->writeToFile(QDir(YLTestSupport::homePath()).filePath(u"missing-folder/out.sketch"_s), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace
