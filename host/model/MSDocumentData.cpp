@@ -73,25 +73,35 @@ QList<std::shared_ptr<MSSymbolMaster>> MSDocumentData::allSymbols() const
     return masters;
 }
 
-void MSDocumentData::invalidateIndexes()
+void MSDocumentData::invalidateIndexes(bool symbolsToo)
 {
     QMutexLocker lock(&m_indexMutex);
     m_indexesValid = false;
+    if (symbolsToo) m_symbolIndexValid = false;
+}
+
+void MSDocumentData::rebuildSymbolIndexLocked() const
+{
+    m_localSymbols.clear();
+    for (const std::shared_ptr<MSPage>& page : m_pages) {
+        for (const MSLayerPtr& layer : page->allDescendants()) {
+            if (auto* master = dynamic_cast<MSSymbolMaster*>(layer.get())) {
+                if (!m_localSymbols.contains(master->symbolID())) m_localSymbols.insert(master->symbolID(), master);
+            }
+        }
+    }
+    m_symbolIndexValid = true;
 }
 
 void MSDocumentData::rebuildIndexesLocked() const
 {
     m_layersByID.clear();
-    m_localSymbols.clear();
     for (const std::shared_ptr<MSPage>& page : m_pages) {
         m_layersByID.insert(page->objectID(), page.get());
         for (const MSLayerPtr& layer : page->allDescendants()) {
             // The first layer with an id wins, as a walk in document order would find it.
             const QString id = layer->objectID();
             if (!m_layersByID.contains(id)) m_layersByID.insert(id, layer.get());
-            if (auto* master = dynamic_cast<MSSymbolMaster*>(layer.get())) {
-                if (!m_localSymbols.contains(master->symbolID())) m_localSymbols.insert(master->symbolID(), master);
-            }
         }
     }
     m_indexesValid = true;
@@ -102,7 +112,7 @@ std::shared_ptr<MSSymbolMaster> MSDocumentData::symbolWithID(const QString& symb
     if (symbolID.isEmpty()) return nullptr;
     {
         QMutexLocker lock(&m_indexMutex);
-        if (!m_indexesValid) rebuildIndexesLocked();
+        if (!m_symbolIndexValid) rebuildSymbolIndexLocked();
         if (MSSymbolMaster* local = m_localSymbols.value(symbolID)) return std::static_pointer_cast<MSSymbolMaster>(local->shared_from_this());
     }
     for (const MSForeignSymbol& foreign : m_foreignSymbols) {

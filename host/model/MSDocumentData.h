@@ -79,12 +79,14 @@ public:
     // What the reader had to do about the file (unknown classes, unreadable text, unsafe names).
     QStringList warnings() const { return m_warnings; }
 
-    // The model's lookups are rebuilt after the layer tree changed.
-    void invalidateIndexes();
+    // The model's lookups are rebuilt after the layer tree changed; the symbol lookup only when asked
+    // (a change that moves no symbol master keeps it).
+    void invalidateIndexes(bool symbolsToo = true);
 
 private:
     MSDocumentData() = default;
     void rebuildIndexesLocked() const;
+    void rebuildSymbolIndexLocked() const;
     std::shared_ptr<MSPage> symbolsPage();
 
     QList<std::shared_ptr<MSPage>> m_pages;
@@ -93,6 +95,7 @@ private:
 
     mutable QMutex m_indexMutex;
     mutable bool m_indexesValid = false;
+    mutable bool m_symbolIndexValid = false;
     mutable QHash<QString, MSLayer*> m_layersByID;
     mutable QHash<QString, MSSymbolMaster*> m_localSymbols;
 

@@ -2,6 +2,7 @@
 
 #include "model/MSDocumentData.h"
 #include "model/MSPage.h"
+#include "model/MSSymbolMaster.h"
 #include "model/YLHostLayerFactory_p.h"
 
 #include <algorithm>
@@ -28,6 +29,16 @@ rapidjson::SizeType arrayPosition(const YLHostJson& array, int childIndex)
         if (seen++ == childIndex) return i;
     }
     return array.Size();
+}
+
+// Whether moving the layer changes which symbol masters the document holds.
+bool holdsSymbolMaster(const MSLayer& layer)
+{
+    if (dynamic_cast<const MSSymbolMaster*>(&layer)) return true;
+    const auto* group = dynamic_cast<const MSLayerGroup*>(&layer);
+    if (!group) return false;
+    const QList<MSLayerPtr> descendants = group->allDescendants();
+    return std::any_of(descendants.begin(), descendants.end(), [](const MSLayerPtr& child) { return dynamic_cast<const MSSymbolMaster*>(child.get()); });
 }
 
 } // namespace
@@ -92,7 +103,7 @@ MSLayerPtr MSLayerGroup::insertLayer(const MSLayerPtr& layer, int index)
     m_layers.insert(m_layers.begin() + index, layer);
     YLHostLayerFactory::setParent(*layer, this);
     relinkChildren();
-    if (MSDocumentData* data = documentData()) data->invalidateIndexes();
+    if (MSDocumentData* data = documentData()) data->invalidateIndexes(holdsSymbolMaster(*layer));
     return layer;
 }
 
@@ -116,7 +127,7 @@ bool MSLayerGroup::removeLayer(const MSLayer* layer)
     m_layers.erase(m_layers.begin() + index);
     YLHostLayerFactory::setParent(*removed, nullptr);
     relinkChildren();
-    if (MSDocumentData* data = documentData()) data->invalidateIndexes();
+    if (MSDocumentData* data = documentData()) data->invalidateIndexes(holdsSymbolMaster(*removed));
     return true;
 }
 
