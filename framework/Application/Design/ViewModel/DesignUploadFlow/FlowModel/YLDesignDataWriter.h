@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+struct YLModelRgbaColor;
+
+// Writes the design data as compact JSON text in one fixed form, so that the same records always give
+// the same bytes: keys in the order the records declare them, unset fields left out, numbers in their
+// shortest exact form (non-finite ones as 0), "/" escaped as "\/". The service compares content hashes
+// taken over this text with the ones it stored at earlier uploads, so the form must never change.
+class YLDesignDataWriter
+{
+public:
+    enum class Escaping {
+        Utf8,  // text as UTF-8 (the design-data files)
+        Ascii, // every character outside ASCII as \uXXXX, so that a digest covers the whole text
+    };
+
+    explicit YLDesignDataWriter(Escaping escaping = Escaping::Utf8);
+
+    void beginObject();
+    void endObject();
+    void beginArray();
+    void endArray();
+    // The key of the next member; only inside an object.
+    void key(const char* name);
+    void key(const QString& name);
+
+    void value(const QString& text);
+    void value(double number);
+    void value(float number);
+    void value(int number);
+    void value(qint64 number);
+    void value(bool flag);
+    void nullValue();
+
+    // A member, left out when the value is unset.
+    template <typename T>
+    void field(const char* name, const T& fieldValue)
+    {
+        key(name);
+        write(fieldValue);
+    }
+    template <typename T>
+    void field(const char* name, const std::optional<T>& fieldValue)
+    {
+        if (fieldValue) field(name, *fieldValue);
+    }
+
+    // A value of any kind the records hold: texts, numbers, flags, records (their writeJSON) and lists.
+    template <typename T>
+    void write(const T& item)
+    {
+        if constexpr (requires { item.writeJSON(*this); }) {
+            item.writeJSON(*this);
+        } else if constexpr (requires { item.get(); item->writeJSON(*this); }) {
+            if (item) item->writeJSON(*this);
+            else nullValue();
+        } else {
+            value(item);
+        }
+    }
+    template <typename T>
+    void write(const QList<T>& items)
+    {
+        beginArray();
+        for (const T& item : items) write(item);
+        endArray();
+    }
+    template <typename T>
+    void write(const std::vector<T>& items)
+    {
+        beginArray();
+        for (const T& item : items) write(item);
+        endArray();
+    }
+    template <typename... Alternatives>
+    void write(const std::variant<std::monostate, Alternatives...>& item)
+    {
+        std::visit([this](const auto& alternative) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(alternative)>, std::monostate>) nullValue();
+            else write(alternative);
+        }, item);
+    }
+    template <typename... Alternatives>
+    void field(const char* name, const std::variant<std::monostate, Alternatives...>& fieldValue)
+    {
+        if (std::holds_alternative<std::monostate>(fieldValue)) return;
+        key(name);
+        write(fieldValue);
+    }
+    // The colour record {"r", "g", "b", "a"}.
+    void write(const YLModelRgbaColor& color);
+    void write(const QStringList& items)
+    {
+        beginArray();
+        for (const QString& item : items) value(item);
+        endArray();
+    }
+
+    // The compact JSON text of one record.
+    template <typename T>
+    static QByteArray toJSON(const T& record, Escaping escaping = Escaping::Utf8)
+    {
+        YLDesignDataWriter writer(escaping);
+        writer.write(record);
+        return writer.take();
+    }
+
+    const QByteArray& text() const { return m_text; }
+    QByteArray take();
+
+private:
+    void separate(); // the comma before a value, when one came before it in the same container
+
+    Escaping m_escaping;
+    QByteArray m_text;
+    std::vector<bool> m_hasItems; // one entry per open container
+    bool m_afterKey = false;
+};

@@ -1,0 +1,37 @@
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelArtboardData.h"
+
+void YLModelArtboardData::writeJSON(YLDesignDataWriter& writer) const
+{
+    writer.beginObject();
+    writer.field("content_hash", content_hash);
+    writer.field("artboardID", artboardID);
+    writer.field("clientID", clientID);
+    writer.field("pageID", pageID);
+    writer.field("pageName", pageName);
+    writer.field("name", name);
+    writer.field("source", source);
+    writer.field("pluginVersion", pluginVersion);
+    writer.field("documentVersion", documentVersion);
+    writer.field("sliceScale", sliceScale);
+    writer.field("slicesCount", slicesCount);
+    writer.field("artboardScale", artboardScale);
+    writer.field("device", device);
+    writer.field("size", size);
+    writer.field("positionX", positionX);
+    writer.field("positionY", positionY);
+    writer.field("backgroundColor", backgroundColor);
+    writer.field("isUploadHDDesign", isUploadHDDesign);
+    writer.field("isUploadHightQuality", isUploadHightQuality);
+    writer.field("isUploadHightQualitySlice", isUploadHightQualitySlice);
+    writer.field("markExtraArea", markExtraArea);
+    writer.field("layers", layers);
+    writer.field("flows", flows);
+    writer.endObject();
+}
+
+QByteArray YLModelArtboardData::toJSONString(YLDesignDataWriter::Escaping escaping) const
+{
+    YLDesignDataWriter writer(escaping);
+    writeJSON(writer);
+    return writer.take();
+}

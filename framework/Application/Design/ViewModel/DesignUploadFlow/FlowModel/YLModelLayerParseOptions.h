@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelArtboardFlow.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerBound.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerExport.h"
+
+#include "model/MSSwatch.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+// What a layer walk hands from a layer to its children. The export and flow lists are one pair per
+// artboard, shared by every options record of that artboard.
+struct YLModelLayerParseOptions
+{
+    std::shared_ptr<YLModelLayerExportList> exports;
+    std::shared_ptr<QList<YLModelArtboardFlow>> flows;
+    // Object ids of the symbol masters entered on the way down from the artboard.
+    QStringList masterChains;
+    QString artboardID;
+    std::optional<QString> sourceArtboardID;
+    QString documentID;
+    // Name of the master of the outermost symbol instance around the layer.
+    std::optional<QString> containerSourceName;
+    // The artboard's frame in the document.
+    YLModelLayerBound artboardBounds;
+    // The mask rectangle that clips the layer, relative to the artboard; none when no mask applies.
+    std::optional<YLModelLayerBound> maskBounds;
+    QList<MSSwatch> swatches;
+    bool isMarkVisibleArea = false;
+    bool identifyByName = false;
+    bool isSymbolInstanceAncestor = false;
+};

@@ -1,0 +1,90 @@
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignDataWriter.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelArtboardData.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerHQSlice.h"
+
+#include <QJsonDocument>
+
+#include <limits>
+
+namespace {
+
+using Escaping = YLDesignDataWriter::Escaping;
+
+QByteArray textOf(const QString& text, Escaping escaping)
+{
+    YLDesignDataWriter writer(escaping);
+    writer.value(text);
+    return writer.take();
+}
+
+template <typename Number>
+QByteArray numberOf(Number number)
+{
+    YLDesignDataWriter writer;
+    writer.value(number);
+    return writer.take();
+}
+
+TEST(YLDesignDataWriterTest, EscapesTextTheSameWayEveryTime)
+{
+    struct Row { const char* name; QString text; const char* utf8; const char* ascii; };
+    const QList<Row> rows{
+        {"Slash", QStringLiteral("a/b\\c"), "\"a\\/b\\\\c\"", "\"a\\/b\\\\c\""},
+        {"QuoteAndControls", QStringLiteral("\"\n\t\x01"), "\"\\\"\\n\\t\\u0001\"", "\"\\\"\\n\\t\\u0001\""},
+        {"Chinese", QStringLiteral("底部"), "\"\xe5\xba\x95\xe9\x83\xa8\"", "\"\\u5e95\\u90e8\""},
+        {"Emoji", QStringLiteral("A😀"), "\"A\xf0\x9f\x98\x80\"", "\"A\\ud83d\\ude00\""},
+        {"LoneSurrogate", QString(QChar(0xD800)), "\"\\ud800\"", "\"\\ud800\""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(textOf(row.text, Escaping::Utf8), QByteArray(row.utf8));
+        EXPECT_EQ(textOf(row.text, Escaping::Ascii), QByteArray(row.ascii));
+    }
+}
+
+TEST(YLDesignDataWriterTest, WritesNumbersInTheirShortestExactForm)
+{
+    EXPECT_EQ(numberOf(10.0), "10");
+    EXPECT_EQ(numberOf(0.1), "0.1");
+    EXPECT_EQ(numberOf(-2.5), "-2.5");
+    EXPECT_EQ(numberOf(10.399999999999977), "10.399999999999977");
+    EXPECT_EQ(numberOf(-0.0), "0");
+    // Single-precision values keep their own shortest form.
+    EXPECT_EQ(numberOf(0.1f), "0.1");
+    EXPECT_EQ(numberOf(375.3f), "375.3");
+    EXPECT_EQ(numberOf(-1), "-1");
+    // JSON has no form for these.
+    EXPECT_EQ(numberOf(std::numeric_limits<double>::quiet_NaN()), "0");
+    EXPECT_EQ(numberOf(std::numeric_limits<double>::infinity()), "0");
+}
+
+TEST(YLDesignDataWriterTest, WritesFieldsInDeclaredOrderAndLeavesUnsetOnesOut)
+{
+    YLModelArtboardData data;
+    data.name = QStringLiteral("Home");
+    data.artboardID = QStringLiteral("A1");
+    data.slicesCount = -1;
+    data.flows = QList<YLModelArtboardFlow>();
+    auto root = std::make_shared<YLModelLayerData>();
+    root->slice = QString();
+    root->children = QList<YLModelLayerDataPtr>();
+    data.layers = root;
+
+    EXPECT_EQ(data.toJSONString(),
+              QByteArray(R"({"artboardID":"A1","name":"Home","slicesCount":-1,"isUploadHDDesign":false,)"
+                         R"("isUploadHightQuality":false,"isUploadHightQualitySlice":false,"markExtraArea":false,)"
+                         R"("layers":{"slice":"","children":[]},"flows":[]})"));
+    EXPECT_FALSE(QJsonDocument::fromJson(data.toJSONString()).isNull());
+}
+
+TEST(YLDesignDataWriterTest, HighQualitySliceKeepsItsScaleLabelsInOrder)
+{
+    YLModelLayerHQSlice slice;
+    slice.bitmapURL = QList<QPair<QString, QString>>{{QStringLiteral("@2x"), QStringLiteral("https://cdn/a.png")},
+                                                     {QStringLiteral("@1x"), QStringLiteral("https://cdn/b.png")}};
+    slice.realSliceWidth = 20.5f;
+    EXPECT_EQ(YLDesignDataWriter::toJSON(slice),
+              QByteArray(R"({"bitmapURL":{"@2x":{"url":"https:\/\/cdn\/a.png"},"@1x":{"url":"https:\/\/cdn\/b.png"}},"realSliceWidth":20.5})"));
+}
+
+} // namespace
