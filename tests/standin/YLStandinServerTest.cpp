@@ -1,6 +1,7 @@
 #include "YLStandinServer.h"
 
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -29,7 +30,8 @@ Answer fetch(const QString& method, const QString& url, const QByteArray& body =
     QNetworkRequest request{QUrl(url)};
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
-    QNetworkReply* reply = network.sendCustomRequest(request, method.toLatin1(), body);
+    QNetworkReply* reply = method == u"HEAD"_s ? network.head(request)
+                                               : network.sendCustomRequest(request, method.toLatin1(), body);
     EXPECT_TRUE(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000));
     Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(), reply->error()};
     delete reply;
@@ -162,6 +164,47 @@ TEST_F(YLStandinServerTest, RoutesPassTheirPathParametersAndMayChangeTheState)
     EXPECT_EQ(envelopeOf(answer).value(u"payload"_s).toObject().value(u"teamID"_s).toString(), u"t/1"_s);
     EXPECT_EQ(m_standin.data().value(u"renamed"_s).toString(), u"t/1"_s);
     EXPECT_EQ(m_standin.received().value(0).pathParams.value(u"teamID"_s), u"t/1"_s);
+}
+
+TEST_F(YLStandinServerTest, AnswersServiceCallsOnlyForAKnownToken)
+{
+    const Answer anonymous = fetch(u"GET"_s, url(u"/v1/team?isNeedGuestTeams=true"_s));
+    EXPECT_EQ(anonymous.status, 200);
+    EXPECT_EQ(envelopeOf(anonymous).value(u"code"_s).toInt(), 401);
+    const Answer stranger = fetch(u"GET"_s, url(u"/v1/user/info"_s), {}, {{"Authorization", "Bearer (null)"}});
+    EXPECT_EQ(envelopeOf(stranger).value(u"code"_s).toInt(), 401);
+
+    const Answer teams = fetch(u"GET"_s, url(u"/v1/team?isNeedGuestTeams=true"_s), {},
+                               {{"Authorization", "Bearer standin-token-jonas"}});
+    const QJsonArray list = envelopeOf(teams).value(u"payload"_s).toArray();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].toObject().value(u"roleInTeam"_s).toString(), u"member"_s);
+    EXPECT_EQ(list[1].toObject().value(u"roleInTeam"_s).toString(), u"owner"_s);
+    EXPECT_FALSE(list[0].toObject().contains(u"members"_s));
+}
+
+TEST_F(YLStandinServerTest, IssuesFreshStorageCredentialsEachTime)
+{
+    const QList<QPair<QByteArray, QByteArray>> signedIn{{"Authorization", "Bearer standin-token-mei"}};
+    const QJsonObject first = envelopeOf(fetch(u"GET"_s, url(u"/v1/user/zrsToken"_s), {}, signedIn)).value(u"payload"_s).toObject();
+    const QJsonObject second = envelopeOf(fetch(u"GET"_s, url(u"/v1/user/zrsToken"_s), {}, signedIn)).value(u"payload"_s).toObject();
+
+    for (const char* key : {"accessKeyId", "accessKeySecret", "stsToken", "bucket", "endpoint", "cdn"})
+        EXPECT_FALSE(first.value(QString::fromLatin1(key)).toString().isEmpty()) << key;
+    EXPECT_NE(first.value(u"accessKeyId"_s), second.value(u"accessKeyId"_s));
+    EXPECT_NE(first.value(u"accessKeySecret"_s), second.value(u"accessKeySecret"_s));
+    EXPECT_EQ(m_standin.state().credentials.size(), 2);
+}
+
+TEST_F(YLStandinServerTest, TheObjectStorageRefusesUnsignedRequests)
+{
+    const QByteArray host = YLStandinServer::storageBucket().toUtf8() + '.' + YLStandinServer::storageEndpoint().toUtf8();
+    const Answer unsigned_ = fetch(u"PUT"_s, url(u"/qiro/a.png"_s), "bytes", {{"Host", host}});
+    EXPECT_EQ(unsigned_.status, 403);
+    EXPECT_TRUE(unsigned_.body.contains("<Code>AccessDenied</Code>"));
+    const Answer unknownKey = fetch(u"HEAD"_s, url(u"/qiro/a.png"_s), {}, {{"Host", host}, {"Authorization", "ZRS nobody:c2ln"}});
+    EXPECT_EQ(unknownKey.status, 403);
+    EXPECT_TRUE(m_standin.state().buckets.value(YLStandinServer::storageBucket()).isEmpty());
 }
 
 TEST(YLStandinServerSeedTest, AMissingOrBrokenSeedIsReportedAndServesEmpty)

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include <sys/utsname.h>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -108,9 +109,20 @@ QString YLCommonUtils::formartIdWithIdentify(const QString& identify, const QStr
 
 QString YLCommonUtils::computeHashForData(const QByteArray& data)
 {
+    // Large data (whole source files) is read by both digests at once.
+    constexpr qsizetype ParallelFrom = qsizetype(4) << 20;
+    QByteArray md5;
+    std::thread md5Worker;
+    if (data.size() >= ParallelFrom)
+        md5Worker = std::thread([&md5, &data] { md5 = QCryptographicHash::hash(data, QCryptographicHash::Md5); });
     const QByteArray sha256 = QCryptographicHash::hash(data, QCryptographicHash::Sha256);
-    const QByteArray md5 = QCryptographicHash::hash(data, QCryptographicHash::Md5);
-    return stringHashDigest(QString::fromLatin1(sha256.left(16).toHex() + md5.toHex()));
+    if (md5Worker.joinable())
+        md5Worker.join();
+    else
+        md5 = QCryptographicHash::hash(data, QCryptographicHash::Md5);
+    // The 64 hex digits are ASCII, so their text digest is the SHA-1 of exactly these bytes.
+    const QByteArray text = sha256.left(16).toHex() + md5.toHex();
+    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex());
 }
 
 QString YLCommonUtils::generateOSSImageDir(const QByteArray& imageData)

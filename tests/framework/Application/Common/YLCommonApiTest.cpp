@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -682,6 +683,33 @@ TEST_F(YLCommonApiTest, TheSourceFileFormGoesToTheTeamsFileEndpoint)
     EXPECT_TRUE(saveKey.startsWith(u"preview/sketchSource/"_s));
     EXPECT_TRUE(saveKey.endsWith(u"-team-design-1.sketch"_s));
     EXPECT_EQ(m_standin.state().files.value(saveKey).data, "sketch bytes");
+}
+
+TEST_F(YLCommonApiTest, AnUploadStartedOnAWorkerThreadSharesTheInstanceSafely)
+{
+    const QByteArray sketch(200000, 'w');
+    const QByteArray png = pngBytes(qRgb(9, 9, 9));
+    Outcome fromWorker;
+    QThread* answeredOn = nullptr;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        m_api->uploadSourceFile(
+            Team, sketch, true, false, nullptr, {},
+            [&](const QJsonValue& reply) {
+                answeredOn = QThread::currentThread();
+                fromWorker.success()(reply);
+            },
+            fromWorker.failure());
+    }));
+    worker->start();
+    const Outcome fromMain = wait([&](Outcome& o) { m_api->uploadImage(Team, png, u"png"_s, true, false, nullptr, o.success(), o.failure()); });
+    worker->wait();
+
+    ASSERT_TRUE(waitFor([&] { return fromWorker.done(); }));
+    EXPECT_EQ(fromMain.successCalls, 1) << fromMain.error.message.toStdString();
+    EXPECT_EQ(fromWorker.successCalls, 1) << fromWorker.error.message.toStdString();
+    EXPECT_EQ(answeredOn, QThread::currentThread());
+    EXPECT_EQ(apiRequests(u"GET"_s, u"user/zrsToken"_s).size(), 1);
+    EXPECT_EQ(storedObject(u"qiro/sketch/file/%1/%2.sketch"_s.arg(YLCommonUtils::computeHashForData(sketch), Team)), sketch);
 }
 
 } // namespace

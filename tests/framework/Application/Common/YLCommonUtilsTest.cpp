@@ -53,6 +53,8 @@ TEST(YLCommonUtilsTest, TheContentHashOfDataIsFixedAndFortyHexDigits)
     const QRegularExpression shape(u"^[0-9a-f]{40}$"_s);
     EXPECT_TRUE(shape.match(YLCommonUtils::computeHashForData(QByteArray(100000, '\0'))).hasMatch());
     EXPECT_NE(YLCommonUtils::computeHashForData("abd"), YLCommonUtils::computeHashForData("abc"));
+    // Large data takes the path that runs both digests at once.
+    EXPECT_EQ(YLCommonUtils::computeHashForData(QByteArray(5 << 20, '\0')), u"0190dd21cdcd757dc30c97d7adee4af55e186fa2"_s);
 }
 
 TEST(YLCommonUtilsTest, SourceFileKeysCarryTheLocalDateAndAnUpperCaseUuid)

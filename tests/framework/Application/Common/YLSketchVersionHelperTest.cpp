@@ -9,12 +9,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
+// Readable versions in failure messages; found by argument lookup, so outside the anonymous namespace.
 void PrintTo(const YLSketchVersion& version, std::ostream* os)
 {
     *os << version.toString().toStdString();
 }
+
+namespace {
 
 struct VersionRow
 {
