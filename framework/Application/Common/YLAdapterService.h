@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/MSRect.h"
+#include "model/MSSwatch.h"
+
+#include <QList>
+#include <QRectF>
+#include <QRecursiveMutex>
+#include <QString>
+
+#include <memory>
+
+class MSDocument;
+class MSLayer;
+class MSLayerGroup;
+class MSSymbolMaster;
+
+// The bridge through which the plug-in asks the host to render a layer, a page or part of an artboard
+// as image data, to detach symbol instances, and to read a document's swatches, symbols and layer
+// bounds, whichever host release runs. Detach, swatches, symbols and the influence rectangle take the
+// instance's lock; image export runs without it, so exports may run concurrently.
+class YLAdapterService
+{
+public:
+    YLAdapterService() = default;
+    YLAdapterService(const YLAdapterService&) = delete;
+    YLAdapterService& operator=(const YLAdapterService&) = delete;
+
+    // The shared instance, made on first use.
+    static YLAdapterService* instance();
+
+    // The group that replaces the symbol instance (nested instances detached too when recursively is
+    // set); nullptr for a layer that is no instance or an instance that cannot be detached.
+    std::shared_ptr<MSLayerGroup> detach(const std::shared_ptr<MSLayer>& instance, bool recursively);
+    // The document's colour swatches; none on a host of 68 or older.
+    QList<MSSwatch> getSwatches(MSDocument* document);
+    // The document's own symbol masters.
+    QList<std::shared_ptr<MSSymbolMaster>> getSymbols(MSDocument* document);
+    // What the layer paints on the canvas (shadows, borders and blurs included); the zero rectangle for
+    // no layer.
+    QRectF getAbsoluteInfluenceRect(const std::shared_ptr<MSLayer>& layer);
+    // The layer's rectangle relative to its artboard; for a rotated layer the size of its rotated bounds.
+    QRectF getAbsoluteRect(const std::shared_ptr<MSLayer>& layer) const;
+    // The bounding rectangle of the rectangle turned by the angle (degrees) about its centre.
+    static QRectF rectRotate(const QRectF& rect, double rotation);
+
+private:
+    QRecursiveMutex m_lock; // detach, swatches, symbols and the influence rectangle; never the export
+};
