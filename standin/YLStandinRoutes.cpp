@@ -1,5 +1,6 @@
 #include "YLStandinRoutes.h"
 
+#include "YLStandinLoginRoutes.h"
 #include "YLStandinServer.h"
 
 #include <QCryptographicHash>
@@ -290,6 +291,8 @@ void addAll(YLStandinServer& server)
                            state.files.insert(key, storedFile(file->content, file->contentType));
                            return YLStandinReply::ok(QJsonObject{{QStringLiteral("URL"), QLatin1Char('/') + key}});
                        }));
+
+    YLStandinLoginRoutes::addAll(server);
 }
 
 } // namespace YLStandinRoutes

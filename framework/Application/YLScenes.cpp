@@ -1,5 +1,6 @@
 #include "Application/YLScenes.h"
 
+#include "Application/Login/View/YLLoginScenes.h"
 #include "Application/YLAboutViewController.h"
 #include "YLCore/UIComponent/YLAssetsViewController.h"
 #include "YLCore/YLStoryboard.h"
@@ -11,4 +12,5 @@ void YLScenes::registerScenes()
     YLStoryboard::registerScene(u"CommonAssets"_s, u"YLAssetsViewController"_s,
                                 [] { return new YLAssetsViewController; });
     YLStoryboard::registerScene(u"YLAboutView"_s, u"YLAboutViewController"_s, [] { return new YLAboutViewController; });
+    YLLoginScenes::registerScenes();
 }

@@ -273,6 +273,13 @@ void YLRequest::get(const QString& path, const Params& params, const Headers& he
             u"get request error: %1, %2"_s);
 }
 
+void YLRequest::get(const QString& path, const Params& params, const Headers& headers, QObject* context,
+                    Success success, Failure failure, int transferTimeoutMs)
+{
+    sendApi("GET", path, params, headers, context, std::move(success), std::move(failure),
+            u"get request error: %1, %2"_s, transferTimeoutMs);
+}
+
 void YLRequest::post(const QString& path, const Params& params, const Headers& headers, QObject* context,
                      Success success, Failure failure)
 {
@@ -309,9 +316,12 @@ void YLRequest::postImageWithBase64(const QString& path, const Params& params, c
 }
 
 void YLRequest::sendApi(const QByteArray& verb, const QString& path, const Params& params, const Headers& headers,
-                        QObject* context, Success success, Failure failure, const QString& logFormat)
+                        QObject* context, Success success, Failure failure, const QString& logFormat,
+                        int transferTimeoutMs)
 {
-    if (!runOnOwnerThread(context, [=, this] { sendApi(verb, path, params, headers, context, success, failure, logFormat); }))
+    if (!runOnOwnerThread(context, [=, this] {
+            sendApi(verb, path, params, headers, context, success, failure, logFormat, transferTimeoutMs);
+        }))
         return;
     const auto current = session();
     if (!current) {
@@ -333,7 +343,7 @@ void YLRequest::sendApi(const QByteArray& verb, const QString& path, const Param
         url.setQuery(query);
     }
     QNetworkRequest request(url);
-    request.setTransferTimeout(ApiTimeoutSeconds * 1000);
+    request.setTransferTimeout(transferTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setRawHeader("mdn", "zrs");
     request.setRawHeader("X-YALVO-APP", current->app);

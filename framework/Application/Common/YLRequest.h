@@ -78,6 +78,9 @@ public:
     // the others as a JSON body. `context` bounds the callbacks' lifetime (nullptr: the layer).
     void get(const QString& path, const Params& params, const Headers& headers, QObject* context, Success success,
              Failure failure);
+    // GET with its own transfer timeout, for calls that must not wait as long as the API allows.
+    void get(const QString& path, const Params& params, const Headers& headers, QObject* context, Success success,
+             Failure failure, int transferTimeoutMs);
     void post(const QString& path, const Params& params, const Headers& headers, QObject* context, Success success,
               Failure failure);
     void put(const QString& path, const Params& params, const Headers& headers, QObject* context, Success success,
@@ -131,7 +134,8 @@ private:
 
     std::shared_ptr<const Session> session() const;
     void sendApi(const QByteArray& verb, const QString& path, const Params& params, const Headers& headers,
-                 QObject* context, Success success, Failure failure, const QString& logFormat);
+                 QObject* context, Success success, Failure failure, const QString& logFormat,
+                 int transferTimeoutMs = ApiTimeoutSeconds * 1000);
     void sendMultipart(const QString& path, const Params& fields, const QString& partName, const QString& fileName,
                        const QString& contentType, const QByteArray& content, const Headers& headers,
                        QObject* context, Progress progress, Success success, Failure failure,

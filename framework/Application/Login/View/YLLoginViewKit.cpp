@@ -1,0 +1,142 @@
+#include "Application/Login/View/YLLoginViewKit.h"
+
+#include "Application/Common/YLPluginConfigs.h"
+#include "YLCore/UIComponent/YLAssets.h"
+#include "YLCore/UIComponent/YLButton.h"
+#include "YLCore/YLBundle.h"
+
+#include <QLabel>
+
+using namespace Qt::Literals::StringLiterals;
+
+QLabel* YLLoginViewKit::label(QWidget* parent, const QString& objectName, const QRect& frame, Qt::Alignment alignment,
+                              int pointSize)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment);
+    label->setWordWrap(true);
+    label->setGeometry(frame);
+    if (pointSize > 0) {
+        QFont font = label->font();
+        font.setPointSize(pointSize);
+        label->setFont(font);
+    }
+    return label;
+}
+
+QPushButton* YLLoginViewKit::primaryButton(QWidget* parent, const QString& objectName, const QRect& frame)
+{
+    auto* button = new YLButton(parent);
+    button->setObjectName(objectName);
+    button->customStyle();
+    button->setGeometry(frame);
+    return button;
+}
+
+QPushButton* YLLoginViewKit::linkButton(QWidget* parent, const QString& objectName, const QRect& frame)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(objectName);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(u"QPushButton { border: none; color: palette(link); padding: 0; }"
+                          u"QPushButton:disabled { color: palette(mid); }"_s);
+    button->setGeometry(frame);
+    return button;
+}
+
+QPushButton* YLLoginViewKit::closeButton(QWidget* parent, const QString& objectName, const QRect& frame)
+{
+    auto* button = new QPushButton(u"✕"_s, parent);
+    button->setObjectName(objectName);
+    button->setFlat(true);
+    button->setStyleSheet(u"QPushButton { border: none; color: palette(mid); }"_s);
+    button->setGeometry(frame);
+    return button;
+}
+
+QWidget* YLLoginViewKit::box(QWidget* parent, const QString& objectName, const QRect& frame)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(objectName);
+    box->setGeometry(frame);
+    return box;
+}
+
+QLabel* YLLoginViewKit::logo(QWidget* parent, const QString& objectName, const QRect& frame)
+{
+    auto* logo = new QLabel(parent);
+    logo->setObjectName(objectName);
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setGeometry(frame);
+    const QIcon image = YLAssets::imageFromFile(YLBundle::resourcePath(u"YLLoginView/images/yl_img_login_logo.svg"_s));
+    logo->setPixmap(image.pixmap(frame.size()));
+    logo->setProperty("imageName", u"yl_img_login_logo"_s);
+    return logo;
+}
+
+void YLLoginViewKit::setLogoImage(QLabel* logo, const QString& imageName)
+{
+    const QIcon image = YLAssets::loadImage(imageName);
+    logo->setPixmap(image.pixmap(logo->size()));
+    logo->setProperty("imageName", imageName);
+}
+
+QString YLLoginViewKit::editionLogoName()
+{
+    if (YLPluginConfigs::isNorvik())
+        return u"yl_img_nv_logo"_s;
+    if (YLPluginConfigs::isTarsel())
+        return u"yl_img_sylvane"_s;
+    if (YLPluginConfigs::isBrakken())
+        return u"yl_img_brakken"_s;
+    if (YLPluginConfigs::isORBA())
+        return u"yl_img_ORBA"_s;
+    return QString();
+}
+
+void YLLoginViewKit::setX(QWidget* view, int x)
+{
+    view->move(x, view->y());
+}
+
+void YLLoginViewKit::setY(QWidget* view, int y)
+{
+    view->move(view->x(), y);
+}
+
+void YLLoginViewKit::setWidth(QWidget* view, int width)
+{
+    view->resize(width, view->height());
+}
+
+void YLLoginViewKit::setHeight(QWidget* view, int height)
+{
+    view->resize(view->width(), height);
+}
+
+void YLLoginViewKit::layOutPage(QWidget* page, const QSize& windowSize, int thirdChildX)
+{
+    const float width = float(windowSize.width());
+    const float height = float(windowSize.height());
+    page->setGeometry(0, 0, int(width), int(height));
+    const QList<QWidget*> subviews = page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    if (subviews.size() < 2)
+        return;
+    // The platform measures from the lower-left corner: a block whose bottom is (H - 300) / 2 + 40
+    // and whose height is 260 has its top at (H - 300) / 2.
+    subviews[0]->setGeometry(int((width - 300) / 2), int((height - 300) / 2), 300, 260);
+    QWidget* bar = subviews[1];
+    bar->setGeometry(0, int(height) - 40, int(width), 40);
+    const QList<QWidget*> rows = bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    if (rows.isEmpty())
+        return;
+    rows[0]->setGeometry(0, 0, int(width), 40);
+    const QList<QWidget*> row = rows[0]->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    if (row.size() > 0)
+        setWidth(row[0], int(width));
+    if (row.size() > 2)
+        setX(row[2], thirdChildX);
+}

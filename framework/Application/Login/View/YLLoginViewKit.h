@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// The widgets the sign-in scenes are drawn with, placed by frame as their scenes lay them out.
+class YLLoginViewKit
+{
+public:
+    // A plain-text label (service text is never interpreted).
+    static QLabel* label(QWidget* parent, const QString& objectName, const QRect& frame,
+                         Qt::Alignment alignment = Qt::AlignCenter, int pointSize = 0);
+    // The scene's main action: the kit's push button in the accent colour.
+    static QPushButton* primaryButton(QWidget* parent, const QString& objectName, const QRect& frame);
+    // A borderless text button, as in the scenes' bottom bars.
+    static QPushButton* linkButton(QWidget* parent, const QString& objectName, const QRect& frame);
+    // The small "x" that closes a dialog.
+    static QPushButton* closeButton(QWidget* parent, const QString& objectName, const QRect& frame);
+    // A plain container.
+    static QWidget* box(QWidget* parent, const QString& objectName, const QRect& frame);
+    // The logo image of the sign-in scenes, or an edition's logo from the image registry.
+    static QLabel* logo(QWidget* parent, const QString& objectName, const QRect& frame);
+    static void setLogoImage(QLabel* logo, const QString& imageName);
+    // The edition's logo name ("" for the public build), by the settings' edition flags.
+    static QString editionLogoName();
+
+    // Frame changes that keep the other values.
+    static void setX(QWidget* view, int x);
+    static void setY(QWidget* view, int y);
+    static void setWidth(QWidget* view, int width);
+    static void setHeight(QWidget* view, int height);
+
+    // The page layout shared by the sign-in pages in a window of size W by H: the page fills it,
+    // the content block is centred with its top (H - 300) / 2, the bottom bar spans the last 40
+    // points, its row spans the width and the row's third element sits at `thirdChildX`.
+    static void layOutPage(QWidget* page, const QSize& windowSize, int thirdChildX);
+};

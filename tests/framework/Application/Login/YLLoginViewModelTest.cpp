@@ -1,0 +1,371 @@
+#include "Application/Login/ViewModel/YLLoginViewModel.h"
+
+#include "Application/Common/YLCommonUtils.h"
+#include "Application/Common/YLMemorySecureStore.h"
+#include "Application/Common/YLRequest.h"
+#include "Application/Common/YLURLConfig.h"
+#include "Application/Login/Model/YLLoginApi.h"
+#include "Application/Login/Model/YLLoginCache.h"
+#include "YLCore/YLI18n.h"
+#include "YLStandinLoginRoutes.h"
+#include "YLStandinServer.h"
+#include "framework/Application/Login/YLLoginTestSupport.h"
+#include "support/YLLogCapture.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct HttpRow
+{
+    const char* name;
+    const char* address;
+    bool isHttpName;
+    friend void PrintTo(const HttpRow& row, std::ostream* os) { *os << row.address; }
+};
+
+class YLLoginViewModelHttpTest : public testing::TestWithParam<HttpRow>
+{
+};
+
+TEST_P(YLLoginViewModelHttpTest, AllowsPlainHttpOnlyToANumericAddress)
+{
+    EXPECT_EQ(YLLoginViewModel::isHttpDomainAddress(QString::fromUtf8(GetParam().address)), GetParam().isHttpName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, YLLoginViewModelHttpTest,
+    testing::Values(HttpRow{"Https", "https://design.example.com", false},
+                    HttpRow{"HttpsNumeric", "https://10.0.0.1", false},
+                    HttpRow{"NumericBelow256", "http://192.168.1.20", false},
+                    HttpRow{"NumericWithPortAndPath", "http://192.168.1.20:8080/path", false},
+                    HttpRow{"NumericHighest", "http://255.255.255.255", false},
+                    HttpRow{"Loopback", "http://127.0.0.1:9000", false},
+                    HttpRow{"Ipv6", "http://[::1]:8080", false},
+                    HttpRow{"Name", "http://design.example.com", true},
+                    HttpRow{"SingleLabelName", "http://intranet", true},
+                    HttpRow{"NumberOf256", "http://256.1.1.1", true},
+                    HttpRow{"ThirdLabel256", "http://10.0.256.1", true},
+                    // A name that starts with numbers is still a name.
+                    HttpRow{"NumbersThenName", "http://10.0.0.evil.example.com", true},
+                    HttpRow{"FourthLabelName", "http://192.168.1.name", true},
+                    HttpRow{"UpperCaseScheme", "HTTP://design.example.com", false},
+                    HttpRow{"NoHost", "http://", true},
+                    HttpRow{"Unparsable", "http://1.2.3.4 x", true}),
+    [](const testing::TestParamInfo<HttpRow>& row) { return std::string(row.param.name); });
+
+class YLLoginViewModelTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        YLSecureStore::setShared(m_store);
+        YLLoginCache::clear();
+    }
+
+    std::shared_ptr<YLMemorySecureStore> m_store = std::make_shared<YLMemorySecureStore>();
+    YLLoginTestResources m_resources;
+};
+
+TEST_F(YLLoginViewModelTest, PluginCodesAreFreshLowerCaseHexInTheLayoutOfAUuid)
+{
+    const QRegularExpression layout(u"^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"_s);
+    QSet<QString> seen;
+    for (int draw = 0; draw < 200; ++draw) {
+        const QString code = YLCommonUtils::generateUUID();
+        ASSERT_TRUE(layout.match(code).hasMatch()) << code.toStdString();
+        seen.insert(code);
+    }
+    EXPECT_EQ(seen.size(), 200);
+}
+
+TEST_F(YLLoginViewModelTest, TheBrowserOpensTheSignInPageOfTheStoredLoginType)
+{
+    YLFetchingBrowser browser;
+    browser.loadsPages = false;
+    YLLoginViewModel viewModel;
+
+    YLLoginCache::setLoginType(LOGIN_TYPE_ONLINE);
+    YLLoginCache::setUserLang(I18N_LANG_EN_US);
+    viewModel.openBrwoserLogin();
+    ASSERT_EQ(browser.visits.size(), 1);
+    const QString onlineCode = viewModel.pluginCode();
+    EXPECT_EQ(onlineCode.size(), 36);
+    EXPECT_EQ(browser.visits[0].url.toString(),
+              YLURLConfig::internationalURLs().value(u"signInUrl"_s) + u'/' + onlineCode);
+
+    YLLoginCache::setUserLang(I18N_LANG_ZH_TW);
+    viewModel.openBrwoserLogin();
+    EXPECT_NE(viewModel.pluginCode(), onlineCode) << "every sign-in gets a new code";
+    EXPECT_EQ(browser.visits[1].url.toString(),
+              YLURLConfig::chineseURLs().value(u"signInUrl"_s) + u'/' + viewModel.pluginCode());
+
+    YLLoginCache::setLoginType(LOGIN_TYPE_PD);
+    YLLoginCache::setUserDomain(u"https://design.corp.example"_s);
+    viewModel.openBrwoserLogin();
+    EXPECT_EQ(browser.visits[2].url.toString(),
+              u"https://design.corp.example/signin?next=sketch&plugCode="_s + viewModel.pluginCode());
+}
+
+TEST_F(YLLoginViewModelTest, ThePollGoesToThePrefixOfTheBuildAndLoginType)
+{
+    struct Row
+    {
+        const char* name;
+        bool debug;
+        QString loginType;
+        QString expected;
+    };
+    const Row rows[] = {
+        // The stored server stays the root of a private deployment; only the path prefix is the debug one.
+        {"DebugPd", true, LOGIN_TYPE_PD, u"https://design.corp.example/api/v1/user/checkPluginLogin"_s},
+        {"DebugBeatsOnline", true, LOGIN_TYPE_ONLINE, u"http://test-api.example/api/v1/user/checkPluginLogin"_s},
+        {"Online", false, LOGIN_TYPE_ONLINE,
+         YLURLConfig::chineseURLs().value(u"prefix"_s) + u"/v1/user/checkPluginLogin"_s},
+        {"Pd", false, LOGIN_TYPE_PD, u"https://design.corp.example/apiforapp/v1/user/checkPluginLogin"_s},
+    };
+    YLLoginCache::setUserDomain(u"https://design.corp.example"_s);
+    YLLoginCache::setUserLang(I18N_LANG_ZH_CN);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_resources.setConfigs({{u"isDebug"_s, row.debug}, {u"testApi"_s, u"http://test-api.example"_s}});
+        YLLoginCache::setLoginType(row.loginType);
+        EXPECT_EQ(YLLoginApi::checkLoginStateUrl(), row.expected);
+    }
+}
+
+TEST_F(YLLoginViewModelTest, TheLanguageChoiceStoresItsCodeAndSwitchesTheInterface)
+{
+    YLLoginCache::setUserLang(I18N_LANG_ZH_TW);
+    EXPECT_EQ(YLLoginViewModel::getCurrentLang(), u"中文"_s);
+    YLLoginViewModel::changeLang(u"中文"_s);
+    EXPECT_EQ(YLLoginCache::userLang(), I18N_LANG_ZH_CN);
+    EXPECT_EQ(YLI18n::language(), I18N_LANG_ZH_CN);
+
+    YLLoginViewModel::changeLang(u"English"_s);
+    EXPECT_EQ(YLLoginCache::userLang(), I18N_LANG_EN_US);
+    EXPECT_EQ(YLI18n::language(), I18N_LANG_EN_US);
+    EXPECT_EQ(YLLoginViewModel::getCurrentLang(), u"English"_s);
+
+    YLLoginViewModel::changeLang(u"Deutsch"_s);
+    EXPECT_EQ(YLLoginCache::userLang(), I18N_LANG_EN_US) << "an unknown choice changes nothing";
+}
+
+TEST_F(YLLoginViewModelTest, RefreshingTheRequestLayerTakesTheStoredState)
+{
+    struct Row
+    {
+        const char* name;
+        bool debug;
+        QString loginType;
+        QString lang;
+        QString expectedBase;
+    };
+    const Row rows[] = {
+        {"DebugUsesTheTestApi", true, LOGIN_TYPE_PD, I18N_LANG_EN_US, u"http://test-api.example/api/v1"_s},
+        {"OnlineChinese", false, LOGIN_TYPE_ONLINE, I18N_LANG_ZH_CN,
+         YLURLConfig::chineseURLs().value(u"prefix"_s) + u"/v1"_s},
+        {"OnlineTraditionalChinese", false, LOGIN_TYPE_ONLINE, I18N_LANG_ZH_TW,
+         YLURLConfig::chineseURLs().value(u"prefix"_s) + u"/v1"_s},
+        {"OnlineEnglish", false, LOGIN_TYPE_ONLINE, I18N_LANG_EN_US,
+         YLURLConfig::internationalURLs().value(u"prefix"_s) + u"/v1"_s},
+        {"PdUsesTheStoredServer", false, LOGIN_TYPE_PD, I18N_LANG_ZH_CN, u"https://design.corp.example/apiforapp/v1"_s},
+    };
+    YLLoginCache::setUserDomain(u"https://design.corp.example"_s);
+    YLLoginCache::setUserToken(u"stored-token"_s);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_resources.setConfigs({{u"isDebug"_s, row.debug}, {u"testApi"_s, u"http://test-api.example"_s}});
+        YLLoginCache::setLoginType(row.loginType);
+        YLLoginCache::setUserLang(row.lang);
+        YLLoginViewModel::refreshRequest();
+        const YLRequestConfig config = YLRequest::instance().config();
+        EXPECT_EQ(config.baseUrl, row.expectedBase);
+        EXPECT_EQ(config.token, u"stored-token"_s);
+        EXPECT_EQ(config.version, u"5.0.0"_s);
+    }
+}
+
+// Against the service stand-in over loopback.
+class YLLoginViewModelServiceTest : public YLLoginViewModelTest
+{
+protected:
+    void SetUp() override
+    {
+        YLLoginViewModelTest::SetUp();
+        ASSERT_TRUE(m_standin.start());
+        m_resources.setConfigs({{u"isDebug"_s, false}});
+        YLLoginCache::setLoginType(LOGIN_TYPE_PD);
+        YLLoginCache::setUserDomain(m_standin.origin());
+        configureRequestLayer(m_standin.origin(), false, false);
+    }
+
+    // Polls once with a fresh code; the answer, or nothing when none came in time.
+    std::optional<bool> pollOnce(YLLoginViewModel& viewModel)
+    {
+        std::optional<bool> answer;
+        viewModel.checkLoginState([&answer](bool signedIn) { answer = signedIn; });
+        QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000);
+        return answer;
+    }
+
+    void expectNothingStored()
+    {
+        EXPECT_FALSE(YLLoginCache::userToken().has_value());
+        EXPECT_FALSE(YLLoginCache::userInfo().has_value());
+        EXPECT_FALSE(YLLoginCache::isLogin());
+    }
+
+    YLStandinServer m_standin;
+};
+
+TEST_F(YLLoginViewModelServiceTest, ASignedInCodeStoresTheTokenAndUserAndArmsTheRequestLayer)
+{
+    YLFetchingBrowser browser;
+    browser.loadsPages = false;
+    YLLoginViewModel viewModel;
+    viewModel.openBrwoserLogin();
+    EXPECT_EQ(pollOnce(viewModel), false) << "nobody has signed in with the code yet";
+    expectNothingStored();
+
+    // The user loads the deployment's sign-in page, which signs the seeded user in.
+    ASSERT_EQ(browser.visits.size(), 1);
+    browser.load(0);
+    ASSERT_TRUE(QTest::qWaitFor([&browser] { return browser.finishedVisits() == 1; }, 10000));
+    EXPECT_EQ(browser.visits[0].status, 200);
+    EXPECT_EQ(pollOnce(viewModel), true);
+
+    EXPECT_EQ(YLLoginCache::userToken(), u"standin-token-mei"_s);
+    const auto user = YLLoginCache::userInfo();
+    ASSERT_TRUE(user.has_value());
+    EXPECT_EQ(user->value(u"email"_s).toString(), u"mei.lin@example.com"_s);
+    EXPECT_FALSE(user->contains(u"token"_s));
+    EXPECT_FALSE(YLLoginCache::isLogin()) << "the page that receives the success sets the flag";
+    EXPECT_EQ(YLRequest::instance().config().token, u"standin-token-mei"_s);
+
+    const auto polls = m_standin.receivedApi(u"GET"_s, u"user/checkPluginLogin"_s);
+    ASSERT_EQ(polls.size(), 2);
+    EXPECT_EQ(polls[1].apiRoot, u"/apiforapp/v1"_s);
+    EXPECT_EQ(polls[1].queryValue(u"pluginCode"_s), viewModel.pluginCode());
+}
+
+TEST_F(YLLoginViewModelServiceTest, OnlyACompleteSuccessSignsIn)
+{
+    struct Row
+    {
+        const char* name;
+        YLStandinReply reply;
+    };
+    const QJsonObject user{{u"id"_s, 7}, {u"email"_s, u"a@example.com"_s}};
+    const Row rows[] = {
+        {"CodeNotZero", YLStandinReply::envelope(YLStandinLoginRoutes::NotSignedInCode, u"not yet"_s)},
+        {"CodeAsText", YLStandinReply::raw(200, R"({"code":"0","payload":{"token":"t","user":{}}})", "application/json")},
+        {"NoToken", YLStandinReply::ok(QJsonObject{{u"user"_s, user}})},
+        {"EmptyToken", YLStandinReply::ok(QJsonObject{{u"token"_s, u""_s}, {u"user"_s, user}})},
+        {"UserNotAnObject", YLStandinReply::ok(QJsonObject{{u"token"_s, u"t"_s}, {u"user"_s, u"a@example.com"_s}})},
+        {"NoPayload", YLStandinReply::raw(200, R"({"code":0})", "application/json")},
+        {"EmptyBody", YLStandinReply::raw(200, "", "application/json")},
+        {"NotJson", YLStandinReply::raw(200, "<html>maintenance</html>", "text/html")},
+        {"ServerError", YLStandinReply::raw(500, "{}", "application/json")},
+        {"DroppedConnection", YLStandinReply::dropped()},
+    };
+    YLLoginViewModel viewModel;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_standin.scriptApi(u"GET"_s, u"user/checkPluginLogin"_s, row.reply);
+        EXPECT_EQ(pollOnce(viewModel), false);
+        expectNothingStored();
+    }
+    EXPECT_EQ(m_standin.pendingScripts(), 0);
+}
+
+TEST_F(YLLoginViewModelServiceTest, APollThatNeverAnswersFailsAfterItsTransferTimeoutWithTheCodeKeptOutOfTheLog)
+{
+    YLShortLoginTimings timings(100, 1200, 150, 300);
+    m_standin.scriptApi(u"GET"_s, u"user/checkPluginLogin"_s,
+                        YLStandinReply::ok(QJsonObject{{u"token"_s, u"late"_s}, {u"user"_s, QJsonObject{}}}).delayed(3000));
+    YLFetchingBrowser browser;
+    browser.loadsPages = false;
+    YLLoginViewModel viewModel;
+    viewModel.openBrwoserLogin();
+    YLLogCapture log;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(pollOnce(viewModel), false);
+    EXPECT_LT(clock.elapsed(), 2500);
+    expectNothingStored();
+    EXPECT_FALSE(log.contains(viewModel.pluginCode())) << log.text().toStdString();
+}
+
+TEST_F(YLLoginViewModelServiceTest, AnswersToCancelledPollsAreDroppedAndStoreNothing)
+{
+    YLFetchingBrowser browser;
+    YLLoginViewModel viewModel;
+    viewModel.openBrwoserLogin();
+    ASSERT_TRUE(QTest::qWaitFor([&browser] { return browser.finishedVisits() == 1; }, 10000));
+    m_standin.scriptApi(u"GET"_s, u"user/checkPluginLogin"_s,
+                        YLStandinReply::ok(QJsonObject{{u"token"_s, u"slow"_s}, {u"user"_s, QJsonObject{}}}).delayed(200));
+    bool answered = false;
+    viewModel.checkLoginState([&answered](bool) { answered = true; });
+    viewModel.cancelChecks();
+    QTest::qWait(600);
+    EXPECT_FALSE(answered);
+    expectNothingStored();
+}
+
+TEST_F(YLLoginViewModelServiceTest, TheProbeCutsOneSlashStoresAReachableServerAndSendsNoToken)
+{
+    // The request layer talks to another service with a token, which the typed server must not see.
+    configureRequestLayer(u"https://api.example.test"_s, true, false, u"previous-user-token"_s);
+    YLLoginCache::clear();
+    YLLoginViewModel viewModel;
+    std::optional<bool> answer;
+    viewModel.validDomain(m_standin.origin() + u"/"_s, [&answer](bool reachable) { answer = reachable; });
+    ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000));
+    EXPECT_TRUE(*answer);
+    EXPECT_EQ(YLLoginCache::userDomain(), m_standin.origin());
+    const auto probes = m_standin.received(u"GET"_s, u"/apiforapp/v1/utils/foo"_s);
+    ASSERT_EQ(probes.size(), 1);
+    EXPECT_FALSE(probes[0].hasHeader("Authorization"));
+
+    // Only one slash is cut.
+    answer.reset();
+    viewModel.validDomain(m_standin.origin() + u"//"_s, [&answer](bool reachable) { answer = reachable; });
+    ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000));
+    EXPECT_EQ(YLLoginCache::userDomain(), m_standin.origin() + u"/"_s);
+}
+
+TEST_F(YLLoginViewModelServiceTest, AnUnreachableOrUnacceptableServerIsNotStored)
+{
+    YLStandinServer closed;
+    ASSERT_TRUE(closed.start());
+    const QString closedOrigin = closed.origin();
+    closed.stop();
+    const QString withUserInfo = m_standin.origin().replace(u"http://"_s, u"http://admin:secret@"_s);
+    const QString rows[] = {closedOrigin, u"ftp://127.0.0.1"_s, u"file:///etc"_s, withUserInfo, u""_s,
+                            u"https://"_s};
+    YLLoginCache::clear();
+    YLLoginViewModel viewModel;
+    for (const QString& address : rows) {
+        SCOPED_TRACE(address.toStdString());
+        std::optional<bool> answer;
+        viewModel.validDomain(address, [&answer](bool reachable) { answer = reachable; });
+        ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000));
+        EXPECT_FALSE(*answer);
+        EXPECT_FALSE(YLLoginCache::userDomain().has_value());
+    }
+    EXPECT_TRUE(m_standin.received().isEmpty()) << "refused addresses are never fetched";
+
+    m_standin.scriptApi(u"GET"_s, u"utils/foo"_s, YLStandinReply::raw(404, "", "text/plain"));
+    std::optional<bool> answer;
+    viewModel.validDomain(m_standin.origin(), [&answer](bool reachable) { answer = reachable; });
+    ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000));
+    EXPECT_FALSE(*answer) << "an error status is a failed probe";
+    EXPECT_FALSE(YLLoginCache::userDomain().has_value());
+}
+
+} // namespace
