@@ -21,6 +21,6 @@ function(yl_add_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;YL_SOURCE_DIR=${CMAKE_SOURCE_DIR};YL_BUILD_DIR=${CMAKE_BINARY_DIR}"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                    TIMEOUT 120)
 endfunction()
