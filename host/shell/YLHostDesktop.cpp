@@ -9,8 +9,10 @@
 #include "model/MSDocumentData.h"
 #include "model/MSPage.h"
 #include "shell/MSDocumentWindow.h"
+#include "shell/YLHostBrowser.h"
 #include "shell/YLHostMenuBar.h"
 #include "shell/YLHostPlugin.h"
+#include "shell/YLHostUiSteps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,7 +77,8 @@ QString YLHostDesktop::usage()
 {
     return QStringLiteral("usage: yalvo-host [--plugin DIR] [--no-plugin] [--trigger MENU>PATH|COMMAND]... "
                           "[--trigger-plugin-commands] [--select ID]... [--select-first-layer] "
-                          "[--screenshots DIR] [--quit] [FILE.sketch]...\n");
+                          "[--screenshots DIR] [--step trigger:ITEM|click:NAME|type:NAME=TEXT|wait:NAME|wait-gone:NAME]... "
+                          "[--load-browser-pages] [--quit] [FILE.sketch]...\n");
 }
 
 int YLHostDesktop::run(const QStringList& arguments)
@@ -95,7 +98,11 @@ int YLHostDesktop::run(const QStringList& arguments)
     const QCommandLineOption screenshots(QStringLiteral("screenshots"), QStringLiteral("save the windows"),
                                          QStringLiteral("dir"));
     const QCommandLineOption quit(QStringLiteral("quit"), QStringLiteral("quit after the steps"));
-    parser.addOptions({plugin, noPlugin, trigger, triggerAll, select, selectFirst, screenshots, quit});
+    const QCommandLineOption step(QStringLiteral("step"), QStringLiteral("work the plug-in's windows, in order"),
+                                  QStringLiteral("step"));
+    const QCommandLineOption browserPages(QStringLiteral("load-browser-pages"),
+                                          QStringLiteral("load the pages the plug-in opens, as a browser would"));
+    parser.addOptions({plugin, noPlugin, trigger, triggerAll, select, selectFirst, screenshots, quit, step, browserPages});
     QTextStream out(stdout);
     if (!parser.parse(QStringList{QStringLiteral("yalvo-host")} + arguments)) {
         QTextStream(stderr) << "yalvo-host: " << parser.errorText() << '\n' << usage();
@@ -114,6 +121,8 @@ int YLHostDesktop::run(const QStringList& arguments)
     options.selectFirstLayer = parser.isSet(selectFirst);
     options.screenshotFolder = parser.value(screenshots);
     options.quitWhenDone = parser.isSet(quit);
+    options.uiSteps = parser.values(step);
+    options.loadBrowserPages = parser.isSet(browserPages);
 
     YLHostDesktop desktop(options, out);
     QApplication::exec();
@@ -122,6 +131,8 @@ int YLHostDesktop::run(const QStringList& arguments)
 
 YLHostDesktop::YLHostDesktop(Options options, QTextStream& out) : m_options(std::move(options)), m_out(out)
 {
+    if (m_options.loadBrowserPages)
+        m_browser = std::make_unique<YLHostBrowser>(m_out);
     buildMainMenu();
     for (const QString& file : m_options.files)
         if (!openDocument(file))
@@ -322,6 +333,33 @@ void YLHostDesktop::startScript()
                             }
                             m_out << "yalvo-host: choose menu item \"" << action->text() << "\"" << Qt::endl;
                             action->trigger();
+                        }});
+    }
+    for (const QString& uiStep : std::as_const(m_options.uiSteps)) {
+        if (uiStep.startsWith(QLatin1String("trigger:"))) {
+            const QString item = uiStep.mid(8);
+            m_steps.append({item, [this, item] {
+                                QAction* action = findMenuAction(item);
+                                if (!action) {
+                                    m_out << "yalvo-host: no menu item " << item << Qt::endl;
+                                    m_exitCode = 1;
+                                    return;
+                                }
+                                m_out << "yalvo-host: choose menu item \"" << action->text() << "\"" << Qt::endl;
+                                action->trigger();
+                            }});
+            continue;
+        }
+        const std::function<bool()> work = YLHostUiSteps::parse(uiStep, m_out);
+        if (!work) {
+            m_out << "yalvo-host: unknown step " << uiStep << Qt::endl;
+            m_exitCode = 2;
+            continue;
+        }
+        m_steps.append({uiStep.section(QLatin1Char(':'), 0, 0) + u'-' + uiStep.section(QLatin1Char(':'), 1).section(u'=', 0, 0),
+                        [this, work] {
+                            if (!work())
+                                m_exitCode = 1;
                         }});
     }
     if (m_steps.isEmpty() && !m_options.quitWhenDone)

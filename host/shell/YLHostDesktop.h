@@ -12,6 +12,7 @@ class MSDocumentWindow;
 class QAction;
 class QMainWindow;
 class QTextStream;
+class YLHostBrowser;
 class YLHostPlugin;
 
 // The desktop face of yalvo-host: document windows, the host's menu with a Plugins menu built
@@ -35,6 +36,8 @@ public:
         bool selectFirstLayer = false;
         QString screenshotFolder; // windows saved after every step
         bool quitWhenDone = false;
+        QStringList uiSteps; // after the triggers: "trigger:…", "click:…", "type:…=…", "wait:…", "wait-gone:…"
+        bool loadBrowserPages = false; // the pages the plug-in opens are loaded here, as a browser would
     };
 
     // Parses the arguments (without the program name), runs the desktop and returns the exit code.
@@ -65,6 +68,7 @@ private:
     Options m_options;
     QTextStream& m_out;
     std::unique_ptr<YLHostPlugin> m_plugin;
+    std::unique_ptr<YLHostBrowser> m_browser;
     QList<QPointer<MSDocumentWindow>> m_documents;
     QPointer<QMainWindow> m_welcome;
     QList<std::pair<QString, std::function<void()>>> m_steps;

@@ -40,10 +40,11 @@ void YLLoginPdViewController::buildViews()
     m_urlInput->setGeometry(8, 4, 216, 28);
     m_urlHelpTipBtnView = YLLoginViewKit::linkButton(m_inputBoxView, u"urlHelpTipBtnView"_s, QRect(228, 6, 24, 24));
     m_urlHelpTipBtnView->setText(u"?"_s);
-    m_inputURLErrorView = YLLoginViewKit::label(content, u"inputURLErrorView"_s, QRect(20, 136, 260, 20),
-                                                Qt::AlignLeft | Qt::AlignVCenter);
+    // Two lines, for the longer English messages.
+    m_inputURLErrorView = YLLoginViewKit::label(content, u"inputURLErrorView"_s, QRect(20, 134, 260, 36),
+                                                Qt::AlignLeft | Qt::AlignTop);
     m_inputURLErrorView->setStyleSheet(u"color: #e5484d;"_s);
-    m_pdLoginBtnView = YLLoginViewKit::primaryButton(content, u"pdLoginBtnView"_s, QRect(50, 168, 200, 36));
+    m_pdLoginBtnView = YLLoginViewKit::primaryButton(content, u"pdLoginBtnView"_s, QRect(50, 176, 200, 36));
 
     QWidget* bar = YLLoginViewKit::box(this, u"bottomBarView"_s, QRect(0, 0, 300, 40));
     QWidget* row = YLLoginViewKit::box(bar, u"bottomBarRowView"_s, QRect(0, 0, 300, 40));

@@ -1,0 +1,107 @@
+#include "shell/YLHostUiSteps.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTextStream>
+#include <QThread>
+#include <QWidget>
+
+namespace {
+
+// The first visible widget of that name in any visible window.
+template <typename Widget> Widget* findVisible(const QString& name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        if (window->objectName() == name && qobject_cast<Widget*>(window))
+            return qobject_cast<Widget*>(window);
+        for (Widget* widget : window->findChildren<Widget*>(name))
+            if (widget->isVisible())
+                return widget;
+    }
+    return nullptr;
+}
+
+// Runs the event loop until the condition holds or the time is up.
+bool waitUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > YLHostUiSteps::TimeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+void typeText(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->selectAll();
+    // Key by key, so the field reports each edit as a user's.
+    const auto send = [field](int key, const QString& character) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, character);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, character);
+        QCoreApplication::sendEvent(field, &press);
+        QCoreApplication::sendEvent(field, &release);
+    };
+    send(Qt::Key_Backspace, QString());
+    for (const QChar character : text)
+        send(0, QString(character));
+}
+
+} // namespace
+
+std::function<bool()> YLHostUiSteps::parse(const QString& step, QTextStream& out)
+{
+    const QString kind = step.section(QLatin1Char(':'), 0, 0);
+    const QString argument = step.section(QLatin1Char(':'), 1);
+    if (kind == QLatin1String("click")) {
+        return [&out, argument] {
+            QAbstractButton* button = nullptr;
+            const bool shown = waitUntil([&] {
+                button = findVisible<QAbstractButton>(argument);
+                return button && button->isEnabled();
+            });
+            if (!shown) {
+                out << "yalvo-host: no button " << argument << Qt::endl;
+                return false;
+            }
+            out << "yalvo-host: click " << argument << " \"" << button->text() << "\"" << Qt::endl;
+            button->click();
+            return true;
+        };
+    }
+    if (kind == QLatin1String("type")) {
+        const QString name = argument.section(QLatin1Char('='), 0, 0);
+        const QString text = argument.section(QLatin1Char('='), 1);
+        return [&out, name, text] {
+            QLineEdit* field = nullptr;
+            if (!waitUntil([&] { return (field = findVisible<QLineEdit>(name)) != nullptr; })) {
+                out << "yalvo-host: no text field " << name << Qt::endl;
+                return false;
+            }
+            out << "yalvo-host: type \"" << text << "\" into " << name << Qt::endl;
+            typeText(field, text);
+            return true;
+        };
+    }
+    if (kind == QLatin1String("wait") || kind == QLatin1String("wait-gone")) {
+        const bool gone = kind == QLatin1String("wait-gone");
+        return [&out, argument, gone] {
+            out << "yalvo-host: wait until " << argument << (gone ? " is gone" : " shows") << Qt::endl;
+            if (waitUntil([&] { return (findVisible<QWidget>(argument) == nullptr) == gone; }))
+                return true;
+            out << "yalvo-host: " << argument << (gone ? " stayed" : " did not show") << Qt::endl;
+            return false;
+        };
+    }
+    return {};
+}
