@@ -5,6 +5,8 @@
 YLClickRecognizer::YLClickRecognizer(QObject* parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
+    // A coarse timer may fire up to 5% early; a single click must wait the whole interval.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         if (onClick)
             onClick(m_firstUp);

@@ -22,6 +22,7 @@
 #include "framework/YLTestResources.h"
 #include "support/YLLogCapture.h"
 #include "support/YLTestSupport.h"
+#include "support/YLTestWait.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -100,7 +101,7 @@ TEST_F(YLActionControllerTest, EachModuleCommandBuildsItsWindowOnceAndShowsTheSi
         YLActionController::openWindow(row.slot);
         EXPECT_EQ(YLActionController::window(row.slot), window) << "the same window is shown again";
         EXPECT_NE(window->window()->contentViewController(), firstPage.data()) << "with a fresh page";
-        QTRY_VERIFY(firstPage.isNull());
+        YL_TRY_VERIFY(firstPage.isNull());
         YLTestSupport::saveScreenshot(window->window(),
                                       u"YLActionController-"_s + QString::fromLatin1(row.windowClass));
     }
@@ -336,7 +337,7 @@ TEST_F(YLClearCacheTest, DropsTheDesignAndLintViewModelsKeepsTheAssetsAndNavigat
     YLActionController::clearCache();
     EXPECT_EQ(design->homeViewModel(), nullptr);
     EXPECT_EQ(lint->mainViewModel(), nullptr);
-    QTRY_VERIFY(designModel.isNull() && lintModel.isNull());
+    YL_TRY_VERIFY(designModel.isNull() && lintModel.isNull());
     EXPECT_EQ(asset->homeViewModel(), assetModel.data());
     EXPECT_EQ(pagePath(YLActionController::Lint), u"/login/online"_s) << "a hidden window gets the page all the same";
     EXPECT_FALSE(lint->window()->isVisible());

@@ -1,4 +1,5 @@
 #include "Application/YLApplication.h"
+#include "support/YLTestWait.h"
 
 #include "Application/Common/YLMemorySecureStore.h"
 #include "Application/Common/YLPlatformPaths.h"
@@ -273,9 +274,9 @@ TEST_F(YLApplicationTest, DocumentEventsAreQueuedGatedAndNumberedByKey)
 
     YLApplication::documentAction(YALV_DOCUMENT_ACION_SELECTION_CHANGED, u"5.0.0"_s, QVariantMap{{u"a"_s, 1}});
     EXPECT_TRUE(selection.received.isEmpty()) << "the call returns before the event runs";
-    QTRY_COMPARE(selection.received, QStringList{u"-"_s});
+    YL_TRY_COMPARE(selection.received, QStringList{u"-"_s});
     YLApplication::documentAction(u"yalvo_menu_action_whatever"_s, u"5.0.0"_s, {});
-    QTRY_COMPARE(changed.received, QStringList{u"-"_s});
+    YL_TRY_COMPARE(changed.received, QStringList{u"-"_s});
 
     // A script of another version: dropped without a word to the user.
     YLApplication::documentAction(YALV_DOCUMENT_ACION_SELECTION_CHANGED, u"4.9.0"_s, {});

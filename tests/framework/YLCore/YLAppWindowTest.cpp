@@ -1,4 +1,5 @@
 #include "YLCore/YLAppWindow.h"
+#include "support/YLTestWait.h"
 
 #include "Application/YLScenes.h"
 #include "YLCore/UIComponent/YLAssets.h"
@@ -90,7 +91,7 @@ TEST_F(YLAppWindowTest, ShowingKeepsAMovedPanelWhereTheUserLeftIt)
     document.resize(200, 100);
     document.show();
     document.activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), &document);
+    YL_TRY_COMPARE(QApplication::activeWindow(), &document);
     m_window.window()->move(40, 30);
     m_window.showWindow();
     EXPECT_EQ(m_window.window()->pos(), QPoint(40, 30));
@@ -111,7 +112,7 @@ TEST_F(YLAppWindowTest, TheCloseButtonOnlyHidesThePanelAndDropsItsPage)
     EXPECT_FALSE(log.contains(u"即将关闭窗口"_s));
     EXPECT_FALSE(m_window.window()->isVisible());
     EXPECT_EQ(m_window.window()->contentViewController(), nullptr);
-    QTRY_VERIFY(page.isNull());
+    YL_TRY_VERIFY(page.isNull());
 
     m_window.showWindow();
     m_window.navigatorByPath(u"/test/home"_s, std::nullopt);
@@ -173,22 +174,25 @@ TEST_F(YLAppWindowTest, ADocumentWindowComingToTheFrontRaisesEventTwoShortlyAfte
     MSDocumentWindow document;
     QMainWindow other;
 
+    // Showing and activating may move the focus more than once; each arrival counts.
     document.show();
     document.activateWindow();
-    QTRY_COMPARE(page.events.size(), 1);
+    YL_TRY_VERIFY(!page.events.isEmpty());
+    QTest::qWait(50);
+    const qsizetype afterDocument = page.events.size();
     EXPECT_EQ(page.events.first(), u"-"_s);
 
     other.show();
     other.activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), &other);
+    YL_TRY_COMPARE(QApplication::activeWindow(), &other);
     QTest::qWait(50);
-    EXPECT_EQ(page.events.size(), 1) << "another kind of window is not a document window";
+    EXPECT_EQ(page.events.size(), afterDocument) << "another kind of window is not a document window";
 
     m_window.hideWindow();
     document.activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), &document);
+    YL_TRY_COMPARE(QApplication::activeWindow(), &document);
     QTest::qWait(50);
-    EXPECT_EQ(page.events.size(), 1) << "no event 2 while the panel is hidden";
+    EXPECT_EQ(page.events.size(), afterDocument) << "no event 2 while the panel is hidden";
 }
 
 } // namespace

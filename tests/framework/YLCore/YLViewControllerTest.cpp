@@ -9,6 +9,7 @@
 #include "framework/YLCore/YLTestPages.h"
 #include "support/YLLogCapture.h"
 #include "support/YLTestSupport.h"
+#include "support/YLTestWait.h"
 
 #include <QTest>
 
@@ -51,7 +52,7 @@ TEST_F(YLViewControllerTest, ShowingTheOverlayTwiceShowsOne)
     EXPECT_EQ(overlays(), 1);
     ASSERT_TRUE(m_page->loadingView());
     EXPECT_EQ(m_page->loadingView()->geometry(), m_page->rect());
-    QTRY_VERIFY(m_page->loadingView()->loadingLayer() && m_page->loadingView()->loadingLayer()->progress() > 0.3);
+    YL_TRY_VERIFY(m_page->loadingView()->loadingLayer() && m_page->loadingView()->loadingLayer()->progress() > 0.3);
     YLTestSupport::saveScreenshot(m_window.window(), u"YLViewController-loading"_s);
 }
 
@@ -62,7 +63,7 @@ TEST_F(YLViewControllerTest, HidingRemovesTheOverlayAfterTheDelayAndASecondHideF
     m_page->hideLoading();
     m_page->hideLoading();
     EXPECT_TRUE(overlay) << "still there until the delay is over";
-    QTRY_VERIFY(overlay.isNull());
+    YL_TRY_VERIFY(overlay.isNull());
     EXPECT_EQ(m_page->loadingView(), nullptr);
     QTest::qWait(60);
     EXPECT_EQ(overlays(), 0);
@@ -79,7 +80,7 @@ TEST_F(YLViewControllerTest, ShowingAgainBeforeTheRemovalKeepsTheOverlay)
     EXPECT_EQ(m_page->loadingView(), overlay.data());
     EXPECT_EQ(overlays(), 1);
     m_page->hideLoading();
-    QTRY_VERIFY(overlay.isNull());
+    YL_TRY_VERIFY(overlay.isNull());
 }
 
 TEST_F(YLViewControllerTest, ADialogNavigatesWithTheRouterOfThePageUnderIt)

@@ -5,6 +5,7 @@
 #include "framework/YLCore/YLTestPages.h"
 #include "support/YLLogCapture.h"
 #include "support/YLTestSupport.h"
+#include "support/YLTestWait.h"
 
 #include <QTest>
 
@@ -78,7 +79,7 @@ TEST_F(YLViewRouterTest, EveryNavigationBuildsAFreshPageWithItsWindowRouterAndPa
     ASSERT_TRUE(second);
     EXPECT_NE(second, first.data());
     EXPECT_FALSE(second->seen.params.has_value()) << "nothing stays nothing";
-    QTRY_VERIFY(first.isNull()); // the previous page is released
+    YL_TRY_VERIFY(first.isNull()); // the previous page is released
 
     m_window.navigatorByPath(u"/test/other"_s, QVariantMap{});
     ASSERT_TRUE(currentPage(m_window));

@@ -5,6 +5,7 @@
 #include "framework/YLCore/YLTestPages.h"
 #include "support/YLLogCapture.h"
 #include "support/YLTestSupport.h"
+#include "support/YLTestWait.h"
 
 #include <QDialog>
 #include <QTest>
@@ -74,21 +75,21 @@ TEST_F(YLDialogTest, ADialogClosesItselfAndIsReleased)
     QPointer<YLViewController> dialog = m_opener->openDialog(u"YLTestView"_s, u"YLTestDialogViewController"_s);
     ASSERT_TRUE(dialog);
     dialog->closeDialog(nullptr);
-    QTRY_VERIFY(dialog.isNull());
+    YL_TRY_VERIFY(dialog.isNull());
 }
 
 TEST_F(YLDialogTest, TheOpenerClosesItsDialog)
 {
     QPointer<YLViewController> dialog = m_opener->openDialog(u"YLTestView"_s, u"YLTestDialogViewController"_s);
     m_opener->closeDialog(dialog);
-    QTRY_VERIFY(dialog.isNull());
+    YL_TRY_VERIFY(dialog.isNull());
 }
 
 TEST_F(YLDialogTest, ADialogThatOutlivesItsOpenerReportsToNothing)
 {
     QPointer<YLViewController> dialog = m_opener->openDialog(u"YLTestView"_s, u"YLTestDialogViewController"_s);
     m_window.navigatorByPath(u"/test/other"_s, std::nullopt);
-    QTRY_VERIFY(dialog && dialog->delegate() == nullptr);
+    YL_TRY_VERIFY(dialog && dialog->delegate() == nullptr);
 }
 
 TEST_F(YLDialogTest, AMissingSceneOpensNothingAndSaysWhichPartIsMissing)

@@ -10,6 +10,7 @@
 #include "YLCore/UIComponent/YLUIKitTimings.h"
 #include "framework/YLCore/UIComponent/YLKitTestSupport.h"
 #include "support/YLTestSupport.h"
+#include "support/YLTestWait.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST(YLKitScreenshotsTest, ListWithSelectionHoverAndStripes)
     list->setData(nodes);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(list->selectedNode() != nullptr);
+    YL_TRY_VERIFY(list->selectedNode() != nullptr);
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(list->getItemViewByNodeID(QStringLiteral("3")), &enter);
     YLTestSupport::saveScreenshot(&window, QStringLiteral("YLListView-selected-hover-stripes"));

@@ -3,6 +3,7 @@
 #include "YLCore/UIComponent/YLAppearance.h"
 #include "YLCore/UIComponent/YLLoadingLayer.h"
 #include "support/YLTestSupport.h"
+#include "support/YLTestWait.h"
 
 #include <QPainter>
 #include <QTest>
@@ -93,7 +94,7 @@ TEST(YLLoadingViewTest, TheArcIsCentredAndEveryDrawLeavesOneArcAndOneTimer)
     EXPECT_EQ(view->findChildren<QTimer*>().size(), 1);
     EXPECT_TRUE(view->timer()->isActive());
     const double before = view->loadingLayer()->progress();
-    QTRY_VERIFY(view->loadingLayer()->progress() > before);
+    YL_TRY_VERIFY(view->loadingLayer()->progress() > before);
     YLTestSupport::saveScreenshot(&page, u"YLLoadingView"_s);
 }
 

@@ -4,6 +4,7 @@
 #include "YLCore/UIComponent/YLMessageOption.h"
 #include "framework/YLCore/YLTestPages.h"
 #include "support/YLTestSupport.h"
+#include "support/YLTestWait.h"
 
 #include <QTest>
 
@@ -93,7 +94,7 @@ TEST_F(YLMessageTest, TheSecondToastGoesBelowTheFirstAndMovesUpWhenTheFirstExpir
     EXPECT_EQ(items[0].itemBoxHeight, 32.f);
     YLTestSupport::saveScreenshot(m_window.window(), u"YLMessage-two-toasts"_s);
 
-    QTRY_COMPARE(YLMessage::shownItems().size(), 1);
+    YL_TRY_COMPARE(YLMessage::shownItems().size(), 1);
     EXPECT_EQ(YLMessage::shownItems().first().message, u"Second, a little longer"_s);
     EXPECT_EQ(topLeftInPanel(second).y(), 8);
 }
@@ -111,7 +112,7 @@ TEST_F(YLMessageTest, ASingleToastIsShownOnceAndItsRemovalPushedBack)
     EXPECT_EQ(YLMessage::shownItems().first().message, u"Team changed"_s);
     QTest::qWait(200); // past the first call's delay, within the second's
     EXPECT_EQ(YLMessage::shownItems().size(), 1);
-    QTRY_COMPARE(YLMessage::shownItems().size(), 0);
+    YL_TRY_COMPARE(YLMessage::shownItems().size(), 0);
 
     YLMessage::singleMessage(u"a"_s, &m_window, u"x"_s);
     YLMessage::singleMessage(u"b"_s, &m_window, u"x"_s);

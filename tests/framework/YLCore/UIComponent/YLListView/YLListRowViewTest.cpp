@@ -7,6 +7,7 @@
 #include "YLCore/UIComponent/YLViewGeometry.h"
 #include "framework/YLCore/UIComponent/YLKitTestSupport.h"
 #include "support/YLTestSupport.h"
+#include "support/YLTestWait.h"
 
 namespace {
 
@@ -75,12 +76,12 @@ TEST_P(YLListRowViewTimingTest, TellsSingleFromDoubleClicks)
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(10, 10));
     for (int gap : row.gapsMs) {
         if (gap == AFTER)
-            QTRY_VERIFY(!view.isAwaitingSecondClick());
+            YL_TRY_VERIFY(!view.isAwaitingSecondClick());
         else
             QTest::qWait(gap);
         QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(10, 10));
     }
-    QTRY_VERIFY(!view.isAwaitingSecondClick());
+    YL_TRY_VERIFY(!view.isAwaitingSecondClick());
     EXPECT_EQ(list.calls, row.expected);
 }
 
@@ -102,7 +103,7 @@ TEST(YLListRowViewTest, ASingleClickIsReportedTheIntervalAfterItsMouseUpWithThat
     clock.start();
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(17, 11));
     EXPECT_TRUE(view.isAwaitingSecondClick());
-    QTRY_COMPARE(list.calls.count(QStringLiteral("click")), 1);
+    YL_TRY_COMPARE(list.calls.count(QStringLiteral("click")), 1);
     EXPECT_GE(clock.elapsed(), 200);
     EXPECT_EQ(list.clickPositions.value(0), QPointF(17, 11));
 }

@@ -7,6 +7,7 @@
 #include "YLCore/UIComponent/YLUIKitTimings.h"
 #include "framework/YLCore/UIComponent/YLKitTestSupport.h"
 #include "support/YLTestSupport.h"
+#include "support/YLTestWait.h"
 
 #include <QScrollBar>
 
@@ -79,7 +80,7 @@ protected:
     {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY(list->outlineView() != nullptr);
+        YL_TRY_VERIFY(list->outlineView() != nullptr);
     }
 
     void click(const QString& nodeID)
@@ -87,7 +88,7 @@ protected:
         YLListRowView* row = list->getItemViewByNodeID(nodeID);
         ASSERT_NE(row, nullptr) << nodeID.toStdString();
         QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, 10));
-        QTRY_VERIFY(!row->isAwaitingSecondClick());
+        YL_TRY_VERIFY(!row->isAwaitingSecondClick());
     }
 
     QWidget window;
@@ -195,7 +196,7 @@ TEST_F(YLListViewTest, TheFirstPreselectedNodeBecomesTheSelectionAfterTheFirstDr
                    makeNode(QStringLiteral("c"), QStringLiteral("Gamma"), true)});
     EXPECT_EQ(list->selectedNode(), nullptr);
     showAndBuild();
-    QTRY_VERIFY(list->selectedNode() != nullptr);
+    YL_TRY_VERIFY(list->selectedNode() != nullptr);
     EXPECT_EQ(list->selectedNode()->nodeID, QStringLiteral("b"));
     EXPECT_TRUE(list->getItemNodeByNodeID(QStringLiteral("c"))->isSelected);
 
@@ -249,7 +250,7 @@ TEST_F(YLListViewTest, ARowBuilderThatThrowsGivesTheRowTheDefaultLook)
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("Broken row"));
     EXPECT_NE(broken->findChild<QWidget*>(QStringLiteral("prefixIcon")), nullptr);
-    QTRY_COMPARE(broken->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 3); // cell, icon, label
+    YL_TRY_COMPARE(broken->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 3); // cell, icon, label
 }
 
 TEST_F(YLListViewTest, RowHeightZeroGivesRowsOf30ThatAreBuiltWithHeightZero)
@@ -285,7 +286,7 @@ TEST_F(YLListViewTest, UpdateDataReloadsTwiceAndRebindsKeptRowsToTheFreshCopies)
     EXPECT_EQ(list->getItemViewByNodeID(QStringLiteral("a")), row);
     EXPECT_EQ(row->node(), list->getItemNodeByNodeID(QStringLiteral("a")));
     EXPECT_EQ(before->view, nullptr);
-    QTRY_COMPARE(row->findChildren<YLKitLabel*>(QStringLiteral("ownerLabel")).size(), 1);
+    YL_TRY_COMPARE(row->findChildren<YLKitLabel*>(QStringLiteral("ownerLabel")).size(), 1);
     EXPECT_EQ(row->findChildren<YLKitLabel*>(QStringLiteral("ownerLabel")).value(0)->text(),
               QStringLiteral("Alpha, renamed"));
 }
@@ -294,7 +295,7 @@ TEST_F(YLListViewTest, NewDataKeepsTheSelectionUntilTheNextClick)
 {
     list->setData({makeNode(QStringLiteral("a"), QStringLiteral("Alpha"), true)});
     showAndBuild();
-    QTRY_VERIFY(list->selectedNode() != nullptr);
+    YL_TRY_VERIFY(list->selectedNode() != nullptr);
     const YLListNodePtr old = list->selectedNode();
     list->setData({makeNode(QStringLiteral("a"), QStringLiteral("Alpha")),
                    makeNode(QStringLiteral("b"), QStringLiteral("Beta"))});

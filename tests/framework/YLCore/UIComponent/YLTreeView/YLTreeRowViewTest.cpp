@@ -7,6 +7,7 @@
 #include "YLCore/UIComponent/YLUIKitTimings.h"
 #include "framework/YLCore/UIComponent/YLKitTestSupport.h"
 #include "support/YLTestSupport.h"
+#include "support/YLTestWait.h"
 
 #include <QMouseEvent>
 
@@ -101,7 +102,7 @@ TEST(YLTreeRowViewTest, RebuildingTheContentKeepsTheDisclosureButtonOnTop)
     row->setDelegate(&recorder);
     row->renderView();
     EXPECT_EQ(row->disclosureButton(), button);
-    QTRY_COMPARE(row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
+    YL_TRY_COMPARE(row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
     EXPECT_EQ(row->children().last(), button);
     EXPECT_EQ(recorder.calls, QStringList({"build"}));
 }
@@ -125,5 +126,5 @@ TEST(YLTreeRowViewTest, TellsClicksApartAndReportsMoves)
     YLUIKitTimings::current().clickIntervalMs = 20;
     recorder.calls.clear();
     QTest::mouseRelease(&row, Qt::LeftButton, {}, QPoint(10, 10));
-    QTRY_COMPARE(recorder.calls, QStringList({"up", "click"}));
+    YL_TRY_COMPARE(recorder.calls, QStringList({"up", "click"}));
 }

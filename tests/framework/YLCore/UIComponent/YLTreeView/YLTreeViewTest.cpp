@@ -7,6 +7,7 @@
 #include "YLCore/UIComponent/YLUIKitTimings.h"
 #include "framework/YLCore/UIComponent/YLKitTestSupport.h"
 #include "support/YLTestSupport.h"
+#include "support/YLTestWait.h"
 
 #include <stdexcept>
 
@@ -179,7 +180,7 @@ TEST_F(YLTreeViewTest, TheDisclosureButtonMovesRightByTheSetAmountAfterTheRowIsP
     QWidget* moved = tree->getItemViewByNodeID(QStringLiteral("r1"))->disclosureButton();
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->x(), baseX);
-    QTRY_COMPARE(moved->x(), baseX + 10);
+    YL_TRY_COMPARE(moved->x(), baseX + 10);
     // Providing the row again does not move it further.
     tree->updateData({root});
     QTest::qWait(50);
@@ -189,7 +190,7 @@ TEST_F(YLTreeViewTest, TheDisclosureButtonMovesRightByTheSetAmountAfterTheRowIsP
     tree->expandItem(QStringLiteral("r1"), false);
     QWidget* childButton = tree->getItemViewByNodeID(QStringLiteral("c1"))->disclosureButton();
     ASSERT_NE(childButton, nullptr);
-    QTRY_COMPARE(childButton->x(), baseX + 20 + 10);
+    YL_TRY_COMPARE(childButton->x(), baseX + 20 + 10);
     EXPECT_EQ(tree->getItemViewByNodeID(QStringLiteral("c2"))->disclosureButton(), nullptr);
 }
 
@@ -245,7 +246,7 @@ TEST_F(YLTreeViewTest, PassesRowEventsToTheDelegateOnlyWhenImplemented)
     render({root, other});
     YLTreeRowView* row = tree->getItemViewByNodeID(QStringLiteral("r2"));
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(100, 10));
-    QTRY_VERIFY(!row->isAwaitingSecondClick());
+    YL_TRY_VERIFY(!row->isAwaitingSecondClick());
     QTest::mouseClick(row, Qt::RightButton, {}, QPoint(100, 10));
     EXPECT_EQ(calls, QStringList({"click r2"}));
     // The tree view itself does not expand on a double click; owners do.
