@@ -1,5 +1,7 @@
 #include "shell/YLHostCommandLine.h"
 
+#include "shell/YLHostExportCommand.h"
+
 #include "model/MSArtboardGroup.h"
 #include "model/MSDocument.h"
 #include "model/MSDocumentData.h"
@@ -13,7 +15,7 @@
 
 namespace {
 
-const QStringList kCommands = {QStringLiteral("list"), QStringLiteral("dump")};
+const QStringList kCommands = {QStringLiteral("list"), QStringLiteral("dump"), QStringLiteral("export")};
 
 // Names may hold tabs or line breaks; one object stays on one line.
 QString oneLine(QString text)
@@ -69,8 +71,9 @@ QString YLHostCommandLine::usage()
         "usage: yalvo-host list FILE.sketch        pages, artboards/frames, symbols, shared styles and swatches, one a line:\n"
         "                                          kind<TAB>object id<TAB>name\n"
         "       yalvo-host dump [--pretty] FILE.sketch   the document as JSON\n"
+        "%2"
         "The host version comes from YL_HOST_APP_VERSION (default %1).\n")
-        .arg(QLatin1String(YLHostVersion::kDefault));
+        .arg(QLatin1String(YLHostVersion::kDefault), YLHostExportCommand::usage());
 }
 
 int YLHostCommandLine::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -80,6 +83,7 @@ int YLHostCommandLine::run(const QStringList& arguments, QTextStream& out, QText
         return arguments.isEmpty() ? 2 : 0;
     }
     const QString command = arguments.first();
+    if (command == QLatin1String("export")) return YLHostExportCommand::run(arguments, out, err);
     QStringList rest = arguments.mid(1);
     const bool pretty = rest.removeAll(QStringLiteral("--pretty")) > 0;
     if (rest.size() != 1) {

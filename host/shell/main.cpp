@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -11,6 +12,14 @@ int main(int argc, char* argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (!arguments.isEmpty() && arguments.first() == QLatin1String("export")) {
+        // Exports draw text, which needs the font database of a GUI application, but never a display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication application(argc, argv);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return YLHostCommandLine::run(arguments, out, err);
+    }
     if (YLHostCommandLine::handles(arguments)) {
         // The command line needs no display.
         QCoreApplication application(argc, argv);

@@ -3,6 +3,7 @@
 #include "model/MSRect.h"
 #include "model/MSSwatch.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QRectF>
 #include <QRecursiveMutex>
@@ -29,6 +30,12 @@ public:
     // The shared instance, made on first use.
     static YLAdapterService* instance();
 
+    // The image data of the first export request for the layer (or page) in the format ("png", "svg", ...)
+    // at the first scale; with `isCut` the cut rectangle, moved by the origin of the layer's artboard, is
+    // exported instead of the layer's own rectangle. Empty when the host fails; the failure is logged.
+    // The document is not used.
+    QByteArray layerExporter(const std::shared_ptr<MSLayer>& layer, MSDocument* document, const QString& format, const QList<double>& scales,
+                             bool isCut, const MSRect& rect);
     // The group that replaces the symbol instance (nested instances detached too when recursively is
     // set); nullptr for a layer that is no instance or an instance that cannot be detached.
     std::shared_ptr<MSLayerGroup> detach(const std::shared_ptr<MSLayer>& instance, bool recursively);

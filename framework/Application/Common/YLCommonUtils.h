@@ -2,12 +2,15 @@
 
 #include "Application/Common/YLModelRgbaColor.h"
 #include "Application/Common/YLSketchVersion.h"
+#include "model/MSRect.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -86,6 +89,28 @@ public:
     static QJsonArray parseTreeToArray(const QJsonArray& nodes);
     // The first element of a list that passes the test; undefined when none does or it is no list.
     static QJsonValue arrayFind(const QJsonValue& list, const std::function<bool(const QJsonValue&)>& judge);
+
+    // --- Export and slicing ---
+    // Image data of a layer (or page), or nothing: forwards to the shared YLAdapterService.
+    static QByteArray layerExporter(const std::shared_ptr<MSLayer>& layer, MSDocument* document, const QString& format,
+                                    const QList<double>& scales, bool isCut, const MSRect& rect);
+    // Pixel size of PNG data (its header) or SVG data (the first width and height attributes); (0, 0)
+    // for anything else or short data.
+    static QSize getImageSize(const QByteArray& data, const QString& format);
+    // The image size divided by the scale, each side rounded to the nearest integer (halves away from
+    // zero); (0, 0) for a scale that is not positive.
+    static QSize getSliceRealSizeFromImage(const QByteArray& data, const QString& format, double scale);
+    // Marks every slice inside a group, however deep, to export its group's contents only.
+    static void setSliceExportOptions(const std::shared_ptr<MSLayer>& layer);
+    // Tiles of at most 3000 by 3000 points over a frame, column by column, each from the top down.
+    // A frame no larger than a tile is its own only tile.
+    static QList<MSRect> sliceHugeLayerWithFrame(const MSRect& frame);
+    // Frames of the artboards the user means: those of the selected layers, else every top-level layer of
+    // every page; each once, symbol masters only with the flag.
+    static QList<MSRect> getAllArtboardFrame(MSDocument* document, bool isUploadSymbol);
+    // A text layer's (live or immutable) natural line height in points; the layer's fixed line height when
+    // the host cannot lay it out, 0 for anything else.
+    static double getDefaultLineHeight(const MSModelObject* layer);
 
     // --- Host and machine ---
     // The running host's version; 0.0.0 when the host gives none.

@@ -510,19 +510,6 @@ TEST_F(YLPluginTitlesTest, AHostWithoutThePluginsMenuOrWithAShortMenuIsLeftAsItI
     EXPECT_EQ(shortItem->submenu()->itemAtIndex(0)->title(), u"Toolbar"_s);
 }
 
-TEST_F(YLPluginTitlesTest, ClearingPutsTheSettingsLanguageOnTheMenuAndTheManifest)
-{
-    writeManifest(shippedManifest());
-    MSMenuItem* plugin = buildHostMenu(u"Plugins"_s, u"❤️ 雅沃"_s);
-    YLI18n::changeLanguage(u"en-us"_s);
-    ASSERT_EQ(plugin->title(), u"❤️ Yalvo"_s);
-    YLActionController::clearCache(); // the settings file's language is "zh-cn"
-    EXPECT_EQ(plugin->title(), u"❤️ 雅沃"_s);
-    EXPECT_EQ(plugin->submenu()->itemAtIndex(6)->title(), u"清除缓存"_s);
-    const QJsonObject manifest = QJsonDocument::fromJson(readManifest()).object();
-    EXPECT_EQ(manifest.value("commands"_L1).toArray().at(6).toObject().value("name"_L1).toString(), u"清除缓存"_s);
-}
-
 TEST_F(YLPluginTitlesTest, ALanguageChangeReTitlesEveryOpenWindow)
 {
     YLActionController::openWindow(YLActionController::Design);

@@ -1,0 +1,213 @@
+#include "support/YLTestSketchDocument.h"
+
+#include "model/MSDocument.h"
+
+#include <QJsonDocument>
+#include <QtEndian>
+
+#include <array>
+
+namespace YLTestSketchDocument {
+
+namespace {
+
+quint32 crc32(const QByteArray& data)
+{
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> values{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            values[i] = c;
+        }
+        return values;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : data) crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void put16(QByteArray& out, quint16 value)
+{
+    char bytes[2];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 2);
+}
+
+void put32(QByteArray& out, quint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+// A zip archive with stored (uncompressed) entries.
+QByteArray zip(const QList<std::pair<QByteArray, QByteArray>>& entries)
+{
+    QByteArray archive;
+    QByteArray directory;
+    for (const auto& [name, data] : entries) {
+        const quint32 offset = quint32(archive.size());
+        const quint32 crc = crc32(data);
+        put32(archive, 0x04034b50);
+        put16(archive, 20);
+        put16(archive, 0);
+        put16(archive, 0);
+        put16(archive, 0);
+        put16(archive, 0);
+        put32(archive, crc);
+        put32(archive, quint32(data.size()));
+        put32(archive, quint32(data.size()));
+        put16(archive, quint16(name.size()));
+        put16(archive, 0);
+        archive += name + data;
+
+        put32(directory, 0x02014b50);
+        put16(directory, 20);
+        put16(directory, 20);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put32(directory, crc);
+        put32(directory, quint32(data.size()));
+        put32(directory, quint32(data.size()));
+        put16(directory, quint16(name.size()));
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put32(directory, 0);
+        put32(directory, offset);
+        directory += name;
+    }
+    const quint32 directoryOffset = quint32(archive.size());
+    archive += directory;
+    put32(archive, 0x06054b50);
+    put16(archive, 0);
+    put16(archive, 0);
+    put16(archive, quint16(entries.size()));
+    put16(archive, quint16(entries.size()));
+    put32(archive, quint32(directory.size()));
+    put32(archive, directoryOffset);
+    put16(archive, 0);
+    return archive;
+}
+
+QJsonObject rectJson(const QRectF& frame)
+{
+    return {{"_class", "rect"}, {"constrainProportions", false}, {"x", frame.x()}, {"y", frame.y()},
+            {"width", frame.width()}, {"height", frame.height()}};
+}
+
+QJsonObject layerBase(const QString& fileClass, const QString& id, const QRectF& frame)
+{
+    return {{"_class", fileClass}, {"do_objectID", id}, {"name", id}, {"isVisible", true}, {"rotation", 0},
+            {"booleanOperation", -1}, {"resizingConstraint", 63}, {"frame", rectJson(frame)},
+            {"exportOptions", QJsonObject{{"_class", "exportOptions"}, {"exportFormats", QJsonArray()}, {"includedLayerIds", QJsonArray()},
+                                          {"layerOptions", 0}, {"shouldTrim", false}}}};
+}
+
+QJsonObject point(const char* at)
+{
+    return {{"_class", "curvePoint"}, {"cornerRadius", 0}, {"curveFrom", at}, {"curveTo", at}, {"curveMode", 1},
+            {"hasCurveFrom", false}, {"hasCurveTo", false}, {"point", at}};
+}
+
+} // namespace
+
+std::unique_ptr<MSDocument> withLayers(const QJsonArray& layers)
+{
+    const QJsonObject page = [&] {
+        QJsonObject object = layerBase(QStringLiteral("page"), QStringLiteral("PAGE-1"), QRectF());
+        object.insert("layers", layers);
+        object.insert("style", style({}));
+        return object;
+    }();
+    const QJsonObject document{{"_class", "document"}, {"do_objectID", "DOCUMENT-1"}, {"colorSpace", 1}, {"currentPageIndex", 0},
+                               {"pages", QJsonArray{QJsonObject{{"_class", "MSJSONFileReference"}, {"_ref_class", "MSImmutablePage"},
+                                                                {"_ref", "pages/PAGE-1"}}}}};
+    const QJsonObject meta{{"version", 146}, {"compatibilityVersion", 99}, {"app", "com.bohemiancoding.sketch3"}, {"appVersion", "100.3"}};
+    const QByteArray bytes = zip({{"document.json", QJsonDocument(document).toJson(QJsonDocument::Compact)},
+                                  {"meta.json", QJsonDocument(meta).toJson(QJsonDocument::Compact)},
+                                  {"pages/PAGE-1.json", QJsonDocument(page).toJson(QJsonDocument::Compact)}});
+    return MSDocument::readFromData(bytes);
+}
+
+QJsonObject color(double red, double green, double blue, double alpha)
+{
+    return {{"_class", "color"}, {"red", red}, {"green", green}, {"blue", blue}, {"alpha", alpha}};
+}
+
+QJsonObject fill(const QJsonObject& fillColor)
+{
+    return {{"_class", "fill"}, {"isEnabled", true}, {"fillType", 0}, {"color", fillColor}};
+}
+
+QJsonObject border(const QJsonObject& borderColor, double thickness, int position)
+{
+    return {{"_class", "border"}, {"isEnabled", true}, {"fillType", 0}, {"color", borderColor}, {"thickness", thickness}, {"position", position}};
+}
+
+QJsonObject shadow(const QJsonObject& shadowColor, double x, double y, double blur, double spread)
+{
+    return {{"_class", "shadow"}, {"isEnabled", true}, {"color", shadowColor}, {"offsetX", x}, {"offsetY", y}, {"blurRadius", blur}, {"spread", spread}};
+}
+
+QJsonObject gaussianBlur(double radius)
+{
+    return {{"_class", "blur"}, {"isEnabled", true}, {"type", 0}, {"radius", radius}, {"center", "{0.5, 0.5}"}, {"motionAngle", 0}};
+}
+
+QJsonObject style(const QJsonArray& fills, const QJsonArray& borders, const QJsonArray& shadows, const QJsonObject& blur)
+{
+    QJsonObject object{{"_class", "style"}, {"fills", fills}, {"borders", borders}, {"shadows", shadows}, {"innerShadows", QJsonArray()},
+                       {"contextSettings", QJsonObject{{"_class", "graphicsContextSettings"}, {"blendMode", 0}, {"opacity", 1}}}};
+    if (!blur.isEmpty()) object.insert("blur", blur);
+    return object;
+}
+
+QJsonObject rectangle(const QString& id, const QRectF& frame, const QJsonObject& layerStyle)
+{
+    QJsonObject object = layerBase(QStringLiteral("rectangle"), id, frame);
+    object.insert("isClosed", true);
+    object.insert("points", QJsonArray{point("{0, 0}"), point("{1, 0}"), point("{1, 1}"), point("{0, 1}")});
+    object.insert("style", layerStyle);
+    return object;
+}
+
+QJsonObject group(const QString& id, const QRectF& frame, const QJsonArray& layers)
+{
+    QJsonObject object = layerBase(QStringLiteral("group"), id, frame);
+    object.insert("layers", layers);
+    object.insert("style", style({}));
+    return object;
+}
+
+QJsonObject artboard(const QString& id, const QRectF& frame, const QJsonArray& layers, const QJsonObject& background)
+{
+    QJsonObject object = layerBase(QStringLiteral("artboard"), id, frame);
+    object.insert("layers", layers);
+    object.insert("style", style({}));
+    object.insert("hasBackgroundColor", !background.isEmpty());
+    object.insert("includeBackgroundColorInExport", true);
+    if (!background.isEmpty()) object.insert("backgroundColor", background);
+    return object;
+}
+
+QJsonObject symbolMaster(const QString& id, const QRectF& frame, const QJsonArray& layers)
+{
+    QJsonObject object = artboard(id, frame, layers);
+    object.insert("_class", "symbolMaster");
+    object.insert("symbolID", id + QStringLiteral("-SYMBOL"));
+    return object;
+}
+
+QJsonObject slice(const QString& id, const QRectF& frame)
+{
+    QJsonObject object = layerBase(QStringLiteral("slice"), id, frame);
+    object.insert("hasBackgroundColor", false);
+    return object;
+}
+
+} // namespace YLTestSketchDocument
