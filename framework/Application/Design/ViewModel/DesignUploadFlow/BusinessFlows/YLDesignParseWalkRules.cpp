@@ -1,0 +1,111 @@
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignParseWalkRules.h"
+
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadHelper.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowDefines.h"
+
+#include "Application/Common/YLCommonUtils.h"
+#include "YLCore/YLI18n.h"
+
+#include "model/MSLayer.h"
+#include "model/MSLayerGroup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr int kMaxDirectLayers = 500;
+constexpr int kIconShapePaths = 51;
+
+} // namespace
+
+bool YLDesignParseWalkRules::isArtboardOrMaster(const MSLayer* layer)
+{
+    return YLCommonUtils::isArtboard(layer) || YLCommonUtils::isSymbolMaster(layer);
+}
+
+bool YLDesignParseWalkRules::walksChildren(const MSLayer* layer, bool mastersExempt)
+{
+    if (!YLCommonUtils::layerTypeOf(layer, QStringLiteral("MSLayerGroup"))) return false;
+    if (YLCommonUtils::layerTypeOf(layer, QStringLiteral("MSShapeGroup"))) return false;
+    const auto* group = static_cast<const MSLayerGroup*>(layer);
+    const bool exempt = mastersExempt ? isArtboardOrMaster(layer) : YLCommonUtils::isArtboard(layer);
+    if (!exempt && group->count() > kMaxDirectLayers) return false;
+    int paths = 0;
+    int others = 0;
+    for (const std::shared_ptr<MSLayer>& child : YLCommonUtils::getLayerChildren(layer)) {
+        if (YLCommonUtils::layerTypeOf(child.get(), QStringLiteral("MSShapePathLayer"))) ++paths;
+        else ++others;
+    }
+    return !(paths >= kIconShapePaths && others < 2);
+}
+
+QList<std::shared_ptr<MSLayer>> YLDesignParseWalkRules::childrenToParse(const MSLayer* layer)
+{
+    QList<std::shared_ptr<MSLayer>> children;
+    const auto* group = dynamic_cast<const MSLayerGroup*>(layer);
+    if (!group) return children;
+    for (const std::shared_ptr<MSLayer>& child : group->layers()) {
+        if (YLDesignUploadHelper::isNeedParse(child.get())) children.append(child);
+    }
+    return children;
+}
+
+double YLDesignParseWalkRules::wholePoints(double value, bool up)
+{
+    const double rounded = up ? std::ceil(value) : std::floor(value);
+    return std::clamp(rounded, double(INT32_MIN), double(INT32_MAX));
+}
+
+void YLDesignParseWalkRules::roundExportedBounds(YLModelLayerBound& bounds)
+{
+    const double width = bounds.width;
+    const double height = bounds.height;
+    const double left = bounds.left;
+    const double top = bounds.top;
+    bounds.width = wholePoints(width, true);
+    bounds.height = wholePoints(height, true);
+    // An edge moves down to a whole point only when the opposite edge already lies on one.
+    const float right = float(width + left);
+    if (right == std::floor(right)) bounds.left = wholePoints(float(left), false);
+    const float bottom = float(height + top);
+    if (bottom == std::floor(bottom)) bounds.top = wholePoints(float(top), false);
+}
+
+void YLDesignParseWalkRules::orderChildren(QList<YLModelLayerDataPtr>& children)
+{
+    std::reverse(children.begin(), children.end());
+    std::stable_partition(children.begin(), children.end(), [](const YLModelLayerDataPtr& child) {
+        return child->basic && child->basic->realType == QStringLiteral("MSSliceLayer");
+    });
+}
+
+QString YLDesignParseWalkRules::exceptionText(std::exception_ptr exception)
+{
+    try {
+        if (exception) std::rethrow_exception(exception);
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+    }
+    return QStringLiteral("unknown exception");
+}
+
+QString YLDesignParseWalkRules::filled(QString text, const QString& value)
+{
+    const qsizetype at = text.indexOf(QStringLiteral("%@"));
+    return at < 0 ? text : text.replace(at, 2, value);
+}
+
+QString YLDesignParseWalkRules::localized(const QString& key, const QString& value)
+{
+    return filled(YLI18n::localizedString(key), value);
+}
+
+QVariantMap YLDesignParseWalkRules::failureRecord(const QString& type, const QString& title, const QString& desc, const std::optional<QString>& error)
+{
+    QVariantMap record{{DESIGN_UPLOAD_FAILURE_TYPE, type}, {DESIGN_UPLOAD_FAILURE_TITLE, title}, {DESIGN_UPLOAD_FAILURE_DESC, desc}};
+    if (error) record.insert(DESIGN_UPLOAD_FAILURE_ERROR, *error);
+    return record;
+}

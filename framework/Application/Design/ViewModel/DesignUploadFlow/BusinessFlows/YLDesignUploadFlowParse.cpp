@@ -1,0 +1,566 @@
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowParse.h"
+
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignParseWalkRules.h"
+
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadHelper.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadParseHelper.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadGetLayerBounds.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelArtboardData.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadData.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowDefines.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadParam.h"
+
+#include "Application/Common/YLAdapterService.h"
+#include "Application/Common/YLCommonUtils.h"
+#include "Application/Common/YLLog.h"
+#include "Application/Common/YLMainQueue.h"
+#include "Application/Common/YLSketchVersionHelper.h"
+#include "YLCore/YLI18n.h"
+
+#include "model/MSArtboardGroup.h"
+#include "model/MSDocument.h"
+#include "model/MSDocumentData.h"
+#include "model/MSExportFormat.h"
+#include "model/MSLayer.h"
+#include "model/MSLayerGroup.h"
+#include "model/MSSymbolMaster.h"
+#include "model/YLHostSafeName.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+using namespace YLDesignParseWalkRules;
+
+// Thresholds parsed once: the walks compare with them for every layer.
+const YLSketchVersion kFramesRelease = YLSketchVersionHelper::parseSketchVersionWithString(QStringLiteral("2025.1.1"));
+const YLSketchVersion kLayoutRelease = YLSketchVersionHelper::parseSketchVersionWithString(QStringLiteral("96"));
+constexpr double kMaxArtboardWidth = 40000;
+constexpr double kMaxArtboardHeight = 25000;
+constexpr double kBigArtboardSide = 20000;
+constexpr int kENOSPC = 28;
+
+QString formatted(const QString& key, const QString& value) { return localized(key, value); }
+
+QVariantMap overSizeFailure(const QString& artboardName)
+{
+    return failureRecord(DESIGN_UPLOAD_FAILURE_DISCONTINUE, YLI18n::localizedString(QStringLiteral("design_upload_flow_error_parse_title")),
+                         formatted(QStringLiteral("design_upload_flow_error_parse_desc_over_size"), artboardName));
+}
+
+} // namespace
+
+YLDesignUploadFlowParse::YLDesignUploadFlowParse(std::shared_ptr<YLDesignUploadData> data, std::shared_ptr<const YLDesignUploadParam> param)
+    : m_data(std::move(data)), m_param(std::move(param)), m_fileWriter(&YLDesignUploadFlowParse::writeFile)
+{
+}
+
+YLDesignUploadFlowParse::~YLDesignUploadFlowParse() = default;
+
+void YLDesignUploadFlowParse::setDelegate(YLDesignUploadFlowParseDelegate* delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject*>(delegate);
+    m_delegateIsObject = m_delegateObject != nullptr;
+}
+
+bool YLDesignUploadFlowParse::hasDelegate() const
+{
+    return m_delegate && (!m_delegateIsObject || m_delegateObject);
+}
+
+bool YLDesignUploadFlowParse::isCancelled() const { return m_data->isCancel.load(); }
+
+QThreadPool* YLDesignUploadFlowParse::queue()
+{
+    if (!m_queue) {
+        m_queue = std::make_unique<QThreadPool>();
+        m_queue->setMaxThreadCount(10);
+    }
+    return m_queue.get();
+}
+
+void YLDesignUploadFlowParse::reportFailure(const QVariantMap& failure)
+{
+    if (hasDelegate()) m_delegate->uploadFailure(failure);
+}
+
+void YLDesignUploadFlowParse::postFailure(const QVariantMap& failure)
+{
+    if (!m_delegate) return;
+    YLMainQueue::post([self = shared_from_this(), failure] {
+        // The run cancels itself on the first failure; later ones have nobody left to tell.
+        if (self->isCancelled()) return;
+        self->reportFailure(failure);
+    });
+}
+
+QVariantMap YLDesignUploadFlowParse::layerFailure(const QString& layerName, const QString& error) const
+{
+    return failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, YLI18n::localizedString(QStringLiteral("design_upload_flow_error_parse_title")),
+                         formatted(QStringLiteral("design_upload_flow_error_parse_desc_layer"), layerName), error);
+}
+
+void YLDesignUploadFlowParse::parseArtboards(MSDocument* document, Callback callback)
+{
+    m_document = document;
+    const QList<std::shared_ptr<MSLayer>> artboards = m_data->parseArtboards;
+    for (int i = 0; i < artboards.size(); ++i) {
+        if (artboards[i]) continue;
+        // The copy no longer holds an artboard the user chose.
+        const QString id = i < m_param->artboards.size() ? m_param->artboards[i] : QString();
+        YL_LOG(QStringLiteral("artboard not found in the document copy: %1").arg(id));
+        reportFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, YLI18n::localizedString(QStringLiteral("design_upload_flow_error_parse_title")),
+                                    formatted(QStringLiteral("design_upload_flow_error_parse_desc_not_found"), id)));
+        return;
+    }
+    for (const std::shared_ptr<MSLayer>& artboard : artboards) {
+        const MSRect frame = artboard->frame();
+        if (frame.width() >= kMaxArtboardWidth || frame.height() >= kMaxArtboardHeight) {
+            YL_LOG(QStringLiteral("artboard size exceeding limit: ") + artboard->name());
+            reportFailure(overSizeFailure(artboard->name()));
+            return;
+        }
+    }
+    for (const std::shared_ptr<MSLayer>& artboard : artboards) {
+        const MSRect frame = artboard->frame();
+        if (frame.width() >= kBigArtboardSide || frame.height() >= kBigArtboardSide) {
+            if (hasDelegate()) m_delegate->bigArtboardContinueUpload(artboard->name());
+            return;
+        }
+    }
+    continueParseArtboards(artboards, std::move(callback));
+}
+
+void YLDesignUploadFlowParse::continueParseArtboards(const QList<std::shared_ptr<MSLayer>>& artboards, Callback callback)
+{
+    // Nothing to parse: the run goes on at once rather than waiting for results that never come.
+    if (artboards.isEmpty()) {
+        m_data->artboardInfos.clear();
+        if (callback) callback();
+        return;
+    }
+    struct Progress
+    {
+        int total = 0;
+        int done = 0;
+        QList<YLModelArtboardInfoPtr> results;
+        Callback callback;
+    };
+    auto progress = std::make_shared<Progress>();
+    progress->total = int(artboards.size());
+    progress->callback = std::move(callback);
+
+    queue()->start([self = shared_from_this(), artboards, progress]() mutable {
+        for (const std::shared_ptr<MSLayer>& artboard : artboards) {
+            if (self->isCancelled()) break;
+            if (!artboard) {
+                self->postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR,
+                                                YLI18n::localizedString(QStringLiteral("design_upload_flow_error_parse_title")),
+                                                formatted(QStringLiteral("design_upload_flow_error_parse_desc_not_found"), QString())));
+                break;
+            }
+            YLModelArtboardInfoPtr info = self->parseArtboard(artboard);
+            if (!info) break;
+            YLMainQueue::post([self, progress, info] {
+                if (self->isCancelled()) return;
+                progress->results.append(info);
+                progress->done += 1;
+                if (self->hasDelegate()) self->m_delegate->uploadProgress(DESIGN_UPLOAD_PROGRESS_STEP_PARSE, progress->total, progress->done);
+                if (progress->done == progress->total) {
+                    self->m_data->artboardInfos = progress->results;
+                    if (progress->callback) progress->callback();
+                }
+            });
+        }
+        // The step (and its queue) must be released on the main thread, never by its own worker.
+        YLMainQueue::post([self = std::move(self)] {});
+    });
+}
+
+std::optional<QString> YLDesignUploadFlowParse::jsonFilePath(const QString& artboardID) const
+{
+    const QString folder = m_param->jsonFileDirPath;
+    if (folder.isEmpty()) return std::nullopt;
+    const std::optional<QString> name = YLHostSafeName::fileName(artboardID + QStringLiteral(".json"));
+    if (!name) return std::nullopt;
+    const QString path = QDir(folder).filePath(*name);
+    // The name comes from the document: it must not lead out of the folder.
+    if (QFileInfo(path).absoluteDir() != QDir(QFileInfo(folder).absoluteFilePath())) return std::nullopt;
+    return path;
+}
+
+YLResult<void> YLDesignUploadFlowParse::writeFile(const QString& path, const QByteArray& bytes)
+{
+    // Written beside the target and renamed over it, so a reader never sees half a file. The files are
+    // temporary, so they are not forced to disk.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open()) {
+        const int code = errno;
+        return YLError{code, file.errorString()};
+    }
+    errno = 0;
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const int code = errno;
+        return YLError{code, file.errorString()};
+    }
+    file.close();
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        const int code = errno;
+        return YLError{code, QString::fromLocal8Bit(std::strerror(code))};
+    }
+    file.setAutoRemove(false);
+    return {};
+}
+
+YLModelArtboardInfoPtr YLDesignUploadFlowParse::parseArtboard(const std::shared_ptr<MSLayer>& artboard)
+{
+    if (!artboard) return nullptr;
+    const QString artboardID = artboard->objectID();
+    const QString artboardName = artboard->name();
+    YL_LOG(QStringLiteral("parse artboard: %1(%2)").arg(artboardName, artboardID));
+    const auto infoEntry = m_data->parseArtboardInfos.constFind(artboardID);
+    const bool hasInfo = infoEntry != m_data->parseArtboardInfos.constEnd();
+
+    const MSRect frame = artboard->frame();
+    if (frame.width() > kMaxArtboardWidth || frame.height() > kMaxArtboardHeight) {
+        YL_LOG(QStringLiteral("artboard size exceeding limit: ") + artboardName);
+        if (m_delegate) {
+            YLMainQueue::post([self = shared_from_this(), failure = overSizeFailure(artboardName)] {
+                if (!self->isCancelled()) self->reportFailure(failure);
+            });
+        }
+        return nullptr;
+    }
+
+    try {
+        const float positionX = hasInfo ? float(infoEntry->frame.x()) : 0.0f;
+        const float positionY = hasInfo ? float(infoEntry->frame.y()) : 0.0f;
+        const QString clientID = YLCommonUtils::formartIdWithIdentify(m_data->documentName, artboardID, m_param->identifyByName);
+
+        YLModelLayerParseOptions options;
+        options.exports = std::make_shared<YLModelLayerExportList>();
+        options.flows = std::make_shared<QList<YLModelArtboardFlow>>();
+        options.swatches = YLAdapterService::instance()->getSwatches(m_document);
+        options.artboardID = artboardID;
+        options.documentID = QString();
+        options.identifyByName = m_param->identifyByName;
+        options.isMarkVisibleArea = m_param->isMarkVisibleArea;
+        options.artboardBounds.top = float(frame.y());
+        options.artboardBounds.left = float(frame.x());
+        options.artboardBounds.width = float(frame.width());
+        options.artboardBounds.height = float(frame.height());
+        YLModelLayerBound mask;
+        mask.width = options.artboardBounds.width;
+        mask.height = options.artboardBounds.height;
+        options.maskBounds = mask;
+
+        YLModelSize size;
+        size.width = float(frame.width());
+        size.height = float(frame.height());
+
+        std::optional<QString> backgroundColor;
+        if (YLSketchVersionHelper::instance().isGreateAndEqual(kFramesRelease)) {
+            const MSStyle style = artboard->style();
+            const QList<YLModelLayerFillDataColor> fills =
+                style.isValid() ? YLDesignUploadParseHelper::parseStyleFills(style.fills(), {}) : QList<YLModelLayerFillDataColor>();
+            for (const YLModelLayerFillDataColor& fill : fills) {
+                if (fill.type == QStringLiteral("normal") && std::holds_alternative<YLModelRgbaColor>(fill.value)) {
+                    backgroundColor = YLCommonUtils::rgbaToHex(std::get<YLModelRgbaColor>(fill.value));
+                    break;
+                }
+            }
+        } else if (const auto* old = dynamic_cast<const MSArtboardGroup*>(artboard.get()); old && old->hasBackgroundColor()) {
+            backgroundColor = YLCommonUtils::rgbaToHex(YLCommonUtils::mscolorToRgbaColor(old->backgroundColor()));
+        }
+
+        YLModelArtboardData data;
+        {
+            // Everything of this artboard's walk is freed before the next artboard starts.
+            data.layers = parseLayer(artboard, options);
+            data.slicesCount = int(options.exports->size()) - 1;
+            data.artboardID = artboardID;
+            data.clientID = clientID;
+            if (hasInfo) {
+                data.pageID = infoEntry->pageID;
+                data.pageName = infoEntry->pageName;
+            }
+            data.name = artboardName;
+            data.source = QStringLiteral("sketch");
+            data.pluginVersion = m_param->pluginVersion;
+            data.documentVersion = QStringLiteral("1.0");
+            data.sliceScale = m_param->sliceScale;
+            data.artboardScale = m_param->artboardScale;
+            data.device = m_param->device;
+            data.size = size;
+            data.positionX = positionX;
+            data.positionY = positionY;
+            data.backgroundColor = backgroundColor;
+            data.isUploadHDDesign = m_param->isUploadHQDesign;
+            data.isUploadHightQualitySlice = m_param->isUploadHDSlice;
+            data.markExtraArea = m_param->isMarkVisibleArea;
+            data.flows = *options.flows;
+        }
+        // Non-ASCII text is escaped in the hashed copy, so that the digest covers all of it.
+        const QByteArray hashed = YLDesignUploadHelper::cloneArtboardData(data).toJSONString(YLDesignDataWriter::Escaping::Ascii);
+        const QString contentHash = YLCommonUtils::stringHashDigest(QString::fromLatin1(hashed));
+
+        const std::optional<QString> path = jsonFilePath(artboardID);
+        const YLResult<void> written = path ? m_fileWriter(*path, data.toJSONString())
+                                            : YLResult<void>(YLError{0, QStringLiteral("no file name for artboard %1").arg(artboardID)});
+        data = {};
+        if (!written) {
+            // Without its file the artboard's design data would be missing from the upload.
+            YL_LOG(QStringLiteral("write artboard data failed: %1(%2): %3").arg(artboardName, artboardID, written.error().message));
+            if (written.error().code == kENOSPC) {
+                postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, YLI18n::localizedString(QStringLiteral("common_http_error_28_title")),
+                                          YLI18n::localizedString(QStringLiteral("common_http_error_28_desc")), written.error().message));
+            } else {
+                postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR,
+                                          YLI18n::localizedString(QStringLiteral("design_upload_flow_error_parse_title")),
+                                          formatted(QStringLiteral("design_upload_flow_error_parse_desc_artboard"), artboardName),
+                                          written.error().message));
+            }
+            return nullptr;
+        }
+
+        auto info = std::make_shared<YLModelArtboardInfo>();
+        info->exportCount = 0;
+        info->name = artboardName;
+        info->artboardID = artboardID;
+        info->clientID = clientID;
+        info->content_hash = contentHash;
+        info->dataURL = QString();
+        info->imageURL = QString();
+        info->backgroundColor = backgroundColor;
+        info->size = size;
+        info->exports = options.exports;
+        info->parts = QList<YLModelLayerParts>();
+        if (hasInfo) {
+            info->pageID = infoEntry->pageID;
+            info->pageName = infoEntry->pageName;
+        }
+        info->source = QStringLiteral("sketch");
+        info->pluginVersion = m_param->pluginVersion;
+        info->documentVersion = QStringLiteral("1.0");
+        info->sliceScale = m_param->sliceScale;
+        info->artboardScale = m_param->artboardScale;
+        info->slicesCount = int(options.exports->size()) - 1;
+        info->device = m_param->device;
+        info->positionX = positionX;
+        info->positionY = positionY;
+        info->flows = *options.flows;
+        info->isUploadHightQuality = m_param->isUploadHQDesign;
+        return info;
+    } catch (...) {
+        const QString description = exceptionText(std::current_exception());
+        YL_LOG(QStringLiteral("parse artboard error: %1").arg(description));
+        postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, YLI18n::localizedString(QStringLiteral("design_upload_flow_error_parse_title")),
+                                  formatted(QStringLiteral("design_upload_flow_error_parse_desc_artboard"), artboardName), description));
+        return nullptr;
+    }
+}
+
+YLModelLayerDataPtr YLDesignUploadFlowParse::getLayerData(const std::shared_ptr<MSLayer>& layer, const YLModelLayerParseOptions& options)
+{
+    auto record = std::make_shared<YLModelLayerData>();
+    if (isCancelled() || !layer) return record;
+
+    record->basic = YLDesignUploadParseHelper::parseLayerBasicInfo(layer, m_document, options, m_data->documentName);
+    const std::optional<QString> masterID = record->basic->symbolMasterId;
+    const auto foreign = masterID ? m_data->foreignSymbolInfos.constFind(*masterID) : m_data->foreignSymbolInfos.constEnd();
+    if (foreign != m_data->foreignSymbolInfos.constEnd()) {
+        record->basic->libraryID = foreign->libraryID;
+        record->basic->libraryName = foreign->libraryName;
+    } else {
+        record->basic->libraryID = m_data->documentID;
+        const qsizetype extension = m_data->documentName.indexOf(QStringLiteral(".sketch"));
+        record->basic->libraryName = extension < 0 ? m_data->documentName : m_data->documentName.left(extension);
+    }
+
+    try {
+        if (m_layerCheck) m_layerCheck(*layer);
+        YLModelLayerBound mask;
+        if (options.maskBounds) {
+            mask = *options.maskBounds;
+        } else {
+            mask.width = options.artboardBounds.width;
+            mask.height = options.artboardBounds.height;
+        }
+        record->bounds = YLDesignUploadHelper::getLayerBounds(layer, options.artboardBounds, mask, options.isMarkVisibleArea, m_document);
+        YLDesignUploadParseHelper::parseLayerFlowInfo(layer, *record->bounds, options, m_data->documentName);
+        record->slice = QString();
+        record->text = YLDesignUploadParseHelper::parseLayerTextData(layer, options.swatches, m_param->isArm64);
+        record->fill = YLDesignUploadParseHelper::parseLayerFillData(layer, options.swatches);
+        record->stroke = YLDesignUploadParseHelper::parseLayerStrokeData(layer, options.swatches);
+        record->effect = YLDesignUploadParseHelper::parseLayerEffectData(layer, options.swatches);
+        record->sharedStyle = YLDesignUploadParseHelper::parseLayerSharedStyle(layer, m_document);
+    } catch (...) {
+        const QString description = exceptionText(std::current_exception());
+        YL_LOG(QStringLiteral("parse layer(id: %1)(name: %2) data error!").arg(layer->objectID(), layer->name()) + u' ' + description);
+        postFailure(layerFailure(layer->name(), description));
+    }
+    return record;
+}
+
+YLModelLayerDataPtr YLDesignUploadFlowParse::parseLayer(const std::shared_ptr<MSLayer>& layer, const YLModelLayerParseOptions& options)
+{
+    bool ancestor = options.isSymbolInstanceAncestor;
+    std::optional<QString> containerName = options.containerSourceName;
+    const bool artboardOrMaster = isArtboardOrMaster(layer.get());
+
+    YLModelLayerDataPtr record = getLayerData(layer, options);
+    if (containerName && record->basic) record->basic->containerSourceName = containerName;
+    if (isCancelled() || !layer) return record;
+
+    try {
+        YLModelLayerBound effectiveMask;
+        effectiveMask.width = options.artboardBounds.width;
+        effectiveMask.height = options.artboardBounds.height;
+        if (options.maskBounds) effectiveMask = YLDesignUploadHelper::getMaskedBounds(*options.maskBounds, effectiveMask);
+
+        const YLModelLayerBound bounds = record->bounds.value_or(YLModelLayerBound());
+        YLModelLayerExportPtr job;
+        const bool isInstance = YLCommonUtils::isSymbolInstance(layer.get());
+        if ((YLCommonUtils::isSymbolMaster(layer.get()) || (YLCommonUtils::isLayerExported(layer.get()) && !isInstance))
+            && bounds.width > 0 && bounds.height > 0) {
+            job = std::make_shared<YLModelLayerExport>();
+            job->exportLayer = layer;
+            if (m_param->isMarkVisibleArea && record->bounds) roundExportedBounds(*record->bounds);
+        }
+
+        std::shared_ptr<MSLayer> walked;
+        if (isInstance) {
+            const std::shared_ptr<MSSymbolMaster> master = YLCommonUtils::getSymbolMaster(m_document, layer.get());
+            // An instance inside its own master would never end.
+            if (master && options.masterChains.contains(master->objectID())) return nullptr;
+            if (!containerName && master) {
+                containerName = master->name();
+                if (record->basic) record->basic->containerSourceName = containerName;
+            }
+            bool exported = YLCommonUtils::isLayerExported(layer.get());
+            const bool hasFormats = YLCommonUtils::isExportFormats(layer.get());
+            if (!exported && master) {
+                exported = m_data->foreignSymbolIDs.contains(master->objectID()) ? false : YLCommonUtils::isLayerExported(master.get());
+            }
+            ancestor = true;
+            if (master && record->basic) record->basic->name = master->name();
+
+            std::shared_ptr<MSLayerGroup> detached;
+            // The hidden copy changes on the main thread only.
+            YLMainQueue::runSync([&] {
+                detached = YLAdapterService::instance()->detach(layer, false);
+                if (!detached) return;
+                YLCommonUtils::setSliceExportOptions(detached);
+                if (exported) {
+                    MSExportFormat format = MSExportFormat::formatWithScale(1, QString(), QStringLiteral("png"));
+                    format.setNamingScheme(0);
+                    format.setName(QStringLiteral("@1x"));
+                    detached->exportOptions().setExportFormats({format});
+                }
+            });
+            if (!detached) {
+                // Nothing took the instance's place: no image to plan and nothing to walk.
+                YL_LOG(QStringLiteral("detach symbol instance failed: %1(%2)").arg(layer->name(), layer->objectID()));
+            } else {
+                if (exported) {
+                    job = std::make_shared<YLModelLayerExport>();
+                    job->exportLayer = detached;
+                    job->isCut = !hasFormats;
+                }
+                walked = detached;
+            }
+        } else if (walksChildren(layer.get(), true)) {
+            walked = layer;
+        }
+
+        const QList<std::shared_ptr<MSLayer>> children = walked ? childrenToParse(walked.get()) : QList<std::shared_ptr<MSLayer>>();
+
+        if (job) {
+            const QString id = record->basic && record->basic->id ? *record->basic->id : QString();
+            record->slice = id + QStringLiteral("_slice");
+            if (artboardOrMaster) {
+                record->URL = id + QStringLiteral("_URL");
+                record->parts = id + QStringLiteral("_parts");
+            }
+            job->placeholder = id;
+            job->artboardID = options.artboardID;
+            job->isArtboard = artboardOrMaster;
+            options.exports->append(job);
+        }
+
+        if (children.isEmpty()) return record;
+
+        QStringList chains = options.masterChains;
+        if (record->basic && record->basic->symbolMasterId) chains.append(*record->basic->symbolMasterId);
+
+        QList<YLModelLayerDataPtr> childRecords;
+        for (int i = 0; i < children.size(); ++i) {
+            const std::shared_ptr<MSLayer>& child = children[i];
+            if (child->name() == kFixMarkerName) continue;
+            if (YLCommonUtils::layerTypeOf(child.get(), QStringLiteral("MSArtboardGroup"))) {
+                YLMainQueue::runSync([&] { child->removeFromParent(); });
+                continue;
+            }
+            YLModelLayerParseOptions childOptions;
+            childOptions.exports = options.exports;
+            childOptions.flows = options.flows;
+            childOptions.masterChains = chains;
+            childOptions.artboardID = options.artboardID;
+            childOptions.sourceArtboardID = options.sourceArtboardID;
+            childOptions.documentID = options.documentID;
+            childOptions.containerSourceName = containerName;
+            childOptions.artboardBounds = options.artboardBounds;
+            childOptions.swatches = options.swatches;
+            childOptions.isMarkVisibleArea = options.isMarkVisibleArea;
+            childOptions.identifyByName = options.identifyByName;
+            childOptions.isSymbolInstanceAncestor = ancestor;
+            if (const std::shared_ptr<MSLayer> maskLayer = YLDesignUploadHelper::getLayerMask(children, i + 1)) {
+                childOptions.maskBounds = YLDesignUploadHelper::getLayerBounds(maskLayer, options.artboardBounds, effectiveMask,
+                                                                               options.isMarkVisibleArea, m_document);
+            }
+            if (YLModelLayerDataPtr childRecord = parseLayer(child, childOptions)) childRecords.append(std::move(childRecord));
+        }
+        std::reverse(childRecords.begin(), childRecords.end());
+        const bool hasExtent = std::any_of(childRecords.begin(), childRecords.end(), [](const YLModelLayerDataPtr& child) {
+            return !(child->basic && child->basic->type == QStringLiteral("mask"));
+        });
+        // Without a child that has bounds there is no extent to grow to.
+        if (hasExtent && record->bounds) {
+            YLSketchVersionHelper& version = YLSketchVersionHelper::instance();
+            const QRectF extent = YLDesignUploadGetLayerBounds::getAbsoluteRectByChildren(childRecords);
+            YLModelLayerBound& own = *record->bounds;
+            if (version.isGreateAndEqual(kLayoutRelease) && !artboardOrMaster && m_param->isMarkVisibleArea) {
+                if (extent.width() > float(own.width)) own.width = wholePoints(extent.width(), true);
+                if (extent.height() > float(own.height)) own.height = wholePoints(extent.height(), true);
+            } else if (version.isGreateAndEqual(kFramesRelease) && YLCommonUtils::isGroupLayer(layer.get())
+                       && !static_cast<const MSLayerGroup*>(layer.get())->clipsContents()) {
+                own.left = wholePoints(float(extent.x()), false);
+                own.top = wholePoints(float(extent.y()), false);
+                own.width = wholePoints(extent.width(), true);
+                own.height = wholePoints(extent.height(), true);
+            }
+        }
+
+        std::stable_partition(childRecords.begin(), childRecords.end(), [](const YLModelLayerDataPtr& child) {
+            return child->basic && child->basic->realType == QStringLiteral("MSSliceLayer");
+        });
+        record->children = childRecords;
+        return record;
+    } catch (...) {
+        const QString description = exceptionText(std::current_exception());
+        YL_LOG(QStringLiteral("parse layer(id: %1)(name: %2) error!").arg(layer->objectID(), layer->name()) + u' ' + description);
+        postFailure(layerFailure(layer->name(), description));
+        return record;
+    }
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowParseDelegate.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelArtboardInfo.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerData.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerParseOptions.h"
+
+#include "Application/Common/YLResult.h"
+
+#include "model/MSDocument.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class MSLayer;
+class QThreadPool;
+struct YLDesignUploadData;
+struct YLDesignUploadParam;
+
+// The parse step of a design upload: refuses artboards that are too large, asks about very large ones,
+// then walks every chosen artboard of the hidden copy, one after another on a worker, into a
+// design-data file, its export jobs and a content hash. Results, progress and failures reach the
+// delegate on the main thread; the main thread never waits for the walk.
+//
+// Made with std::make_shared: a running operation keeps its step alive.
+class YLDesignUploadFlowParse : public std::enable_shared_from_this<YLDesignUploadFlowParse>
+{
+public:
+    using Callback = std::function<void()>;
+    // Writes a design-data file; a failure carries the system's error number as its code (28: disk full).
+    using FileWriter = std::function<YLResult<void>(const QString& path, const QByteArray& bytes)>;
+
+    YLDesignUploadFlowParse(std::shared_ptr<YLDesignUploadData> data, std::shared_ptr<const YLDesignUploadParam> param);
+    ~YLDesignUploadFlowParse();
+    YLDesignUploadFlowParse(const YLDesignUploadFlowParse&) = delete;
+    YLDesignUploadFlowParse& operator=(const YLDesignUploadFlowParse&) = delete;
+
+    // Not owned; reports stop once a delegate that is a QObject has gone away.
+    void setDelegate(YLDesignUploadFlowParseDelegate* delegate);
+    MSDocument* document() const { return m_document; }
+    void setDocument(MSDocument* document) { m_document = document; }
+
+    // The first pass, on the main thread: size gates over the run's artboards, then the walk. The callback
+    // runs once, on the main thread, when every artboard was parsed.
+    void parseArtboards(MSDocument* document, Callback callback);
+    // Walks the artboards on the step's queue without any gate (also the continuation after the question).
+    void continueParseArtboards(const QList<std::shared_ptr<MSLayer>>& artboards, Callback callback);
+    // One artboard, on the calling worker: its result, or nothing when it is refused or fails.
+    YLModelArtboardInfoPtr parseArtboard(const std::shared_ptr<MSLayer>& artboard);
+
+    // The layer walk: a layer's record with its subtree (nothing for an instance of an enclosing master),
+    // and a layer's own record without children.
+    YLModelLayerDataPtr parseLayer(const std::shared_ptr<MSLayer>& layer, const YLModelLayerParseOptions& options);
+    YLModelLayerDataPtr getLayerData(const std::shared_ptr<MSLayer>& layer, const YLModelLayerParseOptions& options);
+
+    QThreadPool* queue();
+
+    // Test seams: how files are written, and a check that runs on every layer before its record is read.
+    void setFileWriterForTesting(FileWriter writer) { m_fileWriter = std::move(writer); }
+    void setLayerCheckForTesting(std::function<void(const MSLayer&)> check) { m_layerCheck = std::move(check); }
+
+    // Writes bytes to a file atomically.
+    static YLResult<void> writeFile(const QString& path, const QByteArray& bytes);
+
+private:
+    bool isCancelled() const;
+    bool hasDelegate() const;
+    // Posts a failure to the delegate through the main queue.
+    void postFailure(const QVariantMap& failure);
+    void reportFailure(const QVariantMap& failure);
+    QVariantMap layerFailure(const QString& layerName, const QString& error) const;
+    std::optional<QString> jsonFilePath(const QString& artboardID) const;
+
+    std::shared_ptr<YLDesignUploadData> m_data;
+    std::shared_ptr<const YLDesignUploadParam> m_param;
+    YLDesignUploadFlowParseDelegate* m_delegate = nullptr;
+    QPointer<QObject> m_delegateObject;
+    bool m_delegateIsObject = false;
+    QPointer<MSDocument> m_document;
+    std::unique_ptr<QThreadPool> m_queue;
+    FileWriter m_fileWriter;
+    std::function<void(const MSLayer&)> m_layerCheck;
+};

@@ -1,0 +1,379 @@
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowParseNew.h"
+
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignParseWalkRules.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadHelper.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadParseHelper.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelArtboardData.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadData.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowDefines.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadParam.h"
+
+#include "Application/Common/YLAdapterService.h"
+#include "Application/Common/YLCommonUtils.h"
+#include "Application/Common/YLLog.h"
+#include "Application/Common/YLMainQueue.h"
+#include "Application/Common/YLSketchVersionHelper.h"
+
+#include "model/MSArtboardGroup.h"
+#include "model/MSDocumentData.h"
+#include "model/MSExportFormat.h"
+#include "model/MSLayer.h"
+#include "model/MSLayerGroup.h"
+#include "model/MSPage.h"
+#include "model/MSSymbolMaster.h"
+
+#include <QThreadPool>
+
+#include <algorithm>
+
+using namespace YLDesignParseWalkRules;
+
+namespace {
+
+// Thresholds parsed once: the walks compare with them for every layer.
+const YLSketchVersion kFramesRelease = YLSketchVersionHelper::parseSketchVersionWithString(QStringLiteral("2025.1.1"));
+constexpr double kMaxArtboardWidth = 40000;
+constexpr double kMaxArtboardHeight = 25000;
+
+// This step's texts are fixed, not localised.
+const QString kArtboardFailedTitle = QStringLiteral("解析画板失败");
+const QString kArtboardTooLarge = QStringLiteral("画板(%@)尺寸不能超过 40000*25000。");
+const QString kArtboardFailed = QStringLiteral("解析画板(%@)失败。");
+const QString kLayerFailedTitle = QStringLiteral("解析图层失败");
+const QString kLayerFailed = QStringLiteral("解析图层(%@)失败。");
+const QString kLayerDataFailed = QStringLiteral("解析图层信息(%@)失败。");
+
+} // namespace
+
+YLDesignUploadFlowParseNew::YLDesignUploadFlowParseNew(std::shared_ptr<YLDesignUploadData> data, std::shared_ptr<const YLDesignUploadParam> param)
+    : m_data(std::move(data)), m_param(std::move(param))
+{
+}
+
+YLDesignUploadFlowParseNew::~YLDesignUploadFlowParseNew() = default;
+
+void YLDesignUploadFlowParseNew::setDelegate(YLDesignUploadFlowParseNewDelegate* delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject*>(delegate);
+    m_delegateIsObject = m_delegateObject != nullptr;
+}
+
+bool YLDesignUploadFlowParseNew::hasDelegate() const { return m_delegate && (!m_delegateIsObject || m_delegateObject); }
+
+bool YLDesignUploadFlowParseNew::isCancelled() const { return m_data->isCancel.load(); }
+
+QThreadPool* YLDesignUploadFlowParseNew::queue()
+{
+    if (!m_queue) {
+        m_queue = std::make_unique<QThreadPool>();
+        m_queue->setMaxThreadCount(10);
+    }
+    return m_queue.get();
+}
+
+void YLDesignUploadFlowParseNew::postFailure(const QVariantMap& failure)
+{
+    if (!m_delegate) return;
+    YLMainQueue::post([self = shared_from_this(), failure] {
+        if (!self->isCancelled() && self->hasDelegate()) self->m_delegate->uploadFailure(failure);
+    });
+}
+
+void YLDesignUploadFlowParseNew::parseArtboards(MSDocument* document, Callback callback)
+{
+    m_document = document;
+    MSDocument* target = document;
+    queue()->start([self = shared_from_this(), target, callback = std::move(callback)]() mutable {
+        const QList<std::shared_ptr<MSLayer>> artboards = YLDesignUploadParseHelper::queryAllArtboardsByID(target, self->m_param->artboards);
+        struct Progress
+        {
+            int done = 0;
+            QList<YLModelArtboardInfoPtr> results;
+        };
+        auto progress = std::make_shared<Progress>();
+        const int total = int(artboards.size());
+        // Nothing found: the run goes on at once rather than waiting for results that never come.
+        if (total == 0) {
+            YLMainQueue::post([self, callback] {
+                if (self->isCancelled()) return;
+                self->m_data->artboardInfos.clear();
+                if (callback) callback();
+            });
+        }
+        for (const std::shared_ptr<MSLayer>& artboard : artboards) {
+            if (self->isCancelled()) break;
+            YLModelArtboardInfoPtr info = self->parseArtboard(artboard);
+            if (!info) break;
+            YLMainQueue::post([self, progress, info, total, callback] {
+                if (self->isCancelled()) return;
+                progress->results.append(info);
+                progress->done += 1;
+                if (self->hasDelegate()) self->m_delegate->uploadProgress(DESIGN_UPLOAD_PROGRESS_STEP_PARSE, total, progress->done);
+                if (progress->done == total) {
+                    self->m_data->artboardInfos = progress->results;
+                    if (callback) callback();
+                }
+            });
+        }
+        // The step (and its queue) must be released on the main thread, never by its own worker.
+        YLMainQueue::post([self = std::move(self)] {});
+    });
+}
+
+YLModelArtboardInfoPtr YLDesignUploadFlowParseNew::parseArtboard(const std::shared_ptr<MSLayer>& artboard)
+{
+    if (!artboard) return nullptr;
+    const QString artboardID = artboard->objectID();
+    const QString artboardName = artboard->name();
+    YL_LOG(QStringLiteral("parse artboard: %1(%2)").arg(artboardName, artboardID));
+    const MSRect frame = artboard->frame();
+    if (frame.width() > kMaxArtboardWidth || frame.height() > kMaxArtboardHeight) {
+        YL_LOG(QStringLiteral("artboard size exceeding limit: ") + artboardName);
+        postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_DISCONTINUE, kArtboardFailedTitle, filled(kArtboardTooLarge, artboardName)));
+        return nullptr;
+    }
+
+    YLModelArtboardInfoPtr info;
+    try {
+        const QString clientID = YLCommonUtils::formartIdWithIdentify(m_data->documentName, artboardID, m_param->identifyByName);
+        YLModelLayerParseOptions options;
+        options.exports = std::make_shared<YLModelLayerExportList>();
+        options.flows = std::make_shared<QList<YLModelArtboardFlow>>();
+        options.swatches = YLAdapterService::instance()->getSwatches(m_document);
+        options.artboardID = artboardID;
+        options.identifyByName = m_param->identifyByName;
+        options.isMarkVisibleArea = m_param->isMarkVisibleArea;
+        options.artboardBounds.top = float(frame.y());
+        options.artboardBounds.left = float(frame.x());
+        options.artboardBounds.width = float(frame.width());
+        options.artboardBounds.height = float(frame.height());
+        YLModelLayerBound mask;
+        mask.width = options.artboardBounds.width;
+        mask.height = options.artboardBounds.height;
+        options.maskBounds = mask;
+        YLModelSize size;
+        size.width = float(frame.width());
+        size.height = float(frame.height());
+
+        std::optional<QString> backgroundColor;
+        if (YLSketchVersionHelper::instance().isGreateAndEqual(kFramesRelease)) {
+            const MSStyle style = artboard->style();
+            for (const YLModelLayerFillDataColor& fill : style.isValid() ? YLDesignUploadParseHelper::parseStyleFills(style.fills(), {})
+                                                                         : QList<YLModelLayerFillDataColor>()) {
+                if (fill.type == QStringLiteral("normal") && std::holds_alternative<YLModelRgbaColor>(fill.value)) {
+                    backgroundColor = YLCommonUtils::rgbaToHex(std::get<YLModelRgbaColor>(fill.value));
+                    break;
+                }
+            }
+        } else if (const auto* old = dynamic_cast<const MSArtboardGroup*>(artboard.get()); old && old->hasBackgroundColor()) {
+            backgroundColor = YLCommonUtils::rgbaToHex(YLCommonUtils::mscolorToRgbaColor(old->backgroundColor()));
+        }
+
+        YLModelArtboardData data;
+        data.layers = parseArtboardLayer(artboard, options);
+        info = std::make_shared<YLModelArtboardInfo>();
+        data.artboardID = artboardID;
+        data.clientID = clientID;
+        if (const MSPage* page = artboard->parentPage()) {
+            data.pageID = page->objectID();
+            data.pageName = page->name();
+        }
+        data.name = artboardName;
+        data.source = QStringLiteral("sketch");
+        data.pluginVersion = m_param->pluginVersion;
+        data.documentVersion = QStringLiteral("1.0");
+        data.sliceScale = m_param->sliceScale;
+        data.artboardScale = m_param->artboardScale;
+        data.device = m_param->device;
+        data.size = size;
+        data.positionX = float(frame.x());
+        data.positionY = float(frame.y());
+        data.backgroundColor = backgroundColor;
+        data.isUploadHDDesign = m_param->isUploadHQDesign;
+        data.isUploadHightQualitySlice = m_param->isUploadHDSlice;
+        data.markExtraArea = m_param->isMarkVisibleArea;
+        data.flows = *options.flows;
+        const QByteArray hashed = YLDesignUploadHelper::cloneArtboardData(data).toJSONString(YLDesignDataWriter::Escaping::Ascii);
+        info->content_hash = YLCommonUtils::stringHashDigest(QString::fromLatin1(hashed));
+        info->artboardID = artboardID;
+        info->exports = options.exports;
+        info->clientID = clientID;
+        info->size = size;
+        return info;
+    } catch (...) {
+        const QString description = exceptionText(std::current_exception());
+        YL_LOG(QStringLiteral("parse artboard error: %1").arg(description));
+        postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, kArtboardFailedTitle, filled(kArtboardFailed, artboardName), description));
+        return info;
+    }
+}
+
+YLModelLayerDataPtr YLDesignUploadFlowParseNew::parseArtboardLayer(const std::shared_ptr<MSLayer>& artboard, const YLModelLayerParseOptions& options)
+{
+    std::optional<YLDesignParseNewLayerInfo> root = parseSubLayer(artboard, options);
+    if (!root) return std::make_shared<YLModelLayerData>();
+    const YLModelLayerDataPtr rootRecord = root->layerData;
+    if (!root->subLayers || root->subLayers->isEmpty()) return rootRecord;
+
+    QList<YLDesignParseNewLayerInfo> level{*root};
+    while (!level.isEmpty()) {
+        QList<YLDesignParseNewLayerInfo> next;
+        for (const YLDesignParseNewLayerInfo& parent : level) {
+            if (isCancelled()) return rootRecord;
+            YLModelLayerBound effectiveMask;
+            effectiveMask.width = parent.options.artboardBounds.width;
+            effectiveMask.height = parent.options.artboardBounds.height;
+            if (parent.options.maskBounds) effectiveMask = YLDesignUploadHelper::getMaskedBounds(*parent.options.maskBounds, effectiveMask);
+            QStringList chains = parent.options.masterChains;
+            if (parent.layerData->basic && parent.layerData->basic->symbolMasterId) chains.append(*parent.layerData->basic->symbolMasterId);
+
+            const QList<std::shared_ptr<MSLayer>> subLayers = parent.subLayers.value_or(QList<std::shared_ptr<MSLayer>>());
+            QList<YLModelLayerDataPtr> childRecords;
+            for (int i = 0; i < subLayers.size(); ++i) {
+                const std::shared_ptr<MSLayer>& child = subLayers[i];
+                // Nested artboards stay in the document but are not parsed.
+                if (YLCommonUtils::layerTypeOf(child.get(), QStringLiteral("MSArtboardGroup"))) continue;
+                YLModelLayerParseOptions childOptions;
+                childOptions.exports = parent.options.exports;
+                childOptions.flows = parent.options.flows;
+                childOptions.artboardID = parent.options.artboardID;
+                childOptions.sourceArtboardID = parent.options.sourceArtboardID;
+                childOptions.documentID = parent.options.documentID;
+                childOptions.artboardBounds = parent.options.artboardBounds;
+                childOptions.swatches = parent.options.swatches;
+                childOptions.isMarkVisibleArea = parent.options.isMarkVisibleArea;
+                childOptions.identifyByName = parent.options.identifyByName;
+                childOptions.isSymbolInstanceAncestor = parent.options.isSymbolInstanceAncestor;
+                childOptions.masterChains = chains;
+                if (const std::shared_ptr<MSLayer> maskLayer = YLDesignUploadHelper::getLayerMask(subLayers, i + 1)) {
+                    childOptions.maskBounds = YLDesignUploadHelper::getLayerBounds(maskLayer, parent.options.artboardBounds, effectiveMask,
+                                                                                   parent.options.isMarkVisibleArea, m_document);
+                }
+                std::optional<YLDesignParseNewLayerInfo> node = parseSubLayer(child, childOptions);
+                if (!node) continue;
+                childRecords.append(node->layerData);
+                if (node->subLayers && !node->subLayers->isEmpty()) next.append(*node);
+            }
+            if (!childRecords.isEmpty()) {
+                orderChildren(childRecords);
+                parent.layerData->children = childRecords;
+            }
+        }
+        level = next;
+    }
+    return rootRecord;
+}
+
+std::optional<YLDesignParseNewLayerInfo> YLDesignUploadFlowParseNew::parseSubLayer(const std::shared_ptr<MSLayer>& layer, YLModelLayerParseOptions options)
+{
+    if (!layer) return std::nullopt;
+    try {
+        YLModelLayerDataPtr record = getLayerData(layer, options);
+        const bool artboardOrMaster = isArtboardOrMaster(layer.get());
+        const bool isInstance = YLCommonUtils::isSymbolInstance(layer.get());
+        const YLModelLayerBound bounds = record->bounds.value_or(YLModelLayerBound());
+        YLModelLayerExportPtr job;
+        if ((YLCommonUtils::isSymbolMaster(layer.get()) || (YLCommonUtils::isLayerExported(layer.get()) && !isInstance)) && bounds.width > 0
+            && bounds.height > 0) {
+            job = std::make_shared<YLModelLayerExport>();
+            job->exportLayer = layer;
+            record->slice = QStringLiteral("true");
+            if (record->bounds) roundExportedBounds(*record->bounds);
+        }
+
+        std::shared_ptr<MSLayer> walked;
+        if (isInstance) {
+            const std::shared_ptr<MSSymbolMaster> master = YLCommonUtils::getSymbolMaster(m_document, layer.get());
+            if (master && options.masterChains.contains(master->objectID())) return std::nullopt;
+            const bool hasFormats = YLCommonUtils::isExportFormats(layer.get());
+            bool exported = YLCommonUtils::isLayerExported(layer.get());
+            if (!exported && master) exported = YLCommonUtils::isLayerExported(master.get());
+            options.isSymbolInstanceAncestor = true;
+            if (master && record->basic) record->basic->name = master->name();
+
+            std::shared_ptr<MSLayerGroup> wrapper;
+            std::shared_ptr<MSLayerGroup> detached;
+            // The hidden copy changes on the main thread only.
+            YLMainQueue::runSync([&] {
+                MSLayerGroup* parent = layer->parentGroup();
+                MSDocumentData* documentData = layer->documentData();
+                if (!parent || !documentData) return;
+                const int index = layer->indexInParent();
+                const QRectF frame = layer->frame().rect();
+                wrapper = MSLayerGroup::groupWithFrame(*documentData, frame);
+                if (!wrapper) return;
+                parent->addLayer(wrapper);
+                wrapper->setName(layer->name());
+                if (layer->shouldBreakMaskChain()) wrapper->setShouldBreakMaskChain(true);
+                const std::shared_ptr<MSLayer> keep = layer;
+                parent->removeLayer(layer.get());
+                wrapper->addLayer(keep);
+                keep->setFrame(QRectF(0, 0, frame.width(), frame.height()));
+                parent->removeLayer(wrapper.get());
+                parent->insertLayer(wrapper, std::min(index, parent->count()));
+                detached = YLAdapterService::instance()->detach(keep, false);
+                YLCommonUtils::setSliceExportOptions(wrapper);
+                if (exported) {
+                    MSExportFormat format = MSExportFormat::formatWithScale(1, QString(), QStringLiteral("png"));
+                    format.setNamingScheme(0);
+                    format.setName(QStringLiteral("@1x"));
+                    wrapper->exportOptions().setExportFormats({format});
+                }
+            });
+            if (wrapper && exported) {
+                job = std::make_shared<YLModelLayerExport>();
+                job->exportLayer = wrapper;
+                job->isCut = !hasFormats;
+            }
+            if (!detached) YL_LOG(QStringLiteral("detach symbol instance failed: %1(%2)").arg(layer->name(), layer->objectID()));
+            walked = detached;
+        } else if (walksChildren(layer.get(), true)) {
+            walked = layer;
+        }
+
+        std::optional<QList<std::shared_ptr<MSLayer>>> subLayers;
+        if (walked) subLayers = childrenToParse(walked.get());
+
+        if (job) {
+            job->artboardID = options.artboardID;
+            job->isArtboard = artboardOrMaster;
+            options.exports->append(job);
+        }
+        return YLDesignParseNewLayerInfo{layer, record, subLayers, options};
+    } catch (...) {
+        const QString description = exceptionText(std::current_exception());
+        YL_LOG(QStringLiteral("parse layer(id: %1)(name: %2) error!").arg(layer->objectID(), layer->name()) + u' ' + description);
+        postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, kLayerFailedTitle, filled(kLayerFailed, layer->name()), description));
+        return std::nullopt;
+    }
+}
+
+YLModelLayerDataPtr YLDesignUploadFlowParseNew::getLayerData(const std::shared_ptr<MSLayer>& layer, const YLModelLayerParseOptions& options)
+{
+    auto record = std::make_shared<YLModelLayerData>();
+    if (isCancelled() || !layer) return record;
+    try {
+        record->basic = YLDesignUploadParseHelper::parseLayerBasicInfo(layer, m_document, options, m_data->documentName);
+        YLModelLayerBound mask;
+        if (options.maskBounds) {
+            mask = *options.maskBounds;
+        } else {
+            mask.width = options.artboardBounds.width;
+            mask.height = options.artboardBounds.height;
+        }
+        record->bounds = YLDesignUploadHelper::getLayerBounds(layer, options.artboardBounds, mask, options.isMarkVisibleArea, m_document);
+        YLDesignUploadParseHelper::parseLayerFlowInfo(layer, *record->bounds, options, m_data->documentName);
+        record->slice = QString();
+        record->text = YLDesignUploadParseHelper::parseLayerTextData(layer, options.swatches, m_param->isArm64);
+        record->fill = YLDesignUploadParseHelper::parseLayerFillData(layer, options.swatches);
+        record->stroke = YLDesignUploadParseHelper::parseLayerStrokeData(layer, options.swatches);
+        record->effect = YLDesignUploadParseHelper::parseLayerEffectData(layer, options.swatches);
+        record->sharedStyle = YLDesignUploadParseHelper::parseLayerSharedStyle(layer, m_document);
+    } catch (...) {
+        const QString description = exceptionText(std::current_exception());
+        YL_LOG(QStringLiteral("parse layer(id: %1)(name: %2) data error!").arg(layer->objectID(), layer->name()) + u' ' + description);
+        postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, kLayerFailedTitle, filled(kLayerDataFailed, layer->name()), description));
+    }
+    return record;
+}

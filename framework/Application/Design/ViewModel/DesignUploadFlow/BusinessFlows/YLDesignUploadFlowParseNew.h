@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignParseNewLayerInfo.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowParseNewDelegate.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelArtboardInfo.h"
+
+#include "model/MSDocument.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class MSLayer;
+class QThreadPool;
+struct YLDesignUploadData;
+struct YLDesignUploadParam;
+
+// A second form of the parse step: finds the artboards by id in the document, asks no question, walks
+// each artboard level by level and keeps only its client id, content hash, size and export jobs; it
+// writes no file. Made with std::make_shared: a running operation keeps its step alive.
+class YLDesignUploadFlowParseNew : public std::enable_shared_from_this<YLDesignUploadFlowParseNew>
+{
+public:
+    using Callback = std::function<void()>;
+
+    YLDesignUploadFlowParseNew(std::shared_ptr<YLDesignUploadData> data, std::shared_ptr<const YLDesignUploadParam> param);
+    ~YLDesignUploadFlowParseNew();
+    YLDesignUploadFlowParseNew(const YLDesignUploadFlowParseNew&) = delete;
+    YLDesignUploadFlowParseNew& operator=(const YLDesignUploadFlowParseNew&) = delete;
+
+    void setDelegate(YLDesignUploadFlowParseNewDelegate* delegate);
+    MSDocument* document() const { return m_document; }
+
+    // Parses the settings' artboards of the document on the step's queue; returns at once.
+    void parseArtboards(MSDocument* document, Callback callback);
+    YLModelArtboardInfoPtr parseArtboard(const std::shared_ptr<MSLayer>& artboard);
+    // The artboard's root record with every descendant.
+    YLModelLayerDataPtr parseArtboardLayer(const std::shared_ptr<MSLayer>& artboard, const YLModelLayerParseOptions& options);
+    std::optional<YLDesignParseNewLayerInfo> parseSubLayer(const std::shared_ptr<MSLayer>& layer, YLModelLayerParseOptions options);
+    YLModelLayerDataPtr getLayerData(const std::shared_ptr<MSLayer>& layer, const YLModelLayerParseOptions& options);
+
+    QThreadPool* queue();
+
+private:
+    bool isCancelled() const;
+    bool hasDelegate() const;
+    void postFailure(const QVariantMap& failure);
+
+    std::shared_ptr<YLDesignUploadData> m_data;
+    std::shared_ptr<const YLDesignUploadParam> m_param;
+    YLDesignUploadFlowParseNewDelegate* m_delegate = nullptr;
+    QPointer<QObject> m_delegateObject;
+    bool m_delegateIsObject = false;
+    QPointer<MSDocument> m_document;
+    std::unique_ptr<QThreadPool> m_queue;
+};

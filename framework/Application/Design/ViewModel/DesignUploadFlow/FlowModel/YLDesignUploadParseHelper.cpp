@@ -1,0 +1,408 @@
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadParseHelper.h"
+
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadHelper.h"
+
+#include "Application/Common/YLAppleFontHelper.h"
+#include "Application/Common/YLCommonUtils.h"
+#include "Application/Common/YLLog.h"
+#include "Application/Common/YLSketchVersionHelper.h"
+
+#include "model/MSArtboardGroup.h"
+#include "model/MSBitmapLayer.h"
+#include "model/MSDocument.h"
+#include "model/MSDocumentData.h"
+#include "model/MSLayer.h"
+#include "model/MSLayerGroup.h"
+#include "model/MSShapePathLayer.h"
+#include "model/MSSymbolInstance.h"
+#include "model/MSSymbolMaster.h"
+#include "model/MSTextLayer.h"
+
+#include <QVariantMap>
+
+#include <cmath>
+
+namespace {
+
+// Thresholds parsed once: the walks compare with them for every layer.
+const YLSketchVersion kFramesRelease = YLSketchVersionHelper::parseSketchVersionWithString(QStringLiteral("2025.1.1"));
+const QString kNormal = QStringLiteral("normal");
+const QString kDefaultFont = QStringLiteral("PingFang SC");
+
+bool isFramesHost() { return YLSketchVersionHelper::instance().isGreateAndEqual(kFramesRelease); }
+
+// Host enumeration values outside a table are not mapped.
+std::optional<QString> tableEntry(const QStringList& table, qint64 index)
+{
+    if (index < 0 || index >= table.size()) return std::nullopt;
+    return table[int(index)];
+}
+
+const QStringList kGradientTypes{QStringLiteral("linearGradient"), QStringLiteral("radialGradient"), QStringLiteral("angularGradient")};
+const QStringList kBorderPositions{QStringLiteral("center"), QStringLiteral("inside"), QStringLiteral("outside"), QStringLiteral("both")};
+const QStringList kBlurTypes{QStringLiteral("Gaussian"), QStringLiteral("Motion"), QStringLiteral("Zoom"), QStringLiteral("Background")};
+const QStringList kAnimationTypes{QStringLiteral("slideRight"), QStringLiteral("slideLeft"), QStringLiteral("slideDown"), QStringLiteral("slideUp")};
+// The host's text alignment numbering follows the processor it runs on.
+const QStringList kAlignments{QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("center"), QStringLiteral("justify"), QString()};
+const QStringList kArm64Alignments{QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right"), QStringLiteral("justify"), QString()};
+
+YLModelColorVar colorVar(const MSColor& color, const QList<MSSwatch>& swatches)
+{
+    YLModelColorVar result;
+    if (!color.swatchID().isEmpty()) result.name = YLDesignUploadHelper::getSwatchColorName(color.swatchID(), swatches);
+    result.type = kNormal;
+    result.value = YLCommonUtils::mscolorToRgbaColor(color);
+    return result;
+}
+
+YLModelGradientColor gradientColor(const MSGradient& gradient)
+{
+    YLModelGradientColor result;
+    result.fromX = gradient.from().x();
+    result.fromY = gradient.from().y();
+    result.toX = gradient.to().x();
+    result.toY = gradient.to().y();
+    QList<YLModelGradientColorPoint> stops;
+    for (const MSGradientStop& stop : gradient.stops()) {
+        YLModelGradientColorPoint point;
+        point.position = stop.position();
+        point.color = YLCommonUtils::mscolorToRgbaColor(stop.color());
+        stops.append(point);
+    }
+    result.colorStops = stops;
+    return result;
+}
+
+bool hasNoStyleRecords(const MSLayer* layer)
+{
+    return YLCommonUtils::isSlice(layer) || YLCommonUtils::isHotSpot(layer);
+}
+
+QVariant treeValue(const QVariantMap& map, const char* key) { return map.value(QString::fromLatin1(key)); }
+
+} // namespace
+
+QString YLDesignUploadParseHelper::replaceUnsupportedCharacters(const QString& name)
+{
+    QString result = name;
+    for (QChar& unit : result) {
+        if (unit.unicode() >= 0xD801) unit = u'?';
+    }
+    return result;
+}
+
+YLModelLayerBasic YLDesignUploadParseHelper::parseLayerBasicInfo(const std::shared_ptr<MSLayer>& layer, MSDocument* document,
+                                                                 const YLModelLayerParseOptions& options, const QString& documentName)
+{
+    YLModelLayerBasic basic;
+    if (!layer) return basic;
+    const MSLayer* host = layer.get();
+    const QString objectID = host->objectID();
+    basic.id = YLCommonUtils::formartIdWithIdentify(documentName, objectID, options.identifyByName);
+    if (YLCommonUtils::isSymbolInstance(host)) {
+        basic.symbolId = static_cast<const MSSymbolInstance*>(host)->symbolID();
+        if (const std::shared_ptr<MSSymbolMaster> master = YLCommonUtils::getSymbolMaster(document, host))
+            basic.symbolMasterId = master->objectID();
+    } else if (YLCommonUtils::isSymbolMaster(host)) {
+        basic.symbolId = static_cast<const MSSymbolMaster*>(host)->symbolID();
+        basic.symbolMasterId = objectID;
+    }
+    basic.sourceID = objectID;
+    basic.name = replaceUnsupportedCharacters(host->name());
+    basic.type = YLDesignUploadHelper::tranToWebType(host);
+    basic.realType = YLDesignUploadHelper::getLayerRealType(host);
+    if (isFramesHost() && YLCommonUtils::isGroupLayer(host)
+        && static_cast<const MSLayerGroup*>(host)->shouldGrowSizeOfGroupForInferredLayout())
+        basic.realType = QStringLiteral("Artboard");
+    basic.opacity = 1.0;
+    if (YLCommonUtils::isStyledLayer(host)) {
+        const MSStyle style = host->style();
+        if (style.isValid()) basic.opacity = style.contextSettings().opacity();
+    }
+    basic.imageID = QString();
+    if (basic.type == QStringLiteral("image")) {
+        if (const auto* bitmap = dynamic_cast<const MSBitmapLayer*>(host)) basic.imageID = QString::number(bitmap->imageHash());
+    }
+    if (options.artboardID != objectID && options.maskBounds) basic.maskType = QStringLiteral("down");
+    return basic;
+}
+
+void YLDesignUploadParseHelper::parseLayerFlowInfo(const std::shared_ptr<MSLayer>& layer, const YLModelLayerBound& bounds,
+                                                   const YLModelLayerParseOptions& options, const QString& documentName)
+{
+    if (!layer || !options.flows) return;
+    const std::optional<MSFlowConnection> connection = layer->flow();
+    // Hosts with canvas frames keep prototypes in another form; no link is recorded there.
+    if (!connection || isFramesHost()) return;
+    YLModelArtboardFlowData flow;
+    flow.targetId = YLCommonUtils::formartIdWithIdentify(documentName, connection->destinationArtboardID(), options.identifyByName);
+    if (connection->animationType() == -1) flow.animationType = QStringLiteral("none");
+    else flow.animationType = tableEntry(kAnimationTypes, connection->animationType());
+    if (connection->isBackAction()) flow.action = QStringLiteral("back-link");
+
+    YLModelArtboardFlow link;
+    link.top = bounds.top;
+    link.left = bounds.left;
+    link.width = bounds.width;
+    link.height = bounds.height;
+    link.interactionType = options.artboardID == layer->objectID() ? QStringLiteral("page") : QString();
+    link.flow = flow;
+    options.flows->append(link);
+}
+
+YLModelLayerSharedStyle YLDesignUploadParseHelper::parseLayerSharedStyle(const std::shared_ptr<MSLayer>& layer, MSDocument* document)
+{
+    YLModelLayerSharedStyle result;
+    const MSLayer* host = layer.get();
+    if (!host || hasNoStyleRecords(host) || YLCommonUtils::isExportFormats(host) || !YLCommonUtils::isStyledLayer(host)) return result;
+    MSDocumentData* data = document ? document->documentData() : host->documentData();
+    if (!data) return result;
+    const QString styleID = host->sharedStyleID();
+    if (styleID.isEmpty()) return result;
+    const bool isText = YLCommonUtils::isText(host);
+    const std::optional<MSSharedStyle> style = isText ? data->textStyleWithID(styleID) : data->layerStyleWithID(styleID);
+    if (!style) return result;
+    result.id = style->objectID();
+    result.name = style->name();
+    result.type = isText ? QStringLiteral("TextStyle") : QStringLiteral("LayerStyle");
+    return result;
+}
+
+QList<std::shared_ptr<MSLayer>> YLDesignUploadParseHelper::queryAllArtboardsByID(MSDocument* document, const QStringList& artboardIDs)
+{
+    QList<std::shared_ptr<MSLayer>> artboards;
+    MSDocumentData* data = document ? document->documentData() : nullptr;
+    for (const QString& id : artboardIDs) {
+        std::shared_ptr<MSLayer> layer = data ? data->layerWithID(id) : nullptr;
+        if (layer) artboards.append(layer);
+        else YL_LOG(QStringLiteral("not found artboard with ID: %1").arg(id));
+    }
+    return artboards;
+}
+
+YLModelLayerTextData YLDesignUploadParseHelper::parseLayerTextData(const std::shared_ptr<MSLayer>& layer, const QList<MSSwatch>& watches, bool isArm64)
+{
+    YLModelLayerTextData result;
+    const MSLayer* host = layer.get();
+    if (!host || hasNoStyleRecords(host) || YLCommonUtils::isExportFormats(host) || host->className() != QStringLiteral("MSTextLayer"))
+        return result;
+    const auto* text = static_cast<const MSTextLayer*>(host);
+    const QVariantList runs = text->attributedStringTree().value(QStringLiteral("attributes")).toList();
+
+    // The colour name comes from the layer's own style, so every run carries the same one.
+    std::optional<QString> colorName;
+    const YLHostJsonView layerColor = text->textStyleColorAttribute();
+    const QString layerSwatch = layerColor["swatchID"].toString();
+    if (layerColor.isObject() && !layerSwatch.isEmpty()) colorName = YLDesignUploadHelper::getSwatchColorName(layerSwatch, watches);
+    const double fixedLineHeight = text->lineHeight();
+    const double lineHeight = fixedLineHeight > 0 ? fixedLineHeight : YLCommonUtils::getDefaultLineHeight(host);
+    const QStringList& alignments = isArm64 ? kArm64Alignments : kAlignments;
+
+    QList<YLModelLayerTextStyle> styles;
+    styles.reserve(runs.size());
+    for (const QVariant& runValue : runs) {
+        const QVariantMap run = runValue.toMap();
+        YLModelLayerTextStyle style;
+        style.value = treeValue(run, "text").toString();
+        const QVariantMap paragraph = treeValue(treeValue(run, "NSParagraphStyle").toMap(), "style").toMap();
+        style.align = tableEntry(alignments, treeValue(paragraph, "alignment").toLongLong());
+
+        const QVariantMap font = treeValue(run, "NSFont").toMap();
+        const QVariantMap fontAttributes = treeValue(font, "attributes").toMap();
+        const QString fontNameAttribute = treeValue(fontAttributes, "NSFontNameAttribute").toString();
+        YLModelLayerTextStyleFont fontRecord;
+        const QString fontName = treeValue(font, "name").toString();
+        fontRecord.name = font.contains(QStringLiteral("name")) && !fontName.isNull() ? fontName : kDefaultFont;
+        if (font.contains(QStringLiteral("family"))) fontRecord.family = treeValue(font, "family").toString();
+        else if (font.contains(QStringLiteral("attributes"))) fontRecord.family = fontNameAttribute;
+        else fontRecord.family = kDefaultFont;
+        if (const std::optional<YLAppleFontWeight> weight = YLAppleFontHelper::fontNameAttributeToCSSFont(fontNameAttribute)) {
+            fontRecord.weight = weight->value;
+            fontRecord.fontWeight = weight->name;
+        } else {
+            YL_LOG(QStringLiteral("apple font map not found, NSFontNameAttribute: %1").arg(fontNameAttribute));
+            fontRecord.weight = 400;
+            fontRecord.fontWeight = QStringLiteral("Regular");
+        }
+        if (fontAttributes.contains(QStringLiteral("NSFontSizeAttribute")))
+            fontRecord.size = treeValue(fontAttributes, "NSFontSizeAttribute").toDouble();
+        YLModelColorVar color;
+        color.name = colorName;
+        color.type = kNormal;
+        const QString colorText = treeValue(treeValue(run, "MSAttributedStringColorAttribute").toMap(), "value").toString();
+        if (const std::optional<YLModelRgbaColor> value = YLCommonUtils::stringToRgbaColor(colorText)) color.value = *value;
+        fontRecord.color = color;
+        style.font = fontRecord;
+
+        YLModelLayerTextStyleSpace space;
+        space.lineHeight = lineHeight;
+        if (run.contains(QStringLiteral("NSKern"))) space.letterSpacing = treeValue(run, "NSKern").toDouble();
+        if (paragraph.contains(QStringLiteral("paragraphSpacing"))) space.paragraph = treeValue(paragraph, "paragraphSpacing").toDouble();
+        style.space = space;
+
+        YLModelLayerTextStyleFontStyles decorations;
+        decorations.underLine = run.contains(QStringLiteral("NSUnderline")) && treeValue(run, "NSUnderline").toLongLong() == 1;
+        decorations.lineThrough = run.contains(QStringLiteral("NSStrikethrough")) && treeValue(run, "NSStrikethrough").toLongLong() == 1;
+        style.fontStyles = decorations;
+        styles.append(style);
+    }
+    result.styles = styles;
+    return result;
+}
+
+QList<YLModelLayerFillDataColor> YLDesignUploadParseHelper::parseStyleFills(const QList<MSStyleFill>& fills, const QList<MSSwatch>& watches)
+{
+    QList<YLModelLayerFillDataColor> colors;
+    for (const MSStyleFill& fill : fills) {
+        if (!fill.isEnabled()) continue;
+        if (fill.fillType() == 0) {
+            const YLModelColorVar color = colorVar(fill.color(), watches);
+            YLModelLayerFillDataColor entry;
+            entry.type = color.type;
+            entry.name = color.name;
+            entry.value = *color.value;
+            colors.append(entry);
+        } else if (fill.fillType() == 1) {
+            const MSGradient gradient = fill.gradient();
+            YLModelLayerFillDataColor entry;
+            entry.type = tableEntry(kGradientTypes, gradient.gradientType());
+            YLModelGradientColor value = gradientColor(gradient);
+            if (fill.hasContextSettings()) value.opacity = fill.contextSettings().opacity();
+            entry.value = value;
+            colors.append(entry);
+        }
+    }
+    return colors;
+}
+
+YLModelLayerFillData YLDesignUploadParseHelper::parseLayerFillData(const std::shared_ptr<MSLayer>& layer, const QList<MSSwatch>& watches)
+{
+    YLModelLayerFillData result;
+    const MSLayer* host = layer.get();
+    if (!host || hasNoStyleRecords(host)) return result;
+    const MSStyle style = host->style();
+    QList<YLModelLayerFillDataColor> colors = style.isValid() ? parseStyleFills(style.fills(), watches) : QList<YLModelLayerFillDataColor>();
+    if (YLCommonUtils::isArtboard(host) && !isFramesHost()) {
+        if (const auto* artboard = dynamic_cast<const MSArtboardGroup*>(host); artboard && artboard->hasBackgroundColor()) {
+            const YLModelColorVar color = colorVar(artboard->backgroundColor(), watches);
+            YLModelLayerFillDataColor entry;
+            entry.type = kNormal;
+            entry.name = color.name;
+            entry.value = *color.value;
+            colors.append(entry);
+        }
+    }
+    if (!colors.isEmpty()) result.colors = colors;
+    return result;
+}
+
+YLModelLayerStrokeData YLDesignUploadParseHelper::parseLayerStrokeData(const std::shared_ptr<MSLayer>& layer, const QList<MSSwatch>& watches)
+{
+    YLModelLayerStrokeData result;
+    const MSLayer* host = layer.get();
+    if (!host || hasNoStyleRecords(host)) return result;
+    const MSStyle style = host->style();
+    result.dash = style.isValid() ? style.borderOptions().dashPattern() : QList<double>();
+
+    QList<YLModelLayerStrokeDataBorder> borders;
+    if (style.isValid()) {
+        for (const MSStyleBorder& border : style.borders()) {
+            if (!border.isEnabled()) continue;
+            YLModelLayerStrokeDataBorder entry;
+            if (border.fillType() == 0) {
+                const YLModelColorVar color = colorVar(border.color(), watches);
+                YLModelLayerStrokeDataBorderColor borderColor;
+                borderColor.type = color.type;
+                borderColor.name = color.name;
+                borderColor.value = *color.value;
+                entry.color = borderColor;
+            } else if (border.fillType() == 1) {
+                const MSGradient gradient = border.gradient();
+                YLModelLayerStrokeDataBorderColor borderColor;
+                borderColor.type = tableEntry(kGradientTypes, gradient.gradientType());
+                borderColor.value = gradientColor(gradient);
+                entry.color = borderColor;
+            }
+            entry.type = tableEntry(kBorderPositions, border.position());
+            entry.strokeWidth = border.thickness();
+            borders.append(entry);
+        }
+    }
+    if (!borders.isEmpty()) result.borders = borders;
+
+    if (YLCommonUtils::isShapePathLayer(host)) {
+        QList<double> radii;
+        bool rounded = false;
+        for (const MSCurvePoint& point : static_cast<const MSShapePathLayer*>(host)->points()) {
+            const double radius = point.cornerRadius();
+            radii.append(radius);
+            if (radius != 0 || std::isnan(radius)) rounded = true;
+        }
+        if (rounded && (radii.size() == 4 || radii.size() == 1)) {
+            while (radii.size() < 4) radii.append(radii.first());
+            radii.swapItemsAt(1, 3);
+            result.radius = radii;
+        }
+    }
+    return result;
+}
+
+YLModelLayerEffectData YLDesignUploadParseHelper::parseLayerEffectData(const std::shared_ptr<MSLayer>& layer, const QList<MSSwatch>& watches)
+{
+    YLModelLayerEffectData result;
+    const MSLayer* host = layer.get();
+    if (!host || hasNoStyleRecords(host) || YLCommonUtils::isExportFormats(host)) return result;
+    const MSStyle style = host->style();
+    const bool framesHost = isFramesHost();
+
+    QList<YLModelLayerEffectDataShadow> shadows;
+    auto addShadow = [&](const MSStyleShadow& shadow, bool inner) {
+        YLModelLayerEffectDataShadow entry;
+        entry.type = inner ? QStringLiteral("inside") : QStringLiteral("outside");
+        entry.offsetX = shadow.offsetX();
+        entry.offsetY = shadow.offsetY();
+        entry.blur = shadow.blurRadius();
+        entry.spread = shadow.spread();
+        entry.color = colorVar(shadow.color(), watches);
+        shadows.append(entry);
+    };
+    if (style.isValid()) {
+        if (framesHost) {
+            for (const MSStyleShadow& shadow : style.dropShadows()) {
+                if (shadow.isEnabled()) addShadow(shadow, shadow.isInnerShadow());
+            }
+        } else {
+            for (const MSStyleShadow& shadow : style.shadows()) {
+                if (shadow.isEnabled()) addShadow(shadow, false);
+            }
+            for (const MSStyleShadow& shadow : style.innerShadows()) {
+                if (shadow.isEnabled()) addShadow(shadow, true);
+            }
+        }
+    }
+    result.shadows = shadows;
+
+    auto blurRecord = [](const MSStyleBlur& blur) {
+        YLModelLayerEffectDataBlur entry;
+        entry.radius = blur.radius();
+        entry.blurType = tableEntry(kBlurTypes, blur.type());
+        entry.motionAngle = blur.motionAngle();
+        entry.enabled = true;
+        YLModelLayerEffectDataBlurCenter center;
+        center.x = blur.center().x();
+        center.y = blur.center().y();
+        entry.center = center;
+        return entry;
+    };
+    if (!style.isValid()) return result;
+    if (framesHost) {
+        const std::optional<QList<MSStyleBlur>> blurs = style.blurs();
+        if (!blurs) return result;
+        for (const MSStyleBlur& blur : *blurs) {
+            if (blur.isEnabled()) result.blur = blurRecord(blur);
+        }
+    } else if (const std::optional<MSStyleBlur> blur = style.blur(); blur && blur->isEnabled()) {
+        result.blur = blurRecord(*blur);
+    }
+    return result;
+}

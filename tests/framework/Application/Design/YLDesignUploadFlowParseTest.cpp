@@ -1,0 +1,321 @@
+#include "YLDesignParseHarness.h"
+
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowDefines.h"
+
+#include "YLCore/YLI18n.h"
+#include "support/YLTestSupport.h"
+
+#include "model/MSDocument.h"
+#include "model/MSLayer.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QFile>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kSymbols = QStringLiteral("design/design-symbols-v146.sketch");
+
+QString symbolsPath() { return YLTestSupport::testDataPath(kSymbols); }
+
+// Three artboards to parse, in this order.
+QStringList threeArtboards(YLDesignParseHarness& harness)
+{
+    return {harness.layerNamed(QStringLiteral("Home"))->objectID(), harness.layerNamed(QStringLiteral("Detail"))->objectID(),
+            harness.layerNamed(QStringLiteral("Home"))->objectID()};
+}
+
+class YLDesignUploadFlowParseTest : public testing::Test
+{
+protected:
+    void SetUp() override { setTestHostVersion(QStringLiteral("2025.2.1")); }
+};
+
+TEST_F(YLDesignUploadFlowParseTest, ReportsProgressPerArtboardThenCallsBackOnceWithResultsInListOrder)
+{
+    YLDesignParseHarness harness(symbolsPath());
+    ASSERT_TRUE(harness.isOpen());
+    harness.param->artboards = threeArtboards(harness);
+
+    EXPECT_EQ(harness.run(), YLDesignParseHarness::Ending::Done);
+
+    const QList<YLDesignParseHarness::ProgressRow> expected{{"parse", 3, 1}, {"parse", 3, 2}, {"parse", 3, 3}};
+    EXPECT_EQ(harness.progress, expected);
+    EXPECT_EQ(harness.callbacks, 1);
+    ASSERT_EQ(harness.data->artboardInfos.size(), 3);
+    EXPECT_EQ(harness.data->artboardInfos[0]->name, QStringLiteral("Home"));
+    EXPECT_EQ(harness.data->artboardInfos[1]->name, QStringLiteral("Detail"));
+    EXPECT_EQ(harness.data->artboardInfos[2]->name, QStringLiteral("Home"));
+    EXPECT_TRUE(harness.failures.isEmpty());
+}
+
+struct GateRow
+{
+    const char* name;
+    QList<QSizeF> sizes; // the frames of the chosen artboards, in order
+    YLDesignParseHarness::Ending ending;
+    int flagged;         // which artboard the failure or question names, -1 for none
+    friend void PrintTo(const GateRow& row, std::ostream* os) { *os << row.name; }
+};
+
+class YLDesignUploadFlowParseGateTest : public YLDesignUploadFlowParseTest, public testing::WithParamInterface<GateRow> {};
+
+TEST_P(YLDesignUploadFlowParseGateTest, RefusesTooLargeArtboardsAndAsksAboutVeryLargeOnes)
+{
+    const GateRow& row = GetParam();
+    YLDesignParseHarness harness(symbolsPath());
+    ASSERT_TRUE(harness.isOpen());
+    const std::shared_ptr<MSLayer> home = harness.layerNamed(QStringLiteral("Home"));
+    const std::shared_ptr<MSLayer> detail = harness.layerNamed(QStringLiteral("Detail"));
+    const QList<std::shared_ptr<MSLayer>> artboards{home, detail};
+    harness.param->artboards.clear();
+    for (int i = 0; i < row.sizes.size(); ++i) {
+        artboards[i]->setFrame(QRectF(QPointF(i * 100000.0, 0), row.sizes[i]));
+        harness.param->artboards.append(artboards[i]->objectID());
+    }
+
+    EXPECT_EQ(harness.run(), row.ending);
+
+    const QString flaggedName = row.flagged < 0 ? QString() : artboards[row.flagged]->name();
+    if (row.ending == YLDesignParseHarness::Ending::Failed) {
+        ASSERT_EQ(harness.failures.size(), 1);
+        const QVariantMap failure = harness.failures.first();
+        EXPECT_EQ(failure.value("type").toString(), DESIGN_UPLOAD_FAILURE_DISCONTINUE);
+        EXPECT_EQ(failure.value("title").toString(), YLI18n::localizedString("design_upload_flow_error_parse_title"));
+        EXPECT_TRUE(failure.value("desc").toString().contains(flaggedName));
+        EXPECT_FALSE(failure.contains("error"));
+        EXPECT_TRUE(harness.questions.isEmpty());
+    } else if (row.ending == YLDesignParseHarness::Ending::Asked) {
+        EXPECT_EQ(harness.questions, QStringList{flaggedName});
+        EXPECT_TRUE(harness.failures.isEmpty());
+    } else {
+        EXPECT_TRUE(harness.failures.isEmpty());
+        EXPECT_TRUE(harness.questions.isEmpty());
+    }
+    // Neither a refusal nor the question parses anything.
+    if (row.ending != YLDesignParseHarness::Ending::Done) {
+        EXPECT_TRUE(harness.progress.isEmpty());
+        EXPECT_EQ(harness.callbacks, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, YLDesignUploadFlowParseGateTest, testing::Values(
+    GateRow{"HardGateBeatsAnEarlierQuestion", {{30000, 100}, {50000, 100}}, YLDesignParseHarness::Ending::Failed, 1},
+    GateRow{"WidthOf40000IsRefused", {{40000, 100}}, YLDesignParseHarness::Ending::Failed, 0},
+    GateRow{"HeightOf25000IsRefused", {{100, 25000}}, YLDesignParseHarness::Ending::Failed, 0},
+    GateRow{"JustUnderTheLimitAsks", {{39999, 24999}}, YLDesignParseHarness::Ending::Asked, 0},
+    GateRow{"HeightOf20000Asks", {{100, 100}, {100, 20000}}, YLDesignParseHarness::Ending::Asked, 1},
+    GateRow{"JustUnder20000Parses", {{19999.5, 19999.5}}, YLDesignParseHarness::Ending::Done, -1}),
+    [](const testing::TestParamInfo<GateRow>& row) { return std::string(row.param.name); });
+
+TEST_F(YLDesignUploadFlowParseTest, GoingOnAfterTheQuestionParsesTheSameListAsAPassWithoutIt)
+{
+    YLDesignParseHarness asked(symbolsPath());
+    ASSERT_TRUE(asked.isOpen());
+    asked.layerNamed(QStringLiteral("Detail"))->setFrame(QRectF(400, 0, 375, 20000));
+    ASSERT_EQ(asked.run(), YLDesignParseHarness::Ending::Asked);
+    ASSERT_EQ(asked.continueAfterQuestion(), YLDesignParseHarness::Ending::Done);
+
+    YLDesignParseHarness plain(symbolsPath());
+    plain.layerNamed(QStringLiteral("Detail"))->setFrame(QRectF(400, 0, 375, 20000));
+    plain.collectArtboards();
+    ASSERT_EQ(plain.continueAfterQuestion(), YLDesignParseHarness::Ending::Done);
+
+    ASSERT_EQ(asked.data->artboardInfos.size(), 2);
+    ASSERT_EQ(plain.data->artboardInfos.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(asked.data->artboardInfos[i]->content_hash, plain.data->artboardInfos[i]->content_hash);
+        const QString id = *asked.data->artboardInfos[i]->artboardID;
+        EXPECT_EQ(asked.fileOf(id), plain.fileOf(id));
+    }
+}
+
+TEST_F(YLDesignUploadFlowParseTest, AnEmptyListCallsBackAtOnce)
+{
+    YLDesignParseHarness harness(symbolsPath());
+    ASSERT_TRUE(harness.isOpen());
+    harness.param->artboards.clear();
+
+    EXPECT_EQ(harness.run(), YLDesignParseHarness::Ending::Done);
+    EXPECT_EQ(harness.callbacks, 1);
+    EXPECT_TRUE(harness.data->artboardInfos.isEmpty());
+    EXPECT_TRUE(harness.progress.isEmpty());
+}
+
+TEST_F(YLDesignUploadFlowParseTest, AnArtboardMissingFromTheCopyFailsTheParse)
+{
+    YLDesignParseHarness harness(symbolsPath());
+    ASSERT_TRUE(harness.isOpen());
+    harness.param->artboards.insert(1, QStringLiteral("GONE-ARTBOARD"));
+
+    EXPECT_EQ(harness.run(), YLDesignParseHarness::Ending::Failed);
+    ASSERT_EQ(harness.failures.size(), 1);
+    EXPECT_EQ(harness.failures.first().value("type").toString(), DESIGN_UPLOAD_FAILURE_PARSE_ERROR);
+    EXPECT_TRUE(harness.failures.first().value("desc").toString().contains("GONE-ARTBOARD"));
+    EXPECT_TRUE(harness.progress.isEmpty());
+}
+
+TEST_F(YLDesignUploadFlowParseTest, CancellingDuringTheSecondArtboardStopsBetweenLayers)
+{
+    YLDesignParseHarness harness(symbolsPath());
+    ASSERT_TRUE(harness.isOpen());
+    harness.param->artboards = threeArtboards(harness);
+    QStringList seenAfterCancel;
+    std::atomic<bool> cancelled = false;
+
+    const YLDesignParseHarness::Ending ending = harness.run([&](YLDesignUploadFlowParse& step) {
+        step.setLayerCheckForTesting([&](const MSLayer& layer) {
+            if (cancelled) seenAfterCancel.append(layer.name());
+            // The user cancels while the walk is inside the second artboard.
+            if (layer.name() == QStringLiteral("Empty Group")) {
+                harness.data->isCancel = true;
+                cancelled = true;
+            }
+        });
+    });
+
+    EXPECT_EQ(ending, YLDesignParseHarness::Ending::Stopped);
+    EXPECT_TRUE(seenAfterCancel.isEmpty());
+    EXPECT_EQ(harness.callbacks, 0);
+    EXPECT_TRUE(harness.data->artboardInfos.isEmpty());
+    EXPECT_LE(harness.progress.size(), 1);
+    // The third artboard (the first one again) was never written anew: only the first pass's file exists.
+    EXPECT_TRUE(harness.failures.isEmpty());
+}
+
+TEST_F(YLDesignUploadFlowParseTest, AFullDiskIsReportedWithTheDiskSpaceTexts)
+{
+    YLDesignParseHarness harness(symbolsPath());
+    ASSERT_TRUE(harness.isOpen());
+    int writes = 0;
+
+    const YLDesignParseHarness::Ending ending = harness.run([&](YLDesignUploadFlowParse& step) {
+        step.setFileWriterForTesting([&](const QString&, const QByteArray&) -> YLResult<void> {
+            ++writes;
+            return YLError{28, QStringLiteral("No space left on device")};
+        });
+    });
+
+    EXPECT_EQ(ending, YLDesignParseHarness::Ending::Failed);
+    EXPECT_EQ(writes, 1);
+    ASSERT_EQ(harness.failures.size(), 1);
+    const QVariantMap failure = harness.failures.first();
+    EXPECT_EQ(failure.value("type").toString(), DESIGN_UPLOAD_FAILURE_PARSE_ERROR);
+    EXPECT_EQ(failure.value("title").toString(), YLI18n::localizedString("common_http_error_28_title"));
+    EXPECT_EQ(failure.value("desc").toString(), YLI18n::localizedString("common_http_error_28_desc"));
+    EXPECT_NE(failure.value("title").toString(), QStringLiteral("common_http_error_28_title"));
+    EXPECT_TRUE(harness.progress.isEmpty());
+    EXPECT_EQ(harness.callbacks, 0);
+}
+
+TEST_F(YLDesignUploadFlowParseTest, AnUnwritableFolderFailsTheArtboard)
+{
+    YLDesignParseHarness harness(symbolsPath());
+    ASSERT_TRUE(harness.isOpen());
+    harness.param->jsonFileDirPath = QDir(YLTestSupport::homePath()).filePath(QStringLiteral("no/such/folder"));
+
+    EXPECT_EQ(harness.run(), YLDesignParseHarness::Ending::Failed);
+    ASSERT_EQ(harness.failures.size(), 1);
+    EXPECT_EQ(harness.failures.first().value("type").toString(), DESIGN_UPLOAD_FAILURE_PARSE_ERROR);
+    EXPECT_TRUE(harness.failures.first().value("desc").toString().contains(QStringLiteral("Home")));
+    EXPECT_EQ(harness.callbacks, 0);
+}
+
+TEST_F(YLDesignUploadFlowParseTest, ALayerThatThrowsFailsTheRunWithItsName)
+{
+    YLDesignParseHarness harness(symbolsPath());
+    ASSERT_TRUE(harness.isOpen());
+
+    const YLDesignParseHarness::Ending ending = harness.run([](YLDesignUploadFlowParse& step) {
+        step.setLayerCheckForTesting([](const MSLayer& layer) {
+            if (layer.name() == QStringLiteral("Masked Square")) throw std::runtime_error("broken layer");
+        });
+    });
+
+    EXPECT_EQ(ending, YLDesignParseHarness::Ending::Failed);
+    ASSERT_EQ(harness.failures.size(), 1);
+    const QVariantMap failure = harness.failures.first();
+    EXPECT_EQ(failure.value("type").toString(), DESIGN_UPLOAD_FAILURE_PARSE_ERROR);
+    EXPECT_TRUE(failure.value("desc").toString().contains(QStringLiteral("Masked Square")));
+    EXPECT_EQ(failure.value("error").toString(), QStringLiteral("broken layer"));
+    // The run cancelled on the failure: the artboard's late result is dropped and nothing calls back.
+    EXPECT_EQ(harness.callbacks, 0);
+    EXPECT_TRUE(harness.data->artboardInfos.isEmpty());
+}
+
+TEST_F(YLDesignUploadFlowParseTest, FilesAreNamedByObjectIdEvenWhenClientIdsAreDigests)
+{
+    YLDesignParseHarness harness(symbolsPath());
+    ASSERT_TRUE(harness.isOpen());
+    harness.param->identifyByName = true;
+
+    ASSERT_EQ(harness.run(), YLDesignParseHarness::Ending::Done);
+    const YLModelArtboardInfoPtr home = harness.resultNamed(QStringLiteral("Home"));
+    ASSERT_TRUE(home);
+    EXPECT_NE(home->clientID, home->artboardID);
+    EXPECT_EQ(home->clientID->size(), 40);
+    EXPECT_EQ(harness.jsonOf(*home->artboardID).value("clientID").toString(), *home->clientID);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(YLDesignUploadFlowParseTest, AnArtboardWithoutItsCopyRecordSitsAtTheOriginWithoutAPage)
+{
+    YLDesignParseHarness harness(symbolsPath());
+    ASSERT_TRUE(harness.isOpen());
+    harness.collectArtboards();
+    const QString homeID = harness.layerNamed(QStringLiteral("Home"))->objectID();
+    harness.data->parseArtboardInfos.remove(homeID);
+
+    ASSERT_EQ(harness.run(), YLDesignParseHarness::Ending::Done);
+    const QJsonObject home = harness.jsonOf(homeID);
+    EXPECT_FALSE(home.contains("pageID"));
+    EXPECT_FALSE(home.contains("pageName"));
+    EXPECT_EQ(home.value("positionX").toDouble(-1), 0.0);
+    EXPECT_EQ(home.value("positionY").toDouble(-1), 0.0);
+    EXPECT_EQ(harness.resultNamed(QStringLiteral("Home"))->pageID, std::nullopt);
+}
+
+TEST_F(YLDesignUploadFlowParseTest, AnArtboardWithoutAnyExportJobCountsMinusOneSlices)
+{
+    YLDesignParseHarness harness(YLTestSupport::testDataPath(QStringLiteral("design/design-units-v146.sketch")));
+    ASSERT_TRUE(harness.isOpen());
+    const std::shared_ptr<MSLayer> crowd = harness.layerNamed(QStringLiteral("Big Crowd"));
+    // Without a width the artboard has no image of its own, and none of its layers is exported.
+    crowd->setFrame(QRectF(1000, 0, 0, 10));
+    harness.param->artboards = {crowd->objectID()};
+
+    ASSERT_EQ(harness.run(), YLDesignParseHarness::Ending::Done);
+    const YLModelArtboardInfoPtr info = harness.resultNamed(QStringLiteral("Big Crowd"));
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->exports->isEmpty());
+    EXPECT_EQ(info->slicesCount, -1);
+    EXPECT_EQ(harness.jsonOf(crowd->objectID()).value("slicesCount").toInt(), -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(YLDesignUploadFlowParseFileTest, WritesReplacesAndReportsTheSystemError)
+{
+    const QString folder = YLTestSupport::homePath();
+    const QString path = QDir(folder).filePath(QStringLiteral("A1.json"));
+    ASSERT_TRUE(YLDesignUploadFlowParse::writeFile(path, "{\"a\":1}"));
+    ASSERT_TRUE(YLDesignUploadFlowParse::writeFile(path, "{}"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("{}"));
+    // Nothing is left behind beside the file.
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("A1.json*")}, QDir::Files), QStringList{QStringLiteral("A1.json")});
+
+    const YLResult<void> missing = YLDesignUploadFlowParse::writeFile(QDir(folder).filePath(QStringLiteral("no/A1.json")), "{}");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().code, ENOENT);
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+#include "YLDesignParseHarness.h"
+
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadGetLayerBounds.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadHelper.h"
+
+#include "Application/Common/YLCommonUtils.h"
+
+#include "support/YLTestSupport.h"
+
+#include "model/MSDocument.h"
+#include "model/MSLayer.h"
+#include "model/MSLayerGroup.h"
+#include "model/MSRect.h"
+
+namespace {
+
+QString unitsPath() { return YLTestSupport::testDataPath(QStringLiteral("design/design-units-v146.sketch")); }
+QString symbolsPath() { return YLTestSupport::testDataPath(QStringLiteral("design/design-symbols-v146.sketch")); }
+
+YLModelLayerBound bound(double left, double top, double width, double height)
+{
+    YLModelLayerBound b;
+    b.left = left;
+    b.top = top;
+    b.width = width;
+    b.height = height;
+    return b;
+}
+
+void expectBound(const YLModelLayerBound& actual, const YLModelLayerBound& expected)
+{
+    EXPECT_DOUBLE_EQ(actual.left, expected.left);
+    EXPECT_DOUBLE_EQ(actual.top, expected.top);
+    EXPECT_DOUBLE_EQ(actual.width, expected.width);
+    EXPECT_DOUBLE_EQ(actual.height, expected.height);
+}
+
+TEST(YLDesignUploadHelperTest, ClipsBoundsToTheMask)
+{
+    const YLModelLayerBound mask = bound(0, 0, 100, 100);
+    struct Row { const char* name; YLModelLayerBound in; YLModelLayerBound out; };
+    for (const Row& row : {Row{"Inside", bound(10, 10, 20, 20), bound(10, 10, 20, 20)},
+                           Row{"Overlapping", bound(90, -10, 20, 30), bound(90, 0, 10, 20)},
+                           Row{"RightOfTheMask", bound(150, 10, 20, 20), bound(100, 10, 0, 20)},
+                           Row{"Around", bound(-10, -10, 200, 200), bound(0, 0, 100, 100)}}) {
+        SCOPED_TRACE(row.name);
+        expectBound(YLDesignUploadHelper::getMaskedBounds(row.in, mask), row.out);
+    }
+}
+
+TEST(YLDesignUploadHelperTest, FindsTheMaskOfEachSiblingUntilTheChainBreaks)
+{
+    setTestHostVersion(QStringLiteral("2025.2.1"));
+    YLDesignParseHarness harness(symbolsPath());
+    ASSERT_TRUE(harness.isOpen());
+    const auto* masked = dynamic_cast<MSLayerGroup*>(harness.layerNamed(QStringLiteral("Masked")).get());
+    ASSERT_TRUE(masked);
+    const QList<std::shared_ptr<MSLayer>> siblings = masked->layers(); // Mask Oval, Masked Square, Unmasked Square
+    ASSERT_EQ(siblings.size(), 3);
+
+    EXPECT_FALSE(YLDesignUploadHelper::getLayerMask(siblings, 1));
+    EXPECT_EQ(YLDesignUploadHelper::getLayerMask(siblings, 2), siblings[0]);
+    EXPECT_FALSE(YLDesignUploadHelper::getLayerMask(siblings, 3)); // it breaks the chain itself
+    siblings[2]->setShouldBreakMaskChain(false);
+    EXPECT_EQ(YLDesignUploadHelper::getLayerMask(siblings, 3), siblings[0]);
+    siblings[1]->setShouldBreakMaskChain(true);
+    EXPECT_FALSE(YLDesignUploadHelper::getLayerMask(siblings, 2));
+    EXPECT_FALSE(YLDesignUploadHelper::getLayerMask(siblings, 3));
+}
+
+TEST(YLDesignUploadHelperTest, ChoosesTheLayersToParse)
+{
+    for (const char* version : {"101", "2025.2.1"}) {
+        SCOPED_TRACE(version);
+        setTestHostVersion(QString::fromLatin1(version));
+        YLDesignParseHarness units(unitsPath());
+        YLDesignParseHarness symbols(symbolsPath());
+        ASSERT_TRUE(units.isOpen() && symbols.isOpen());
+        EXPECT_FALSE(YLDesignUploadHelper::isNeedParse(units.layerNamed("-yalvo-skip").get()));
+        EXPECT_TRUE(YLDesignUploadHelper::isNeedParse(units.layerNamed("ends -yalvo-").get()));
+        EXPECT_FALSE(YLDesignUploadHelper::isNeedParse(symbols.layerNamed("Hidden").get()));
+        EXPECT_TRUE(YLDesignUploadHelper::isNeedParse(units.layerNamed("Plain Slice").get()));
+        EXPECT_TRUE(YLDesignUploadHelper::isNeedParse(units.layerNamed("Hotspot").get()));
+        // An empty group is skipped only by hosts before canvas frames.
+        EXPECT_EQ(YLDesignUploadHelper::isNeedParse(symbols.layerNamed("Empty Group").get()), QLatin1String(version) != "101");
+    }
+}
+
+TEST(YLDesignUploadHelperTest, NamesLayerTypes)
+{
+    setTestHostVersion(QStringLiteral("101"));
+    YLDesignParseHarness harness(symbolsPath());
+    ASSERT_TRUE(harness.isOpen());
+    struct Row { const char* layer; const char* realType; std::optional<QString> webType; };
+    for (const Row& row : {Row{"Home", "Artboard", QStringLiteral("group")}, Row{"Masked", "Group", QStringLiteral("group")},
+                           Row{"Mask Oval", "mask", QStringLiteral("mask")}, Row{"Masked Square", "ShapePath", QStringLiteral("rect")},
+                           Row{"Title", "Text", QStringLiteral("text")}, Row{"Button", "SymbolMaster", std::nullopt},
+                           Row{"Confirm", "SymbolInstance", QStringLiteral("symbol")}, Row{"Card Slice", "MSSliceLayer", std::nullopt}}) {
+        SCOPED_TRACE(row.layer);
+        const std::shared_ptr<MSLayer> layer = harness.layerNamed(QString::fromLatin1(row.layer));
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(YLDesignUploadHelper::getLayerRealType(layer.get()), QString::fromLatin1(row.realType));
+        EXPECT_EQ(YLDesignUploadHelper::tranToWebType(layer.get()), row.webType);
+    }
+}
+
+TEST(YLDesignUploadHelperTest, CopiesWithoutIdsKeepNamesStylesAndBounds)
+{
+    auto child = std::make_shared<YLModelLayerData>();
+    child->basic = YLModelLayerBasic{};
+    child->basic->id = QStringLiteral("C");
+    child->basic->name = QStringLiteral("Child");
+    child->basic->libraryID = QStringLiteral("L");
+    child->slice = QStringLiteral("C_slice");
+    child->bounds = bound(1, 2, 3, 4);
+    child->sharedStyle = YLModelLayerSharedStyle{QStringLiteral("S"), QStringLiteral("Style"), QStringLiteral("LayerStyle")};
+    child->children = QList<YLModelLayerDataPtr>();
+
+    const QList<YLModelLayerDataPtr> copies = YLDesignUploadHelper::cloneLayerData({child});
+    ASSERT_EQ(copies.size(), 1);
+    const YLModelLayerData& copy = *copies.first();
+    EXPECT_EQ(copy.basic->id, QString());
+    EXPECT_EQ(copy.basic->sourceID, QString());
+    EXPECT_EQ(copy.basic->name, QStringLiteral("Child"));
+    EXPECT_FALSE(copy.basic->libraryID);
+    EXPECT_EQ(copy.slice, QString());
+    EXPECT_FALSE(copy.URL);
+    expectBound(*copy.bounds, *child->bounds);
+    EXPECT_EQ(copy.sharedStyle->id, QString());
+    EXPECT_EQ(copy.sharedStyle->name, QStringLiteral("Style"));
+    // An empty child list is left out of the copy.
+    EXPECT_FALSE(copy.children);
+}
+
+TEST(YLDesignUploadGetLayerBoundsTest, ExtentOfChildrenLeavesMasksOut)
+{
+    auto record = [](double left, double top, double width, double height, const char* type) {
+        auto data = std::make_shared<YLModelLayerData>();
+        data->basic = YLModelLayerBasic{};
+        data->basic->type = QString::fromLatin1(type);
+        data->bounds = bound(left, top, width, height);
+        return data;
+    };
+    EXPECT_EQ(YLDesignUploadGetLayerBounds::getAbsoluteRectByChildren({record(10, 10, 10, 10, "rect"), record(30, 5, 10, 10, "text"),
+                                                                       record(-100, -100, 500, 500, "mask")}),
+              QRectF(10, 5, 30, 15));
+    const QRectF empty = YLDesignUploadGetLayerBounds::getAbsoluteRectByChildren({});
+    EXPECT_EQ(empty.x(), 9999999999.0);
+    EXPECT_EQ(empty.width(), -9999999999.0 - 9999999999.0);
+}
+
+TEST(YLDesignUploadGetLayerBoundsTest, InfluenceGrowsByBordersShadowsAndBlurs)
+{
+    setTestHostVersion(QStringLiteral("101"));
+    YLDesignParseHarness harness(unitsPath());
+    ASSERT_TRUE(harness.isOpen());
+    struct Row { const char* layer; double left, top, right, bottom; };
+    // Growth on each side beyond the layer's own rectangle.
+    const double c30 = std::cos(30 * M_PI / 180);
+    for (const Row& row : {Row{"Borders", 5, 5, 5, 5},                 // centre 10 gives 5, outside 4 gives 4: the larger wins
+                           Row{"Shadows", 0, 4, 14, 4},                // offset (10, 0), blur 4; the inner and disabled ones count nothing
+                           Row{"Zoom Blur", 40, 40, 40, 40},           // zoom radius 10
+                           Row{"Disabled Blur", 0, 0, 0, 0},
+                           Row{"Rotated 90", 2, 2, 2, 2},
+                           Row{"Rotated 45", 2, 2, 2, 2},
+                           Row{"Rotated 30", 2 / c30, 2 / c30, 2 / c30, 2 / c30}}) {
+        SCOPED_TRACE(row.layer);
+        const std::shared_ptr<MSLayer> layer = harness.layerNamed(QString::fromLatin1(row.layer));
+        ASSERT_TRUE(layer);
+        const QRectF own = YLDesignUploadGetLayerBounds::getAbsoluteRect(layer.get());
+        const QRectF influence = YLDesignUploadGetLayerBounds::getAbsoluteInfluenceRect(layer.get());
+        EXPECT_NEAR(own.left() - influence.left(), row.left, 1e-9);
+        EXPECT_NEAR(own.top() - influence.top(), row.top, 1e-9);
+        EXPECT_NEAR(influence.right() - own.right(), row.right, 1e-9);
+        EXPECT_NEAR(influence.bottom() - own.bottom(), row.bottom, 1e-9);
+    }
+}
+
+TEST(YLDesignUploadGetLayerBoundsTest, RotatedRectangleBoundingBox)
+{
+    const QRectF turned = YLDesignUploadGetLayerBounds::getRotateRect(QRectF(0, 0, 100, 40), 90);
+    EXPECT_NEAR(turned.width(), 40, 1e-9);
+    EXPECT_NEAR(turned.height(), 100, 1e-9);
+    EXPECT_EQ(YLDesignUploadGetLayerBounds::getRotateRect(QRectF(1, 2, 3, 4), 0), QRectF(1, 2, 3, 4));
+}
+
+} // namespace
+
+namespace {
+
+TEST(YLDesignUploadHelperBoundsTest, AnExportedBlurredLayerTakesTheSizeOfItsImageAroundItsCentre)
+{
+    setTestHostVersion(QStringLiteral("2025.2.1"));
+    YLDesignParseHarness harness(unitsPath());
+    ASSERT_TRUE(harness.isOpen());
+    const std::shared_ptr<MSLayer> layer = harness.layerNamed(QStringLiteral("Exported Blur")); // 40 x 40 at (50, 100)
+    ASSERT_TRUE(layer);
+    const YLModelLayerBound artboard = bound(0, 0, 400, 400);
+
+    const YLModelLayerBound plain = YLDesignUploadHelper::getLayerBounds(layer, artboard, artboard, false, harness.document());
+    expectBound(plain, bound(50, 100, 40, 40));
+
+    const YLModelLayerBound marked = YLDesignUploadHelper::getLayerBounds(layer, artboard, artboard, true, harness.document());
+    const QSize image = YLCommonUtils::getSliceRealSizeFromImage(
+        YLCommonUtils::layerExporter(layer, harness.document(), QStringLiteral("png"), {1.0}, false, MSRect()), QStringLiteral("png"), 1.0);
+    ASSERT_FALSE(image.isEmpty());
+    EXPECT_DOUBLE_EQ(marked.width, image.width());
+    EXPECT_DOUBLE_EQ(marked.height, image.height());
+    EXPECT_GT(marked.width, 40);
+    EXPECT_DOUBLE_EQ(marked.left + marked.width / 2, 70);
+    EXPECT_DOUBLE_EQ(marked.top + marked.height / 2, 120);
+}
+
+} // namespace
