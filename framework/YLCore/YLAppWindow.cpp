@@ -224,3 +224,14 @@ bool YLAppWindow::mainWindowIsDocumentWindow()
     const QWidget* main = QApplication::activeWindow();
     return main && qstrcmp(main->metaObject()->className(), "MSDocumentWindow") == 0;
 }
+
+void YLAppWindow::keepViewModel(QPointer<QObject>& slot, QObject* viewModel)
+{
+    if (viewModel == slot)
+        return;
+    if (slot)
+        slot->deleteLater();
+    slot = viewModel;
+    if (viewModel)
+        viewModel->setParent(this);
+}

@@ -74,6 +74,9 @@ protected:
     void presentAssetsScene();
     QWidget* createMessageBoxView();
     void setFrame(const QRectF& frame) { m_frame = frame; }
+    // Keeps a view model that outlives its pages in `slot`, owned by this window; the previous one is
+    // released once control is back in the event loop, since its page may still be running.
+    void keepViewModel(QPointer<QObject>& slot, QObject* viewModel);
 
     bool windowShouldClose();
     void windowWillClose();

@@ -26,12 +26,5 @@ void YLAssetWindow::showWindow()
 
 void YLAssetWindow::setHomeViewModel(QObject* viewModel)
 {
-    if (viewModel == m_homeViewModel)
-        return;
-    // Released once control is back in the event loop: its page may still be running.
-    if (m_homeViewModel)
-        m_homeViewModel->deleteLater();
-    m_homeViewModel = viewModel;
-    if (viewModel)
-        viewModel->setParent(this);
+    keepViewModel(m_homeViewModel, viewModel);
 }
