@@ -103,6 +103,12 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "yalvo-bench-export: the document has no artboards\n");
         return 1;
     }
+    // Largest first, so that no thread is left with a big export at the end.
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+        const QSizeF sa = a.artboard->frame().rect().size() * a.scale;
+        const QSizeF sb = b.artboard->frame().rect().size() * b.scale;
+        return sa.width() * sa.height() > sb.width() * sb.height();
+    });
     const int count = int(jobs.size());
 
     // The pixels of every export, made once, for the encode-only side.

@@ -1,24 +1,54 @@
 #include "model/YLHostGeometry.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 
 namespace {
 
-// Numbers as the host writes them, exponents included ("1e-05").
+// Numbers as the host writes them, exponents included ("1e-05"): each run of the form
+// [-+]?(digits[.digits]|.digits)([eE][-+]?digits)? is one number, everything else separates them.
+// Scanned by hand: points are read for every curve of every drawing, so this must be fast and lock-free.
 std::optional<QList<double>> numbersIn(const QString& text, int expected)
 {
-    static const QRegularExpression number(QStringLiteral(R"([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)"));
+    const QByteArray latin = text.toLatin1();
+    const char* const begin = latin.constData();
+    const char* const end = begin + latin.size();
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     QList<double> values;
-    auto matches = number.globalMatch(text);
-    while (matches.hasNext()) {
-        bool ok = false;
-        const double value = QLocale::c().toDouble(matches.next().captured(0), &ok);
-        if (!ok || !std::isfinite(value)) return std::nullopt;
+    const char* p = begin;
+    while (p < end) {
+        const char* start = p;
+        const char* q = p;
+        if (*q == '-' || *q == '+') ++q;
+        const char* mantissa = q;
+        while (q < end && isDigit(*q)) ++q;
+        const bool integerDigits = q > mantissa;
+        if (q < end && *q == '.' && (integerDigits || (q + 1 < end && isDigit(q[1])))) {
+            ++q;
+            while (q < end && isDigit(*q)) ++q;
+        }
+        if (q == mantissa || (!integerDigits && q == mantissa + 1 && *mantissa == '.')) {
+            p = start + 1; // no number starts here
+            continue;
+        }
+        if (q < end && (*q == 'e' || *q == 'E')) {
+            const char* exponent = q + 1;
+            if (exponent < end && (*exponent == '-' || *exponent == '+')) ++exponent;
+            if (exponent < end && isDigit(*exponent)) {
+                q = exponent;
+                while (q < end && isDigit(*q)) ++q;
+            }
+        }
+        double value = 0;
+        // std::from_chars takes no leading '+'.
+        const char* from = *start == '+' ? start + 1 : start;
+        const auto [stop, error] = std::from_chars(from, q, value);
+        if (error != std::errc() || stop != q || !std::isfinite(value)) return std::nullopt;
         values.append(value);
         if (values.size() > expected) return std::nullopt;
+        p = q;
     }
     if (values.size() != expected) return std::nullopt;
     return values;

@@ -13,6 +13,7 @@
 #include "model/MSSymbolMaster.h"
 #include "model/MSTextLayer.h"
 #include "render/YLHostBlur.h"
+#include "render/YLHostImageCache.h"
 #include "render/YLHostShapePath.h"
 #include "render/YLHostTextRenderer.h"
 
@@ -38,6 +39,7 @@ struct YLHostRenderer::Scope
     QVariantMap overrides;                     // "<layer id>_<property>" for the master being drawn
     QHash<const MSLayer*, QRectF> frames;      // frames of a master's layers resized for the instance
     QHash<const MSLayer*, QRectF> influence;   // cached bounds in the parent's coordinates
+    QHash<const MSLayer*, QPainterPath> paths; // cached outlines of shapes at their frame's size
 };
 
 namespace {
@@ -198,7 +200,6 @@ public:
 
     Options options;
     std::vector<Scope> scopes;
-    QHash<QString, QImage> images;
 
     Scope& scope() { return scopes.back(); }
 
@@ -243,41 +244,36 @@ public:
 
     // --- Images ---------------------------------------------------------------------------------
 
+    // Images are shared by all renders: the document's id and the image's entry (named by its SHA-1)
+    // say which bytes they are.
     QImage imageForReference(const MSLayer& layer, const YLHostJsonView& reference)
     {
         const QString entry = reference["_ref"].toString();
-        const QString key = entry.isEmpty() ? reference["sha1"]["_data"].toString() : entry;
-        if (key.isEmpty() && !reference["data"].isObject()) return {};
-        if (const auto found = images.constFind(key); !key.isEmpty() && found != images.cend()) return *found;
-        QByteArray bytes;
+        MSDocumentData* data = layer.documentData();
         if (!entry.isEmpty()) {
-            if (MSDocumentData* data = layer.documentData()) {
-                bytes = data->dataForEntry(entry);
+            if (!data) return {};
+            return YLHostImageCache::image(data->objectID() + u'|' + entry, [data, &entry] {
+                QByteArray bytes = data->dataForEntry(entry);
                 // Some documents name the entry without its extension.
                 if (bytes.isEmpty() && !entry.contains(u'.')) bytes = data->dataForEntry(entry + QStringLiteral(".png"));
-            }
-        } else {
-            bytes = QByteArray::fromBase64(reference["data"]["_data"].toString().toLatin1());
+                return bytes;
+            });
         }
-        QImage image = QImage::fromData(bytes);
-        if (!image.isNull()) image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        if (!key.isEmpty()) images.insert(key, image);
-        return image;
+        if (!reference["data"].isObject()) return {};
+        const QString digest = reference["sha1"]["_data"].toString();
+        const QString inlineData = reference["data"]["_data"].toString();
+        return YLHostImageCache::image(digest.isEmpty() ? QString() : QStringLiteral("sha1|") + digest,
+                                       [&inlineData] { return QByteArray::fromBase64(inlineData.toLatin1()); });
     }
 
     QImage imageOverride(const MSLayer& layer)
     {
         const QVariant value = override(layer, "image");
         if (!value.isValid()) return {};
-        const QVariantMap map = value.toMap();
-        const QString entry = map.value(QStringLiteral("_ref")).toString();
-        if (entry.isEmpty()) return {};
-        if (const auto found = images.constFind(entry); found != images.cend()) return *found;
+        const QString entry = value.toMap().value(QStringLiteral("_ref")).toString();
         MSDocumentData* data = layer.documentData();
-        QImage image = data ? QImage::fromData(data->dataForEntry(entry)) : QImage();
-        if (!image.isNull()) image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        images.insert(entry, image);
-        return image;
+        if (entry.isEmpty() || !data) return {};
+        return YLHostImageCache::image(data->objectID() + u'|' + entry, [data, &entry] { return data->dataForEntry(entry); });
     }
 
     // --- Brushes --------------------------------------------------------------------------------
@@ -438,7 +434,14 @@ public:
 
     // --- Paths ----------------------------------------------------------------------------------
 
-    QPainterPath shapePath(const MSShapePathLayer& layer, const QSizeF& size) { return YLHostShapePath::pathForShape(layer, size); }
+    // A shape's outline at its frame's size in this scope; outlines are needed for bounds, drawing and masks.
+    QPainterPath shapePath(const MSShapePathLayer& layer, const QSizeF& size)
+    {
+        if (const auto found = scope().paths.constFind(&layer); found != scope().paths.cend()) return *found;
+        const QPainterPath path = YLHostShapePath::pathForShape(layer, size);
+        scope().paths.insert(&layer, path);
+        return path;
+    }
 
     // A combined shape: each child's outline in the group's coordinates, joined by its operation.
     QPainterPath shapeGroupPath(const MSShapeGroup& group)

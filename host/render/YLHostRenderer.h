@@ -21,8 +21,8 @@ using MSLayerPtr = std::shared_ptr<MSLayer>;
 // bounds miss the painter's visible area are skipped, and every intermediate image is cut to that area,
 // so a tile of a huge artboard costs only its own pixels.
 //
-// A renderer reads the model and changes nothing; it keeps decoded images and bounds for its own use,
-// so it belongs to one thread at a time (make one per export).
+// A renderer reads the model and changes nothing; it keeps bounds for its own use, so it belongs to one
+// thread at a time (make one per export). Decoded images are shared by all renderers (YLHostImageCache).
 class YLHostRenderer
 {
 public:
