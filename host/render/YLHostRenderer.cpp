@@ -784,6 +784,17 @@ public:
             }
         }
         if (const QVariant color = override(layer, "textColor"); color.isValid()) overrides.glyphBrush = QBrush(colorFromVariant(color));
+        if (style.isValid()) {
+            // The topmost enabled border outlines the glyphs (centred on their outlines).
+            const QList<MSStyleBorder> borders = style.borders();
+            for (int i = int(borders.size()) - 1; i >= 0; --i) {
+                if (!borders[i].isEnabled() || borders[i].thickness() <= 0) continue;
+                if (auto brush = brushFor(layer, borders[i], size, colorOverride(layer, QStringLiteral("border-%1").arg(i)))) {
+                    overrides.glyphOutline = QPen(*brush, borders[i].thickness());
+                    break;
+                }
+            }
+        }
         const QRectF bounds = YLHostTextRenderer::inkBounds(layer, size, overrides);
         drawWithContentShadows(context, style, bounds, [&](Context& inner) { YLHostTextRenderer::draw(*inner.painter, layer, size, overrides); });
     }

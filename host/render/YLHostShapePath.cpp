@@ -14,12 +14,6 @@ namespace {
 
 double length(const QPointF& vector) { return std::hypot(vector.x(), vector.y()); }
 
-QPointF unit(const QPointF& vector)
-{
-    const double size = length(vector);
-    return size > 0 ? vector / size : QPointF();
-}
-
 bool isStraightCorner(const Vertex& vertex) { return !vertex.hasCurveFrom && !vertex.hasCurveTo; }
 
 // The control point leaving `from` towards `to`, or `from` itself for a straight segment.

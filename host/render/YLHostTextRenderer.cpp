@@ -143,6 +143,7 @@ Layout layOut(const MSTextLayer& layer, const QSizeF& size, const YLHostTextRend
             if (run.kerning != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, run.kerning);
             range.format.setFont(font);
             range.format.setForeground(overrides.glyphBrush ? *overrides.glyphBrush : QBrush(run.color));
+            if (overrides.glyphOutline) range.format.setTextOutline(*overrides.glyphOutline);
             range.format.setFontUnderline(run.underline);
             range.format.setFontStrikeOut(run.strikethrough);
             formats.append(range);

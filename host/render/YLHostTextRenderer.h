@@ -3,6 +3,7 @@
 #include "model/YLHostJsonView.h"
 
 #include <QBrush>
+#include <QPen>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -26,6 +27,7 @@ public:
         std::optional<QString> text;           // replaces the text; the whole text takes the first run's attributes
         std::optional<YLHostJsonView> textStyle; // a text style's encoded attributes applied to the whole text
         std::optional<QBrush> glyphBrush;      // the layer's fills, painting every glyph
+        std::optional<QPen> glyphOutline;      // the layer's border, drawn along every glyph's outline
     };
 
     // Draws the layer in its own coordinates (0, 0 to size) with the painter's current transform.

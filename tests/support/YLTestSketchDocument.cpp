@@ -203,6 +203,21 @@ QJsonObject symbolMaster(const QString& id, const QRectF& frame, const QJsonArra
     return object;
 }
 
+QJsonObject text(const QString& id, const QRectF& frame, const QString& string, double size, const QJsonObject& layerStyle)
+{
+    QJsonObject object = layerBase(QStringLiteral("text"), id, frame);
+    const QJsonObject attributes{{"MSAttributedStringFontAttribute", QJsonObject{{"_class", "fontDescriptor"}, {"attributes", QJsonObject{{"name", "Helvetica"}, {"size", size}}}}},
+                                 {"MSAttributedStringColorAttribute", color(0, 0, 0)},
+                                 {"paragraphStyle", QJsonObject{{"_class", "paragraphStyle"}, {"alignment", 0}}}};
+    object.insert("attributedString", QJsonObject{{"_class", "attributedString"}, {"string", string},
+                                                  {"attributes", QJsonArray{QJsonObject{{"_class", "stringAttribute"}, {"location", 0}, {"length", string.size()}, {"attributes", attributes}}}}});
+    object.insert("textBehaviour", 0);
+    QJsonObject styled = layerStyle;
+    styled.insert("textStyle", QJsonObject{{"_class", "textStyle"}, {"encodedAttributes", attributes}, {"verticalAlignment", 0}});
+    object.insert("style", styled);
+    return object;
+}
+
 QJsonObject slice(const QString& id, const QRectF& frame)
 {
     QJsonObject object = layerBase(QStringLiteral("slice"), id, frame);

@@ -28,6 +28,8 @@ QJsonObject rectangle(const QString& id, const QRectF& frame, const QJsonObject&
 QJsonObject group(const QString& id, const QRectF& frame, const QJsonArray& layers);
 QJsonObject artboard(const QString& id, const QRectF& frame, const QJsonArray& layers, const QJsonObject& background = {});
 QJsonObject symbolMaster(const QString& id, const QRectF& frame, const QJsonArray& layers);
+// Helvetica in black, auto width.
+QJsonObject text(const QString& id, const QRectF& frame, const QString& string, double size, const QJsonObject& style);
 QJsonObject slice(const QString& id, const QRectF& frame);
 
 } // namespace YLTestSketchDocument

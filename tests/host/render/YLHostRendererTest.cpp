@@ -159,6 +159,28 @@ TEST(YLHostRendererTest, DrawsTheSameAtEveryExportScale)
     }
 }
 
+TEST(YLHostRendererTest, TextFillsPaintTheGlyphsAndBordersOutlineThem)
+{
+    auto countColour = [](const QImage& image, auto test) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) count += test(image.pixelColor(x, y)) ? 1 : 0;
+        }
+        return count;
+    };
+    auto reddish = [](const QColor& c) { return c.alpha() > 200 && c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+    auto dark = [](const QColor& c) { return c.alpha() > 200 && c.red() < 60 && c.green() < 60 && c.blue() < 60; };
+    const QRectF frame(0, 0, 120, 40);
+    const QImage plain = render(artboard("b", frame, {text("t", QRectF(0, 0, 120, 40), QStringLiteral("HHHH"), 30, style({}))}, kWhite));
+    const QImage filled = render(artboard("b", frame, {text("t", QRectF(0, 0, 120, 40), QStringLiteral("HHHH"), 30, style({fill(kRed)}))}, kWhite));
+    const QImage outlined = render(artboard("b", frame, {text("t", QRectF(0, 0, 120, 40), QStringLiteral("HHHH"), 30, style({}, {border(kRed, 3, 0)}))}, kWhite));
+    EXPECT_GT(countColour(plain, dark), 100);
+    EXPECT_EQ(countColour(plain, reddish), 0);
+    EXPECT_EQ(countColour(filled, dark), 0);
+    EXPECT_GT(countColour(filled, reddish), 100);
+    EXPECT_GT(countColour(outlined, reddish), 100);
+}
+
 TEST(YLHostFontMapperTest, DocumentFontsMapToTheShippedFamilies)
 {
     struct Row
