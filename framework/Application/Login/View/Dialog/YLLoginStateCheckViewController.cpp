@@ -33,6 +33,10 @@ YLLoginStateCheckViewController::YLLoginStateCheckViewController(YLLoginViewMode
     m_loginCheckTimer.setSingleShot(true);
     m_checkTimeoutTimer.setSingleShot(true);
     m_noLoginReturnTimer.setSingleShot(true);
+    // Coarse timers may fire up to 5% early; a poll must wait its whole interval, and the time-out must
+    // keep its order with the polls.
+    for (QTimer* timer : {&m_loginCheckTimer, &m_checkTimeoutTimer, &m_noLoginReturnTimer})
+        timer->setTimerType(Qt::PreciseTimer);
     connect(&m_loginCheckTimer, &QTimer::timeout, this, &YLLoginStateCheckViewController::checkLoginStateTask);
     connect(&m_checkTimeoutTimer, &QTimer::timeout, this, [this] {
         m_checkTimeout = true;
