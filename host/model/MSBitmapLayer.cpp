@@ -20,9 +20,15 @@ QByteArray MSBitmapLayer::imageData() const
 
 qint64 MSBitmapLayer::imageHash() const
 {
-    const QByteArray data = imageData();
-    if (data.isEmpty()) return 0;
-    const QByteArray digest = QCryptographicHash::hash(data, QCryptographicHash::Sha1);
+    QByteArray digest;
+    const QString reference = imageReference();
+    if (!reference.isEmpty()) {
+        const MSDocumentData* data = documentData();
+        digest = data ? data->digestForEntry(reference) : QByteArray();
+    } else if (const QByteArray data = imageData(); !data.isEmpty()) {
+        digest = QCryptographicHash::hash(data, QCryptographicHash::Sha1);
+    }
+    if (digest.size() < 8) return 0;
     quint64 value = 0;
     for (int i = 0; i < 8; ++i) value = (value << 8) | quint8(digest[i]);
     return qint64(value);

@@ -4,6 +4,7 @@
 #include "model/MSSymbolMaster.h"
 #include "model/YLHostLayerFactory_p.h"
 
+#include <QCryptographicHash>
 #include <QUuid>
 
 #include <cstring>
@@ -26,19 +27,37 @@ QList<Object> objectsOf(const std::shared_ptr<YLHostDocumentStorage>& storage, c
     return result;
 }
 
+// Compares the raw text of "do_objectID", without building a wrapper or a QString for every entry:
+// shared styles are looked up for every layer of a walk.
+bool hasObjectID(const YLHostJsonView& object, const QByteArray& objectID)
+{
+    const YLHostJson* id = YLHostJsonRead::member(static_cast<const YLHostJson*>(object.raw()), "do_objectID");
+    return id && id->IsString() && id->GetStringLength() == rapidjson::SizeType(objectID.size())
+           && std::memcmp(id->GetString(), objectID.constData(), size_t(objectID.size())) == 0;
+}
+
+template <typename Object>
+std::optional<Object> objectWithID(const std::shared_ptr<YLHostDocumentStorage>& storage, const YLHostJsonView& local,
+                                   const YLHostJsonView& foreign, const char* localCopyKey, const QString& objectID)
+{
+    if (objectID.isEmpty()) return std::nullopt;
+    const QByteArray id = objectID.toUtf8();
+    for (int i = 0; i < local.size(); ++i) {
+        const YLHostJsonView entry = local.at(i);
+        if (entry.isObject() && hasObjectID(entry, id)) return Object(storage, entry.raw());
+    }
+    // A library object is known by its local copy's id.
+    for (int i = 0; i < foreign.size(); ++i) {
+        const YLHostJsonView copy = foreign.at(i)[localCopyKey];
+        if (copy.isObject() && hasObjectID(copy, id)) return Object(storage, copy.raw());
+    }
+    return std::nullopt;
+}
+
 std::optional<MSSharedStyle> styleWithID(const std::shared_ptr<YLHostDocumentStorage>& storage, const YLHostJsonView& local,
                                          const YLHostJsonView& foreign, const QString& objectID)
 {
-    if (objectID.isEmpty()) return std::nullopt;
-    for (const MSSharedStyle& style : objectsOf<MSSharedStyle>(storage, local)) {
-        if (style.objectID() == objectID) return style;
-    }
-    // A library style is known by its local copy's id.
-    for (int i = 0; i < foreign.size(); ++i) {
-        const YLHostJsonView copy = foreign.at(i)["localSharedStyle"];
-        if (copy["do_objectID"].toString() == objectID) return MSSharedStyle(storage, copy.raw());
-    }
-    return std::nullopt;
+    return objectWithID<MSSharedStyle>(storage, local, foreign, "localSharedStyle", objectID);
 }
 
 } // namespace
@@ -222,16 +241,7 @@ std::optional<MSSharedStyle> MSDocumentData::textStyleWithID(const QString& obje
 
 std::optional<MSSwatch> MSDocumentData::swatchWithID(const QString& objectID) const
 {
-    if (objectID.isEmpty()) return std::nullopt;
-    for (const MSSwatch& swatch : allSwatches()) {
-        if (swatch.objectID() == objectID) return swatch;
-    }
-    const YLHostJsonView foreign = json()["foreignSwatches"];
-    for (int i = 0; i < foreign.size(); ++i) {
-        const YLHostJsonView copy = foreign.at(i)["localSwatch"];
-        if (copy["do_objectID"].toString() == objectID) return MSSwatch(m_storage, copy.raw());
-    }
-    return std::nullopt;
+    return objectWithID<MSSwatch>(m_storage, json()["sharedSwatches"]["objects"], json()["foreignSwatches"], "localSwatch", objectID);
 }
 
 QString MSDocumentData::generateObjectID() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
@@ -252,6 +262,23 @@ QByteArray MSDocumentData::dataForEntry(const QString& entryName) const
     if (!entry || entry->size > quint64(options.maxEntrySize)) return {};
     QByteArray content;
     return archive.read(*entry, &content, nullptr) ? content : QByteArray();
+}
+
+QByteArray MSDocumentData::digestForEntry(const QString& entryName) const
+{
+    if (!m_storage) return {};
+    {
+        QMutexLocker lock(&m_storage->entryMutex);
+        const auto found = m_storage->entryDigests.constFind(entryName);
+        if (found != m_storage->entryDigests.constEnd()) return *found;
+    }
+    const QByteArray data = dataForEntry(entryName);
+    // A missing entry is not remembered: it may be added later.
+    if (data.isEmpty()) return {};
+    const QByteArray digest = QCryptographicHash::hash(data, QCryptographicHash::Sha1);
+    QMutexLocker lock(&m_storage->entryMutex);
+    m_storage->entryDigests.insert(entryName, digest);
+    return digest;
 }
 
 namespace {

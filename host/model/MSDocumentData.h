@@ -68,6 +68,9 @@ public:
 
     // Bytes of another archive entry ("images/…"), read from the document's file; empty when missing.
     QByteArray dataForEntry(const QString& entryName) const;
+    // The SHA-1 digest of an entry's bytes (empty when there are none), read and computed once: the
+    // entries of the source archive never change, and many layers share one image.
+    QByteArray digestForEntry(const QString& entryName) const;
     // Names of the archive's other entries (images, previews, fonts, …).
     QStringList otherEntries() const;
 

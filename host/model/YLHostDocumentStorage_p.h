@@ -55,6 +55,7 @@ struct YLHostDocumentStorage
     bool canvasFrames = false;              // read by a host with canvas frames (artboards are groups)
 
     QMutex entryMutex; // reading other entries from the source archive
+    QHash<QString, QByteArray> entryDigests; // under entryMutex
 };
 
 // Reads a JSON value without throwing; absent or mistyped values give the fallback.

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QCryptographicHash>
 #include <QUuid>
 
 #include <algorithm>
@@ -23,10 +24,49 @@ const QUuid kDetachNamespace(QStringLiteral("{6f0e7c52-3b1d-4a8e-9f62-0b7d3c1e5a
 // Masters that use themselves (directly or through others) end here.
 constexpr int kMaxNesting = 32;
 
-QString derivedID(const QString& instanceID, const QString& originalID)
+// The id QUuid::createUuidV5(kDetachNamespace, instanceID + ':' + originalID) gives, in upper case,
+// computed without the temporaries of QUuid: a detach derives one for every layer of the master.
+class DerivedIDs
 {
-    return QUuid::createUuidV5(kDetachNamespace, QString(instanceID + u':' + originalID)).toString(QUuid::WithoutBraces).toUpper();
-}
+public:
+    explicit DerivedIDs(const QString& instanceID)
+        : m_prefix(kDetachNamespace.toRfc4122() + instanceID.toUtf8() + ':'), m_sha1(QCryptographicHash::Sha1)
+    {
+    }
+
+    // The derived id of the layer whose id is the UTF-8 text `original`: 36 characters in m_text.
+    const char* derive(QByteArrayView original)
+    {
+        m_sha1.reset();
+        m_sha1.addData(m_prefix);
+        m_sha1.addData(original);
+        const QByteArrayView digest = m_sha1.resultView();
+        unsigned char bytes[16];
+        std::memcpy(bytes, digest.data(), 16);
+        bytes[6] = (bytes[6] & 0x0F) | 0x50; // version 5
+        bytes[8] = (bytes[8] & 0x3F) | 0x80; // RFC 4122 variant
+        static const char hex[] = "0123456789ABCDEF";
+        char* at = m_text;
+        for (int i = 0; i < 16; ++i) {
+            if (i == 4 || i == 6 || i == 8 || i == 10) *at++ = '-';
+            *at++ = hex[bytes[i] >> 4];
+            *at++ = hex[bytes[i] & 0xF];
+        }
+        return m_text;
+    }
+
+    QString deriveText(const QString& original)
+    {
+        return QString::fromLatin1(derive(original.toUtf8()), 36);
+    }
+
+private:
+    QByteArray m_prefix;
+    QCryptographicHash m_sha1;
+    char m_text[36];
+};
+
+QString derivedID(const QString& instanceID, const QString& originalID) { return DerivedIDs(instanceID).deriveText(originalID); }
 
 YLHostJson* mutableMember(YLHostJson* object, const char* key) { return const_cast<YLHostJson*>(YLHostJsonRead::member(object, key)); }
 
@@ -37,20 +77,28 @@ YLHostJson stringValue(const QString& text, YLHostJsonAllocator& allocator)
 }
 
 // Every "do_objectID" in the tree becomes the derived id.
-void deriveObjectIDs(YLHostJson& value, const QString& instanceID, YLHostJsonAllocator& allocator)
+void deriveObjectIDs(YLHostJson& value, DerivedIDs& ids, YLHostJsonAllocator& allocator)
 {
     if (value.IsObject()) {
         for (auto& member : value.GetObject()) {
-            if (member.value.IsString() && std::strcmp(member.name.GetString(), "do_objectID") == 0) {
-                const QString original = QString::fromUtf8(member.value.GetString(), int(member.value.GetStringLength()));
-                member.value = stringValue(derivedID(instanceID, original), allocator);
-            } else {
-                deriveObjectIDs(member.value, instanceID, allocator);
+            if (member.value.IsString() && member.name.GetStringLength() == 11 && std::strcmp(member.name.GetString(), "do_objectID") == 0) {
+                const char* derived = ids.derive(QByteArrayView(member.value.GetString(), member.value.GetStringLength()));
+                member.value.SetString(derived, 36, allocator);
+            } else if (member.value.IsObject() || member.value.IsArray()) {
+                deriveObjectIDs(member.value, ids, allocator);
             }
         }
     } else if (value.IsArray()) {
-        for (YLHostJson& element : value.GetArray()) deriveObjectIDs(element, instanceID, allocator);
+        for (YLHostJson& element : value.GetArray()) {
+            if (element.IsObject() || element.IsArray()) deriveObjectIDs(element, ids, allocator);
+        }
     }
+}
+
+void deriveObjectIDs(YLHostJson& value, const QString& instanceID, YLHostJsonAllocator& allocator)
+{
+    DerivedIDs ids(instanceID);
+    deriveObjectIDs(value, ids, allocator);
 }
 
 // One pinned or flexible axis of a resizing constraint. Cleared bits pin: 4 left, 2 width, 1 right on

@@ -100,6 +100,11 @@ QString YLCommonUtils::stringHashDigest(const QString& text)
         QCryptographicHash::hash(QByteArrayView(utf8.constData(), length), QCryptographicHash::Sha1).toHex());
 }
 
+QString YLCommonUtils::asciiHashDigest(QByteArrayView ascii)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(ascii, QCryptographicHash::Sha1).toHex());
+}
+
 QString YLCommonUtils::formartIdWithIdentify(const QString& identify, const QString& objectID, bool byName)
 {
     if (!byName)

@@ -42,6 +42,8 @@ public:
     // --- Identifiers and hashes ---
     // SHA-1 hex of the first N bytes of the text's UTF-8 form, N being its length in UTF-16 units.
     static QString stringHashDigest(const QString& text);
+    // stringHashDigest of an ASCII text given as bytes, without converting it twice.
+    static QString asciiHashDigest(QByteArrayView ascii);
     // The object id, or with byName the digest of "<id>-<identify>".
     static QString formartIdWithIdentify(const QString& identify, const QString& objectID, bool byName);
     // The digest of the hex of the first 16 bytes of SHA-256 followed by the hex of MD5.

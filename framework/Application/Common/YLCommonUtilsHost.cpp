@@ -20,9 +20,10 @@ namespace {
 
 // The first host release whose artboards are canvas-frame groups and whose layers list their
 // children as containedLayers.
-const QString kFramesRelease = u"2025.1.1"_s;
+// Parsed once: the layer tests ask for every layer of a walk.
+const YLSketchVersion kFramesRelease = YLSketchVersionHelper::parseSketchVersionWithString(u"2025.1.1"_s);
 
-bool hasFrames() { return YLSketchVersionHelper::instance().isGreateAndEqualWithString(kFramesRelease); }
+bool hasFrames() { return YLSketchVersionHelper::instance().isGreateAndEqual(kFramesRelease); }
 
 bool isExactly(const MSModelObject* object, const QString& className) { return object && object->className() == className; }
 

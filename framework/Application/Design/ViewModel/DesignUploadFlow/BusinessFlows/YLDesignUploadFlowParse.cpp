@@ -313,7 +313,7 @@ YLModelArtboardInfoPtr YLDesignUploadFlowParse::parseArtboard(const std::shared_
         }
         // Non-ASCII text is escaped in the hashed copy, so that the digest covers all of it.
         const QByteArray hashed = YLDesignUploadHelper::cloneArtboardData(data).toJSONString(YLDesignDataWriter::Escaping::Ascii);
-        const QString contentHash = YLCommonUtils::stringHashDigest(QString::fromLatin1(hashed));
+        const QString contentHash = YLCommonUtils::asciiHashDigest(hashed);
 
         const std::optional<QString> path = jsonFilePath(artboardID);
         const YLResult<void> written = path ? m_fileWriter(*path, data.toJSONString())

@@ -195,7 +195,7 @@ YLModelArtboardInfoPtr YLDesignUploadFlowParseNew::parseArtboard(const std::shar
         data.markExtraArea = m_param->isMarkVisibleArea;
         data.flows = *options.flows;
         const QByteArray hashed = YLDesignUploadHelper::cloneArtboardData(data).toJSONString(YLDesignDataWriter::Escaping::Ascii);
-        info->content_hash = YLCommonUtils::stringHashDigest(QString::fromLatin1(hashed));
+        info->content_hash = YLCommonUtils::asciiHashDigest(hashed);
         info->artboardID = artboardID;
         info->exports = options.exports;
         info->clientID = clientID;

@@ -5,19 +5,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
 const char kHexDigits[] = "0123456789abcdef";
-
-// Room for `extra` more bytes, growing geometrically so that many small appends stay linear.
-char* reserveTail(QByteArray& out, qsizetype extra)
-{
-    const qsizetype size = out.size();
-    if (out.capacity() < size + extra) out.reserve(std::max(size + extra, out.capacity() * 2));
-    out.resize(size + extra);
-    return out.data() + size;
-}
 
 char* writeUnitEscape(char* at, char16_t unit)
 {
@@ -48,12 +41,25 @@ char* writeUtf8(char* at, char32_t code)
     return at;
 }
 
-void appendString(QByteArray& out, const QString& text, YLDesignDataWriter::Escaping escaping)
+} // namespace
+
+YLDesignDataWriter::YLDesignDataWriter(Escaping escaping) : m_escaping(escaping)
+{
+    m_hasItems.reserve(32);
+}
+
+void YLDesignDataWriter::grow(qsizetype extra)
+{
+    m_text.resize(std::max<qsizetype>({m_size + extra, m_text.size() * 2, 4096}));
+}
+
+void YLDesignDataWriter::putString(const QString& text)
 {
     const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype size = text.size();
     // Every unit takes at most six bytes (an escape), plus the quotes.
-    char* at = reserveTail(out, size * 6 + 2);
+    char* const begin = room(size * 6 + 2);
+    char* at = begin;
     *at++ = '"';
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t unit = units[i];
@@ -74,7 +80,7 @@ void appendString(QByteArray& out, const QString& text, YLDesignDataWriter::Esca
             }
             continue;
         }
-        if (escaping == YLDesignDataWriter::Escaping::Ascii) {
+        if (m_escaping == Escaping::Ascii) {
             at = writeUnitEscape(at, unit);
             continue;
         }
@@ -91,86 +97,70 @@ void appendString(QByteArray& out, const QString& text, YLDesignDataWriter::Esca
         }
     }
     *at++ = '"';
-    out.truncate(at - out.constData());
-}
-
-template <typename Integer>
-void appendInteger(QByteArray& out, Integer number)
-{
-    char* at = reserveTail(out, 24);
-    const auto result = std::to_chars(at, at + 24, number);
-    out.truncate(result.ptr - out.constData());
+    m_size += at - begin;
 }
 
 template <typename Number>
-void appendNumber(QByteArray& out, Number number)
+void YLDesignDataWriter::putNumber(Number number)
 {
-    // JSON has no form for them; 0 keeps the document readable and its hash stable.
-    if (!std::isfinite(number)) {
-        out.append('0');
-        return;
+    if constexpr (std::is_floating_point_v<Number>) {
+        // JSON has no form for them; 0 keeps the document readable and its hash stable.
+        if (!std::isfinite(number)) {
+            put('0');
+            return;
+        }
+        if (number == 0) number = 0; // no "-0"
     }
-    if (number == 0) number = 0; // no "-0"
-    char* at = reserveTail(out, 32);
+    char* at = room(32);
     const auto result = std::to_chars(at, at + 32, number);
-    out.truncate(result.ptr - out.constData());
-}
-
-} // namespace
-
-YLDesignDataWriter::YLDesignDataWriter(Escaping escaping) : m_escaping(escaping) {}
-
-void YLDesignDataWriter::separate()
-{
-    if (m_afterKey) {
-        m_afterKey = false;
-        return;
-    }
-    if (m_hasItems.empty()) return;
-    if (m_hasItems.back()) m_text.append(',');
-    m_hasItems.back() = true;
+    m_size += result.ptr - at;
 }
 
 void YLDesignDataWriter::beginObject()
 {
     separate();
-    m_text.append('{');
-    m_hasItems.push_back(false);
+    put('{');
+    m_hasItems.push_back(0);
 }
 
 void YLDesignDataWriter::endObject()
 {
-    m_text.append('}');
+    put('}');
     m_hasItems.pop_back();
 }
 
 void YLDesignDataWriter::beginArray()
 {
     separate();
-    m_text.append('[');
-    m_hasItems.push_back(false);
+    put('[');
+    m_hasItems.push_back(0);
 }
 
 void YLDesignDataWriter::endArray()
 {
-    m_text.append(']');
+    put(']');
     m_hasItems.pop_back();
 }
 
 void YLDesignDataWriter::key(const char* name)
 {
     separate();
-    m_text.append('"');
-    m_text.append(name);
-    m_text.append("\":", 2);
+    const size_t length = std::strlen(name);
+    char* at = room(qsizetype(length) + 3);
+    *at++ = '"';
+    std::memcpy(at, name, length);
+    at += length;
+    *at++ = '"';
+    *at = ':';
+    m_size += qsizetype(length) + 3;
     m_afterKey = true;
 }
 
 void YLDesignDataWriter::key(const QString& name)
 {
     separate();
-    appendString(m_text, name, m_escaping);
-    m_text.append(':');
+    putString(name);
+    put(':');
     m_afterKey = true;
 }
 
@@ -187,47 +177,50 @@ void YLDesignDataWriter::write(const YLModelRgbaColor& color)
 void YLDesignDataWriter::value(const QString& text)
 {
     separate();
-    appendString(m_text, text, m_escaping);
+    putString(text);
 }
 
 void YLDesignDataWriter::value(double number)
 {
     separate();
-    appendNumber(m_text, number);
+    putNumber(number);
 }
 
 void YLDesignDataWriter::value(float number)
 {
     separate();
-    appendNumber(m_text, number);
+    putNumber(number);
 }
 
 void YLDesignDataWriter::value(int number)
 {
     separate();
-    appendInteger(m_text, number);
+    putNumber(number);
 }
 
 void YLDesignDataWriter::value(qint64 number)
 {
     separate();
-    appendInteger(m_text, number);
+    putNumber(number);
 }
 
 void YLDesignDataWriter::value(bool flag)
 {
     separate();
-    m_text.append(flag ? "true" : "false");
+    if (flag) put("true", 4);
+    else put("false", 5);
 }
 
 void YLDesignDataWriter::nullValue()
 {
     separate();
-    m_text.append("null", 4);
+    put("null", 4);
 }
 
 QByteArray YLDesignDataWriter::take()
 {
+    m_text.truncate(m_size);
+    m_size = 0;
     m_hasItems.clear();
     m_afterKey = false;
     return std::exchange(m_text, {});

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstring>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -114,14 +115,41 @@ public:
         return writer.take();
     }
 
-    const QByteArray& text() const { return m_text; }
     QByteArray take();
 
 private:
-    void separate(); // the comma before a value, when one came before it in the same container
+    // The comma before a value, when one came before it in the same container.
+    void separate()
+    {
+        if (m_afterKey) {
+            m_afterKey = false;
+            return;
+        }
+        if (m_hasItems.empty()) return;
+        if (m_hasItems.back()) put(',');
+        m_hasItems.back() = 1;
+    }
+    // Room for `extra` more bytes at the end of the text; the caller moves m_size past what it wrote.
+    char* room(qsizetype extra)
+    {
+        if (m_size + extra > m_text.size()) grow(extra);
+        return m_text.data() + m_size;
+    }
+    void grow(qsizetype extra);
+    void put(char c) { *room(1) = c; ++m_size; }
+    void put(const char* bytes, qsizetype length)
+    {
+        std::memcpy(room(length), bytes, size_t(length));
+        m_size += length;
+    }
+    void putString(const QString& text);
+    template <typename Number>
+    void putNumber(Number number);
 
     Escaping m_escaping;
+    // Written through a raw pointer: the records call in for every field, so each append must be a few stores.
     QByteArray m_text;
-    std::vector<bool> m_hasItems; // one entry per open container
+    qsizetype m_size = 0;
+    std::vector<char> m_hasItems; // one entry per open container
     bool m_afterKey = false;
 };
