@@ -26,19 +26,15 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
-#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 
 namespace {
-
-long peakRssKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 long currentRssKiB()
 {
@@ -100,6 +96,9 @@ ParseRun parseOnce(MSDocument& document, const QString& name, const QString& fol
     loop.exec();
     ParseRun run;
     run.milliseconds = clock.elapsed();
+    // The walkers' last messages release the step; they go before the next run starts.
+    step->queue()->waitForDone();
+    QCoreApplication::sendPostedEvents();
     run.artboards = int(data->artboardInfos.size());
     for (const YLModelArtboardInfoPtr& info : data->artboardInfos) run.exports += int(info->exports->size());
     for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) run.jsonBytes += file.size();
@@ -137,8 +136,19 @@ int main(int argc, char** argv)
         }
         QTemporaryDir folder;
         rssBeforeParse = currentRssKiB();
+        // Sampled while the parse runs: the process peak would include the load.
+        std::atomic<bool> parsing{true};
+        std::atomic<long> peak{rssBeforeParse};
+        std::thread sampler([&] {
+            while (parsing.load()) {
+                peak = std::max(peak.load(), currentRssKiB());
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
         last = parseOnce(*document, QFileInfo(path).fileName(), folder.path());
-        peakDuringParse = peakRssKiB();
+        parsing = false;
+        sampler.join();
+        peakDuringParse = peak.load();
         parses.append(last.milliseconds);
     }
     std::sort(loads.begin(), loads.end());
@@ -151,7 +161,8 @@ int main(int argc, char** argv)
     std::printf("design data     %.1f MB\n", last.jsonBytes / 1048576.0);
     std::printf("load (median)   %.0f ms\n", load);
     std::printf("parse (median)  %.0f ms\n", parse);
-    std::printf("rss before parse %.1f MB, peak %.1f MB\n", rssBeforeParse / 1024.0, peakDuringParse / 1024.0);
+    std::printf("memory          %.1f MB after the load, %.1f MB at most while parsing (last run)\n", rssBeforeParse / 1024.0,
+                peakDuringParse / 1024.0);
     std::printf("ratio %.2f\n", parse / load);
     return 0;
 }

@@ -3,8 +3,8 @@
 #include "model/MSPage.h"
 #include "model/MSSymbolMaster.h"
 #include "model/YLHostLayerFactory_p.h"
+#include "model/YLHostSha1_p.h"
 
-#include <QCryptographicHash>
 #include <QUuid>
 
 #include <cstring>
@@ -124,6 +124,13 @@ void MSDocumentData::rebuildIndexesLocked() const
         }
     }
     m_indexesValid = true;
+}
+
+void MSDocumentData::buildIndexes() const
+{
+    QMutexLocker lock(&m_indexMutex);
+    if (!m_symbolIndexValid) rebuildSymbolIndexLocked();
+    if (!m_indexesValid) rebuildIndexesLocked();
 }
 
 std::shared_ptr<MSSymbolMaster> MSDocumentData::symbolWithID(const QString& symbolID) const
@@ -275,7 +282,8 @@ QByteArray MSDocumentData::digestForEntry(const QString& entryName) const
     const QByteArray data = dataForEntry(entryName);
     // A missing entry is not remembered: it may be added later.
     if (data.isEmpty()) return {};
-    const QByteArray digest = QCryptographicHash::hash(data, QCryptographicHash::Sha1);
+    const YLHostSha1::Digest sha1 = YLHostSha1::of(data);
+    const QByteArray digest(reinterpret_cast<const char*>(sha1.data()), qsizetype(sha1.size()));
     QMutexLocker lock(&m_storage->entryMutex);
     m_storage->entryDigests.insert(entryName, digest);
     return digest;

@@ -68,6 +68,9 @@ public:
 
     // Bytes of another archive entry ("images/…"), read from the document's file; empty when missing.
     QByteArray dataForEntry(const QString& entryName) const;
+    // Builds the lookup indexes now rather than at the next lookup, so that a reader on another thread
+    // never walks the tree to build them while the main thread changes it.
+    void buildIndexes() const;
     // The SHA-1 digest of an entry's bytes (empty when there are none), read and computed once: the
     // entries of the source archive never change, and many layers share one image.
     QByteArray digestForEntry(const QString& entryName) const;

@@ -6,13 +6,14 @@
 #include "model/MSSymbolMaster.h"
 #include "model/MSTextLayer.h"
 #include "model/YLHostLayerFactory_p.h"
+#include "model/YLHostSha1_p.h"
 
 #include <QHash>
 #include <QSet>
-#include <QCryptographicHash>
 #include <QUuid>
 
 #include <algorithm>
+#include <type_traits>
 #include <cstring>
 
 namespace {
@@ -30,17 +31,16 @@ class DerivedIDs
 {
 public:
     explicit DerivedIDs(const QString& instanceID)
-        : m_prefix(kDetachNamespace.toRfc4122() + instanceID.toUtf8() + ':'), m_sha1(QCryptographicHash::Sha1)
+        : m_prefix(kDetachNamespace.toRfc4122() + instanceID.toUtf8() + ':')
     {
     }
 
     // The derived id of the layer whose id is the UTF-8 text `original`: 36 characters in m_text.
     const char* derive(QByteArrayView original)
     {
-        m_sha1.reset();
-        m_sha1.addData(m_prefix);
-        m_sha1.addData(original);
-        const QByteArrayView digest = m_sha1.resultView();
+        m_sha1.add(m_prefix);
+        m_sha1.add(original);
+        const YLHostSha1::Digest digest = m_sha1.result();
         unsigned char bytes[16];
         std::memcpy(bytes, digest.data(), 16);
         bytes[6] = (bytes[6] & 0x0F) | 0x50; // version 5
@@ -62,7 +62,7 @@ public:
 
 private:
     QByteArray m_prefix;
-    QCryptographicHash m_sha1;
+    YLHostSha1 m_sha1;
     char m_text[36];
 };
 
@@ -266,6 +266,43 @@ QHash<QString, MSLayerPtr> layersByID(const MSLayerGroup& group)
 
 // The group's JSON: the instance's own values (name, frame, style, flags, export options) with the
 // master's layers in place of the symbol reference.
+// Passes a value's events on to a document, with every string shared rather than copied.
+template <typename Handler>
+struct SharingStrings
+{
+    Handler& target;
+    bool Null() { return target.Null(); }
+    bool Bool(bool value) { return target.Bool(value); }
+    bool Int(int value) { return target.Int(value); }
+    bool Uint(unsigned value) { return target.Uint(value); }
+    bool Int64(int64_t value) { return target.Int64(value); }
+    bool Uint64(uint64_t value) { return target.Uint64(value); }
+    bool Double(double value) { return target.Double(value); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) { return target.RawNumber(text, length, false); }
+    bool String(const char* text, rapidjson::SizeType length, bool) { return target.String(text, length, false); }
+    bool StartObject() { return target.StartObject(); }
+    bool Key(const char* text, rapidjson::SizeType length, bool) { return target.Key(text, length, false); }
+    bool EndObject(rapidjson::SizeType count) { return target.EndObject(count); }
+    bool StartArray() { return target.StartArray(); }
+    bool EndArray(rapidjson::SizeType count) { return target.EndArray(count); }
+};
+
+// A deep copy that shares the source's strings instead of copying them. Both live in the document's
+// storage, whose texts and pools last as long as any value of it, and edits replace strings rather than
+// change them in place. Objects and arrays get their exact sizes, as in rapidjson's own copy.
+YLHostJson sharedCopy(const YLHostJson& source, YLHostJsonAllocator& allocator)
+{
+    YLHostJsonDocument copy(&allocator);
+    auto generate = [&source](auto& handler) {
+        SharingStrings<std::remove_reference_t<decltype(handler)>> sharing{handler};
+        return source.Accept(sharing);
+    };
+    copy.Populate(generate);
+    YLHostJson value;
+    value.Swap(copy);
+    return value;
+}
+
 YLHostJson* groupJson(const MSSymbolInstance& instance, const MSSymbolMaster& master, YLHostJsonAllocator& allocator)
 {
     static const char* const kInstanceOnly[] = {"_class", "do_objectID", "symbolID", "overrideValues", "scale", "horizontalSpacing",
@@ -278,14 +315,15 @@ YLHostJson* groupJson(const MSSymbolInstance& instance, const MSSymbolMaster& ma
         const bool skipped = std::any_of(std::begin(kInstanceOnly), std::end(kInstanceOnly),
                                          [&](const char* name) { return std::strcmp(member.name.GetString(), name) == 0; });
         if (skipped) continue;
-        group->AddMember(YLHostJson(member.name, allocator), YLHostJson(member.value, allocator), allocator);
+        group->AddMember(YLHostJson(rapidjson::StringRef(member.name.GetString(), member.name.GetStringLength())),
+                         sharedCopy(member.value, allocator), allocator);
     }
     YLHostJsonWrite::setBool(group, "hasClickThrough", false, allocator);
     if (const YLHostJson* layout = YLHostJsonRead::member(YLHostLayerFactory::jsonOf(master), "groupLayout"))
-        YLHostJsonWrite::set(group, "groupLayout", YLHostJson(*layout, allocator), allocator);
+        YLHostJsonWrite::set(group, "groupLayout", sharedCopy(*layout, allocator), allocator);
     YLHostJson layers(rapidjson::kArrayType);
     if (const YLHostJson* masterLayers = YLHostJsonRead::member(YLHostLayerFactory::jsonOf(master), "layers"); masterLayers && masterLayers->IsArray())
-        layers.CopyFrom(*masterLayers, allocator);
+        layers = sharedCopy(*masterLayers, allocator);
     group->AddMember("layers", layers, allocator);
     return group;
 }

@@ -7,6 +7,8 @@
 #include "app/BCSketchInfo.h"
 #include "model/MSColor.h"
 
+#include <openssl/evp.h>
+
 #include <QCryptographicHash>
 #include <QHash>
 #include <QJsonDocument>
@@ -102,7 +104,12 @@ QString YLCommonUtils::stringHashDigest(const QString& text)
 
 QString YLCommonUtils::asciiHashDigest(QByteArrayView ascii)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(ascii, QCryptographicHash::Sha1).toHex());
+    // OpenSSL's SHA-1 uses the processor's SHA instructions: this hashes every artboard's design data.
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!EVP_Digest(ascii.data(), size_t(ascii.size()), digest, &length, EVP_sha1(), nullptr))
+        return QString::fromLatin1(QCryptographicHash::hash(ascii, QCryptographicHash::Sha1).toHex());
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex());
 }
 
 QString YLCommonUtils::formartIdWithIdentify(const QString& identify, const QString& objectID, bool byName)

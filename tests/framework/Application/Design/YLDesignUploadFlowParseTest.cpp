@@ -9,9 +9,13 @@
 #include "model/MSLayer.h"
 
 #include <QDir>
+#include <QHash>
+#include <QThread>
 #include <QJsonObject>
 #include <QFile>
 
+#include <atomic>
+#include <mutex>
 #include <stdexcept>
 
 namespace {
@@ -162,12 +166,14 @@ TEST_F(YLDesignUploadFlowParseTest, CancellingDuringTheSecondArtboardStopsBetwee
     YLDesignParseHarness harness(symbolsPath());
     ASSERT_TRUE(harness.isOpen());
     harness.param->artboards = threeArtboards(harness);
-    QStringList seenAfterCancel;
+    std::mutex lock;
+    QHash<Qt::HANDLE, int> seenAfterCancel; // per walking thread
     std::atomic<bool> cancelled = false;
 
     const YLDesignParseHarness::Ending ending = harness.run([&](YLDesignUploadFlowParse& step) {
         step.setLayerCheckForTesting([&](const MSLayer& layer) {
-            if (cancelled) seenAfterCancel.append(layer.name());
+            std::lock_guard<std::mutex> guard(lock);
+            if (cancelled) seenAfterCancel[QThread::currentThreadId()] += 1;
             // The user cancels while the walk is inside the second artboard.
             if (layer.name() == QStringLiteral("Empty Group")) {
                 harness.data->isCancel = true;
@@ -177,12 +183,40 @@ TEST_F(YLDesignUploadFlowParseTest, CancellingDuringTheSecondArtboardStopsBetwee
     });
 
     EXPECT_EQ(ending, YLDesignParseHarness::Ending::Stopped);
-    EXPECT_TRUE(seenAfterCancel.isEmpty());
+    // A walk that was reading a layer of another artboard at that moment finishes that layer only.
+    for (const int seen : std::as_const(seenAfterCancel)) EXPECT_LE(seen, 1);
     EXPECT_EQ(harness.callbacks, 0);
     EXPECT_TRUE(harness.data->artboardInfos.isEmpty());
     EXPECT_LE(harness.progress.size(), 1);
-    // The third artboard (the first one again) was never written anew: only the first pass's file exists.
     EXPECT_TRUE(harness.failures.isEmpty());
+}
+
+// Walks side by side detach instances in one copy at the same time; they must write what one walk
+// after another writes, listed twice or not.
+TEST_F(YLDesignUploadFlowParseTest, WalksSideBySideWriteWhatOneWalkAfterAnotherWrites)
+{
+    const QString path = YLTestSupport::fixturePath(QStringLiteral("v119-auds-components.sketch"));
+    const auto parse = [&](int walkers) {
+        auto harness = std::make_unique<YLDesignParseHarness>(path);
+        // Some artboards twice, the second time after all the others.
+        const QStringList chosen = harness->param->artboards;
+        for (int i = 0; i < chosen.size(); i += 5) harness->param->artboards.append(chosen[i]);
+        EXPECT_EQ(harness->run([&](YLDesignUploadFlowParse& step) { step.queue()->setMaxThreadCount(walkers); }),
+                  YLDesignParseHarness::Ending::Done);
+        return harness;
+    };
+    const std::unique_ptr<YLDesignParseHarness> serial = parse(1);
+    const std::unique_ptr<YLDesignParseHarness> parallel = parse(8);
+    ASSERT_GT(serial->data->artboardInfos.size(), 20);
+    ASSERT_EQ(parallel->data->artboardInfos.size(), serial->data->artboardInfos.size());
+    for (int i = 0; i < serial->data->artboardInfos.size(); ++i) {
+        const YLModelArtboardInfoPtr& one = serial->data->artboardInfos[i];
+        const YLModelArtboardInfoPtr& other = parallel->data->artboardInfos[i];
+        EXPECT_EQ(other->artboardID, one->artboardID);
+        EXPECT_EQ(other->content_hash, one->content_hash) << qPrintable(one->name.value_or(QString()));
+        EXPECT_EQ(other->exports->size(), one->exports->size()) << qPrintable(one->name.value_or(QString()));
+        EXPECT_EQ(parallel->fileOf(*one->artboardID), serial->fileOf(*one->artboardID)) << qPrintable(one->name.value_or(QString()));
+    }
 }
 
 TEST_F(YLDesignUploadFlowParseTest, AFullDiskIsReportedWithTheDiskSpaceTexts)
@@ -199,7 +233,9 @@ TEST_F(YLDesignUploadFlowParseTest, AFullDiskIsReportedWithTheDiskSpaceTexts)
     });
 
     EXPECT_EQ(ending, YLDesignParseHarness::Ending::Failed);
-    EXPECT_EQ(writes, 1);
+    // Artboards walked at the same time may reach their own write; no new one starts after a failure.
+    EXPECT_GE(writes, 1);
+    EXPECT_LE(writes, QThread::idealThreadCount());
     ASSERT_EQ(harness.failures.size(), 1);
     const QVariantMap failure = harness.failures.first();
     EXPECT_EQ(failure.value("type").toString(), DESIGN_UPLOAD_FAILURE_PARSE_ERROR);
@@ -214,12 +250,15 @@ TEST_F(YLDesignUploadFlowParseTest, AnUnwritableFolderFailsTheArtboard)
 {
     YLDesignParseHarness harness(symbolsPath());
     ASSERT_TRUE(harness.isOpen());
+    harness.param->artboards = threeArtboards(harness);
     harness.param->jsonFileDirPath = QDir(YLTestSupport::homePath()).filePath(QStringLiteral("no/such/folder"));
 
     EXPECT_EQ(harness.run(), YLDesignParseHarness::Ending::Failed);
     ASSERT_EQ(harness.failures.size(), 1);
     EXPECT_EQ(harness.failures.first().value("type").toString(), DESIGN_UPLOAD_FAILURE_PARSE_ERROR);
-    EXPECT_TRUE(harness.failures.first().value("desc").toString().contains(QStringLiteral("Home")));
+    // The artboards are walked side by side: the failure names whichever reached its write first.
+    const QString desc = harness.failures.first().value("desc").toString();
+    EXPECT_TRUE(desc.contains(QStringLiteral("Home")) || desc.contains(QStringLiteral("Detail"))) << qPrintable(desc);
     EXPECT_EQ(harness.callbacks, 0);
 }
 

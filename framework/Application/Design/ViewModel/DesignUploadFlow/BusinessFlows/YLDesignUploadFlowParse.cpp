@@ -27,11 +27,17 @@
 #include "model/YLHostSafeName.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -153,39 +159,100 @@ void YLDesignUploadFlowParse::continueParseArtboards(const QList<std::shared_ptr
     struct Progress
     {
         int total = 0;
-        int done = 0;
-        QList<YLModelArtboardInfoPtr> results;
+        std::atomic<int> next{0};        // the next artboard a walker takes
+        std::atomic<bool> stopped{false}; // a walk failed: the others take no new artboard
+        int done = 0;                     // main thread only, as are the results
+        std::vector<YLModelArtboardInfoPtr> results;
         Callback callback;
+        // An artboard listed twice, or inside another listed one, is walked after the earlier ones
+        // it shares layers with, as one walk after another would.
+        std::vector<QList<int>> mustFollow;
+        std::vector<char> finished; // under `lock`
+        std::mutex lock;
+        std::condition_variable changed;
+
+        void finish(int index)
+        {
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                finished[size_t(index)] = 1;
+            }
+            changed.notify_all();
+        }
+        // False when the parse stopped or was cancelled meanwhile.
+        bool waitForEarlier(int index, const std::function<bool()>& cancelled)
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            for (const int earlier : mustFollow[size_t(index)]) {
+                while (!finished[size_t(earlier)]) {
+                    if (stopped.load() || cancelled()) return false;
+                    changed.wait_for(guard, std::chrono::milliseconds(20));
+                }
+            }
+            return true;
+        }
     };
     auto progress = std::make_shared<Progress>();
     progress->total = int(artboards.size());
+    progress->results.resize(size_t(progress->total));
+    progress->finished.assign(size_t(progress->total), 0);
+    progress->mustFollow.resize(size_t(progress->total));
     progress->callback = std::move(callback);
-
-    queue()->start([self = shared_from_this(), artboards, progress]() mutable {
-        for (const std::shared_ptr<MSLayer>& artboard : artboards) {
-            if (self->isCancelled()) break;
-            if (!artboard) {
-                self->postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR,
-                                                YLI18n::localizedString(QStringLiteral("design_upload_flow_error_parse_title")),
-                                                formatted(QStringLiteral("design_upload_flow_error_parse_desc_not_found"), QString())));
-                break;
-            }
-            YLModelArtboardInfoPtr info = self->parseArtboard(artboard);
-            if (!info) break;
-            YLMainQueue::post([self, progress, info] {
-                if (self->isCancelled()) return;
-                progress->results.append(info);
-                progress->done += 1;
-                if (self->hasDelegate()) self->m_delegate->uploadProgress(DESIGN_UPLOAD_PROGRESS_STEP_PARSE, progress->total, progress->done);
-                if (progress->done == progress->total) {
-                    self->m_data->artboardInfos = progress->results;
-                    if (progress->callback) progress->callback();
-                }
-            });
+    {
+        QHash<const MSLayer*, QList<int>> within; // a layer -> the earlier artboards that are it or lie inside it
+        QHash<const MSLayer*, QList<int>> listed; // a layer -> the earlier artboards that are it
+        for (int index = 0; index < progress->total; ++index) {
+            const MSLayer* artboard = artboards[index].get();
+            if (!artboard) continue;
+            QList<int>& follow = progress->mustFollow[size_t(index)];
+            follow = within.value(artboard);
+            for (const MSLayer* outer = artboard->parentGroup(); outer; outer = outer->parentGroup()) follow += listed.value(outer);
+            for (const MSLayer* layer = artboard; layer; layer = layer->parentGroup()) within[layer].append(index);
+            listed[artboard].append(index);
         }
-        // The step (and its queue) must be released on the main thread, never by its own worker.
-        YLMainQueue::post([self = std::move(self)] {});
-    });
+    }
+
+    // Built here, on the main thread: a walk that built it would read artboards other walks change.
+    if (m_document && m_document->documentData()) m_document->documentData()->buildIndexes();
+
+    // One walker per core at most: each holds one artboard's records, so memory follows the largest
+    // artboards, not the document.
+    const int walkers = std::clamp(QThread::idealThreadCount(), 1, std::min(queue()->maxThreadCount(), progress->total));
+    for (int walker = 0; walker < walkers; ++walker) {
+        queue()->start([self = shared_from_this(), artboards, progress]() mutable {
+            while (!self->isCancelled() && !progress->stopped.load()) {
+                const int index = progress->next.fetch_add(1);
+                if (index >= progress->total) break;
+                const std::shared_ptr<MSLayer>& artboard = artboards[index];
+                if (!progress->waitForEarlier(index, [&self] { return self->isCancelled(); })) break;
+                if (!artboard) {
+                    progress->stopped = true;
+                    progress->finish(index);
+                    self->postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR,
+                                                    YLI18n::localizedString(QStringLiteral("design_upload_flow_error_parse_title")),
+                                                    formatted(QStringLiteral("design_upload_flow_error_parse_desc_not_found"), QString())));
+                    break;
+                }
+                YLModelArtboardInfoPtr info = self->parseArtboard(artboard);
+                if (!info) progress->stopped = true;
+                progress->finish(index);
+                if (!info) break;
+                YLMainQueue::post([self, progress, index, info = std::move(info)] {
+                    if (self->isCancelled()) return;
+                    progress->results[size_t(index)] = info;
+                    progress->done += 1;
+                    if (self->hasDelegate()) self->m_delegate->uploadProgress(DESIGN_UPLOAD_PROGRESS_STEP_PARSE, progress->total, progress->done);
+                    if (progress->done == progress->total) {
+                        self->m_data->artboardInfos = QList<YLModelArtboardInfoPtr>(progress->results.begin(), progress->results.end());
+                        progress->results.clear();
+                        if (progress->callback) progress->callback();
+                    }
+                });
+            }
+            // The step (and its queue) must be released on the main thread, never by its own worker.
+            YLMainQueue::post([self = std::move(self)] {});
+        });
+    }
 }
 
 std::optional<QString> YLDesignUploadFlowParse::jsonFilePath(const QString& artboardID) const
@@ -457,7 +524,8 @@ YLModelLayerDataPtr YLDesignUploadFlowParse::parseLayer(const std::shared_ptr<MS
             if (master && record->basic) record->basic->name = master->name();
 
             std::shared_ptr<MSLayerGroup> detached;
-            // The hidden copy changes on the main thread only.
+            // The hidden copy changes on the main thread only. Other walks go on meanwhile: each reads
+            // only its own artboard and the masters, and a detach changes neither theirs nor the masters.
             YLMainQueue::runSync([&] {
                 detached = YLAdapterService::instance()->detach(layer, false);
                 if (!detached) return;

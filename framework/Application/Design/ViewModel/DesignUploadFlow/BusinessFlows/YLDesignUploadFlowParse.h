@@ -23,9 +23,9 @@ struct YLDesignUploadData;
 struct YLDesignUploadParam;
 
 // The parse step of a design upload: refuses artboards that are too large, asks about very large ones,
-// then walks every chosen artboard of the hidden copy, one after another on a worker, into a
-// design-data file, its export jobs and a content hash. Results, progress and failures reach the
-// delegate on the main thread; the main thread never waits for the walk.
+// then walks the chosen artboards of the hidden copy, several at once on the step's queue, each into a
+// design-data file, its export jobs and a content hash. Results (in the artboards' order), progress and
+// failures reach the delegate on the main thread; the main thread never waits for the walks.
 //
 // Made with std::make_shared: a running operation keeps its step alive.
 class YLDesignUploadFlowParse : public std::enable_shared_from_this<YLDesignUploadFlowParse>
