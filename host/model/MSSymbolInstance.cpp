@@ -24,6 +24,13 @@ QVariantMap MSSymbolInstance::overrides() const
 
 std::shared_ptr<MSLayerGroup> MSSymbolInstance::detachStylesAndReplaceWithGroup() { return YLHostSymbolDetacher::detach(*this, false); }
 
+std::shared_ptr<MSLayerGroup> MSSymbolInstance::detachedGroup() const { return YLHostSymbolDetacher::prepare(*this); }
+
+std::shared_ptr<MSLayerGroup> MSSymbolInstance::detachStylesAndReplaceWithGroup(std::shared_ptr<MSLayerGroup> prepared)
+{
+    return YLHostSymbolDetacher::detach(*this, false, std::move(prepared));
+}
+
 std::shared_ptr<MSLayerGroup> MSSymbolInstance::detachStylesAndReplaceWithGroupRecursively(bool recursively)
 {
     return YLHostSymbolDetacher::detach(*this, recursively);

@@ -31,6 +31,11 @@ public:
     std::shared_ptr<MSLayerGroup> detachStylesAndReplaceWithGroupRecursively() { return detachStylesAndReplaceWithGroupRecursively(true); }
     // The form older hosts offer: recursive or not by the flag.
     std::shared_ptr<MSLayerGroup> detachStylesAndReplaceWithGroupRecursively(bool recursively);
+    // The group the non-recursive detach would put in place, built without changing the document, so
+    // any thread may build it while the main thread changes other layers; nullptr when the master is
+    // missing. Handing it to the detach leaves the main thread only the swap.
+    std::shared_ptr<MSLayerGroup> detachedGroup() const;
+    std::shared_ptr<MSLayerGroup> detachStylesAndReplaceWithGroup(std::shared_ptr<MSLayerGroup> prepared);
 
 protected:
     using MSStyledLayer::MSStyledLayer;

@@ -11,6 +11,8 @@
 #include <rapidjson/document.h>
 
 #include <memory>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 class MSDocumentData;
@@ -38,13 +40,29 @@ struct YLHostDocumentStorage
     std::vector<Page> pages;
 
     // Edits allocate here (main thread only). Every edit passes through, so the count of calls tells
-    // whether the model changed since a moment (the document's unsaved-changes test).
+    // whether the model changed since a moment (the document's unsaved-changes test). Values built on
+    // another thread, outside the document, come from that thread's own pool instead (see
+    // YLHostThreadEdits); they enter the document through an edit on the main thread.
     YLHostJsonAllocator& allocator()
     {
+        if (t_threadPool && t_threadPoolOwner == this) return *t_threadPool;
         ++editCount;
         return document.GetAllocator();
     }
     quint64 editCount = 0;
+
+    // The calling thread's own pool, kept as long as the storage: pools never free single values.
+    YLHostJsonAllocator& threadPool()
+    {
+        QMutexLocker lock(&threadPoolMutex);
+        std::unique_ptr<YLHostJsonAllocator>& pool = threadPools[std::this_thread::get_id()];
+        if (!pool) pool = std::make_unique<YLHostJsonAllocator>();
+        return *pool;
+    }
+    QMutex threadPoolMutex;
+    std::unordered_map<std::thread::id, std::unique_ptr<YLHostJsonAllocator>> threadPools;
+    static inline thread_local YLHostJsonAllocator* t_threadPool = nullptr;
+    static inline thread_local const YLHostDocumentStorage* t_threadPoolOwner = nullptr;
 
     // Where the other entries (images, previews, fonts, ...) come from when saving.
     QString sourcePath;
@@ -56,6 +74,30 @@ struct YLHostDocumentStorage
 
     QMutex entryMutex; // reading other entries from the source archive
     QHash<QString, QByteArray> entryDigests; // under entryMutex
+};
+
+// While alive, edits of the storage made on this thread allocate from the thread's own pool: for
+// values built away from the main thread that are not (yet) part of the document.
+class YLHostThreadEdits
+{
+public:
+    explicit YLHostThreadEdits(YLHostDocumentStorage& storage)
+        : m_pool(YLHostDocumentStorage::t_threadPool), m_owner(YLHostDocumentStorage::t_threadPoolOwner)
+    {
+        YLHostDocumentStorage::t_threadPool = &storage.threadPool();
+        YLHostDocumentStorage::t_threadPoolOwner = &storage;
+    }
+    ~YLHostThreadEdits()
+    {
+        YLHostDocumentStorage::t_threadPool = m_pool;
+        YLHostDocumentStorage::t_threadPoolOwner = m_owner;
+    }
+    YLHostThreadEdits(const YLHostThreadEdits&) = delete;
+    YLHostThreadEdits& operator=(const YLHostThreadEdits&) = delete;
+
+private:
+    YLHostJsonAllocator* m_pool;
+    const YLHostDocumentStorage* m_owner;
 };
 
 // Reads a JSON value without throwing; absent or mistyped values give the fallback.

@@ -19,7 +19,7 @@ public:
     YLHostSha1(const YLHostSha1&) = delete;
     YLHostSha1& operator=(const YLHostSha1&) = delete;
 
-    void reset() { EVP_DigestInit_ex(m_context, EVP_sha1(), nullptr); }
+    void reset() { EVP_DigestInit_ex2(m_context, algorithm(), nullptr); }
     void add(QByteArrayView bytes) { EVP_DigestUpdate(m_context, bytes.data(), size_t(bytes.size())); }
     // The digest of what was added since the last reset; starts the next hash.
     Digest result()
@@ -39,5 +39,15 @@ public:
     }
 
 private:
+    // Fetched once: a digest named at every start would be looked up again each time.
+    static const EVP_MD* algorithm()
+    {
+        static const EVP_MD* const sha1 = [] {
+            const EVP_MD* fetched = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+            return fetched ? fetched : EVP_sha1();
+        }();
+        return sha1;
+    }
+
     EVP_MD_CTX* m_context;
 };

@@ -95,12 +95,6 @@ void deriveObjectIDs(YLHostJson& value, DerivedIDs& ids, YLHostJsonAllocator& al
     }
 }
 
-void deriveObjectIDs(YLHostJson& value, const QString& instanceID, YLHostJsonAllocator& allocator)
-{
-    DerivedIDs ids(instanceID);
-    deriveObjectIDs(value, ids, allocator);
-}
-
 // One pinned or flexible axis of a resizing constraint. Cleared bits pin: 4 left, 2 width, 1 right on
 // the horizontal axis; 32 top, 16 height, 8 bottom on the vertical one (63 pins nothing).
 struct Axis
@@ -264,8 +258,6 @@ QHash<QString, MSLayerPtr> layersByID(const MSLayerGroup& group)
     return byID;
 }
 
-// The group's JSON: the instance's own values (name, frame, style, flags, export options) with the
-// master's layers in place of the symbol reference.
 // Passes a value's events on to a document, with every string shared rather than copied.
 template <typename Handler>
 struct SharingStrings
@@ -303,6 +295,8 @@ YLHostJson sharedCopy(const YLHostJson& source, YLHostJsonAllocator& allocator)
     return value;
 }
 
+// The group's JSON: the instance's own values (name, frame, style, flags, export options) with the
+// master's layers in place of the symbol reference.
 YLHostJson* groupJson(const MSSymbolInstance& instance, const MSSymbolMaster& master, YLHostJsonAllocator& allocator)
 {
     static const char* const kInstanceOnly[] = {"_class", "do_objectID", "symbolID", "overrideValues", "scale", "horizontalSpacing",
@@ -328,12 +322,13 @@ YLHostJson* groupJson(const MSSymbolInstance& instance, const MSSymbolMaster& ma
     return group;
 }
 
-std::shared_ptr<MSLayerGroup> detachAtDepth(MSSymbolInstance& instance, bool recursively, int depth)
+// The group that takes the instance's place, not yet in any group: the master's layers at the instance's
+// size with the instance's overrides and derived ids. It changes nothing of the document.
+std::shared_ptr<MSLayerGroup> buildGroup(const MSSymbolInstance& instance)
 {
     const std::shared_ptr<MSSymbolMaster> master = instance.symbolMaster();
-    MSLayerGroup* parent = instance.parentGroup();
     const auto& storage = YLHostLayerFactory::storageOf(instance);
-    if (!master || !parent || !storage || depth > kMaxNesting) return nullptr;
+    if (!master || !storage) return nullptr;
     YLHostJsonAllocator& allocator = storage->allocator();
     MSDocumentData* document = instance.documentData();
 
@@ -354,8 +349,18 @@ std::shared_ptr<MSLayerGroup> detachAtDepth(MSSymbolInstance& instance, bool rec
         }
     }
     resizeChildren(*group, master->frame().rect().size(), instance.frame().rect().size());
-    deriveObjectIDs(*YLHostLayerFactory::jsonOf(*group), instance.objectID(), allocator);
-    YLHostJsonWrite::setString(YLHostLayerFactory::jsonOf(*group), "do_objectID", derivedID(instance.objectID(), QStringLiteral("group")), allocator);
+    DerivedIDs ids(instance.objectID());
+    deriveObjectIDs(*YLHostLayerFactory::jsonOf(*group), ids, allocator);
+    YLHostJsonWrite::setString(YLHostLayerFactory::jsonOf(*group), "do_objectID", ids.deriveText(QStringLiteral("group")), allocator);
+    return group;
+}
+
+std::shared_ptr<MSLayerGroup> detachAtDepth(MSSymbolInstance& instance, bool recursively, int depth, std::shared_ptr<MSLayerGroup> group)
+{
+    MSLayerGroup* parent = instance.parentGroup();
+    if (!parent || depth > kMaxNesting) return nullptr;
+    if (!group) group = buildGroup(instance);
+    if (!group) return nullptr;
 
     const int index = instance.indexInParent();
     // The caller's pointer keeps the instance alive while it leaves the group.
@@ -365,7 +370,7 @@ std::shared_ptr<MSLayerGroup> detachAtDepth(MSSymbolInstance& instance, bool rec
 
     if (recursively) {
         for (const MSLayerPtr& layer : group->allDescendants()) {
-            if (auto* nested = dynamic_cast<MSSymbolInstance*>(layer.get())) detachAtDepth(*nested, true, depth + 1);
+            if (auto* nested = dynamic_cast<MSSymbolInstance*>(layer.get())) detachAtDepth(*nested, true, depth + 1, nullptr);
         }
     }
     return group;
@@ -373,7 +378,21 @@ std::shared_ptr<MSLayerGroup> detachAtDepth(MSSymbolInstance& instance, bool rec
 
 } // namespace
 
-std::shared_ptr<MSLayerGroup> YLHostSymbolDetacher::detach(MSSymbolInstance& instance, bool recursively)
+std::shared_ptr<MSLayerGroup> YLHostSymbolDetacher::prepare(const MSSymbolInstance& instance)
 {
-    return detachAtDepth(instance, recursively, 0);
+    const auto& storage = YLHostLayerFactory::storageOf(instance);
+    if (!storage) return nullptr;
+    YLHostThreadEdits edits(*storage);
+    return buildGroup(instance);
+}
+
+std::shared_ptr<MSLayerGroup> YLHostSymbolDetacher::detach(MSSymbolInstance& instance, bool recursively, std::shared_ptr<MSLayerGroup> prepared)
+{
+    // A prepared group is only used while it still stands for the instance: unplaced, of the same
+    // storage, and made from this instance (its id derives from the instance's).
+    if (prepared
+        && (prepared->parentGroup() || YLHostLayerFactory::storageOf(*prepared) != YLHostLayerFactory::storageOf(instance)
+            || prepared->objectID() != derivedID(instance.objectID(), QStringLiteral("group"))))
+        prepared = nullptr;
+    return detachAtDepth(instance, recursively, 0, std::move(prepared));
 }

@@ -14,5 +14,10 @@ public:
     // layers at the instance's size, with the instance's overrides applied. Nested instances stay
     // instances (carrying the overrides meant for them) unless recursively is set. nullptr, and nothing
     // changed, when the master is missing or the instance is in no group.
-    static std::shared_ptr<MSLayerGroup> detach(MSSymbolInstance& instance, bool recursively);
+    // `prepared`, when given, is the group prepare() built for this instance.
+    static std::shared_ptr<MSLayerGroup> detach(MSSymbolInstance& instance, bool recursively, std::shared_ptr<MSLayerGroup> prepared = nullptr);
+    // Builds the group detach() would put in the instance's place without changing the document, so
+    // any thread may do it while the main thread changes other layers. Its values come from the
+    // calling thread's own pool of the document.
+    static std::shared_ptr<MSLayerGroup> prepare(const MSSymbolInstance& instance);
 };

@@ -38,7 +38,11 @@ public:
                              bool isCut, const MSRect& rect);
     // The group that replaces the symbol instance (nested instances detached too when recursively is
     // set); nullptr for a layer that is no instance or an instance that cannot be detached.
-    std::shared_ptr<MSLayerGroup> detach(const std::shared_ptr<MSLayer>& instance, bool recursively);
+    // A group prepareDetach made for the instance (on any thread) leaves the main thread only the swap.
+    std::shared_ptr<MSLayerGroup> detach(const std::shared_ptr<MSLayer>& instance, bool recursively,
+                                         std::shared_ptr<MSLayerGroup> prepared = nullptr);
+    // The group a non-recursive detach puts in the instance's place, built without changing the document.
+    std::shared_ptr<MSLayerGroup> prepareDetach(const std::shared_ptr<MSLayer>& instance);
     // The document's colour swatches; none on a host of 68 or older.
     QList<MSSwatch> getSwatches(MSDocument* document);
     // The document's own symbol masters.

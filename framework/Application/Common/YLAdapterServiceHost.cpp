@@ -18,11 +18,20 @@
 
 using namespace Qt::StringLiterals;
 
-std::shared_ptr<MSLayerGroup> YLAdapterService::detach(const std::shared_ptr<MSLayer>& instance, bool recursively)
+std::shared_ptr<MSLayerGroup> YLAdapterService::prepareDetach(const std::shared_ptr<MSLayer>& instance)
+{
+    // No lock: the preparation reads the document and builds a group outside it.
+    const auto* symbol = dynamic_cast<const MSSymbolInstance*>(instance.get());
+    return symbol ? symbol->detachedGroup() : nullptr;
+}
+
+std::shared_ptr<MSLayerGroup> YLAdapterService::detach(const std::shared_ptr<MSLayer>& instance, bool recursively,
+                                                       std::shared_ptr<MSLayerGroup> prepared)
 {
     QMutexLocker lock(&m_lock);
     auto* symbol = dynamic_cast<MSSymbolInstance*>(instance.get());
     if (!symbol) return nullptr;
+    if (prepared && !recursively) return symbol->detachStylesAndReplaceWithGroup(std::move(prepared));
     // Hosts after 75 name the two forms apart; older ones take the flag.
     if (YLSketchVersionHelper::instance().isGreateWithString(u"75"_s))
         return recursively ? symbol->detachStylesAndReplaceWithGroupRecursively() : symbol->detachStylesAndReplaceWithGroup();

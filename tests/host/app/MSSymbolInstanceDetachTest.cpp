@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -159,6 +161,49 @@ TEST(MSSymbolInstanceDetachTest, OverridesAreAppliedAndNestedOnesHandedDown)
     const auto swapped = n2->detachStylesAndReplaceWithGroupRecursively(true);
     ASSERT_TRUE(swapped);
     EXPECT_EQ(namesOf(swapped->layers()), QStringList{u"O"_s});
+}
+
+// The parse prepares detached groups on its walkers while the main thread changes other layers, then
+// only swaps them in.
+TEST(MSSymbolInstanceDetachTest, APreparedGroupChangesNothingUntilItIsSwappedInAndEndsAsADirectDetach)
+{
+    QJsonObject text = layerJson(u"text"_s, u"T"_s, {0, 0, 50, 20});
+    text[u"attributedString"] = QJsonObject{{u"_class"_s, u"attributedString"_s}, {u"string"_s, u"master text"_s}, {u"attributes"_s, QJsonArray()}};
+    const QJsonArray layers{
+        masterJson(u"Swap"_s, u"S-swap"_s, {0, 0, 50, 20}, {layerJson(u"oval"_s, u"O"_s, {0, 0, 50, 20})}),
+        masterJson(u"Outer"_s, u"S-outer"_s, {0, 0, 100, 100},
+                   {text, instanceJson(u"N1"_s, u"S-swap"_s, {0, 30, 50, 20}), instanceJson(u"N2"_s, u"S-swap"_s, {0, 60, 50, 20})}),
+        instanceJson(u"I"_s, u"S-outer"_s, {10, 10, 200, 50},
+                     {overrideJson(u"T_stringValue"_s, u"overridden"_s), overrideJson(u"N2_symbolID"_s, QString())}),
+        instanceJson(u"J"_s, u"S-outer"_s, {10, 100, 100, 100}),
+    };
+    auto direct = documentWith(layers);
+    auto prepared = documentWith(layers);
+    ASSERT_TRUE(direct && prepared);
+    ASSERT_TRUE(direct->documentData()->layerWithID(u"I"_s)->objectID() == u"I"_s);
+    const QByteArray before = prepared->documentData()->dumpJSON();
+
+    std::shared_ptr<MSLayerGroup> group;
+    std::thread([&] { group = instanceNamed(*prepared, u"I"_s)->detachedGroup(); }).join();
+    ASSERT_TRUE(group);
+    EXPECT_EQ(prepared->documentData()->dumpJSON(), before);
+    EXPECT_FALSE(prepared->hasUnautosavedChanges());
+    EXPECT_EQ(namesOf(group->layers()), (QStringList{u"T"_s, u"N1"_s}));
+
+    // A group made for another instance is not used for this one.
+    const auto forJ = instanceNamed(*prepared, u"J"_s)->detachStylesAndReplaceWithGroup(group);
+    ASSERT_TRUE(forJ);
+    EXPECT_NE(forJ, group);
+    EXPECT_EQ(instanceNamed(*prepared, u"I"_s)->detachStylesAndReplaceWithGroup(group), group);
+    ASSERT_TRUE(instanceNamed(*direct, u"J"_s)->detachStylesAndReplaceWithGroup());
+    ASSERT_TRUE(instanceNamed(*direct, u"I"_s)->detachStylesAndReplaceWithGroup());
+    EXPECT_TRUE(prepared->hasUnautosavedChanges());
+    EXPECT_EQ(prepared->documentData()->dumpJSON(), direct->documentData()->dumpJSON());
+
+    // A group already in place is not swapped in again.
+    const auto again = documentWith(layers);
+    MSSymbolInstance* instance = instanceNamed(*again, u"I"_s);
+    EXPECT_NE(instance->detachStylesAndReplaceWithGroup(group), group);
 }
 
 TEST(MSSymbolInstanceDetachTest, RecursiveDetachLeavesNoInstanceInside)

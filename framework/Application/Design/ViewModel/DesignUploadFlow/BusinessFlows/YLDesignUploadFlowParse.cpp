@@ -379,11 +379,15 @@ YLModelArtboardInfoPtr YLDesignUploadFlowParse::parseArtboard(const std::shared_
             data.flows = *options.flows;
         }
         // Non-ASCII text is escaped in the hashed copy, so that the digest covers all of it.
-        const QByteArray hashed = YLDesignUploadHelper::cloneArtboardData(data).toJSONString(YLDesignDataWriter::Escaping::Ascii);
-        const QString contentHash = YLCommonUtils::asciiHashDigest(hashed);
+        // Each walker keeps its two texts' memory from artboard to artboard rather than fault in new pages.
+        thread_local QByteArray t_hashed;
+        thread_local QByteArray t_text;
+        t_hashed = YLDesignUploadHelper::cloneArtboardData(data).toJSONString(YLDesignDataWriter::Escaping::Ascii, std::move(t_hashed));
+        const QString contentHash = YLCommonUtils::asciiHashDigest(t_hashed);
 
         const std::optional<QString> path = jsonFilePath(artboardID);
-        const YLResult<void> written = path ? m_fileWriter(*path, data.toJSONString())
+        t_text = data.toJSONString(YLDesignDataWriter::Escaping::Utf8, std::move(t_text));
+        const YLResult<void> written = path ? m_fileWriter(*path, t_text)
                                             : YLResult<void>(YLError{0, QStringLiteral("no file name for artboard %1").arg(artboardID)});
         data = {};
         if (!written) {
@@ -523,11 +527,12 @@ YLModelLayerDataPtr YLDesignUploadFlowParse::parseLayer(const std::shared_ptr<MS
             ancestor = true;
             if (master && record->basic) record->basic->name = master->name();
 
-            std::shared_ptr<MSLayerGroup> detached;
+            // The detached group is built here, off the main thread: it is not part of the copy yet.
+            std::shared_ptr<MSLayerGroup> detached = YLAdapterService::instance()->prepareDetach(layer);
             // The hidden copy changes on the main thread only. Other walks go on meanwhile: each reads
             // only its own artboard and the masters, and a detach changes neither theirs nor the masters.
             YLMainQueue::runSync([&] {
-                detached = YLAdapterService::instance()->detach(layer, false);
+                detached = YLAdapterService::instance()->detach(layer, false, std::move(detached));
                 if (!detached) return;
                 YLCommonUtils::setSliceExportOptions(detached);
                 if (exported) {

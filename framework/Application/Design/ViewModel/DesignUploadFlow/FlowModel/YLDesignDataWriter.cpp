@@ -43,8 +43,10 @@ char* writeUtf8(char* at, char32_t code)
 
 } // namespace
 
-YLDesignDataWriter::YLDesignDataWriter(Escaping escaping) : m_escaping(escaping)
+YLDesignDataWriter::YLDesignDataWriter(Escaping escaping, QByteArray buffer) : m_escaping(escaping), m_text(std::move(buffer))
 {
+    // Its whole capacity is room to write in.
+    m_text.resize(m_text.capacity());
     m_hasItems.reserve(32);
 }
 

@@ -24,7 +24,8 @@ public:
         Ascii, // every character outside ASCII as \uXXXX, so that a digest covers the whole text
     };
 
-    explicit YLDesignDataWriter(Escaping escaping = Escaping::Utf8);
+    // Writes into `buffer`'s memory (its contents are dropped), which take() hands back with the text.
+    explicit YLDesignDataWriter(Escaping escaping = Escaping::Utf8, QByteArray buffer = {});
 
     void beginObject();
     void endObject();

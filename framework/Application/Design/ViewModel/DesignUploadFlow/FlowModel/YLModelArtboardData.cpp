@@ -29,9 +29,9 @@ void YLModelArtboardData::writeJSON(YLDesignDataWriter& writer) const
     writer.endObject();
 }
 
-QByteArray YLModelArtboardData::toJSONString(YLDesignDataWriter::Escaping escaping) const
+QByteArray YLModelArtboardData::toJSONString(YLDesignDataWriter::Escaping escaping, QByteArray buffer) const
 {
-    YLDesignDataWriter writer(escaping);
+    YLDesignDataWriter writer(escaping, std::move(buffer));
     writeJSON(writer);
     return writer.take();
 }

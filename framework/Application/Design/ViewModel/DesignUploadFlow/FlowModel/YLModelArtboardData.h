@@ -43,5 +43,6 @@ struct YLModelArtboardData
     std::optional<QList<YLModelArtboardFlow>> flows;
 
     void writeJSON(YLDesignDataWriter& writer) const;
-    QByteArray toJSONString(YLDesignDataWriter::Escaping escaping = YLDesignDataWriter::Escaping::Utf8) const;
+    // `buffer` lends its memory to the text, so that one buffer can serve artboard after artboard.
+    QByteArray toJSONString(YLDesignDataWriter::Escaping escaping = YLDesignDataWriter::Escaping::Utf8, QByteArray buffer = {}) const;
 };
