@@ -33,6 +33,7 @@
 #include <chrono>
 #include <thread>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -56,9 +57,26 @@ QList<std::shared_ptr<MSLayer>> artboardsOf(MSDocument& document)
     return artboards;
 }
 
+// Processor time of the whole process and of the calling thread, in milliseconds.
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 struct ParseRun
 {
     qint64 milliseconds = 0;
+    double cpuMs = 0;     // all threads
+    double mainCpuMs = 0; // the main thread (its share of the walk: swapping detached groups in)
     int artboards = 0;
     qint64 jsonBytes = 0;
     int exports = 0;
@@ -91,11 +109,15 @@ ParseRun parseOnce(MSDocument& document, const QString& name, const QString& fol
     stopped.start(50);
     QElapsedTimer clock;
     clock.start();
+    const double cpuBefore = processCpuMs();
+    const double mainBefore = threadCpuMs();
     // The walk asks the main thread for changes to the copy, so the main thread runs its event loop meanwhile.
     step->continueParseArtboards(data->parseArtboards, [&] { loop.quit(); });
     loop.exec();
     ParseRun run;
     run.milliseconds = clock.elapsed();
+    run.cpuMs = processCpuMs() - cpuBefore;
+    run.mainCpuMs = threadCpuMs() - mainBefore;
     // The walkers' last messages release the step; they go before the next run starts.
     step->queue()->waitForDone();
     QCoreApplication::sendPostedEvents();
@@ -124,12 +146,15 @@ int main(int argc, char** argv)
     QList<qint64> parses;
     ParseRun last;
     long rssBeforeParse = 0;
+    double loadCpuMs = 0;
     long peakDuringParse = 0;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer clock;
         clock.start();
+        const double cpuBefore = processCpuMs();
         std::unique_ptr<MSDocument> document = MSDocument::readFromFile(path);
         loads.append(clock.elapsed());
+        loadCpuMs = processCpuMs() - cpuBefore;
         if (!document) {
             std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
             return 1;
@@ -161,6 +186,7 @@ int main(int argc, char** argv)
     std::printf("design data     %.1f MB\n", last.jsonBytes / 1048576.0);
     std::printf("load (median)   %.0f ms\n", load);
     std::printf("parse (median)  %.0f ms\n", parse);
+    std::printf("processor time  load %.0f ms, parse %.0f ms (main thread %.0f ms) (last run)\n", loadCpuMs, last.cpuMs, last.mainCpuMs);
     std::printf("memory          %.1f MB after the load, %.1f MB at most while parsing (last run)\n", rssBeforeParse / 1024.0,
                 peakDuringParse / 1024.0);
     std::printf("ratio %.2f\n", parse / load);

@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <cstring>
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -132,8 +134,15 @@ namespace YLHostJsonRead {
 const YLHostJson* member(const YLHostJson* object, const char* key)
 {
     if (!object || !object->IsObject()) return nullptr;
-    auto found = object->FindMember(key);
-    return found == object->MemberEnd() ? nullptr : &found->value;
+    // Every read of the model comes through here. Names are told apart by their length and first
+    // character before their bytes are compared, which rules out nearly every other member.
+    const size_t length = std::strlen(key);
+    const char first = key[0];
+    for (auto it = object->MemberBegin(), end = object->MemberEnd(); it != end; ++it) {
+        const char* name = it->name.GetString();
+        if (it->name.GetStringLength() == length && name[0] == first && std::memcmp(name, key, length) == 0) return &it->value;
+    }
+    return nullptr;
 }
 
 QString string(const YLHostJson* object, const char* key, const QString& fallback)
