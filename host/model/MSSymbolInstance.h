@@ -33,7 +33,8 @@ public:
     std::shared_ptr<MSLayerGroup> detachStylesAndReplaceWithGroupRecursively(bool recursively);
     // The group the non-recursive detach would put in place, built without changing the document, so
     // any thread may build it while the main thread changes other layers; nullptr when the master is
-    // missing. Handing it to the detach leaves the main thread only the swap.
+    // missing. It reads as if in the instance's place (its parent is the instance's) until it is swapped
+    // in. Handing it to the detach leaves the main thread only the swap.
     std::shared_ptr<MSLayerGroup> detachedGroup() const;
     std::shared_ptr<MSLayerGroup> detachStylesAndReplaceWithGroup(std::shared_ptr<MSLayerGroup> prepared);
 

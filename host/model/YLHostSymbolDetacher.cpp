@@ -383,15 +383,19 @@ std::shared_ptr<MSLayerGroup> YLHostSymbolDetacher::prepare(const MSSymbolInstan
     const auto& storage = YLHostLayerFactory::storageOf(instance);
     if (!storage) return nullptr;
     YLHostThreadEdits edits(*storage);
-    return buildGroup(instance);
+    std::shared_ptr<MSLayerGroup> group = buildGroup(instance);
+    // Read as if it stood in the instance's place (positions, page), though no group holds it yet.
+    if (group) YLHostLayerFactory::setParent(*group, instance.parentGroup());
+    return group;
 }
 
 std::shared_ptr<MSLayerGroup> YLHostSymbolDetacher::detach(MSSymbolInstance& instance, bool recursively, std::shared_ptr<MSLayerGroup> prepared)
 {
-    // A prepared group is only used while it still stands for the instance: unplaced, of the same
-    // storage, and made from this instance (its id derives from the instance's).
+    // A prepared group is only used while it still stands for the instance: held by no group, of the
+    // same storage, and made from this instance (its id derives from the instance's).
     if (prepared
-        && (prepared->parentGroup() || YLHostLayerFactory::storageOf(*prepared) != YLHostLayerFactory::storageOf(instance)
+        && ((prepared->parentGroup() && prepared->indexInParent() >= 0)
+            || YLHostLayerFactory::storageOf(*prepared) != YLHostLayerFactory::storageOf(instance)
             || prepared->objectID() != derivedID(instance.objectID(), QStringLiteral("group"))))
         prepared = nullptr;
     return detachAtDepth(instance, recursively, 0, std::move(prepared));

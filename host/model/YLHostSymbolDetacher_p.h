@@ -18,6 +18,7 @@ public:
     static std::shared_ptr<MSLayerGroup> detach(MSSymbolInstance& instance, bool recursively, std::shared_ptr<MSLayerGroup> prepared = nullptr);
     // Builds the group detach() would put in the instance's place without changing the document, so
     // any thread may do it while the main thread changes other layers. Its values come from the
-    // calling thread's own pool of the document.
+    // calling thread's own pool of the document. Until it is swapped in, the group reads as if it stood in
+    // the instance's place: its parent is the instance's, though that group does not hold it.
     static std::shared_ptr<MSLayerGroup> prepare(const MSSymbolInstance& instance);
 };

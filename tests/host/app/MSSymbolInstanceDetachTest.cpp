@@ -189,6 +189,12 @@ TEST(MSSymbolInstanceDetachTest, APreparedGroupChangesNothingUntilItIsSwappedInA
     EXPECT_EQ(prepared->documentData()->dumpJSON(), before);
     EXPECT_FALSE(prepared->hasUnautosavedChanges());
     EXPECT_EQ(namesOf(group->layers()), (QStringList{u"T"_s, u"N1"_s}));
+    // Until it is swapped in, it reads as if in the instance's place, which no group gives up yet.
+    MSSymbolInstance* original = instanceNamed(*prepared, u"I"_s);
+    EXPECT_EQ(group->parentGroup(), original->parentGroup());
+    EXPECT_EQ(group->absoluteRect(), original->absoluteRect());
+    EXPECT_EQ(group->layerAtIndex(0)->absoluteRect().topLeft(), original->absoluteRect().topLeft());
+    EXPECT_EQ(group->indexInParent(), -1);
 
     // A group made for another instance is not used for this one.
     const auto forJ = instanceNamed(*prepared, u"J"_s)->detachStylesAndReplaceWithGroup(group);

@@ -318,6 +318,7 @@ YLModelArtboardInfoPtr YLDesignUploadFlowParse::parseArtboard(const std::shared_
         YLModelLayerParseOptions options;
         options.exports = std::make_shared<YLModelLayerExportList>();
         options.flows = std::make_shared<QList<YLModelArtboardFlow>>();
+        options.detaches = std::make_shared<QList<YLModelPendingDetach>>();
         options.swatches = YLAdapterService::instance()->getSwatches(m_document);
         options.artboardID = artboardID;
         options.documentID = QString();
@@ -355,6 +356,7 @@ YLModelArtboardInfoPtr YLDesignUploadFlowParse::parseArtboard(const std::shared_
         {
             // Everything of this artboard's walk is freed before the next artboard starts.
             data.layers = parseLayer(artboard, options);
+            swapInDetached(*options.detaches);
             data.slicesCount = int(options.exports->size()) - 1;
             data.artboardID = artboardID;
             data.clientID = clientID;
@@ -442,6 +444,37 @@ YLModelArtboardInfoPtr YLDesignUploadFlowParse::parseArtboard(const std::shared_
     }
 }
 
+std::shared_ptr<MSLayerGroup> YLDesignUploadFlowParse::swapInDetached(const std::shared_ptr<MSLayer>& instance,
+                                                                      std::shared_ptr<MSLayerGroup> prepared, bool exported)
+{
+    std::shared_ptr<MSLayerGroup> detached = YLAdapterService::instance()->detach(instance, false, std::move(prepared));
+    if (!detached) return nullptr;
+    YLCommonUtils::setSliceExportOptions(detached);
+    if (exported) {
+        MSExportFormat format = MSExportFormat::formatWithScale(1, QString(), QStringLiteral("png"));
+        format.setNamingScheme(0);
+        format.setName(QStringLiteral("@1x"));
+        detached->exportOptions().setExportFormats({format});
+    }
+    return detached;
+}
+
+void YLDesignUploadFlowParse::swapInDetached(const QList<YLModelPendingDetach>& detaches)
+{
+    if (detaches.isEmpty()) return;
+    // The hidden copy changes on the main thread only, and once per artboard: other walks go on
+    // meanwhile, as each reads only its own artboard and the masters, which a detach leaves alone.
+    YLMainQueue::runSync([&] {
+        for (const YLModelPendingDetach& pending : detaches) {
+            const std::shared_ptr<MSLayerGroup> detached = swapInDetached(pending.instance, pending.group, pending.exported);
+            if (detached == pending.group) continue;
+            YL_LOG(QStringLiteral("detach symbol instance failed: %1(%2)").arg(pending.instance->name(), pending.instance->objectID()));
+            // The export job names whatever stands in the instance's place now.
+            if (pending.job) pending.job->exportLayer = detached ? std::static_pointer_cast<MSLayer>(detached) : pending.instance;
+        }
+    });
+}
+
 YLModelLayerDataPtr YLDesignUploadFlowParse::getLayerData(const std::shared_ptr<MSLayer>& layer, const YLModelLayerParseOptions& options)
 {
     auto record = std::make_shared<YLModelLayerData>();
@@ -527,23 +560,14 @@ YLModelLayerDataPtr YLDesignUploadFlowParse::parseLayer(const std::shared_ptr<MS
             ancestor = true;
             if (master && record->basic) record->basic->name = master->name();
 
-            // The detached group is built here, off the main thread: it is not part of the copy yet.
+            // The detached group is built here, off the main thread: it is not part of the copy yet, and
+            // reads as if in the instance's place until the main thread puts it there.
             std::shared_ptr<MSLayerGroup> detached = YLAdapterService::instance()->prepareDetach(layer);
-            // The hidden copy changes on the main thread only. Other walks go on meanwhile: each reads
-            // only its own artboard and the masters, and a detach changes neither theirs nor the masters.
-            YLMainQueue::runSync([&] {
-                detached = YLAdapterService::instance()->detach(layer, false, std::move(detached));
-                if (!detached) return;
-                YLCommonUtils::setSliceExportOptions(detached);
-                if (exported) {
-                    MSExportFormat format = MSExportFormat::formatWithScale(1, QString(), QStringLiteral("png"));
-                    format.setNamingScheme(0);
-                    format.setName(QStringLiteral("@1x"));
-                    detached->exportOptions().setExportFormats({format});
-                }
-            });
+            if (detached && !options.detaches) {
+                YLMainQueue::runSync([&] { detached = swapInDetached(layer, std::move(detached), exported); });
+            }
             if (!detached) {
-                // Nothing took the instance's place: no image to plan and nothing to walk.
+                // Nothing takes the instance's place: no image to plan and nothing to walk.
                 YL_LOG(QStringLiteral("detach symbol instance failed: %1(%2)").arg(layer->name(), layer->objectID()));
             } else {
                 if (exported) {
@@ -551,6 +575,8 @@ YLModelLayerDataPtr YLDesignUploadFlowParse::parseLayer(const std::shared_ptr<MS
                     job->exportLayer = detached;
                     job->isCut = !hasFormats;
                 }
+                // Swapped in once the artboard is walked, in the order the walk met them.
+                if (options.detaches) options.detaches->append({layer, detached, exported, job});
                 walked = detached;
             }
         } else if (walksChildren(layer.get(), true)) {
@@ -588,6 +614,7 @@ YLModelLayerDataPtr YLDesignUploadFlowParse::parseLayer(const std::shared_ptr<MS
             YLModelLayerParseOptions childOptions;
             childOptions.exports = options.exports;
             childOptions.flows = options.flows;
+            childOptions.detaches = options.detaches;
             childOptions.masterChains = chains;
             childOptions.artboardID = options.artboardID;
             childOptions.sourceArtboardID = options.sourceArtboardID;

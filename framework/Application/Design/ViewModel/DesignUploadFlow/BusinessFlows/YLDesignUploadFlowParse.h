@@ -18,6 +18,7 @@
 #include <memory>
 
 class MSLayer;
+class MSLayerGroup;
 class QThreadPool;
 struct YLDesignUploadData;
 struct YLDesignUploadParam;
@@ -75,6 +76,11 @@ private:
     void reportFailure(const QVariantMap& failure);
     QVariantMap layerFailure(const QString& layerName, const QString& error) const;
     std::optional<QString> jsonFilePath(const QString& artboardID) const;
+    // Puts a detached group in its instance's place in the copy (main thread); nullptr when it cannot.
+    static std::shared_ptr<MSLayerGroup> swapInDetached(const std::shared_ptr<MSLayer>& instance, std::shared_ptr<MSLayerGroup> prepared,
+                                                        bool exported);
+    // The groups an artboard's walk read, put in place in one visit to the main thread.
+    static void swapInDetached(const QList<YLModelPendingDetach>& detaches);
 
     std::shared_ptr<YLDesignUploadData> m_data;
     std::shared_ptr<const YLDesignUploadParam> m_param;

@@ -13,12 +13,27 @@
 #include <memory>
 #include <optional>
 
-// What a layer walk hands from a layer to its children. The export and flow lists are one pair per
-// artboard, shared by every options record of that artboard.
+class MSLayer;
+class MSLayerGroup;
+
+// A symbol instance whose detached group the walk read before the main thread puts it in the instance's
+// place, with what the swap must also do: mark the group for export, and the export job that names it.
+struct YLModelPendingDetach
+{
+    std::shared_ptr<MSLayer> instance;
+    std::shared_ptr<MSLayerGroup> group;
+    bool exported = false;
+    YLModelLayerExportPtr job;
+};
+
+// What a layer walk hands from a layer to its children. The export, flow and detach lists are one set
+// per artboard, shared by every options record of that artboard.
 struct YLModelLayerParseOptions
 {
     std::shared_ptr<YLModelLayerExportList> exports;
     std::shared_ptr<QList<YLModelArtboardFlow>> flows;
+    // Without a list, instances are detached in the copy as the walk meets them.
+    std::shared_ptr<QList<YLModelPendingDetach>> detaches;
     // Object ids of the symbol masters entered on the way down from the artboard.
     QStringList masterChains;
     QString artboardID;
