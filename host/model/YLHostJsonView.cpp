@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <cstdint>
 #include <cstring>
 
 #include <rapidjson/stringbuffer.h>
@@ -134,13 +135,30 @@ namespace YLHostJsonRead {
 const YLHostJson* member(const YLHostJson* object, const char* key)
 {
     if (!object || !object->IsObject()) return nullptr;
-    // Every read of the model comes through here. Names are told apart by their length and first
-    // character before their bytes are compared, which rules out nearly every other member.
+    // Every read of the model comes through here, and objects of one kind list their members in the
+    // same order. So each thread remembers where a key (a literal, known by its address) was found last
+    // and looks there first; otherwise names are told apart by length and first character before bytes.
+    struct Hint
+    {
+        const char* key = nullptr;
+        rapidjson::SizeType index = 0;
+    };
+    thread_local Hint hints[512];
+    Hint& hint = hints[(reinterpret_cast<std::uintptr_t>(key) >> 3) & 511];
     const size_t length = std::strlen(key);
+    const auto begin = object->MemberBegin();
+    const rapidjson::SizeType count = object->MemberCount();
+    const auto matches = [&](const YLHostJson& name) {
+        return name.GetStringLength() == length && std::memcmp(name.GetString(), key, length) == 0;
+    };
+    if (hint.key == key && hint.index < count && matches(begin[hint.index].name)) return &begin[hint.index].value;
     const char first = key[0];
-    for (auto it = object->MemberBegin(), end = object->MemberEnd(); it != end; ++it) {
-        const char* name = it->name.GetString();
-        if (it->name.GetStringLength() == length && name[0] == first && std::memcmp(name, key, length) == 0) return &it->value;
+    for (rapidjson::SizeType i = 0; i < count; ++i) {
+        const YLHostJson& name = begin[i].name;
+        if (name.GetStringLength() == length && name.GetString()[0] == first && std::memcmp(name.GetString(), key, length) == 0) {
+            hint = {key, i};
+            return &begin[i].value;
+        }
     }
     return nullptr;
 }
