@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,10 +73,28 @@ double threadCpuMs()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
+// Page faults of the process so far: memory touched for the first time.
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Processor time spent in the kernel so far, in milliseconds.
+double systemCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_stime.tv_sec * 1e3 + usage.ru_stime.tv_usec / 1e3;
+}
+
 struct ParseRun
 {
     qint64 milliseconds = 0;
     double cpuMs = 0;     // all threads
+    long faults = 0;
+    double systemMs = 0;
     double mainCpuMs = 0; // the main thread (its share of the walk: swapping detached groups in)
     int artboards = 0;
     qint64 jsonBytes = 0;
@@ -111,6 +130,8 @@ ParseRun parseOnce(MSDocument& document, const QString& name, const QString& fol
     clock.start();
     const double cpuBefore = processCpuMs();
     const double mainBefore = threadCpuMs();
+    const long faultsBefore = minorFaults();
+    const double systemBefore = systemCpuMs();
     // The walk asks the main thread for changes to the copy, so the main thread runs its event loop meanwhile.
     step->continueParseArtboards(data->parseArtboards, [&] { loop.quit(); });
     loop.exec();
@@ -118,6 +139,8 @@ ParseRun parseOnce(MSDocument& document, const QString& name, const QString& fol
     run.milliseconds = clock.elapsed();
     run.cpuMs = processCpuMs() - cpuBefore;
     run.mainCpuMs = threadCpuMs() - mainBefore;
+    run.faults = minorFaults() - faultsBefore;
+    run.systemMs = systemCpuMs() - systemBefore;
     // The walkers' last messages release the step; they go before the next run starts.
     step->queue()->waitForDone();
     QCoreApplication::sendPostedEvents();
@@ -186,7 +209,8 @@ int main(int argc, char** argv)
     std::printf("design data     %.1f MB\n", last.jsonBytes / 1048576.0);
     std::printf("load (median)   %.0f ms\n", load);
     std::printf("parse (median)  %.0f ms\n", parse);
-    std::printf("processor time  load %.0f ms, parse %.0f ms (main thread %.0f ms) (last run)\n", loadCpuMs, last.cpuMs, last.mainCpuMs);
+    std::printf("processor time  load %.0f ms, parse %.0f ms (main thread %.0f ms, kernel %.0f ms, %ld page faults) (last run)\n",
+                loadCpuMs, last.cpuMs, last.mainCpuMs, last.systemMs, last.faults);
     std::printf("memory          %.1f MB after the load, %.1f MB at most while parsing (last run)\n", rssBeforeParse / 1024.0,
                 peakDuringParse / 1024.0);
     std::printf("ratio %.2f\n", parse / load);

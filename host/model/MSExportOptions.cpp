@@ -30,6 +30,15 @@ QList<MSExportFormat> MSExportOptions::exportFormats() const
     return formats;
 }
 
+bool MSExportOptions::hasExportFormats() const
+{
+    const YLHostJsonView list = json()["exportOptions"]["exportFormats"];
+    for (int i = 0; i < list.size(); ++i) {
+        if (list.at(i).isObject()) return true;
+    }
+    return false;
+}
+
 void MSExportOptions::setExportFormats(const QList<MSExportFormat>& formats)
 {
     if (!m_json || !m_storage) return;

@@ -16,6 +16,8 @@ public:
     QString className() const override { return QStringLiteral("MSExportOptions"); }
     // Empty when the layer has no export format.
     QList<MSExportFormat> exportFormats() const;
+    // Whether exportFormats() has any, without building them.
+    bool hasExportFormats() const;
     void setExportFormats(const QList<MSExportFormat>& formats);
     // 2 on a slice: export only the contents of the slice's group.
     int layerOptions() const;

@@ -107,8 +107,10 @@ void MSLayer::setFrame(const QRectF& frame)
 QRectF MSLayer::absoluteRect() const
 {
     QRectF rect = frame().rect();
-    for (const MSLayerGroup* group = m_parent; group && !dynamic_cast<const MSPage*>(group); group = group->parentGroup())
-        rect.translate(group->frame().x(), group->frame().y());
+    for (const MSLayerGroup* group = m_parent; group && !dynamic_cast<const MSPage*>(group); group = group->parentGroup()) {
+        const MSRect frame = group->frame();
+        rect.translate(frame.x(), frame.y());
+    }
     return rect;
 }
 

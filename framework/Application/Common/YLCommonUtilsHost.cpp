@@ -81,7 +81,7 @@ bool YLCommonUtils::layerTypeOf(const MSModelObject* layer, const QString& class
 bool YLCommonUtils::isExportFormats(const MSModelObject* layer)
 {
     const auto* styled = dynamic_cast<const MSLayer*>(layer);
-    return styled && !styled->exportOptions().exportFormats().isEmpty();
+    return styled && styled->exportOptions().hasExportFormats();
 }
 
 bool YLCommonUtils::isLayerExported(const MSModelObject* layer) { return isArtboard(layer) || isExportFormats(layer) || isSlice(layer); }

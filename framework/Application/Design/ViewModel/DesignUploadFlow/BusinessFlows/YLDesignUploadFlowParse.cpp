@@ -233,12 +233,16 @@ void YLDesignUploadFlowParse::continueParseArtboards(const QList<std::shared_ptr
                                                     formatted(QStringLiteral("design_upload_flow_error_parse_desc_not_found"), QString())));
                     break;
                 }
-                YLModelArtboardInfoPtr info = self->parseArtboard(artboard);
+                QList<YLModelPendingDetach> detaches;
+                YLModelArtboardInfoPtr info = self->parseArtboard(artboard, &detaches);
                 if (!info) progress->stopped = true;
-                progress->finish(index);
-                if (!info) break;
-                YLMainQueue::post([self, progress, index, info = std::move(info)] {
-                    if (self->isCancelled()) return;
+                const bool failed = !info;
+                // The walker goes on to its next artboard while the main thread swaps this one's detached
+                // groups in. A later walk of the same layers starts only after that.
+                YLMainQueue::post([self, progress, index, info = std::move(info), detaches = std::move(detaches)] {
+                    swapInDetached(detaches);
+                    progress->finish(index);
+                    if (!info || self->isCancelled()) return;
                     progress->results[size_t(index)] = info;
                     progress->done += 1;
                     if (self->hasDelegate()) self->m_delegate->uploadProgress(DESIGN_UPLOAD_PROGRESS_STEP_PARSE, progress->total, progress->done);
@@ -248,6 +252,7 @@ void YLDesignUploadFlowParse::continueParseArtboards(const QList<std::shared_ptr
                         if (progress->callback) progress->callback();
                     }
                 });
+                if (failed) break;
             }
             // The step (and its queue) must be released on the main thread, never by its own worker.
             YLMainQueue::post([self = std::move(self)] {});
@@ -291,6 +296,14 @@ YLResult<void> YLDesignUploadFlowParse::writeFile(const QString& path, const QBy
 }
 
 YLModelArtboardInfoPtr YLDesignUploadFlowParse::parseArtboard(const std::shared_ptr<MSLayer>& artboard)
+{
+    QList<YLModelPendingDetach> detaches;
+    YLModelArtboardInfoPtr info = parseArtboard(artboard, &detaches);
+    swapInDetached(detaches);
+    return info;
+}
+
+YLModelArtboardInfoPtr YLDesignUploadFlowParse::parseArtboard(const std::shared_ptr<MSLayer>& artboard, QList<YLModelPendingDetach>* detaches)
 {
     if (!artboard) return nullptr;
     const QString artboardID = artboard->objectID();
@@ -356,7 +369,8 @@ YLModelArtboardInfoPtr YLDesignUploadFlowParse::parseArtboard(const std::shared_
         {
             // Everything of this artboard's walk is freed before the next artboard starts.
             data.layers = parseLayer(artboard, options);
-            swapInDetached(*options.detaches);
+            // The walk read its detached groups as if in place; the caller has them swapped in.
+            *detaches = std::move(*options.detaches);
             data.slicesCount = int(options.exports->size()) - 1;
             data.artboardID = artboardID;
             data.clientID = clientID;

@@ -51,7 +51,8 @@ public:
     void parseArtboards(MSDocument* document, Callback callback);
     // Walks the artboards on the step's queue without any gate (also the continuation after the question).
     void continueParseArtboards(const QList<std::shared_ptr<MSLayer>>& artboards, Callback callback);
-    // One artboard, on the calling worker: its result, or nothing when it is refused or fails.
+    // One artboard, on the calling worker: its result, or nothing when it is refused or fails. Its
+    // detached groups are in the copy when it returns.
     YLModelArtboardInfoPtr parseArtboard(const std::shared_ptr<MSLayer>& artboard);
 
     // The layer walk: a layer's record with its subtree (nothing for an instance of an enclosing master),
@@ -81,6 +82,8 @@ private:
                                                         bool exported);
     // The groups an artboard's walk read, put in place in one visit to the main thread.
     static void swapInDetached(const QList<YLModelPendingDetach>& detaches);
+    // One artboard, leaving its detached groups to swap in to the caller.
+    YLModelArtboardInfoPtr parseArtboard(const std::shared_ptr<MSLayer>& artboard, QList<YLModelPendingDetach>* detaches);
 
     std::shared_ptr<YLDesignUploadData> m_data;
     std::shared_ptr<const YLDesignUploadParam> m_param;
