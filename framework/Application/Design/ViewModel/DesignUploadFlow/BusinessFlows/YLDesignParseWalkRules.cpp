@@ -6,6 +6,7 @@
 #include "Application/Common/YLCommonUtils.h"
 #include "YLCore/YLI18n.h"
 
+#include "model/MSExportFormat.h"
 #include "model/MSLayer.h"
 #include "model/MSLayerGroup.h"
 
@@ -56,6 +57,14 @@ double YLDesignParseWalkRules::wholePoints(double value, bool up)
 {
     const double rounded = up ? std::ceil(value) : std::floor(value);
     return std::clamp(rounded, double(INT32_MIN), double(INT32_MAX));
+}
+
+void YLDesignParseWalkRules::exportAtOneX(MSLayer& layer)
+{
+    MSExportFormat format = MSExportFormat::formatWithScale(1, QString(), QStringLiteral("png"));
+    format.setNamingScheme(0);
+    format.setName(QStringLiteral("@1x"));
+    layer.exportOptions().setExportFormats({format});
 }
 
 void YLDesignParseWalkRules::roundExportedBounds(YLModelLayerBound& bounds)

@@ -25,6 +25,8 @@ bool isArtboardOrMaster(const MSLayer* layer);
 bool walksChildren(const MSLayer* layer, bool mastersExempt);
 // The direct layers of a group that the walks parse, in the host's order (bottom first).
 QList<std::shared_ptr<MSLayer>> childrenToParse(const MSLayer* layer);
+// Gives a detached instance the one PNG export at 1x from which the upload draws its image.
+void exportAtOneX(MSLayer& layer);
 // The bounds of an exported layer on whole points.
 void roundExportedBounds(YLModelLayerBound& bounds);
 // A whole number of points that fits the 32-bit numbers the service reads.

@@ -20,7 +20,6 @@
 #include "model/MSArtboardGroup.h"
 #include "model/MSDocument.h"
 #include "model/MSDocumentData.h"
-#include "model/MSExportFormat.h"
 #include "model/MSLayer.h"
 #include "model/MSLayerGroup.h"
 #include "model/MSSymbolMaster.h"
@@ -464,12 +463,7 @@ std::shared_ptr<MSLayerGroup> YLDesignUploadFlowParse::swapInDetached(const std:
     std::shared_ptr<MSLayerGroup> detached = YLAdapterService::instance()->detach(instance, false, std::move(prepared));
     if (!detached) return nullptr;
     YLCommonUtils::setSliceExportOptions(detached);
-    if (exported) {
-        MSExportFormat format = MSExportFormat::formatWithScale(1, QString(), QStringLiteral("png"));
-        format.setNamingScheme(0);
-        format.setName(QStringLiteral("@1x"));
-        detached->exportOptions().setExportFormats({format});
-    }
+    if (exported) exportAtOneX(*detached);
     return detached;
 }
 

@@ -16,7 +16,6 @@
 
 #include "model/MSArtboardGroup.h"
 #include "model/MSDocumentData.h"
-#include "model/MSExportFormat.h"
 #include "model/MSLayer.h"
 #include "model/MSLayerGroup.h"
 #include "model/MSPage.h"
@@ -314,12 +313,7 @@ std::optional<YLDesignParseNewLayerInfo> YLDesignUploadFlowParseNew::parseSubLay
                 parent->insertLayer(wrapper, std::min(index, parent->count()));
                 detached = YLAdapterService::instance()->detach(keep, false);
                 YLCommonUtils::setSliceExportOptions(wrapper);
-                if (exported) {
-                    MSExportFormat format = MSExportFormat::formatWithScale(1, QString(), QStringLiteral("png"));
-                    format.setNamingScheme(0);
-                    format.setName(QStringLiteral("@1x"));
-                    wrapper->exportOptions().setExportFormats({format});
-                }
+                if (exported) YLDesignParseWalkRules::exportAtOneX(*wrapper);
             });
             if (wrapper && exported) {
                 job = std::make_shared<YLModelLayerExport>();
