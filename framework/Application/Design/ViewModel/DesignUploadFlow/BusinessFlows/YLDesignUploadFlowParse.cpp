@@ -27,21 +27,24 @@
 
 #include <QDir>
 #include <QHash>
+#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <cmath>
 #include <exception>
+#include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -274,23 +277,31 @@ std::optional<QString> YLDesignUploadFlowParse::jsonFilePath(const QString& artb
 YLResult<void> YLDesignUploadFlowParse::writeFile(const QString& path, const QByteArray& bytes)
 {
     // Written beside the target and renamed over it, so a reader never sees half a file. The files are
-    // temporary, so they are not forced to disk.
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    if (!file.open()) {
-        const int code = errno;
-        return YLError{code, file.errorString()};
+    // temporary, so they are not forced to disk. Plain system calls: a parse writes one per artboard.
+    static std::atomic<quint64> written{0};
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray partial = target + ".part-" + QByteArray::number(qint64(::getpid())) + '-' + QByteArray::number(written++);
+    const auto failure = [&partial](int code, bool created) {
+        if (created) ::unlink(partial.constData());
+        return YLResult<void>(YLError{code, QString::fromLocal8Bit(std::strerror(code))});
+    };
+    const int file = ::open(partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (file < 0) return failure(errno, false);
+    const char* at = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t count = ::write(file, at, size_t(left));
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            const int code = count < 0 ? errno : EIO;
+            ::close(file);
+            return failure(code, true);
+        }
+        at += count;
+        left -= count;
     }
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const int code = errno;
-        return YLError{code, file.errorString()};
-    }
-    file.close();
-    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
-        const int code = errno;
-        return YLError{code, QString::fromLocal8Bit(std::strerror(code))};
-    }
-    file.setAutoRemove(false);
+    if (::close(file) != 0) return failure(errno, true);
+    if (::rename(partial.constData(), target.constData()) != 0) return failure(errno, true);
     return {};
 }
 
