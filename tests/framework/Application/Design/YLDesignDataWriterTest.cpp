@@ -1,6 +1,7 @@
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignDataWriter.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelArtboardData.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerHQSlice.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadHelper.h"
 
 #include <QJsonDocument>
 
@@ -85,6 +86,57 @@ TEST(YLDesignDataWriterTest, HighQualitySliceKeepsItsScaleLabelsInOrder)
     slice.realSliceWidth = 20.5f;
     EXPECT_EQ(YLDesignDataWriter::toJSON(slice),
               QByteArray(R"({"bitmapURL":{"@2x":{"url":"https:\/\/cdn\/a.png"},"@1x":{"url":"https:\/\/cdn\/b.png"}},"realSliceWidth":20.5})"));
+}
+
+// The hashed text is written straight from the records; it must stay what the copy without ids gives,
+// or every stored content hash would change.
+TEST(YLDesignDataWriterTest, TheHashedFormIsWhatTheCopyWithoutIdsWrites)
+{
+    auto layer = [](const QString& id, const QString& name) {
+        auto record = std::make_shared<YLModelLayerData>();
+        record->basic = YLModelLayerBasic{};
+        record->basic->id = id;
+        record->basic->symbolId = id + QStringLiteral("-symbol");
+        record->basic->libraryName = QStringLiteral("Library");
+        record->basic->name = name;
+        record->basic->opacity = 0.5;
+        record->bounds = YLModelLayerBound{};
+        record->bounds->width = 10.25;
+        return record;
+    };
+    YLModelArtboardData data;
+    data.content_hash = QStringLiteral("left out of the copy");
+    data.artboardID = QStringLiteral("A1");
+    data.pageName = QStringLiteral("第一页");
+    data.name = QStringLiteral("Home/Detail");
+    data.slicesCount = 2;
+    data.isUploadHightQuality = true;
+    data.flows = QList<YLModelArtboardFlow>();
+    auto root = layer(QStringLiteral("A1"), QStringLiteral("Home"));
+    root->slice = QStringLiteral("A1_slice");
+    root->URL = QStringLiteral("A1_URL");
+    root->sharedStyle = YLModelLayerSharedStyle{QStringLiteral("S1"), QStringLiteral("Style"), QStringLiteral("LayerStyle")};
+    auto emptyGroup = layer(QStringLiteral("G1"), QStringLiteral("Empty"));
+    emptyGroup->children = QList<YLModelLayerDataPtr>();
+    auto withoutBasic = std::make_shared<YLModelLayerData>();
+    withoutBasic->children = QList<YLModelLayerDataPtr>{layer(QStringLiteral("T1"), QStringLiteral("底部 😀"))};
+    root->children = QList<YLModelLayerDataPtr>{emptyGroup, withoutBasic, nullptr};
+    data.layers = root;
+    YLModelArtboardData withoutLayers = data;
+    withoutLayers.layers = YLModelLayerDataPtr();
+
+    const struct
+    {
+        const char* name;
+        YLModelArtboardData data;
+    } rows[] = {{"Everything", data}, {"NullLayers", withoutLayers}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray hashed = row.data.toHashedJSONString(QByteArray("stale"));
+        EXPECT_EQ(hashed, YLDesignUploadHelper::cloneArtboardData(row.data).toJSONString(Escaping::Ascii));
+        EXPECT_FALSE(hashed.contains("A1"));
+        EXPECT_TRUE(hashed.contains("\\u7b2c"));
+    }
 }
 
 } // namespace

@@ -408,7 +408,7 @@ YLModelArtboardInfoPtr YLDesignUploadFlowParse::parseArtboard(const std::shared_
         // Each walker keeps its two texts' memory from artboard to artboard rather than fault in new pages.
         thread_local QByteArray t_hashed;
         thread_local QByteArray t_text;
-        t_hashed = YLDesignUploadHelper::cloneArtboardData(data).toJSONString(YLDesignDataWriter::Escaping::Ascii, std::move(t_hashed));
+        t_hashed = data.toHashedJSONString(std::move(t_hashed));
         const QString contentHash = YLCommonUtils::asciiHashDigest(t_hashed);
 
         const std::optional<QString> path = jsonFilePath(artboardID);

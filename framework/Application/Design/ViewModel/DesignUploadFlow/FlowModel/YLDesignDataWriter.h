@@ -27,6 +27,11 @@ public:
     // Writes into `buffer`'s memory (its contents are dropped), which take() hands back with the text.
     explicit YLDesignDataWriter(Escaping escaping = Escaping::Utf8, QByteArray buffer = {});
 
+    // The hashed form of the records: what the copy without ids that YLDesignUploadHelper::
+    // cloneArtboardData makes would write, written straight from the records.
+    void setHashedForm(bool hashed) { m_hashedForm = hashed; }
+    bool isHashedForm() const { return m_hashedForm; }
+
     void beginObject();
     void endObject();
     void beginArray();
@@ -153,4 +158,5 @@ private:
     qsizetype m_size = 0;
     std::vector<char> m_hasItems; // one entry per open container
     bool m_afterKey = false;
+    bool m_hashedForm = false;
 };

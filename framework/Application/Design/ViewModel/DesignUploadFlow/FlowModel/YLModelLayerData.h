@@ -37,4 +37,6 @@ struct YLModelLayerData
     std::optional<QList<YLModelLayerDataPtr>> children;
 
     void writeJSON(YLDesignDataWriter& writer) const;
+    // The hashed form (see YLDesignDataWriter::setHashedForm).
+    void writeHashedJSON(YLDesignDataWriter& writer) const;
 };
