@@ -42,6 +42,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <numeric>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -161,7 +162,8 @@ void YLDesignUploadFlowParse::continueParseArtboards(const QList<std::shared_ptr
     struct Progress
     {
         int total = 0;
-        std::atomic<int> next{0};        // the next artboard a walker takes
+        std::atomic<int> next{0};        // the next place in `order` a walker takes
+        std::vector<int> order;           // artboards in the order walkers take them
         std::atomic<bool> stopped{false}; // a walk failed: the others take no new artboard
         int done = 0;                     // main thread only, as are the results
         std::vector<YLModelArtboardInfoPtr> results;
@@ -213,6 +215,18 @@ void YLDesignUploadFlowParse::continueParseArtboards(const QList<std::shared_ptr
             listed[artboard].append(index);
         }
     }
+    // The largest artboards first, so that no walker is left with a large one while the others are done.
+    // Only when no walk waits for another: then any order gives the same results.
+    progress->order.resize(size_t(progress->total));
+    std::iota(progress->order.begin(), progress->order.end(), 0);
+    const bool independent = std::all_of(progress->mustFollow.begin(), progress->mustFollow.end(), [](const QList<int>& follow) { return follow.isEmpty(); });
+    if (independent) {
+        std::vector<qsizetype> sizes(size_t(progress->total), 0);
+        for (int index = 0; index < progress->total; ++index) {
+            if (const auto* group = dynamic_cast<const MSLayerGroup*>(artboards[index].get())) sizes[size_t(index)] = group->allDescendants().size();
+        }
+        std::stable_sort(progress->order.begin(), progress->order.end(), [&sizes](int a, int b) { return sizes[size_t(a)] > sizes[size_t(b)]; });
+    }
 
     // Built here, on the main thread: a walk that built it would read artboards other walks change.
     if (m_document && m_document->documentData()) m_document->documentData()->buildIndexes();
@@ -223,8 +237,9 @@ void YLDesignUploadFlowParse::continueParseArtboards(const QList<std::shared_ptr
     for (int walker = 0; walker < walkers; ++walker) {
         queue()->start([self = shared_from_this(), artboards, progress]() mutable {
             while (!self->isCancelled() && !progress->stopped.load()) {
-                const int index = progress->next.fetch_add(1);
-                if (index >= progress->total) break;
+                const int place = progress->next.fetch_add(1);
+                if (place >= progress->total) break;
+                const int index = progress->order[size_t(place)];
                 const std::shared_ptr<MSLayer>& artboard = artboards[index];
                 if (!progress->waitForEarlier(index, [&self] { return self->isCancelled(); })) break;
                 if (!artboard) {
