@@ -68,6 +68,22 @@ public:
 
     // Bytes of another archive entry ("images/…"), read from the document's file; empty when missing.
     QByteArray dataForEntry(const QString& entryName) const;
+    // While alive, objects this thread makes from the document share a reference of the thread's own to
+    // its storage instead of the document's: threads reading one document side by side then do not all
+    // count on one shared counter. Objects may outlive it; they keep the storage alive either way.
+    class ThreadReference
+    {
+    public:
+        explicit ThreadReference(const MSDocumentData& data);
+        ~ThreadReference();
+        ThreadReference(const ThreadReference&) = delete;
+        ThreadReference& operator=(const ThreadReference&) = delete;
+
+    private:
+        const void* m_previous;
+        bool m_set = false;
+    };
+
     // Builds the lookup indexes now rather than at the next lookup, so that a reader on another thread
     // never walks the tree to build them while the main thread changes it.
     void buildIndexes() const;

@@ -10,8 +10,8 @@ class MSExportOptions : public MSModelObject
 {
 public:
     MSExportOptions() = default;
-    MSExportOptions(std::shared_ptr<YLHostDocumentStorage> storage, void* layerJson)
-        : MSModelObject(std::move(storage), layerJson) {}
+    MSExportOptions(const std::shared_ptr<YLHostDocumentStorage>& storage, void* layerJson)
+        : MSModelObject(storage, layerJson) {}
 
     QString className() const override { return QStringLiteral("MSExportOptions"); }
     // Empty when the layer has no export format.

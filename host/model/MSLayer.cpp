@@ -34,7 +34,7 @@ void renewObjectIDs(YLHostJson& value, YLHostJsonAllocator& allocator)
 
 } // namespace
 
-MSLayer::MSLayer(std::shared_ptr<YLHostDocumentStorage> storage, void* json) : MSModelObject(std::move(storage), json) {}
+MSLayer::MSLayer(const std::shared_ptr<YLHostDocumentStorage>& storage, void* json) : MSModelObject(storage, json) {}
 
 MSLayer::~MSLayer() = default;
 

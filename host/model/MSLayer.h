@@ -90,7 +90,7 @@ public:
     MSLayerPtr duplicate(bool freshObjectIDs = true) const;
 
 protected:
-    MSLayer(std::shared_ptr<YLHostDocumentStorage> storage, void* json);
+    MSLayer(const std::shared_ptr<YLHostDocumentStorage>& storage, void* json);
 
     void* mutableJson() const { return m_json; }
 

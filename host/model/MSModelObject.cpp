@@ -1,5 +1,7 @@
 #include "model/MSModelObject.h"
 
+#include "model/MSDocumentData.h"
+
 #include "model/YLHostDocumentStorage_p.h"
 
 #include <QHash>
@@ -70,9 +72,43 @@ const QHash<QString, QString>& hierarchy()
 
 MSModelObject::~MSModelObject() = default;
 
-MSModelObject::MSModelObject(std::shared_ptr<YLHostDocumentStorage> storage, void* json)
-    : m_storage(std::move(storage)), m_json(json)
+namespace {
+
+// This thread's own reference to one document's storage (see MSDocumentData::ThreadReference).
+struct ThreadStorage
 {
+    const YLHostDocumentStorage* storage = nullptr;
+    std::shared_ptr<YLHostDocumentStorage> reference;
+};
+thread_local ThreadStorage t_storage;
+
+const std::shared_ptr<YLHostDocumentStorage>& referenceFor(const std::shared_ptr<YLHostDocumentStorage>& storage)
+{
+    return storage && t_storage.storage == storage.get() ? t_storage.reference : storage;
+}
+
+} // namespace
+
+MSModelObject::MSModelObject(const std::shared_ptr<YLHostDocumentStorage>& storage, void* json)
+    : m_storage(referenceFor(storage)), m_json(json)
+{
+}
+
+MSDocumentData::ThreadReference::ThreadReference(const MSDocumentData& data) : m_previous(t_storage.storage)
+{
+    const std::shared_ptr<YLHostDocumentStorage>& storage = data.m_storage;
+    if (!storage || m_previous) return;
+    // A count of its own, which holds one count of the document's storage.
+    t_storage.reference = std::shared_ptr<YLHostDocumentStorage>(storage.get(), [keep = storage](YLHostDocumentStorage*) mutable { keep.reset(); });
+    t_storage.storage = storage.get();
+    m_set = true;
+}
+
+MSDocumentData::ThreadReference::~ThreadReference()
+{
+    if (!m_set) return;
+    t_storage.storage = nullptr;
+    t_storage.reference.reset();
 }
 
 QString MSModelObject::superclassName() const { return superclassOf(className()); }

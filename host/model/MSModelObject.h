@@ -39,7 +39,7 @@ public:
 
 protected:
     MSModelObject() = default;
-    MSModelObject(std::shared_ptr<YLHostDocumentStorage> storage, void* json);
+    MSModelObject(const std::shared_ptr<YLHostDocumentStorage>& storage, void* json);
     MSModelObject(const MSModelObject&) = default;
     MSModelObject& operator=(const MSModelObject&) = default;
 

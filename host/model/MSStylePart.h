@@ -8,8 +8,8 @@ class MSStylePart : public MSModelObject
 {
 public:
     MSStylePart() = default;
-    MSStylePart(std::shared_ptr<YLHostDocumentStorage> storage, const void* json)
-        : MSModelObject(std::move(storage), const_cast<void*>(json)) {}
+    MSStylePart(const std::shared_ptr<YLHostDocumentStorage>& storage, const void* json)
+        : MSModelObject(storage, const_cast<void*>(json)) {}
 
     QString className() const override { return QStringLiteral("MSStylePart"); }
     bool isValid() const { return m_json != nullptr; }

@@ -10,8 +10,8 @@ class MSStyleShadow : public MSStylePart
 {
 public:
     MSStyleShadow() = default;
-    MSStyleShadow(std::shared_ptr<YLHostDocumentStorage> storage, const void* json, bool fromInnerList = false)
-        : MSStylePart(std::move(storage), json), m_fromInnerList(fromInnerList) {}
+    MSStyleShadow(const std::shared_ptr<YLHostDocumentStorage>& storage, const void* json, bool fromInnerList = false)
+        : MSStylePart(storage, json), m_fromInnerList(fromInnerList) {}
 
     QString className() const override { return isInnerShadow() ? QStringLiteral("MSStyleInnerShadow") : QStringLiteral("MSStyleShadow"); }
     bool isInnerShadow() const { return m_fromInnerList || json()["isInnerShadow"].toBool(false); }

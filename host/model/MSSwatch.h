@@ -8,8 +8,8 @@ class MSSwatch : public MSModelObject
 {
 public:
     MSSwatch() = default;
-    MSSwatch(std::shared_ptr<YLHostDocumentStorage> storage, const void* json)
-        : MSModelObject(std::move(storage), const_cast<void*>(json)) {}
+    MSSwatch(const std::shared_ptr<YLHostDocumentStorage>& storage, const void* json)
+        : MSModelObject(storage, const_cast<void*>(json)) {}
 
     QString className() const override { return QStringLiteral("MSSwatch"); }
     bool isValid() const { return m_json != nullptr; }

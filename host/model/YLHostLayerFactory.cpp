@@ -26,7 +26,7 @@ namespace {
 class YLHostOpaqueLayer final : public MSLayer
 {
 public:
-    YLHostOpaqueLayer(std::shared_ptr<YLHostDocumentStorage> storage, void* json) : MSLayer(std::move(storage), json) {}
+    YLHostOpaqueLayer(const std::shared_ptr<YLHostDocumentStorage>& storage, void* json) : MSLayer(storage, json) {}
 };
 
 bool classIs(const YLHostJson* fileClass, const char* name)

@@ -1,10 +1,13 @@
 #include "YLSketchFileBuilder.h"
 
 #include "model/MSDocument.h"
+#include "model/MSDocumentData.h"
 #include "model/MSPage.h"
 #include "model/MSStyle.h"
 
 #include "support/YLTestSupport.h"
+
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -101,6 +104,26 @@ TEST(MSStyleTest, ReadsFillsBordersAndGradientsOfARealDocument)
         }
     }
     EXPECT_GT(fillsWithSwatch, 0);
+}
+
+// Walkers read a document under a reference of their own; what they made must keep the document's
+// data alive after both the reference and the document are gone.
+TEST(MSStyleTest, StylesMadeUnderAThreadReferenceOutliveItAndTheDocument)
+{
+    auto document = MSDocument::readFromFile(YLTestSupport::fixturePath(u"lint-swatch-fills.sketch"_s));
+    ASSERT_TRUE(document);
+    QList<MSStyle> styles;
+    int fills = 0;
+    std::thread([&] {
+        MSDocumentData::ThreadReference reference(*document->documentData());
+        for (const MSLayerPtr& layer : document->pages().first()->allDescendants()) styles.append(layer->style());
+    }).join();
+    for (const MSStyle& style : styles) fills += int(style.fills().size());
+    document.reset();
+    int fillsAfter = 0;
+    for (const MSStyle& style : styles) fillsAfter += int(style.fills().size());
+    EXPECT_GT(fills, 0);
+    EXPECT_EQ(fillsAfter, fills);
 }
 
 } // namespace

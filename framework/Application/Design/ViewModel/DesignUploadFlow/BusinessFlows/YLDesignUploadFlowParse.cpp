@@ -236,6 +236,9 @@ void YLDesignUploadFlowParse::continueParseArtboards(const QList<std::shared_ptr
     const int walkers = std::clamp(QThread::idealThreadCount(), 1, std::min(queue()->maxThreadCount(), progress->total));
     for (int walker = 0; walker < walkers; ++walker) {
         queue()->start([self = shared_from_this(), artboards, progress]() mutable {
+            // Each walker counts its references to the copy apart from the others.
+            std::optional<MSDocumentData::ThreadReference> reference;
+            if (self->m_document && self->m_document->documentData()) reference.emplace(*self->m_document->documentData());
             while (!self->isCancelled() && !progress->stopped.load()) {
                 const int place = progress->next.fetch_add(1);
                 if (place >= progress->total) break;
