@@ -1,14 +1,18 @@
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignParseWalkRules.h"
 
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadHelper.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadParseHelper.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowDefines.h"
 
 #include "Application/Common/YLCommonUtils.h"
+#include "Application/Common/YLSketchVersionHelper.h"
 #include "YLCore/YLI18n.h"
 
+#include "model/MSArtboardGroup.h"
 #include "model/MSExportFormat.h"
 #include "model/MSLayer.h"
 #include "model/MSLayerGroup.h"
+#include "model/MSStyle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +61,46 @@ double YLDesignParseWalkRules::wholePoints(double value, bool up)
 {
     const double rounded = up ? std::ceil(value) : std::floor(value);
     return std::clamp(rounded, double(INT32_MIN), double(INT32_MAX));
+}
+
+YLModelLayerParseOptions YLDesignParseWalkRules::artboardParseOptions(const MSLayer& artboard, const QList<MSSwatch>& swatches,
+                                                                      bool identifyByName, bool markVisibleArea)
+{
+    const MSRect frame = artboard.frame();
+    YLModelLayerParseOptions options;
+    options.exports = std::make_shared<YLModelLayerExportList>();
+    options.flows = std::make_shared<QList<YLModelArtboardFlow>>();
+    options.swatches = swatches;
+    options.artboardID = artboard.objectID();
+    options.documentID = QString();
+    options.identifyByName = identifyByName;
+    options.isMarkVisibleArea = markVisibleArea;
+    options.artboardBounds.top = float(frame.y());
+    options.artboardBounds.left = float(frame.x());
+    options.artboardBounds.width = float(frame.width());
+    options.artboardBounds.height = float(frame.height());
+    YLModelLayerBound mask;
+    mask.width = options.artboardBounds.width;
+    mask.height = options.artboardBounds.height;
+    options.maskBounds = mask;
+    return options;
+}
+
+std::optional<QString> YLDesignParseWalkRules::artboardBackgroundColor(const MSLayer& artboard)
+{
+    static const YLSketchVersion framesRelease = YLSketchVersionHelper::parseSketchVersionWithString(QStringLiteral("2025.1.1"));
+    if (YLSketchVersionHelper::instance().isGreateAndEqual(framesRelease)) {
+        const MSStyle style = artboard.style();
+        if (!style.isValid()) return std::nullopt;
+        for (const YLModelLayerFillDataColor& fill : YLDesignUploadParseHelper::parseStyleFills(style.fills(), {})) {
+            if (fill.type == QStringLiteral("normal") && std::holds_alternative<YLModelRgbaColor>(fill.value))
+                return YLCommonUtils::rgbaToHex(std::get<YLModelRgbaColor>(fill.value));
+        }
+        return std::nullopt;
+    }
+    if (const auto* old = dynamic_cast<const MSArtboardGroup*>(&artboard); old && old->hasBackgroundColor())
+        return YLCommonUtils::rgbaToHex(YLCommonUtils::mscolorToRgbaColor(old->backgroundColor()));
+    return std::nullopt;
 }
 
 void YLDesignParseWalkRules::exportAtOneX(MSLayer& layer)

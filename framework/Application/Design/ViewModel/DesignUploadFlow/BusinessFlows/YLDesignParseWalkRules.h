@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerParseOptions.h"
+
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerBound.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerData.h"
 
@@ -25,6 +27,13 @@ bool isArtboardOrMaster(const MSLayer* layer);
 bool walksChildren(const MSLayer* layer, bool mastersExempt);
 // The direct layers of a group that the walks parse, in the host's order (bottom first).
 QList<std::shared_ptr<MSLayer>> childrenToParse(const MSLayer* layer);
+// The options a walk starts an artboard with: fresh export and flow lists, the artboard's frame as its
+// bounds and as the mask that clips its layers.
+YLModelLayerParseOptions artboardParseOptions(const MSLayer& artboard, const QList<MSSwatch>& swatches, bool identifyByName,
+                                              bool markVisibleArea);
+// The artboard's background colour as "#rrggbbaa": its first normal solid fill from 2025.1.1 on,
+// before that the artboard's own background colour when it has one.
+std::optional<QString> artboardBackgroundColor(const MSLayer& artboard);
 // Gives a detached instance the one PNG export at 1x from which the upload draws its image.
 void exportAtOneX(MSLayer& layer);
 // The bounds of an exported layer on whole points.

@@ -356,42 +356,14 @@ YLModelArtboardInfoPtr YLDesignUploadFlowParse::parseArtboard(const std::shared_
         const float positionY = hasInfo ? float(infoEntry->frame.y()) : 0.0f;
         const QString clientID = YLCommonUtils::formartIdWithIdentify(m_data->documentName, artboardID, m_param->identifyByName);
 
-        YLModelLayerParseOptions options;
-        options.exports = std::make_shared<YLModelLayerExportList>();
-        options.flows = std::make_shared<QList<YLModelArtboardFlow>>();
+        YLModelLayerParseOptions options = artboardParseOptions(*artboard, YLAdapterService::instance()->getSwatches(m_document),
+                                                                m_param->identifyByName, m_param->isMarkVisibleArea);
         options.detaches = std::make_shared<QList<YLModelPendingDetach>>();
-        options.swatches = YLAdapterService::instance()->getSwatches(m_document);
-        options.artboardID = artboardID;
-        options.documentID = QString();
-        options.identifyByName = m_param->identifyByName;
-        options.isMarkVisibleArea = m_param->isMarkVisibleArea;
-        options.artboardBounds.top = float(frame.y());
-        options.artboardBounds.left = float(frame.x());
-        options.artboardBounds.width = float(frame.width());
-        options.artboardBounds.height = float(frame.height());
-        YLModelLayerBound mask;
-        mask.width = options.artboardBounds.width;
-        mask.height = options.artboardBounds.height;
-        options.maskBounds = mask;
 
         YLModelSize size;
         size.width = float(frame.width());
         size.height = float(frame.height());
-
-        std::optional<QString> backgroundColor;
-        if (YLSketchVersionHelper::instance().isGreateAndEqual(kFramesRelease)) {
-            const MSStyle style = artboard->style();
-            const QList<YLModelLayerFillDataColor> fills =
-                style.isValid() ? YLDesignUploadParseHelper::parseStyleFills(style.fills(), {}) : QList<YLModelLayerFillDataColor>();
-            for (const YLModelLayerFillDataColor& fill : fills) {
-                if (fill.type == QStringLiteral("normal") && std::holds_alternative<YLModelRgbaColor>(fill.value)) {
-                    backgroundColor = YLCommonUtils::rgbaToHex(std::get<YLModelRgbaColor>(fill.value));
-                    break;
-                }
-            }
-        } else if (const auto* old = dynamic_cast<const MSArtboardGroup*>(artboard.get()); old && old->hasBackgroundColor()) {
-            backgroundColor = YLCommonUtils::rgbaToHex(YLCommonUtils::mscolorToRgbaColor(old->backgroundColor()));
-        }
+        const std::optional<QString> backgroundColor = artboardBackgroundColor(*artboard);
 
         YLModelArtboardData data;
         {

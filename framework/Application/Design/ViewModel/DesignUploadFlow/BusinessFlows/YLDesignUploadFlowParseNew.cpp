@@ -29,8 +29,7 @@ using namespace YLDesignParseWalkRules;
 
 namespace {
 
-// Thresholds parsed once: the walks compare with them for every layer.
-const YLSketchVersion kFramesRelease = YLSketchVersionHelper::parseSketchVersionWithString(QStringLiteral("2025.1.1"));
+// The largest artboard the service takes.
 constexpr double kMaxArtboardWidth = 40000;
 constexpr double kMaxArtboardHeight = 25000;
 
@@ -136,38 +135,12 @@ YLModelArtboardInfoPtr YLDesignUploadFlowParseNew::parseArtboard(const std::shar
     YLModelArtboardInfoPtr info;
     try {
         const QString clientID = YLCommonUtils::formartIdWithIdentify(m_data->documentName, artboardID, m_param->identifyByName);
-        YLModelLayerParseOptions options;
-        options.exports = std::make_shared<YLModelLayerExportList>();
-        options.flows = std::make_shared<QList<YLModelArtboardFlow>>();
-        options.swatches = YLAdapterService::instance()->getSwatches(m_document);
-        options.artboardID = artboardID;
-        options.identifyByName = m_param->identifyByName;
-        options.isMarkVisibleArea = m_param->isMarkVisibleArea;
-        options.artboardBounds.top = float(frame.y());
-        options.artboardBounds.left = float(frame.x());
-        options.artboardBounds.width = float(frame.width());
-        options.artboardBounds.height = float(frame.height());
-        YLModelLayerBound mask;
-        mask.width = options.artboardBounds.width;
-        mask.height = options.artboardBounds.height;
-        options.maskBounds = mask;
+        YLModelLayerParseOptions options = artboardParseOptions(*artboard, YLAdapterService::instance()->getSwatches(m_document),
+                                                                m_param->identifyByName, m_param->isMarkVisibleArea);
         YLModelSize size;
         size.width = float(frame.width());
         size.height = float(frame.height());
-
-        std::optional<QString> backgroundColor;
-        if (YLSketchVersionHelper::instance().isGreateAndEqual(kFramesRelease)) {
-            const MSStyle style = artboard->style();
-            for (const YLModelLayerFillDataColor& fill : style.isValid() ? YLDesignUploadParseHelper::parseStyleFills(style.fills(), {})
-                                                                         : QList<YLModelLayerFillDataColor>()) {
-                if (fill.type == QStringLiteral("normal") && std::holds_alternative<YLModelRgbaColor>(fill.value)) {
-                    backgroundColor = YLCommonUtils::rgbaToHex(std::get<YLModelRgbaColor>(fill.value));
-                    break;
-                }
-            }
-        } else if (const auto* old = dynamic_cast<const MSArtboardGroup*>(artboard.get()); old && old->hasBackgroundColor()) {
-            backgroundColor = YLCommonUtils::rgbaToHex(YLCommonUtils::mscolorToRgbaColor(old->backgroundColor()));
-        }
+        const std::optional<QString> backgroundColor = artboardBackgroundColor(*artboard);
 
         YLModelArtboardData data;
         data.layers = parseArtboardLayer(artboard, options);
