@@ -95,6 +95,15 @@ void deriveObjectIDs(YLHostJson& value, DerivedIDs& ids, YLHostJsonAllocator& al
     }
 }
 
+// A copy of an override's value (or of a shared style) with its ids derived like the rest of the group.
+YLHostJson derivedCopy(const YLHostJson& value, DerivedIDs& ids, YLHostJsonAllocator& allocator)
+{
+    YLHostJson copy;
+    copy.CopyFrom(value, allocator);
+    deriveObjectIDs(copy, ids, allocator);
+    return copy;
+}
+
 // One pinned or flexible axis of a resizing constraint. Cleared bits pin: 4 left, 2 width, 1 right on
 // the horizontal axis; 32 top, 16 height, 8 bottom on the vertical one (63 pins nothing).
 struct Axis
@@ -177,7 +186,7 @@ QList<Override> overridesOf(const MSSymbolInstance& instance)
 
 // Hands an override on to the nested instance it is meant for: it goes into that instance's own list,
 // in place of one with the same name (the outer instance decides).
-void passOverrideDown(MSLayer& nested, const Override& override, YLHostJsonAllocator& allocator)
+void passOverrideDown(MSLayer& nested, const Override& override, DerivedIDs& ids, YLHostJsonAllocator& allocator)
 {
     YLHostJson* json = YLHostLayerFactory::jsonOf(nested);
     YLHostJson* list = mutableMember(json, "overrideValues");
@@ -195,14 +204,12 @@ void passOverrideDown(MSLayer& nested, const Override& override, YLHostJsonAlloc
     YLHostJson entry(rapidjson::kObjectType);
     entry.AddMember("_class", "overrideValue", allocator);
     entry.AddMember("overrideName", stringValue(name, allocator), allocator);
-    YLHostJson value;
-    value.CopyFrom(*override.value, allocator);
-    entry.AddMember("value", value, allocator);
+    entry.AddMember("value", derivedCopy(*override.value, ids, allocator), allocator);
     list->PushBack(entry, allocator);
 }
 
 // Sets the colour of the n-th fill or border ("fill-0", "border-1").
-void setPartColor(MSLayer& layer, const QString& part, const YLHostJson& color, YLHostJsonAllocator& allocator)
+void setPartColor(MSLayer& layer, const QString& part, const YLHostJson& color, DerivedIDs& ids, YLHostJsonAllocator& allocator)
 {
     const qsizetype dash = part.lastIndexOf(u'-');
     bool numbered = false;
@@ -210,12 +217,10 @@ void setPartColor(MSLayer& layer, const QString& part, const YLHostJson& color, 
     const char* listName = part.startsWith(QLatin1String("fill")) ? "fills" : part.startsWith(QLatin1String("border")) ? "borders" : nullptr;
     YLHostJson* list = listName ? mutableMember(mutableMember(YLHostLayerFactory::jsonOf(layer), "style"), listName) : nullptr;
     if (!numbered || !list || !list->IsArray() || index < 0 || rapidjson::SizeType(index) >= list->Size() || !color.IsObject()) return;
-    YLHostJson copy;
-    copy.CopyFrom(color, allocator);
-    YLHostJsonWrite::set(&(*list)[rapidjson::SizeType(index)], "color", std::move(copy), allocator);
+    YLHostJsonWrite::set(&(*list)[rapidjson::SizeType(index)], "color", derivedCopy(color, ids, allocator), allocator);
 }
 
-void applyOverride(MSLayer& target, const Override& override, MSDocumentData* document, YLHostJsonAllocator& allocator)
+void applyOverride(MSLayer& target, const Override& override, MSDocumentData* document, DerivedIDs& ids, YLHostJsonAllocator& allocator)
 {
     YLHostJson* json = YLHostLayerFactory::jsonOf(target);
     const YLHostJson& value = *override.value;
@@ -234,15 +239,13 @@ void applyOverride(MSLayer& target, const Override& override, MSDocumentData* do
         const std::optional<MSSharedStyle> style = property == QLatin1String("layerStyle") ? document->layerStyleWithID(id) : document->textStyleWithID(id);
         const YLHostJson* styleValue = style ? YLHostJsonRead::member(YLHostLayerFactory::jsonOf(*style), "value") : nullptr;
         if (!styleValue || !styleValue->IsObject()) return;
-        YLHostJson copy;
-        copy.CopyFrom(*styleValue, allocator);
-        YLHostJsonWrite::set(json, "style", std::move(copy), allocator);
+        YLHostJsonWrite::set(json, "style", derivedCopy(*styleValue, ids, allocator), allocator);
         YLHostJsonWrite::setString(json, "sharedStyleID", id, allocator);
     } else if (property == QLatin1String("image")) {
         if (target.className() != QLatin1String("MSBitmapLayer") || !value.IsObject()) return;
-        YLHostJsonWrite::set(json, "image", YLHostJson(value, allocator), allocator);
+        YLHostJsonWrite::set(json, "image", derivedCopy(value, ids, allocator), allocator);
     } else if (property.startsWith(QLatin1String("color:"))) {
-        setPartColor(target, property.mid(6), value, allocator);
+        setPartColor(target, property.mid(6), value, ids, allocator);
     }
     // Other properties (text size, weight, tints) are not applied; the copy keeps the master's values.
 }
@@ -258,35 +261,48 @@ QHash<QString, MSLayerPtr> layersByID(const MSLayerGroup& group)
     return byID;
 }
 
-// Passes a value's events on to a document, with every string shared rather than copied.
+// Passes a value's events on to a document, with every string shared rather than copied. With ids
+// given, every "do_objectID" string becomes its derived id on the way, saving a second walk of the copy.
 template <typename Handler>
 struct SharingStrings
 {
     Handler& target;
-    bool Null() { return target.Null(); }
-    bool Bool(bool value) { return target.Bool(value); }
-    bool Int(int value) { return target.Int(value); }
-    bool Uint(unsigned value) { return target.Uint(value); }
-    bool Int64(int64_t value) { return target.Int64(value); }
-    bool Uint64(uint64_t value) { return target.Uint64(value); }
-    bool Double(double value) { return target.Double(value); }
-    bool RawNumber(const char* text, rapidjson::SizeType length, bool) { return target.RawNumber(text, length, false); }
-    bool String(const char* text, rapidjson::SizeType length, bool) { return target.String(text, length, false); }
-    bool StartObject() { return target.StartObject(); }
-    bool Key(const char* text, rapidjson::SizeType length, bool) { return target.Key(text, length, false); }
+    DerivedIDs* ids = nullptr;
+    bool idNext = false;
+
+    bool Null() { idNext = false; return target.Null(); }
+    bool Bool(bool value) { idNext = false; return target.Bool(value); }
+    bool Int(int value) { idNext = false; return target.Int(value); }
+    bool Uint(unsigned value) { idNext = false; return target.Uint(value); }
+    bool Int64(int64_t value) { idNext = false; return target.Int64(value); }
+    bool Uint64(uint64_t value) { idNext = false; return target.Uint64(value); }
+    bool Double(double value) { idNext = false; return target.Double(value); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) { idNext = false; return target.RawNumber(text, length, false); }
+    bool String(const char* text, rapidjson::SizeType length, bool)
+    {
+        if (!idNext) return target.String(text, length, false);
+        idNext = false;
+        return target.String(ids->derive(QByteArrayView(text, length)), 36, true);
+    }
+    bool StartObject() { idNext = false; return target.StartObject(); }
+    bool Key(const char* text, rapidjson::SizeType length, bool)
+    {
+        idNext = ids && length == 11 && std::memcmp(text, "do_objectID", 11) == 0;
+        return target.Key(text, length, false);
+    }
     bool EndObject(rapidjson::SizeType count) { return target.EndObject(count); }
-    bool StartArray() { return target.StartArray(); }
+    bool StartArray() { idNext = false; return target.StartArray(); }
     bool EndArray(rapidjson::SizeType count) { return target.EndArray(count); }
 };
 
 // A deep copy that shares the source's strings instead of copying them. Both live in the document's
 // storage, whose texts and pools last as long as any value of it, and edits replace strings rather than
 // change them in place. Objects and arrays get their exact sizes, as in rapidjson's own copy.
-YLHostJson sharedCopy(const YLHostJson& source, YLHostJsonAllocator& allocator)
+YLHostJson sharedCopy(const YLHostJson& source, YLHostJsonAllocator& allocator, DerivedIDs* ids = nullptr)
 {
     YLHostJsonDocument copy(&allocator);
-    auto generate = [&source](auto& handler) {
-        SharingStrings<std::remove_reference_t<decltype(handler)>> sharing{handler};
+    auto generate = [&source, ids](auto& handler) {
+        SharingStrings<std::remove_reference_t<decltype(handler)>> sharing{handler, ids};
         return source.Accept(sharing);
     };
     copy.Populate(generate);
@@ -296,28 +312,28 @@ YLHostJson sharedCopy(const YLHostJson& source, YLHostJsonAllocator& allocator)
 }
 
 // The group's JSON: the instance's own values (name, frame, style, flags, export options) with the
-// master's layers in place of the symbol reference.
-YLHostJson* groupJson(const MSSymbolInstance& instance, const MSSymbolMaster& master, YLHostJsonAllocator& allocator)
+// master's layers in place of the symbol reference, every id already derived.
+YLHostJson* groupJson(const MSSymbolInstance& instance, const MSSymbolMaster& master, DerivedIDs& ids, YLHostJsonAllocator& allocator)
 {
     static const char* const kInstanceOnly[] = {"_class", "do_objectID", "symbolID", "overrideValues", "scale", "horizontalSpacing",
                                                 "verticalSpacing", "preservesSpaceWhenHidden", "layers"};
     const YLHostJson* source = YLHostLayerFactory::jsonOf(instance);
     auto* group = new (allocator.Malloc(sizeof(YLHostJson))) YLHostJson(rapidjson::kObjectType);
     group->AddMember("_class", "group", allocator);
-    group->AddMember("do_objectID", stringValue(derivedID(instance.objectID(), QStringLiteral("group")), allocator), allocator);
+    group->AddMember("do_objectID", stringValue(ids.deriveText(QStringLiteral("group")), allocator), allocator);
     for (const auto& member : source->GetObject()) {
         const bool skipped = std::any_of(std::begin(kInstanceOnly), std::end(kInstanceOnly),
                                          [&](const char* name) { return std::strcmp(member.name.GetString(), name) == 0; });
         if (skipped) continue;
         group->AddMember(YLHostJson(rapidjson::StringRef(member.name.GetString(), member.name.GetStringLength())),
-                         sharedCopy(member.value, allocator), allocator);
+                         sharedCopy(member.value, allocator, &ids), allocator);
     }
     YLHostJsonWrite::setBool(group, "hasClickThrough", false, allocator);
     if (const YLHostJson* layout = YLHostJsonRead::member(YLHostLayerFactory::jsonOf(master), "groupLayout"))
-        YLHostJsonWrite::set(group, "groupLayout", sharedCopy(*layout, allocator), allocator);
+        YLHostJsonWrite::set(group, "groupLayout", sharedCopy(*layout, allocator, &ids), allocator);
     YLHostJson layers(rapidjson::kArrayType);
     if (const YLHostJson* masterLayers = YLHostJsonRead::member(YLHostLayerFactory::jsonOf(master), "layers"); masterLayers && masterLayers->IsArray())
-        layers = sharedCopy(*masterLayers, allocator);
+        layers = sharedCopy(*masterLayers, allocator, &ids);
     group->AddMember("layers", layers, allocator);
     return group;
 }
@@ -334,24 +350,22 @@ std::shared_ptr<MSLayerGroup> buildGroup(const MSSymbolInstance& instance)
 
     YLHostLayerFactory::Context context;
     context.canvasFrames = storage->canvasFrames;
-    auto group = std::dynamic_pointer_cast<MSLayerGroup>(YLHostLayerFactory::wrap(storage, groupJson(instance, *master, allocator), context));
+    DerivedIDs ids(instance.objectID());
+    auto group = std::dynamic_pointer_cast<MSLayerGroup>(YLHostLayerFactory::wrap(storage, groupJson(instance, *master, ids, allocator), context));
     if (!group) return nullptr;
 
-    // Overrides name the master's layers by their ids, so they go on before the ids change.
+    // Overrides name the master's layers by their own ids; the copy already has the derived ones.
     const QHash<QString, MSLayerPtr> byID = layersByID(*group);
     for (const Override& override : overridesOf(instance)) {
-        const MSLayerPtr target = byID.value(override.path.first());
+        const MSLayerPtr target = byID.value(ids.deriveText(override.path.first()));
         if (!target) continue;
         if (override.path.size() > 1) {
-            if (dynamic_cast<MSSymbolInstance*>(target.get())) passOverrideDown(*target, override, allocator);
+            if (dynamic_cast<MSSymbolInstance*>(target.get())) passOverrideDown(*target, override, ids, allocator);
         } else {
-            applyOverride(*target, override, document, allocator);
+            applyOverride(*target, override, document, ids, allocator);
         }
     }
     resizeChildren(*group, master->frame().rect().size(), instance.frame().rect().size());
-    DerivedIDs ids(instance.objectID());
-    deriveObjectIDs(*YLHostLayerFactory::jsonOf(*group), ids, allocator);
-    YLHostJsonWrite::setString(YLHostLayerFactory::jsonOf(*group), "do_objectID", ids.deriveText(QStringLiteral("group")), allocator);
     return group;
 }
 

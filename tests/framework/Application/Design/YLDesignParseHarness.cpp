@@ -39,6 +39,8 @@ YLDesignParseHarness::YLDesignParseHarness(const QString& documentPath, const QS
     param->device = QStringLiteral("ios1x");
     param->uploadType = QStringLiteral("selectedArtboards");
     const QString folder = YLPlatformPaths::temporaryPath(QStringLiteral("yalvo-design-data/jsons"));
+    // Emptied first: tests that share a process would otherwise see each other's files.
+    QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     param->jsonFileDirPath = folder;
     if (!artboardIDs.isEmpty()) {
