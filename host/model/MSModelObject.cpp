@@ -5,6 +5,7 @@
 #include "model/YLHostDocumentStorage_p.h"
 
 #include <QHash>
+#include <QStringList>
 
 namespace {
 
@@ -68,6 +69,27 @@ const QHash<QString, QString>& hierarchy()
     return table;
 }
 
+// Host class → its superclasses, nearest first: kind tests ask for every layer of a walk, and one
+// lookup here replaces a lookup per step up the table.
+const QHash<QString, QStringList>& lineages()
+{
+    static const QHash<QString, QStringList> table = [] {
+        QHash<QString, QStringList> result;
+        for (auto it = hierarchy().cbegin(); it != hierarchy().cend(); ++it) {
+            QStringList ancestors;
+            QString current = it.value();
+            // Bounded walk: the table has no cycles.
+            for (int step = 0; step < 32 && !current.isEmpty(); ++step) {
+                ancestors.append(current);
+                current = hierarchy().value(current);
+            }
+            result.insert(it.key(), ancestors);
+        }
+        return result;
+    }();
+    return table;
+}
+
 } // namespace
 
 MSModelObject::~MSModelObject() = default;
@@ -127,13 +149,10 @@ bool MSModelObject::isKnownClass(const QString& name) { return hierarchy().conta
 bool MSModelObject::classIsKindOf(const QString& name, const QString& ancestor)
 {
     if (ancestor.isEmpty()) return false;
-    // Bounded walk: the table has no cycles, but a name outside it ends at once.
-    QString current = name;
-    for (int step = 0; step < 32 && !current.isEmpty(); ++step) {
-        if (current == ancestor) return true;
-        current = superclassOf(current);
-    }
-    return false;
+    if (name == ancestor) return true;
+    // A name outside the table has no superclasses.
+    const auto found = lineages().constFind(name);
+    return found != lineages().cend() && found->contains(ancestor);
 }
 
 QString MSModelObject::objectID() const

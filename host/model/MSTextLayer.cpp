@@ -10,11 +10,15 @@ namespace {
 QString hexColor(const MSColor& color)
 {
     auto byte = [](double unit) { return std::clamp(int(std::floor(unit * 255 + 0.5)), 0, 255); };
-    return QStringLiteral("#%1%2%3%4")
-        .arg(byte(color.red()), 2, 16, QLatin1Char('0'))
-        .arg(byte(color.green()), 2, 16, QLatin1Char('0'))
-        .arg(byte(color.blue()), 2, 16, QLatin1Char('0'))
-        .arg(byte(color.alpha()), 2, 16, QLatin1Char('0'));
+    // Written by hand: every run of every text layer of a walk asks for one.
+    static const char digits[] = "0123456789abcdef";
+    char text[9] = {'#'};
+    const int bytes[] = {byte(color.red()), byte(color.green()), byte(color.blue()), byte(color.alpha())};
+    for (int i = 0; i < 4; ++i) {
+        text[1 + 2 * i] = digits[bytes[i] >> 4];
+        text[2 + 2 * i] = digits[bytes[i] & 15];
+    }
+    return QString::fromLatin1(text, 9);
 }
 
 YLHostJsonView firstRunAttributes(const YLHostJsonView& layer)

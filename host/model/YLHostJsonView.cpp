@@ -142,21 +142,23 @@ const YLHostJson* member(const YLHostJson* object, const char* key)
     {
         const char* key = nullptr;
         rapidjson::SizeType index = 0;
+        rapidjson::SizeType length = 0;
     };
-    thread_local Hint hints[512];
+    // Initial-exec: the library is loaded with the program, and the general model costs a call per read.
+    static thread_local Hint hints[512] __attribute__((tls_model("initial-exec")));
     Hint& hint = hints[(reinterpret_cast<std::uintptr_t>(key) >> 3) & 511];
-    const size_t length = std::strlen(key);
     const auto begin = object->MemberBegin();
     const rapidjson::SizeType count = object->MemberCount();
-    const auto matches = [&](const YLHostJson& name) {
-        return name.GetStringLength() == length && std::memcmp(name.GetString(), key, length) == 0;
-    };
-    if (hint.key == key && hint.index < count && matches(begin[hint.index].name)) return &begin[hint.index].value;
+    if (hint.key == key && hint.index < count) {
+        const YLHostJson& name = begin[hint.index].name;
+        if (name.GetStringLength() == hint.length && std::memcmp(name.GetString(), key, hint.length) == 0) return &begin[hint.index].value;
+    }
+    const auto length = rapidjson::SizeType(std::strlen(key));
     const char first = key[0];
     for (rapidjson::SizeType i = 0; i < count; ++i) {
         const YLHostJson& name = begin[i].name;
         if (name.GetStringLength() == length && name.GetString()[0] == first && std::memcmp(name.GetString(), key, length) == 0) {
-            hint = {key, i};
+            hint = {key, i, length};
             return &begin[i].value;
         }
     }

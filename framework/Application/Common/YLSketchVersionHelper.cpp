@@ -6,12 +6,9 @@ YLSketchVersionHelper& YLSketchVersionHelper::instance()
     return shared;
 }
 
-YLSketchVersionHelper::YLSketchVersionHelper(const YLSketchVersion& version) : m_currentVersion(version) {}
+YLSketchVersionHelper::YLSketchVersionHelper(const YLSketchVersion& version) { store(version); }
 
-YLSketchVersionHelper::YLSketchVersionHelper(const QString& text)
-    : m_currentVersion(parseSketchVersionWithString(text))
-{
-}
+YLSketchVersionHelper::YLSketchVersionHelper(const QString& text) { store(parseSketchVersionWithString(text)); }
 
 YLSketchVersion YLSketchVersionHelper::parseSketchVersionWithString(const QString& text)
 {
@@ -20,8 +17,7 @@ YLSketchVersion YLSketchVersionHelper::parseSketchVersionWithString(const QStrin
 
 YLSketchVersion YLSketchVersionHelper::current() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_currentVersion.value_or(YLSketchVersion());
+    return currentVersion().value_or(YLSketchVersion());
 }
 
 bool YLSketchVersionHelper::isGreate(const YLSketchVersion& threshold) const
@@ -66,12 +62,30 @@ bool YLSketchVersionHelper::isLessAndEqualWithString(const QString& threshold) c
 
 std::optional<YLSketchVersion> YLSketchVersionHelper::currentVersion() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_currentVersion;
+    for (;;) {
+        const std::uint32_t before = m_sequence.load(std::memory_order_acquire);
+        if (before & 1) continue; // a write is under way
+        const bool has = m_hasVersion.load(std::memory_order_relaxed);
+        const YLSketchVersion version(m_major.load(std::memory_order_relaxed), m_minor.load(std::memory_order_relaxed),
+                                      m_patch.load(std::memory_order_relaxed));
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (m_sequence.load(std::memory_order_relaxed) != before) continue;
+        return has ? std::optional<YLSketchVersion>(version) : std::nullopt;
+    }
 }
 
-void YLSketchVersionHelper::setCurrentVersion(const YLSketchVersion& version)
+void YLSketchVersionHelper::setCurrentVersion(const YLSketchVersion& version) { store(version); }
+
+void YLSketchVersionHelper::store(const std::optional<YLSketchVersion>& version)
 {
-    std::lock_guard lock(m_mutex);
-    m_currentVersion = version;
+    std::lock_guard lock(m_writeMutex);
+    const std::uint32_t sequence = m_sequence.load(std::memory_order_relaxed);
+    m_sequence.store(sequence + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    m_hasVersion.store(version.has_value(), std::memory_order_relaxed);
+    const YLSketchVersion value = version.value_or(YLSketchVersion());
+    m_major.store(value.major, std::memory_order_relaxed);
+    m_minor.store(value.minor, std::memory_order_relaxed);
+    m_patch.store(value.patch, std::memory_order_relaxed);
+    m_sequence.store(sequence + 2, std::memory_order_release);
 }

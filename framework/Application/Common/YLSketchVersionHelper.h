@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 
@@ -39,8 +41,14 @@ public:
 
 private:
     YLSketchVersion current() const;
+    void store(const std::optional<YLSketchVersion>& version);
 
-    // Written once at start-up on the main thread, read later from the parse worker too.
-    mutable std::mutex m_mutex;
-    std::optional<YLSketchVersion> m_currentVersion;
+    // Written once at start-up on the main thread, read for many layers by every parse walker at once:
+    // readers take no lock (a sequence count tells them to read again if a write came between).
+    std::mutex m_writeMutex;
+    std::atomic<std::uint32_t> m_sequence{0};
+    std::atomic<bool> m_hasVersion{false};
+    std::atomic<std::int32_t> m_major{0};
+    std::atomic<std::int32_t> m_minor{0};
+    std::atomic<std::int32_t> m_patch{0};
 };

@@ -54,6 +54,13 @@ TEST(YLDesignDataWriterTest, WritesNumbersInTheirShortestExactForm)
     EXPECT_EQ(numberOf(0.1f), "0.1");
     EXPECT_EQ(numberOf(375.3f), "375.3");
     EXPECT_EQ(numberOf(-1), "-1");
+    // Whole numbers around the point where the exponent form becomes the shorter one.
+    EXPECT_EQ(numberOf(99999.0), "99999");
+    EXPECT_EQ(numberOf(-99999.0), "-99999");
+    EXPECT_EQ(numberOf(100000.0), "1e+05");
+    EXPECT_EQ(numberOf(-100000.0), "-1e+05");
+    EXPECT_EQ(numberOf(120000.0), "120000");
+    EXPECT_EQ(numberOf(1024.0f), "1024");
     // JSON has no form for these.
     EXPECT_EQ(numberOf(std::numeric_limits<double>::quiet_NaN()), "0");
     EXPECT_EQ(numberOf(std::numeric_limits<double>::infinity()), "0");

@@ -112,6 +112,13 @@ void YLDesignDataWriter::putNumber(Number number)
             return;
         }
         if (number == 0) number = 0; // no "-0"
+        // Most coordinates and sizes are whole. Below 100000 the shortest form of a whole number is
+        // its digits (from there on "1e+05" can be shorter), so the integer conversion gives the same text.
+        if (number > -100000 && number < 100000 && number == Number(int(number))) {
+            char* at = room(8);
+            m_size += std::to_chars(at, at + 8, int(number)).ptr - at;
+            return;
+        }
     }
     char* at = room(32);
     const auto result = std::to_chars(at, at + 32, number);
@@ -142,20 +149,6 @@ void YLDesignDataWriter::endArray()
 {
     put(']');
     m_hasItems.pop_back();
-}
-
-void YLDesignDataWriter::key(const char* name)
-{
-    separate();
-    const size_t length = std::strlen(name);
-    char* at = room(qsizetype(length) + 3);
-    *at++ = '"';
-    std::memcpy(at, name, length);
-    at += length;
-    *at++ = '"';
-    *at = ':';
-    m_size += qsizetype(length) + 3;
-    m_afterKey = true;
 }
 
 void YLDesignDataWriter::key(const QString& name)

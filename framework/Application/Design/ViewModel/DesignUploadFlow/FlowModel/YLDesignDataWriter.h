@@ -36,8 +36,21 @@ public:
     void endObject();
     void beginArray();
     void endArray();
-    // The key of the next member; only inside an object.
-    void key(const char* name);
+    // The key of the next member; only inside an object. Inline, so that a literal's length is known
+    // where the records name their fields.
+    void key(const char* name)
+    {
+        separate();
+        const size_t length = std::strlen(name);
+        char* at = room(qsizetype(length) + 3);
+        *at++ = '"';
+        std::memcpy(at, name, length);
+        at += length;
+        *at++ = '"';
+        *at = ':';
+        m_size += qsizetype(length) + 3;
+        m_afterKey = true;
+    }
     void key(const QString& name);
 
     void value(const QString& text);
