@@ -102,7 +102,8 @@ struct ThreadStorage
     const YLHostDocumentStorage* storage = nullptr;
     std::shared_ptr<YLHostDocumentStorage> reference;
 };
-thread_local ThreadStorage t_storage;
+// Initial-exec, as for the read hints: the library is loaded with the program.
+thread_local ThreadStorage t_storage __attribute__((tls_model("initial-exec")));
 
 const std::shared_ptr<YLHostDocumentStorage>& referenceFor(const std::shared_ptr<YLHostDocumentStorage>& storage)
 {
@@ -138,7 +139,10 @@ QString MSModelObject::superclassName() const { return superclassOf(className())
 bool MSModelObject::isKindOfClass(const QString& name) const
 {
     if (name.isEmpty()) return false;
-    if (className() == name) return true;
+    const QString own = className();
+    if (own == name) return true;
+    // A host class has its superclasses in the table; a class made outside the host names its own.
+    if (const auto found = lineages().constFind(own); found != lineages().cend()) return found->contains(name);
     return classIsKindOf(superclassName(), name);
 }
 

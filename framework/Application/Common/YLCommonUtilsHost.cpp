@@ -33,6 +33,9 @@ bool isKind(const MSModelObject* object, const QString& className)
     return object && MSModelObject::isKnownClass(className) && object->isKindOfClass(className);
 }
 
+// The same for a class the host is known to have: the walks test every layer against these.
+bool isKindOfHostClass(const MSModelObject* object, const QString& className) { return object && object->isKindOfClass(className); }
+
 bool isCanvasFrame(const MSModelObject* object)
 {
     const auto* group = dynamic_cast<const MSLayerGroup*>(object);
@@ -64,13 +67,13 @@ bool YLCommonUtils::isFrameLayer(const MSModelObject* layer)
     return hasFrames() && isExactly(layer, u"MSLayerGroup"_s) && !isCanvasFrame(layer);
 }
 
-bool YLCommonUtils::isPageLayer(const MSModelObject* layer) { return isKind(layer, u"MSPage"_s); }
+bool YLCommonUtils::isPageLayer(const MSModelObject* layer) { return isKindOfHostClass(layer, u"MSPage"_s); }
 
-bool YLCommonUtils::isGroupLayer(const MSModelObject* layer) { return isKind(layer, u"MSLayerGroup"_s); }
+bool YLCommonUtils::isGroupLayer(const MSModelObject* layer) { return isKindOfHostClass(layer, u"MSLayerGroup"_s); }
 
-bool YLCommonUtils::isStyledLayer(const MSModelObject* layer) { return isKind(layer, u"MSStyledLayer"_s); }
+bool YLCommonUtils::isStyledLayer(const MSModelObject* layer) { return isKindOfHostClass(layer, u"MSStyledLayer"_s); }
 
-bool YLCommonUtils::isShapePathLayer(const MSModelObject* layer) { return isKind(layer, u"MSShapePathLayer"_s); }
+bool YLCommonUtils::isShapePathLayer(const MSModelObject* layer) { return isKindOfHostClass(layer, u"MSShapePathLayer"_s); }
 
 bool YLCommonUtils::layerTypeOf(const MSModelObject* layer, const QString& className)
 {

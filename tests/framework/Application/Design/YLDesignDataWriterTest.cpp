@@ -35,6 +35,12 @@ TEST(YLDesignDataWriterTest, EscapesTextTheSameWayEveryTime)
         {"Chinese", QStringLiteral("底部"), "\"\xe5\xba\x95\xe9\x83\xa8\"", "\"\\u5e95\\u90e8\""},
         {"Emoji", QStringLiteral("A😀"), "\"A\xf0\x9f\x98\x80\"", "\"A\\ud83d\\ude00\""},
         {"LoneSurrogate", QString(QChar(0xD800)), "\"\\ud800\"", "\"\\ud800\""},
+        // Long texts are copied eight units at a time up to the first unit that needs care.
+        {"LongPlain", QStringLiteral("Artboard-Name-01"), "\"Artboard-Name-01\"", "\"Artboard-Name-01\""},
+        {"LongWithSlashInSecondBlock", QStringLiteral("abcdefghij/klmnopq"), "\"abcdefghij\\/klmnopq\"", "\"abcdefghij\\/klmnopq\""},
+        {"LongWithControlAtTheEnd", QStringLiteral("abcdefgh\x7f\x1f"), "\"abcdefgh\x7f\\u001f\"", "\"abcdefgh\x7f\\u001f\""},
+        {"LongWithWideUnits", QStringLiteral("abcdefg\u00e9abcdefgh\u5e95"), "\"abcdefg\xc3\xa9" "abcdefgh\xe5\xba\x95\"",
+         "\"abcdefg\\u00e9abcdefgh\\u5e95\""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

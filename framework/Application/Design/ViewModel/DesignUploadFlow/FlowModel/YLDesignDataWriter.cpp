@@ -3,14 +3,26 @@
 #include "Application/Common/YLModelRgbaColor.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <type_traits>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const char kHexDigits[] = "0123456789abcdef";
+
+// ASCII that is written as it stands: not a control character, a quote, a backslash or a slash.
+constexpr auto kPlainAscii = [] {
+    std::array<bool, 128> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\' && c != '/';
+    return plain;
+}();
 
 char* writeUnitEscape(char* at, char16_t unit)
 {
@@ -63,8 +75,29 @@ void YLDesignDataWriter::putString(const QString& text)
     char* const begin = room(size * 6 + 2);
     char* at = begin;
     *at++ = '"';
-    for (qsizetype i = 0; i < size; ++i) {
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Eight units at a time while they are all plain ASCII: narrowed and stored as they are.
+    const __m128i space = _mm_set1_epi16(0x20), quote = _mm_set1_epi16('"'), backslash = _mm_set1_epi16('\\'),
+                  slash = _mm_set1_epi16('/'), high = _mm_set1_epi16(short(0xFF80));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        // Units of 0x80 and above, or below 0x20 (as signed: below 0x20 or at 0x8000 and above).
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(block, space), _mm_cmpeq_epi16(block, quote)),
+                                             _mm_or_si128(_mm_cmpeq_epi16(block, backslash), _mm_cmpeq_epi16(block, slash)));
+        const __m128i wide = _mm_cmpeq_epi16(_mm_and_si128(block, high), _mm_setzero_si128());
+        if (_mm_movemask_epi8(special) != 0 || _mm_movemask_epi8(wide) != 0xFFFF) break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), _mm_packus_epi16(block, block));
+        at += 8;
+    }
+#endif
+    for (; i < size; ++i) {
         const char16_t unit = units[i];
+        // Names and ids are plain ASCII nearly always: one test a unit.
+        if (unit < 0x80 && kPlainAscii[unit]) {
+            *at++ = char(unit);
+            continue;
+        }
         if (unit < 0x80) {
             switch (unit) {
             case u'"': *at++ = '\\'; *at++ = '"'; break;

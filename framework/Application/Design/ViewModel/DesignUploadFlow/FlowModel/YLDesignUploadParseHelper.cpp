@@ -22,6 +22,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Thresholds parsed once: the walks compare with them for every layer.
@@ -78,7 +80,8 @@ bool hasNoStyleRecords(const MSLayer* layer)
     return YLCommonUtils::isSlice(layer) || YLCommonUtils::isHotSpot(layer);
 }
 
-QVariant treeValue(const QVariantMap& map, const char* key) { return map.value(QString::fromLatin1(key)); }
+// Keys are literals made at compile time: a walk reads several for every text run.
+QVariant treeValue(const QVariantMap& map, const QString& key) { return map.value(key); }
 
 } // namespace
 
@@ -184,7 +187,8 @@ YLModelLayerTextData YLDesignUploadParseHelper::parseLayerTextData(const std::sh
 {
     YLModelLayerTextData result;
     const MSLayer* host = layer.get();
-    if (!host || hasNoStyleRecords(host) || YLCommonUtils::isExportFormats(host) || host->className() != QStringLiteral("MSTextLayer"))
+    // The class first: it is the cheap test, and most layers are not text.
+    if (!host || host->className() != QStringLiteral("MSTextLayer") || hasNoStyleRecords(host) || YLCommonUtils::isExportFormats(host))
         return result;
     const auto* text = static_cast<const MSTextLayer*>(host);
     const QVariantList runs = text->attributedStringTree().value(QStringLiteral("attributes")).toList();
@@ -203,17 +207,17 @@ YLModelLayerTextData YLDesignUploadParseHelper::parseLayerTextData(const std::sh
     for (const QVariant& runValue : runs) {
         const QVariantMap run = runValue.toMap();
         YLModelLayerTextStyle style;
-        style.value = treeValue(run, "text").toString();
-        const QVariantMap paragraph = treeValue(treeValue(run, "NSParagraphStyle").toMap(), "style").toMap();
-        style.align = tableEntry(alignments, treeValue(paragraph, "alignment").toLongLong());
+        style.value = treeValue(run, u"text"_s).toString();
+        const QVariantMap paragraph = treeValue(treeValue(run, u"NSParagraphStyle"_s).toMap(), u"style"_s).toMap();
+        style.align = tableEntry(alignments, treeValue(paragraph, u"alignment"_s).toLongLong());
 
-        const QVariantMap font = treeValue(run, "NSFont").toMap();
-        const QVariantMap fontAttributes = treeValue(font, "attributes").toMap();
-        const QString fontNameAttribute = treeValue(fontAttributes, "NSFontNameAttribute").toString();
+        const QVariantMap font = treeValue(run, u"NSFont"_s).toMap();
+        const QVariantMap fontAttributes = treeValue(font, u"attributes"_s).toMap();
+        const QString fontNameAttribute = treeValue(fontAttributes, u"NSFontNameAttribute"_s).toString();
         YLModelLayerTextStyleFont fontRecord;
-        const QString fontName = treeValue(font, "name").toString();
+        const QString fontName = treeValue(font, u"name"_s).toString();
         fontRecord.name = font.contains(QStringLiteral("name")) && !fontName.isNull() ? fontName : kDefaultFont;
-        if (font.contains(QStringLiteral("family"))) fontRecord.family = treeValue(font, "family").toString();
+        if (font.contains(QStringLiteral("family"))) fontRecord.family = treeValue(font, u"family"_s).toString();
         else if (font.contains(QStringLiteral("attributes"))) fontRecord.family = fontNameAttribute;
         else fontRecord.family = kDefaultFont;
         if (const std::optional<YLAppleFontWeight> weight = YLAppleFontHelper::fontNameAttributeToCSSFont(fontNameAttribute)) {
@@ -225,24 +229,24 @@ YLModelLayerTextData YLDesignUploadParseHelper::parseLayerTextData(const std::sh
             fontRecord.fontWeight = QStringLiteral("Regular");
         }
         if (fontAttributes.contains(QStringLiteral("NSFontSizeAttribute")))
-            fontRecord.size = treeValue(fontAttributes, "NSFontSizeAttribute").toDouble();
+            fontRecord.size = treeValue(fontAttributes, u"NSFontSizeAttribute"_s).toDouble();
         YLModelColorVar color;
         color.name = colorName;
         color.type = kNormal;
-        const QString colorText = treeValue(treeValue(run, "MSAttributedStringColorAttribute").toMap(), "value").toString();
+        const QString colorText = treeValue(treeValue(run, u"MSAttributedStringColorAttribute"_s).toMap(), u"value"_s).toString();
         if (const std::optional<YLModelRgbaColor> value = YLCommonUtils::stringToRgbaColor(colorText)) color.value = *value;
         fontRecord.color = color;
         style.font = fontRecord;
 
         YLModelLayerTextStyleSpace space;
         space.lineHeight = lineHeight;
-        if (run.contains(QStringLiteral("NSKern"))) space.letterSpacing = treeValue(run, "NSKern").toDouble();
-        if (paragraph.contains(QStringLiteral("paragraphSpacing"))) space.paragraph = treeValue(paragraph, "paragraphSpacing").toDouble();
+        if (run.contains(QStringLiteral("NSKern"))) space.letterSpacing = treeValue(run, u"NSKern"_s).toDouble();
+        if (paragraph.contains(QStringLiteral("paragraphSpacing"))) space.paragraph = treeValue(paragraph, u"paragraphSpacing"_s).toDouble();
         style.space = space;
 
         YLModelLayerTextStyleFontStyles decorations;
-        decorations.underLine = run.contains(QStringLiteral("NSUnderline")) && treeValue(run, "NSUnderline").toLongLong() == 1;
-        decorations.lineThrough = run.contains(QStringLiteral("NSStrikethrough")) && treeValue(run, "NSStrikethrough").toLongLong() == 1;
+        decorations.underLine = run.contains(QStringLiteral("NSUnderline")) && treeValue(run, u"NSUnderline"_s).toLongLong() == 1;
+        decorations.lineThrough = run.contains(QStringLiteral("NSStrikethrough")) && treeValue(run, u"NSStrikethrough"_s).toLongLong() == 1;
         style.fontStyles = decorations;
         styles.append(style);
     }
