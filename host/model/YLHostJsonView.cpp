@@ -130,6 +130,26 @@ QByteArray YLHostJsonView::serialized() const
 
 // ---- helpers shared by the model's sources
 
+namespace {
+
+// Equal bytes, for the short names of members: inline word compares instead of a library call.
+bool sameBytes(const char* a, const char* b, size_t length)
+{
+    for (; length >= 8; a += 8, b += 8, length -= 8) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return false;
+    }
+    for (; length > 0; ++a, ++b, --length) {
+        if (*a != *b) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 namespace YLHostJsonRead {
 
 const YLHostJson* member(const YLHostJson* object, const char* key)
@@ -151,13 +171,13 @@ const YLHostJson* member(const YLHostJson* object, const char* key)
     const rapidjson::SizeType count = object->MemberCount();
     if (hint.key == key && hint.index < count) {
         const YLHostJson& name = begin[hint.index].name;
-        if (name.GetStringLength() == hint.length && std::memcmp(name.GetString(), key, hint.length) == 0) return &begin[hint.index].value;
+        if (name.GetStringLength() == hint.length && sameBytes(name.GetString(), key, hint.length)) return &begin[hint.index].value;
     }
     const auto length = rapidjson::SizeType(std::strlen(key));
     const char first = key[0];
     for (rapidjson::SizeType i = 0; i < count; ++i) {
         const YLHostJson& name = begin[i].name;
-        if (name.GetStringLength() == length && name.GetString()[0] == first && std::memcmp(name.GetString(), key, length) == 0) {
+        if (name.GetStringLength() == length && name.GetString()[0] == first && sameBytes(name.GetString(), key, length)) {
             hint = {key, i, length};
             return &begin[i].value;
         }

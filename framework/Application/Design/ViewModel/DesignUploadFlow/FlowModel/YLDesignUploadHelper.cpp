@@ -88,8 +88,9 @@ bool YLDesignUploadHelper::isNeedParse(const MSLayer* layer)
     if (!layer) return false;
     if (layer->name().startsWith(QStringLiteral("-yalvo-"))) return false;
     if (!layer->isVisible()) return false;
-    if (tranToWebType(layer) == QStringLiteral("group") && YLCommonUtils::getLayerChildren(layer).isEmpty()
-        && YLSketchVersionHelper::instance().isLess(kFramesRelease))
+    // The host version first: it is the cheap test, and on newer hosts it settles the question.
+    if (YLSketchVersionHelper::instance().isLess(kFramesRelease) && tranToWebType(layer) == QStringLiteral("group")
+        && YLCommonUtils::getLayerChildren(layer).isEmpty())
         return false;
     if (YLCommonUtils::isSlice(layer) || YLCommonUtils::isHotSpot(layer)) return true;
     return YLCommonUtils::isStyledLayer(layer);
