@@ -166,9 +166,11 @@ const YLHostJson* member(const YLHostJson* object, const char* key)
     };
     // Initial-exec: the library is loaded with the program, and the general model costs a call per read.
     static thread_local Hint hints[512] __attribute__((tls_model("initial-exec")));
-    Hint& hint = hints[(reinterpret_cast<std::uintptr_t>(key) >> 3) & 511];
     const auto begin = object->MemberBegin();
     const rapidjson::SizeType count = object->MemberCount();
+    // Objects of one kind mostly have the same number of members too: a hint for each key and count
+    // keeps kinds that list a key at different places from taking each other's hint.
+    Hint& hint = hints[((reinterpret_cast<std::uintptr_t>(key) >> 3) ^ (count * 37)) & 511];
     if (hint.key == key && hint.index < count) {
         const YLHostJson& name = begin[hint.index].name;
         if (name.GetStringLength() == hint.length && sameBytes(name.GetString(), key, hint.length)) return &begin[hint.index].value;
