@@ -29,9 +29,9 @@ QList<Object> objectsOf(const std::shared_ptr<YLHostDocumentStorage>& storage, c
 
 // Compares the raw text of "do_objectID", without building a wrapper or a QString for every entry:
 // shared styles are looked up for every layer of a walk.
-bool hasObjectID(const YLHostJsonView& object, const QByteArray& objectID)
+bool hasObjectID(const YLHostJson* object, const QByteArray& objectID)
 {
-    const YLHostJson* id = YLHostJsonRead::member(static_cast<const YLHostJson*>(object.raw()), "do_objectID");
+    const YLHostJson* id = YLHostJsonRead::member(object, "do_objectID");
     return id && id->IsString() && id->GetStringLength() == rapidjson::SizeType(objectID.size())
            && std::memcmp(id->GetString(), objectID.constData(), size_t(objectID.size())) == 0;
 }
@@ -42,14 +42,18 @@ std::optional<Object> objectWithID(const std::shared_ptr<YLHostDocumentStorage>&
 {
     if (objectID.isEmpty()) return std::nullopt;
     const QByteArray id = objectID.toUtf8();
-    for (int i = 0; i < local.size(); ++i) {
-        const YLHostJsonView entry = local.at(i);
-        if (entry.isObject() && hasObjectID(entry, id)) return Object(storage, entry.raw());
+    // Straight over the file's lists: the parse looks up a layer's shared style for every layer.
+    if (const auto* list = static_cast<const YLHostJson*>(local.raw()); list && list->IsArray()) {
+        for (const YLHostJson& entry : list->GetArray()) {
+            if (entry.IsObject() && hasObjectID(&entry, id)) return Object(storage, &entry);
+        }
     }
     // A library object is known by its local copy's id.
-    for (int i = 0; i < foreign.size(); ++i) {
-        const YLHostJsonView copy = foreign.at(i)[localCopyKey];
-        if (copy.isObject() && hasObjectID(copy, id)) return Object(storage, copy.raw());
+    if (const auto* list = static_cast<const YLHostJson*>(foreign.raw()); list && list->IsArray()) {
+        for (const YLHostJson& entry : list->GetArray()) {
+            const YLHostJson* copy = YLHostJsonRead::member(&entry, localCopyKey);
+            if (copy && copy->IsObject() && hasObjectID(copy, id)) return Object(storage, copy);
+        }
     }
     return std::nullopt;
 }

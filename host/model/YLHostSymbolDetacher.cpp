@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <type_traits>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -315,15 +316,15 @@ YLHostJson sharedCopy(const YLHostJson& source, YLHostJsonAllocator& allocator, 
 // master's layers in place of the symbol reference, every id already derived.
 YLHostJson* groupJson(const MSSymbolInstance& instance, const MSSymbolMaster& master, DerivedIDs& ids, YLHostJsonAllocator& allocator)
 {
-    static const char* const kInstanceOnly[] = {"_class", "do_objectID", "symbolID", "overrideValues", "scale", "horizontalSpacing",
-                                                "verticalSpacing", "preservesSpaceWhenHidden", "layers"};
+    static constexpr std::string_view kInstanceOnly[] = {"_class", "do_objectID", "symbolID", "overrideValues", "scale", "horizontalSpacing",
+                                                         "verticalSpacing", "preservesSpaceWhenHidden", "layers"};
     const YLHostJson* source = YLHostLayerFactory::jsonOf(instance);
     auto* group = new (allocator.Malloc(sizeof(YLHostJson))) YLHostJson(rapidjson::kObjectType);
     group->AddMember("_class", "group", allocator);
     group->AddMember("do_objectID", stringValue(ids.deriveText(QStringLiteral("group")), allocator), allocator);
     for (const auto& member : source->GetObject()) {
-        const bool skipped = std::any_of(std::begin(kInstanceOnly), std::end(kInstanceOnly),
-                                         [&](const char* name) { return std::strcmp(member.name.GetString(), name) == 0; });
+        const std::string_view name(member.name.GetString(), member.name.GetStringLength());
+        const bool skipped = std::find(std::begin(kInstanceOnly), std::end(kInstanceOnly), name) != std::end(kInstanceOnly);
         if (skipped) continue;
         group->AddMember(YLHostJson(rapidjson::StringRef(member.name.GetString(), member.name.GetStringLength())),
                          sharedCopy(member.value, allocator, &ids), allocator);
@@ -355,8 +356,9 @@ std::shared_ptr<MSLayerGroup> buildGroup(const MSSymbolInstance& instance)
     if (!group) return nullptr;
 
     // Overrides name the master's layers by their own ids; the copy already has the derived ones.
-    const QHash<QString, MSLayerPtr> byID = layersByID(*group);
-    for (const Override& override : overridesOf(instance)) {
+    const QList<Override> overrides = overridesOf(instance);
+    const QHash<QString, MSLayerPtr> byID = overrides.isEmpty() ? QHash<QString, MSLayerPtr>() : layersByID(*group);
+    for (const Override& override : overrides) {
         const MSLayerPtr target = byID.value(ids.deriveText(override.path.first()));
         if (!target) continue;
         if (override.path.size() > 1) {

@@ -335,9 +335,11 @@ YLModelLayerStrokeData YLDesignUploadParseHelper::parseLayerStrokeData(const std
     if (!borders.isEmpty()) result.borders = borders;
 
     if (YLCommonUtils::isShapePathLayer(host)) {
+        const QList<MSCurvePoint> points = static_cast<const MSShapePathLayer*>(host)->points();
         QList<double> radii;
+        radii.reserve(std::max<qsizetype>(points.size(), 4));
         bool rounded = false;
-        for (const MSCurvePoint& point : static_cast<const MSShapePathLayer*>(host)->points()) {
+        for (const MSCurvePoint& point : points) {
             const double radius = point.cornerRadius();
             radii.append(radius);
             if (radius != 0 || std::isnan(radius)) rounded = true;
