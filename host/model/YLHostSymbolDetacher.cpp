@@ -301,6 +301,9 @@ struct SharingStrings
 // change them in place. Objects and arrays get their exact sizes, as in rapidjson's own copy.
 YLHostJson sharedCopy(const YLHostJson& source, YLHostJsonAllocator& allocator, DerivedIDs* ids = nullptr)
 {
+    // Most of an instance's own members are plain values: no document (and its stack) for those.
+    if (source.IsString()) return YLHostJson(rapidjson::StringRef(source.GetString(), source.GetStringLength()));
+    if (!source.IsObject() && !source.IsArray()) return YLHostJson(source, allocator);
     YLHostJsonDocument copy(&allocator);
     auto generate = [&source, ids](auto& handler) {
         SharingStrings<std::remove_reference_t<decltype(handler)>> sharing{handler, ids};
