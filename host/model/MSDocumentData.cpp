@@ -130,11 +130,10 @@ void MSDocumentData::rebuildIndexesLocked() const
     m_indexesValid = true;
 }
 
-void MSDocumentData::buildIndexes() const
+void MSDocumentData::buildSymbolIndex() const
 {
     QMutexLocker lock(&m_indexMutex);
     if (!m_symbolIndexValid) rebuildSymbolIndexLocked();
-    if (!m_indexesValid) rebuildIndexesLocked();
 }
 
 std::shared_ptr<MSSymbolMaster> MSDocumentData::symbolWithID(const QString& symbolID) const

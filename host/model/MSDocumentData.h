@@ -84,9 +84,10 @@ public:
         bool m_set = false;
     };
 
-    // Builds the lookup indexes now rather than at the next lookup, so that a reader on another thread
-    // never walks the tree to build them while the main thread changes it.
-    void buildIndexes() const;
+    // Builds the symbol lookup now rather than at the next lookup, so that a reader on another thread
+    // never walks the tree to build it while the main thread changes it. (The layer lookup by id is
+    // the main thread's alone, and building it walks every layer of the document.)
+    void buildSymbolIndex() const;
     // The SHA-1 digest of an entry's bytes (empty when there are none), read and computed once: the
     // entries of the source archive never change, and many layers share one image.
     QByteArray digestForEntry(const QString& entryName) const;

@@ -229,7 +229,7 @@ void YLDesignUploadFlowParse::continueParseArtboards(const QList<std::shared_ptr
     }
 
     // Built here, on the main thread: a walk that built it would read artboards other walks change.
-    if (m_document && m_document->documentData()) m_document->documentData()->buildIndexes();
+    if (m_document && m_document->documentData()) m_document->documentData()->buildSymbolIndex();
 
     // One walker per core at most: each holds one artboard's records, so memory follows the largest
     // artboards, not the document.
