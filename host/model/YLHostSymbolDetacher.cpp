@@ -77,32 +77,57 @@ YLHostJson stringValue(const QString& text, YLHostJsonAllocator& allocator)
     return YLHostJson(utf8.constData(), rapidjson::SizeType(utf8.size()), allocator);
 }
 
-// Every "do_objectID" in the tree becomes the derived id.
-void deriveObjectIDs(YLHostJson& value, DerivedIDs& ids, YLHostJsonAllocator& allocator)
+// Passes a value's events on to a document, with every string shared rather than copied. With ids
+// given, every "do_objectID" string becomes its derived id on the way, saving a second walk of the copy.
+template <typename Handler>
+struct SharingStrings
 {
-    if (value.IsObject()) {
-        for (auto& member : value.GetObject()) {
-            if (member.value.IsString() && member.name.GetStringLength() == 11 && std::strcmp(member.name.GetString(), "do_objectID") == 0) {
-                const char* derived = ids.derive(QByteArrayView(member.value.GetString(), member.value.GetStringLength()));
-                member.value.SetString(derived, 36, allocator);
-            } else if (member.value.IsObject() || member.value.IsArray()) {
-                deriveObjectIDs(member.value, ids, allocator);
-            }
-        }
-    } else if (value.IsArray()) {
-        for (YLHostJson& element : value.GetArray()) {
-            if (element.IsObject() || element.IsArray()) deriveObjectIDs(element, ids, allocator);
-        }
-    }
-}
+    Handler& target;
+    DerivedIDs* ids = nullptr;
+    bool idNext = false;
 
-// A copy of an override's value (or of a shared style) with its ids derived like the rest of the group.
-YLHostJson derivedCopy(const YLHostJson& value, DerivedIDs& ids, YLHostJsonAllocator& allocator)
+    bool Null() { idNext = false; return target.Null(); }
+    bool Bool(bool value) { idNext = false; return target.Bool(value); }
+    bool Int(int value) { idNext = false; return target.Int(value); }
+    bool Uint(unsigned value) { idNext = false; return target.Uint(value); }
+    bool Int64(int64_t value) { idNext = false; return target.Int64(value); }
+    bool Uint64(uint64_t value) { idNext = false; return target.Uint64(value); }
+    bool Double(double value) { idNext = false; return target.Double(value); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) { idNext = false; return target.RawNumber(text, length, false); }
+    bool String(const char* text, rapidjson::SizeType length, bool)
+    {
+        if (!idNext) return target.String(text, length, false);
+        idNext = false;
+        return target.String(ids->derive(QByteArrayView(text, length)), 36, true);
+    }
+    bool StartObject() { idNext = false; return target.StartObject(); }
+    bool Key(const char* text, rapidjson::SizeType length, bool)
+    {
+        idNext = ids && length == 11 && std::memcmp(text, "do_objectID", 11) == 0;
+        return target.Key(text, length, false);
+    }
+    bool EndObject(rapidjson::SizeType count) { return target.EndObject(count); }
+    bool StartArray() { idNext = false; return target.StartArray(); }
+    bool EndArray(rapidjson::SizeType count) { return target.EndArray(count); }
+};
+
+// A deep copy that shares the source's strings instead of copying them. Both live in the document's
+// storage, whose texts and pools last as long as any value of it, and edits replace strings rather than
+// change them in place. Objects and arrays get their exact sizes, as in rapidjson's own copy.
+YLHostJson sharedCopy(const YLHostJson& source, YLHostJsonAllocator& allocator, DerivedIDs* ids = nullptr)
 {
-    YLHostJson copy;
-    copy.CopyFrom(value, allocator);
-    deriveObjectIDs(copy, ids, allocator);
-    return copy;
+    // Most of an instance's own members are plain values: no document (and its stack) for those.
+    if (source.IsString()) return YLHostJson(rapidjson::StringRef(source.GetString(), source.GetStringLength()));
+    if (!source.IsObject() && !source.IsArray()) return YLHostJson(source, allocator);
+    YLHostJsonDocument copy(&allocator);
+    auto generate = [&source, ids](auto& handler) {
+        SharingStrings<std::remove_reference_t<decltype(handler)>> sharing{handler, ids};
+        return source.Accept(sharing);
+    };
+    copy.Populate(generate);
+    YLHostJson value;
+    value.Swap(copy);
+    return value;
 }
 
 // One pinned or flexible axis of a resizing constraint. Cleared bits pin: 4 left, 2 width, 1 right on
@@ -205,7 +230,7 @@ void passOverrideDown(MSLayer& nested, const Override& override, DerivedIDs& ids
     YLHostJson entry(rapidjson::kObjectType);
     entry.AddMember("_class", "overrideValue", allocator);
     entry.AddMember("overrideName", stringValue(name, allocator), allocator);
-    entry.AddMember("value", derivedCopy(*override.value, ids, allocator), allocator);
+    entry.AddMember("value", sharedCopy(*override.value, allocator, &ids), allocator);
     list->PushBack(entry, allocator);
 }
 
@@ -218,7 +243,7 @@ void setPartColor(MSLayer& layer, const QString& part, const YLHostJson& color, 
     const char* listName = part.startsWith(QLatin1String("fill")) ? "fills" : part.startsWith(QLatin1String("border")) ? "borders" : nullptr;
     YLHostJson* list = listName ? mutableMember(mutableMember(YLHostLayerFactory::jsonOf(layer), "style"), listName) : nullptr;
     if (!numbered || !list || !list->IsArray() || index < 0 || rapidjson::SizeType(index) >= list->Size() || !color.IsObject()) return;
-    YLHostJsonWrite::set(&(*list)[rapidjson::SizeType(index)], "color", derivedCopy(color, ids, allocator), allocator);
+    YLHostJsonWrite::set(&(*list)[rapidjson::SizeType(index)], "color", sharedCopy(color, allocator, &ids), allocator);
 }
 
 void applyOverride(MSLayer& target, const Override& override, MSDocumentData* document, DerivedIDs& ids, YLHostJsonAllocator& allocator)
@@ -240,11 +265,11 @@ void applyOverride(MSLayer& target, const Override& override, MSDocumentData* do
         const std::optional<MSSharedStyle> style = property == QLatin1String("layerStyle") ? document->layerStyleWithID(id) : document->textStyleWithID(id);
         const YLHostJson* styleValue = style ? YLHostJsonRead::member(YLHostLayerFactory::jsonOf(*style), "value") : nullptr;
         if (!styleValue || !styleValue->IsObject()) return;
-        YLHostJsonWrite::set(json, "style", derivedCopy(*styleValue, ids, allocator), allocator);
+        YLHostJsonWrite::set(json, "style", sharedCopy(*styleValue, allocator, &ids), allocator);
         YLHostJsonWrite::setString(json, "sharedStyleID", id, allocator);
     } else if (property == QLatin1String("image")) {
         if (target.className() != QLatin1String("MSBitmapLayer") || !value.IsObject()) return;
-        YLHostJsonWrite::set(json, "image", derivedCopy(value, ids, allocator), allocator);
+        YLHostJsonWrite::set(json, "image", sharedCopy(value, allocator, &ids), allocator);
     } else if (property.startsWith(QLatin1String("color:"))) {
         setPartColor(target, property.mid(6), value, ids, allocator);
     }
@@ -260,59 +285,6 @@ QHash<QString, MSLayerPtr> layersByID(const MSLayerGroup& group)
         if (!id.isEmpty() && !byID.contains(id)) byID.insert(id, layer);
     }
     return byID;
-}
-
-// Passes a value's events on to a document, with every string shared rather than copied. With ids
-// given, every "do_objectID" string becomes its derived id on the way, saving a second walk of the copy.
-template <typename Handler>
-struct SharingStrings
-{
-    Handler& target;
-    DerivedIDs* ids = nullptr;
-    bool idNext = false;
-
-    bool Null() { idNext = false; return target.Null(); }
-    bool Bool(bool value) { idNext = false; return target.Bool(value); }
-    bool Int(int value) { idNext = false; return target.Int(value); }
-    bool Uint(unsigned value) { idNext = false; return target.Uint(value); }
-    bool Int64(int64_t value) { idNext = false; return target.Int64(value); }
-    bool Uint64(uint64_t value) { idNext = false; return target.Uint64(value); }
-    bool Double(double value) { idNext = false; return target.Double(value); }
-    bool RawNumber(const char* text, rapidjson::SizeType length, bool) { idNext = false; return target.RawNumber(text, length, false); }
-    bool String(const char* text, rapidjson::SizeType length, bool)
-    {
-        if (!idNext) return target.String(text, length, false);
-        idNext = false;
-        return target.String(ids->derive(QByteArrayView(text, length)), 36, true);
-    }
-    bool StartObject() { idNext = false; return target.StartObject(); }
-    bool Key(const char* text, rapidjson::SizeType length, bool)
-    {
-        idNext = ids && length == 11 && std::memcmp(text, "do_objectID", 11) == 0;
-        return target.Key(text, length, false);
-    }
-    bool EndObject(rapidjson::SizeType count) { return target.EndObject(count); }
-    bool StartArray() { idNext = false; return target.StartArray(); }
-    bool EndArray(rapidjson::SizeType count) { return target.EndArray(count); }
-};
-
-// A deep copy that shares the source's strings instead of copying them. Both live in the document's
-// storage, whose texts and pools last as long as any value of it, and edits replace strings rather than
-// change them in place. Objects and arrays get their exact sizes, as in rapidjson's own copy.
-YLHostJson sharedCopy(const YLHostJson& source, YLHostJsonAllocator& allocator, DerivedIDs* ids = nullptr)
-{
-    // Most of an instance's own members are plain values: no document (and its stack) for those.
-    if (source.IsString()) return YLHostJson(rapidjson::StringRef(source.GetString(), source.GetStringLength()));
-    if (!source.IsObject() && !source.IsArray()) return YLHostJson(source, allocator);
-    YLHostJsonDocument copy(&allocator);
-    auto generate = [&source, ids](auto& handler) {
-        SharingStrings<std::remove_reference_t<decltype(handler)>> sharing{handler, ids};
-        return source.Accept(sharing);
-    };
-    copy.Populate(generate);
-    YLHostJson value;
-    value.Swap(copy);
-    return value;
 }
 
 // The group's JSON: the instance's own values (name, frame, style, flags, export options) with the

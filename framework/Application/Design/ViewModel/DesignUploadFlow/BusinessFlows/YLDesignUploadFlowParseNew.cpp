@@ -166,8 +166,8 @@ YLModelArtboardInfoPtr YLDesignUploadFlowParseNew::parseArtboard(const std::shar
         data.isUploadHightQualitySlice = m_param->isUploadHDSlice;
         data.markExtraArea = m_param->isMarkVisibleArea;
         data.flows = *options.flows;
-        const QByteArray hashed = YLDesignUploadHelper::cloneArtboardData(data).toJSONString(YLDesignDataWriter::Escaping::Ascii);
-        info->content_hash = YLCommonUtils::asciiHashDigest(hashed);
+        // The hashed form, as the walk writes it: the copy without ids, non-ASCII text escaped.
+        info->content_hash = YLCommonUtils::asciiHashDigest(data.toHashedJSONString());
         info->artboardID = artboardID;
         info->exports = options.exports;
         info->clientID = clientID;
