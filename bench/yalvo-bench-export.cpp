@@ -31,7 +31,10 @@ struct Job
 MSExportRequest requestFor(const Job& job)
 {
     MSSelfContainedHighLevelExporter exporter;
-    return exporter.exportRequestsForLayer(job.artboard, std::nullopt, {MSExportFormat::formatWithScale(job.scale, QString(), QStringLiteral("png"))}).first();
+    return exporter
+        .exportRequestsForLayer(job.artboard, std::nullopt,
+                                {MSExportFormat::formatWithScale(job.scale, QString(), QStringLiteral("png"))})
+        .first();
 }
 
 QByteArray encodePng(const QImage& image)
@@ -44,8 +47,7 @@ QByteArray encodePng(const QImage& image)
 }
 
 // Runs every job on `threads` workers; returns the wall time in milliseconds.
-template <typename Work>
-double timeJobs(int count, int threads, const Work& work)
+template <typename Work> double timeJobs(int count, int threads, const Work& work)
 {
     std::atomic<int> next{0};
     QElapsedTimer timer;
@@ -53,19 +55,21 @@ double timeJobs(int count, int threads, const Work& work)
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back([&] {
-            for (int i = next++; i < count; i = next++) work(i);
+            for (int i = next++; i < count; i = next++)
+                work(i);
         });
     }
-    for (std::thread& worker : workers) worker.join();
+    for (std::thread& worker : workers)
+        worker.join();
     return timer.nsecsElapsed() / 1e6;
 }
 
 // The best of several rounds: the machine is shared, the minimum is the least disturbed figure.
-template <typename Work>
-double bestOf(int rounds, int count, int threads, const Work& work)
+template <typename Work> double bestOf(int rounds, int count, int threads, const Work& work)
 {
     double best = 1e300;
-    for (int round = 0; round < rounds; ++round) best = std::min(best, timeJobs(count, threads, work));
+    for (int round = 0; round < rounds; ++round)
+        best = std::min(best, timeJobs(count, threads, work));
     return best;
 }
 
@@ -95,8 +99,11 @@ int main(int argc, char* argv[])
     std::vector<Job> jobs;
     for (const std::shared_ptr<MSPage>& page : document->pages()) {
         for (const MSLayerPtr& layer : page->layers()) {
-            if (!MSSelfContainedHighLevelExporter::isArtboardLike(*layer) || layer->isMemberOfClass(QStringLiteral("MSSymbolMaster"))) continue;
-            for (double scale : {1.0, 2.0}) jobs.push_back({layer, scale});
+            if (!MSSelfContainedHighLevelExporter::isArtboardLike(*layer) ||
+                layer->isMemberOfClass(QStringLiteral("MSSymbolMaster")))
+                continue;
+            for (double scale : {1.0, 2.0})
+                jobs.push_back({layer, scale});
         }
     }
     if (jobs.empty()) {
@@ -131,7 +138,8 @@ int main(int argc, char* argv[])
     std::printf("document        %s\n", qPrintable(arguments.first()));
     std::printf("exports         %d (%d artboards at 1x and 2x), %.1f megapixels\n", count, count / 2, pixels / 1e6);
     std::printf("encode only     1 thread %9.1f ms   4 threads %9.1f ms\n", encode1, encode4);
-    std::printf("render+encode   1 thread %9.1f ms   2 threads %9.1f ms   4 threads %9.1f ms\n", render1, render2, render4);
+    std::printf("render+encode   1 thread %9.1f ms   2 threads %9.1f ms   4 threads %9.1f ms\n", render1, render2,
+                render4);
     std::printf("speed-up        2 threads %.2f   4 threads %.2f\n", render1 / render2, render1 / render4);
     std::printf("4-thread ratio  %.2f\n", render4 / encode4);
     std::printf("ratio %.2f\n", render1 / encode1);

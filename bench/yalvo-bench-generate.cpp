@@ -32,13 +32,15 @@ int main(int argc, char* argv[])
     MSDocumentData* data = document->documentData();
     const qint64 sourceSize = data->dumpJSON().size();
     const qint64 target = qint64(megabytes * 1024 * 1024);
-    const int copies = std::max(0, int(std::ceil(double(target - sourceSize) / double(std::max<qint64>(sourceSize, 1)))));
+    const int copies =
+        std::max(0, int(std::ceil(double(target - sourceSize) / double(std::max<qint64>(sourceSize, 1)))));
 
     const auto sourcePages = data->pages();
     for (int copy = 1; copy <= copies; ++copy) {
         for (const auto& source : sourcePages) {
             const auto page = data->addPage(QStringLiteral("%1 (%2)").arg(source->name()).arg(copy));
-            for (const MSLayerPtr& layer : source->layers()) page->addLayer(layer->duplicate(true));
+            for (const MSLayerPtr& layer : source->layers())
+                page->addLayer(layer->duplicate(true));
         }
     }
     QString writeError;

@@ -83,9 +83,10 @@ void registerHashes()
 
 void requestSignature(benchmark::State& state)
 {
-    const QMap<QString, QString> headers{{QStringLiteral("Content-Type"), QStringLiteral("image/png")},
-                                         {QStringLiteral("x-zrs-date"), QStringLiteral("Thu, 05 Mar 2026 14:30:00 GMT")},
-                                         {QStringLiteral("x-zrs-security-token"), QString(600, QLatin1Char('t'))}};
+    const QMap<QString, QString> headers{
+        {QStringLiteral("Content-Type"), QStringLiteral("image/png")},
+        {QStringLiteral("x-zrs-date"), QStringLiteral("Thu, 05 Mar 2026 14:30:00 GMT")},
+        {QStringLiteral("x-zrs-security-token"), QString(600, QLatin1Char('t'))}};
     for (auto _ : state) {
         benchmark::DoNotOptimize(YLNVZRSSignature::generatorAuthorization(
             headers, QStringLiteral("yalvo-bucket"),

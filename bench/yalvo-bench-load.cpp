@@ -26,9 +26,11 @@ namespace {
 qint64 statusKiB(const char* key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key)) return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').first().toLongLong();
     }
     return 0;
 }
@@ -42,7 +44,8 @@ double median(std::vector<double> values)
 QString npmFolder()
 {
     const QByteArray fromEnvironment = qgetenv("YL_NPM_DIR");
-    if (!fromEnvironment.isEmpty()) return QString::fromLocal8Bit(fromEnvironment);
+    if (!fromEnvironment.isEmpty())
+        return QString::fromLocal8Bit(fromEnvironment);
     // The executable lives in <build>/bin.
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../npm"));
 }
@@ -50,13 +53,15 @@ QString npmFolder()
 // Runs the npm reader in node; returns its median time in ms, or -1.
 double npmMilliseconds(const QString& file, int runs, QTextStream& err)
 {
-    const QString script = QStringLiteral(
-        "const {fromFile} = require('@sketch-hq/sketch-file');"
-        "(async () => { const times = [];"
-        "  for (let i = 0; i < %1; ++i) { const t = process.hrtime.bigint(); await fromFile(process.argv[1]);"
-        "    times.push(Number(process.hrtime.bigint() - t) / 1e6); }"
-        "  times.sort((a, b) => a - b); console.log(times[Math.floor(times.length / 2)]); })()"
-        ".catch(e => { console.error(String(e)); process.exit(1); });").arg(runs);
+    const QString script =
+        QStringLiteral(
+            "const {fromFile} = require('@sketch-hq/sketch-file');"
+            "(async () => { const times = [];"
+            "  for (let i = 0; i < %1; ++i) { const t = process.hrtime.bigint(); await fromFile(process.argv[1]);"
+            "    times.push(Number(process.hrtime.bigint() - t) / 1e6); }"
+            "  times.sort((a, b) => a - b); console.log(times[Math.floor(times.length / 2)]); })()"
+            ".catch(e => { console.error(String(e)); process.exit(1); });")
+            .arg(runs);
     QProcess node;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("NODE_PATH"), QDir(npmFolder()).filePath(QStringLiteral("node_modules")));
@@ -99,11 +104,14 @@ int main(int argc, char* argv[])
     }
     const qint64 peakKiB = statusKiB("VmHWM:") - rssBefore;
     qint64 jsonBytes = 0;
-    for (const QString& entry : {QStringLiteral("document.json"), QStringLiteral("meta.json"), QStringLiteral("user.json")})
+    for (const QString& entry :
+         {QStringLiteral("document.json"), QStringLiteral("meta.json"), QStringLiteral("user.json")})
         jsonBytes += document->documentData()->dataForEntry(entry).size();
     const YLHostJsonView references = document->documentData()->json()["pages"];
     for (int i = 0; i < references.size(); ++i)
-        jsonBytes += document->documentData()->dataForEntry(references.at(i)["_ref"].toString() + QStringLiteral(".json")).size();
+        jsonBytes += document->documentData()
+                         ->dataForEntry(references.at(i)["_ref"].toString() + QStringLiteral(".json"))
+                         .size();
     const int pages = int(document->pages().size());
     document.reset();
 
@@ -119,7 +127,8 @@ int main(int argc, char* argv[])
     out << "json_mb " << QString::number(double(jsonBytes) / (1024 * 1024), 'f', 1) << " pages " << pages << '\n';
     out << "ours_ms " << QString::number(oursMs, 'f', 1) << '\n';
     out << "npm_ms " << (npmMs < 0 ? QStringLiteral("unavailable") : QString::number(npmMs, 'f', 1)) << '\n';
-    out << "peak_memory_over_json " << QString::number(double(peakKiB) * 1024 / double(std::max<qint64>(jsonBytes, 1)), 'f', 2) << '\n';
+    out << "peak_memory_over_json "
+        << QString::number(double(peakKiB) * 1024 / double(std::max<qint64>(jsonBytes, 1)), 'f', 2) << '\n';
     out << "ratio " << (npmMs <= 0 ? QStringLiteral("unavailable") : QString::number(oursMs / npmMs, 'f', 2)) << '\n';
     return npmMs < 0 ? 1 : 0;
 }

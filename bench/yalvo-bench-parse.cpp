@@ -41,7 +41,8 @@ namespace {
 long currentRssKiB()
 {
     QFile status(QStringLiteral("/proc/self/statm"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
     const QList<QByteArray> fields = status.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
@@ -52,7 +53,8 @@ QList<std::shared_ptr<MSLayer>> artboardsOf(MSDocument& document)
     for (const std::shared_ptr<MSPage>& page : document.pages()) {
         for (const std::shared_ptr<MSLayer>& layer : page->layers()) {
             const auto* group = dynamic_cast<const MSLayerGroup*>(layer.get());
-            if (group && group->isCanvasFrame() && !dynamic_cast<const MSSymbolMaster*>(group)) artboards.append(layer);
+            if (group && group->isCanvasFrame() && !dynamic_cast<const MSSymbolMaster*>(group))
+                artboards.append(layer);
         }
     }
     return artboards;
@@ -92,7 +94,7 @@ double systemCpuMs()
 struct ParseRun
 {
     qint64 milliseconds = 0;
-    double cpuMs = 0;     // all threads
+    double cpuMs = 0; // all threads
     long faults = 0;
     double systemMs = 0;
     double mainCpuMs = 0; // the main thread (its share of the walk: swapping detached groups in)
@@ -123,7 +125,8 @@ ParseRun parseOnce(MSDocument& document, const QString& name, const QString& fol
     QTimer stopped;
     // A parse that stopped without calling back (a failure) ends the wait as well.
     QObject::connect(&stopped, &QTimer::timeout, &loop, [&] {
-        if (step->queue()->activeThreadCount() == 0) loop.quit();
+        if (step->queue()->activeThreadCount() == 0)
+            loop.quit();
     });
     stopped.start(50);
     QElapsedTimer clock;
@@ -145,8 +148,10 @@ ParseRun parseOnce(MSDocument& document, const QString& name, const QString& fol
     step->queue()->waitForDone();
     QCoreApplication::sendPostedEvents();
     run.artboards = int(data->artboardInfos.size());
-    for (const YLModelArtboardInfoPtr& info : data->artboardInfos) run.exports += int(info->exports->size());
-    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) run.jsonBytes += file.size();
+    for (const YLModelArtboardInfoPtr& info : data->artboardInfos)
+        run.exports += int(info->exports->size());
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
+        run.jsonBytes += file.size();
     return run;
 }
 
@@ -154,16 +159,19 @@ ParseRun parseOnce(MSDocument& document, const QString& name, const QString& fol
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    YLSketchVersionHelper::instance().setCurrentVersion(YLSketchVersionHelper::parseSketchVersionWithString(YLHostVersion::currentText()));
+    YLSketchVersionHelper::instance().setCurrentVersion(
+        YLSketchVersionHelper::parseSketchVersionWithString(YLHostVersion::currentText()));
     if (arguments.size() < 2) {
         std::fprintf(stderr, "usage: yalvo-bench-parse FILE [--runs N]\n");
         return 2;
     }
     const QString path = arguments[1];
-    const int runs = arguments.size() > 3 && arguments[2] == QLatin1String("--runs") ? std::max(1, arguments[3].toInt()) : 3;
+    const int runs =
+        arguments.size() > 3 && arguments[2] == QLatin1String("--runs") ? std::max(1, arguments[3].toInt()) : 3;
 
     QList<qint64> loads;
     QList<qint64> parses;
@@ -209,10 +217,11 @@ int main(int argc, char** argv)
     std::printf("design data     %.1f MB\n", last.jsonBytes / 1048576.0);
     std::printf("load (median)   %.0f ms\n", load);
     std::printf("parse (median)  %.0f ms\n", parse);
-    std::printf("processor time  load %.0f ms, parse %.0f ms (main thread %.0f ms, kernel %.0f ms, %ld page faults) (last run)\n",
+    std::printf("processor time  load %.0f ms, parse %.0f ms (main thread %.0f ms, kernel %.0f ms, %ld page faults) "
+                "(last run)\n",
                 loadCpuMs, last.cpuMs, last.mainCpuMs, last.systemMs, last.faults);
-    std::printf("memory          %.1f MB after the load, %.1f MB at most while parsing (last run)\n", rssBeforeParse / 1024.0,
-                peakDuringParse / 1024.0);
+    std::printf("memory          %.1f MB after the load, %.1f MB at most while parsing (last run)\n",
+                rssBeforeParse / 1024.0, peakDuringParse / 1024.0);
     std::printf("ratio %.2f\n", parse / load);
     return 0;
 }

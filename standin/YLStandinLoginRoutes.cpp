@@ -66,20 +66,20 @@ namespace YLStandinLoginRoutes {
 
 void addAll(YLStandinServer& server)
 {
-    server.addApiRoute(QStringLiteral("GET"), QStringLiteral("user/checkPluginLogin"),
-                       [](const YLStandinRequest& request, YLStandinState& state) {
-                           QJsonObject& data = state.data;
-                           const QString code = request.queryValue(QStringLiteral("pluginCode"));
-                           if (code.isEmpty())
-                               return YLStandinReply::envelope(400, QStringLiteral("pluginCode is required"));
-                           const QString email = data.value(SignInsKey).toObject().value(code).toString();
-                           QJsonObject user = userByEmail(data, email);
-                           if (email.isEmpty() || user.isEmpty())
-                               return YLStandinReply::envelope(NotSignedInCode, QStringLiteral("not signed in yet"));
-                           const QString token = user.take(QStringLiteral("token")).toString();
-                           return YLStandinReply::ok(
-                               QJsonObject{{QStringLiteral("token"), token}, {QStringLiteral("user"), user}});
-                       });
+    server.addApiRoute(
+        QStringLiteral("GET"), QStringLiteral("user/checkPluginLogin"),
+        [](const YLStandinRequest& request, YLStandinState& state) {
+            QJsonObject& data = state.data;
+            const QString code = request.queryValue(QStringLiteral("pluginCode"));
+            if (code.isEmpty())
+                return YLStandinReply::envelope(400, QStringLiteral("pluginCode is required"));
+            const QString email = data.value(SignInsKey).toObject().value(code).toString();
+            QJsonObject user = userByEmail(data, email);
+            if (email.isEmpty() || user.isEmpty())
+                return YLStandinReply::envelope(NotSignedInCode, QStringLiteral("not signed in yet"));
+            const QString token = user.take(QStringLiteral("token")).toString();
+            return YLStandinReply::ok(QJsonObject{{QStringLiteral("token"), token}, {QStringLiteral("user"), user}});
+        });
     // The public service's plug-in sign-in page: the code is the last path segment.
     server.addRoute(QStringLiteral("GET"), QStringLiteral("/plugin-signin/:code"),
                     [](const YLStandinRequest& request, YLStandinState& state) {

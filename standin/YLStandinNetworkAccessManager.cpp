@@ -10,7 +10,7 @@ YLStandinNetworkAccessManager::YLStandinNetworkAccessManager(quint16 standinPort
 }
 
 QNetworkReply* YLStandinNetworkAccessManager::createRequest(Operation operation, const QNetworkRequest& request,
-                                                           QIODevice* data)
+                                                            QIODevice* data)
 {
     const QUrl url = request.url();
     const QString suffix = QLatin1Char('.') + YLStandinServer::storageEndpoint();

@@ -15,9 +15,9 @@ namespace YLStandinObjectStorage {
 namespace {
 
 // Sub-resources that enter the signed resource; the listing's "prefix" and "max-keys" do not.
-const QStringList SignedSubresources{QStringLiteral("acl"), QStringLiteral("uploads"), QStringLiteral("uploadId"),
-                                     QStringLiteral("partNumber"), QStringLiteral("versionId"),
-                                     QStringLiteral("x-zrs-security-token")};
+const QStringList SignedSubresources{QStringLiteral("acl"),       QStringLiteral("uploads"),
+                                     QStringLiteral("uploadId"),  QStringLiteral("partNumber"),
+                                     QStringLiteral("versionId"), QStringLiteral("x-zrs-security-token")};
 
 QString hostName(const YLStandinRequest& request)
 {
@@ -80,16 +80,17 @@ std::optional<YLStandinReply> refusedSignature(const YLStandinRequest& request, 
         return error(403, QStringLiteral("InvalidAccessKeyId"), QStringLiteral("unknown access key"));
     if (QString::fromUtf8(request.header("x-zrs-security-token")) != issued->securityToken)
         return error(403, QStringLiteral("InvalidSecurityToken"), QStringLiteral("wrong security token"));
-    const QByteArray expected = QMessageAuthenticationCode::hash(canonicalText(request, bucket),
-                                                                 issued->accessKeySecret.toUtf8(),
-                                                                 QCryptographicHash::Sha1)
-                                    .toBase64();
+    const QByteArray expected =
+        QMessageAuthenticationCode::hash(canonicalText(request, bucket), issued->accessKeySecret.toUtf8(),
+                                         QCryptographicHash::Sha1)
+            .toBase64();
     if (credential.mid(colon + 1) != expected)
         return error(403, QStringLiteral("SignatureDoesNotMatch"), QStringLiteral("the signature does not match"));
     return std::nullopt;
 }
 
-YLStandinReply list(const YLStandinRequest& request, const QString& bucket, const QMap<QString, YLStandinStoredObject>& objects)
+YLStandinReply list(const YLStandinRequest& request, const QString& bucket,
+                    const QMap<QString, YLStandinStoredObject>& objects)
 {
     const QString prefix = request.queryValue(QStringLiteral("prefix"));
     bool maxKeysValid = false;
@@ -110,12 +111,14 @@ YLStandinReply list(const YLStandinRequest& request, const QString& bucket, cons
         xml.writeTextElement(QStringLiteral("Name"), bucket);
         xml.writeTextElement(QStringLiteral("Prefix"), prefix);
         xml.writeTextElement(QStringLiteral("MaxKeys"), QString::number(maxKeys));
-        xml.writeTextElement(QStringLiteral("IsTruncated"), truncated ? QStringLiteral("true") : QStringLiteral("false"));
+        xml.writeTextElement(QStringLiteral("IsTruncated"),
+                             truncated ? QStringLiteral("true") : QStringLiteral("false"));
         for (const QString& key : keys) {
             const YLStandinStoredObject& object = objects[key];
             xml.writeStartElement(QStringLiteral("Contents"));
             xml.writeTextElement(QStringLiteral("Key"), key);
-            xml.writeTextElement(QStringLiteral("LastModified"), object.lastModified.toUTC().toString(Qt::ISODateWithMs));
+            xml.writeTextElement(QStringLiteral("LastModified"),
+                                 object.lastModified.toUTC().toString(Qt::ISODateWithMs));
             xml.writeTextElement(QStringLiteral("ETag"), QString::fromLatin1(object.etag()));
             xml.writeTextElement(QStringLiteral("Size"), QString::number(object.data.size()));
             xml.writeTextElement(QStringLiteral("StorageClass"), QStringLiteral("Standard"));

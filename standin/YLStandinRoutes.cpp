@@ -140,22 +140,23 @@ void addAll(YLStandinServer& server)
                            return YLStandinReply::ok(publicUser(user));
                        }));
 
-    server.addApiRoute(PATCH, QStringLiteral("user/patch"),
-                       signedIn([](const YLStandinRequest& request, YLStandinState& state, const QJsonObject& user) {
-                           const QString teamID = request.json().toObject().value(QStringLiteral("defaultQiroTeamID")).toString();
-                           if (teamID.isEmpty())
-                               return badRequest(QStringLiteral("defaultQiroTeamID is missing"));
-                           QJsonArray users = state.data.value(QStringLiteral("users")).toArray();
-                           QJsonObject changed = user;
-                           for (qsizetype i = 0; i < users.size(); ++i) {
-                               if (users[i].toObject().value(QStringLiteral("id")) == user.value(QStringLiteral("id"))) {
-                                   changed.insert(QStringLiteral("defaultQiroTeamID"), teamID);
-                                   users[i] = changed;
-                               }
-                           }
-                           state.data.insert(QStringLiteral("users"), users);
-                           return YLStandinReply::ok(publicUser(changed));
-                       }));
+    server.addApiRoute(
+        PATCH, QStringLiteral("user/patch"),
+        signedIn([](const YLStandinRequest& request, YLStandinState& state, const QJsonObject& user) {
+            const QString teamID = request.json().toObject().value(QStringLiteral("defaultQiroTeamID")).toString();
+            if (teamID.isEmpty())
+                return badRequest(QStringLiteral("defaultQiroTeamID is missing"));
+            QJsonArray users = state.data.value(QStringLiteral("users")).toArray();
+            QJsonObject changed = user;
+            for (qsizetype i = 0; i < users.size(); ++i) {
+                if (users[i].toObject().value(QStringLiteral("id")) == user.value(QStringLiteral("id"))) {
+                    changed.insert(QStringLiteral("defaultQiroTeamID"), teamID);
+                    users[i] = changed;
+                }
+            }
+            state.data.insert(QStringLiteral("users"), users);
+            return YLStandinReply::ok(publicUser(changed));
+        }));
 
     // Code 1 and the release when a newer plug-in exists for the version asked about.
     server.addApiRoute(GET, QStringLiteral("software/checkUpdateForQiroPlugin"),
@@ -172,8 +173,9 @@ void addAll(YLStandinServer& server)
     server.addApiRoute(GET, QStringLiteral("team"),
                        signedIn([](const YLStandinRequest& request, YLStandinState& state, const QJsonObject& user) {
                            const QString userID = text(user.value(QStringLiteral("id")));
-                           const bool withGuests = request.queryValue(QStringLiteral("isNeedGuestTeams")) == QLatin1String("true") &&
-                                                   request.queryValue(QStringLiteral("collaboratorsOnly")) != QLatin1String("true");
+                           const bool withGuests =
+                               request.queryValue(QStringLiteral("isNeedGuestTeams")) == QLatin1String("true") &&
+                               request.queryValue(QStringLiteral("collaboratorsOnly")) != QLatin1String("true");
                            QJsonArray teams;
                            for (const QJsonValue& value : state.data.value(QStringLiteral("teams")).toArray()) {
                                const QString role = roleIn(value.toObject(), userID);
@@ -199,32 +201,32 @@ void addAll(YLStandinServer& server)
                        }));
 
     // Temporary storage credentials, remembered so that storage requests can be checked.
-    server.addApiRoute(GET, QStringLiteral("user/zrsToken"),
-                       signedIn([](const YLStandinRequest&, YLStandinState& state, const QJsonObject& user) {
-                           YLStandinCredential credential{
-                               QStringLiteral("STS.standin.%1").arg(++state.issuedCredentials), randomHex(20),
-                               randomHex(32), text(user.value(QStringLiteral("id")))};
-                           state.credentials.insert(credential.accessKeyId, credential);
-                           return YLStandinReply::ok(QJsonObject{
-                               {QStringLiteral("accessKeyId"), credential.accessKeyId},
-                               {QStringLiteral("accessKeySecret"), credential.accessKeySecret},
-                               {QStringLiteral("stsToken"), credential.securityToken},
-                               {QStringLiteral("bucket"), YLStandinServer::storageBucket()},
-                               {QStringLiteral("endpoint"), YLStandinServer::storageEndpoint()},
-                               {QStringLiteral("cdn"), YLStandinServer::cdn()}});
-                       }));
+    server.addApiRoute(
+        GET, QStringLiteral("user/zrsToken"),
+        signedIn([](const YLStandinRequest&, YLStandinState& state, const QJsonObject& user) {
+            YLStandinCredential credential{QStringLiteral("STS.standin.%1").arg(++state.issuedCredentials),
+                                           randomHex(20), randomHex(32), text(user.value(QStringLiteral("id")))};
+            state.credentials.insert(credential.accessKeyId, credential);
+            return YLStandinReply::ok(QJsonObject{{QStringLiteral("accessKeyId"), credential.accessKeyId},
+                                                  {QStringLiteral("accessKeySecret"), credential.accessKeySecret},
+                                                  {QStringLiteral("stsToken"), credential.securityToken},
+                                                  {QStringLiteral("bucket"), YLStandinServer::storageBucket()},
+                                                  {QStringLiteral("endpoint"), YLStandinServer::storageEndpoint()},
+                                                  {QStringLiteral("cdn"), YLStandinServer::cdn()}});
+        }));
 
     // The service's own file store.
-    server.addApiRoute(POST, QStringLiteral("plugin/file/isExists"),
-                       signedIn([](const YLStandinRequest& request, YLStandinState& state, const QJsonObject&) {
-                           const QString key = request.json().toObject().value(QStringLiteral("key")).toString();
-                           return YLStandinReply::ok(QJsonObject{{QStringLiteral("isExists"), state.files.contains(key)}});
-                       }));
+    server.addApiRoute(
+        POST, QStringLiteral("plugin/file/isExists"),
+        signedIn([](const YLStandinRequest& request, YLStandinState& state, const QJsonObject&) {
+            const QString key = request.json().toObject().value(QStringLiteral("key")).toString();
+            return YLStandinReply::ok(QJsonObject{{QStringLiteral("isExists"), state.files.contains(key)}});
+        }));
 
     server.addApiRoute(POST, QStringLiteral("plugin/file/dir/isExists"),
                        signedIn([](const YLStandinRequest& request, YLStandinState& state, const QJsonObject&) {
-                           const QString folder = request.json().toObject().value(QStringLiteral("key")).toString() +
-                                                  QLatin1Char('/');
+                           const QString folder =
+                               request.json().toObject().value(QStringLiteral("key")).toString() + QLatin1Char('/');
                            const auto first = state.files.lowerBound(folder);
                            const QString path = first != state.files.constEnd() && first.key().startsWith(folder)
                                                     ? first.key()
@@ -261,25 +263,27 @@ void addAll(YLStandinServer& server)
                            const auto data = decodedBase64(body.value(QStringLiteral("data")).toString());
                            if (key.isEmpty() || !data)
                                return badRequest(QStringLiteral("data and objectKey are required"));
-                           const QString format = body.value(QStringLiteral("name")).toString().section(QLatin1Char('.'), -1);
+                           const QString format =
+                               body.value(QStringLiteral("name")).toString().section(QLatin1Char('.'), -1);
                            state.files.insert(key, storedFile(*data, QStringLiteral("image/") + format));
                            return YLStandinReply::ok(QString(QLatin1Char('/') + key));
                        }));
 
-    server.addApiRoute(PUT, QStringLiteral("file/base64/:teamID"),
-                       signedIn([](const YLStandinRequest& request, YLStandinState& state, const QJsonObject&) {
-                           const QJsonObject body = request.json().toObject();
-                           const QString name = body.value(QStringLiteral("name")).toString();
-                           const auto data = decodedBase64(body.value(QStringLiteral("data")).toString());
-                           if (name.isEmpty() || !data)
-                               return badRequest(QStringLiteral("data and name are required"));
-                           const QString key = QStringLiteral("sketch/source/%1/%2/%3")
-                                                   .arg(request.pathParams.value(QStringLiteral("teamID")),
-                                                        QString::fromLatin1(QCryptographicHash::hash(*data, QCryptographicHash::Md5).toHex()),
-                                                        name);
-                           state.files.insert(key, storedFile(*data, QStringLiteral("application/octet-stream")));
-                           return YLStandinReply::ok(QString(QLatin1Char('/') + key));
-                       }));
+    server.addApiRoute(
+        PUT, QStringLiteral("file/base64/:teamID"),
+        signedIn([](const YLStandinRequest& request, YLStandinState& state, const QJsonObject&) {
+            const QJsonObject body = request.json().toObject();
+            const QString name = body.value(QStringLiteral("name")).toString();
+            const auto data = decodedBase64(body.value(QStringLiteral("data")).toString());
+            if (name.isEmpty() || !data)
+                return badRequest(QStringLiteral("data and name are required"));
+            const QString key =
+                QStringLiteral("sketch/source/%1/%2/%3")
+                    .arg(request.pathParams.value(QStringLiteral("teamID")),
+                         QString::fromLatin1(QCryptographicHash::hash(*data, QCryptographicHash::Md5).toHex()), name);
+            state.files.insert(key, storedFile(*data, QStringLiteral("application/octet-stream")));
+            return YLStandinReply::ok(QString(QLatin1Char('/') + key));
+        }));
 
     server.addApiRoute(POST, QStringLiteral("file/:teamID"),
                        signedIn([](const YLStandinRequest& request, YLStandinState& state, const QJsonObject&) {

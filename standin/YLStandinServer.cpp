@@ -129,16 +129,15 @@ YLStandinReply YLStandinServer::Private::answer(YLStandinRequest& request)
     if (YLStandinObjectStorage::isStorageRequest(request))
         return YLStandinObjectStorage::answer(request, state);
     // Segments are split before decoding, so an encoded "/" stays inside its segment.
-    const QByteArray rawPath = request.target.left(request.target.indexOf('?') < 0 ? request.target.size()
-                                                                                    : request.target.indexOf('?'));
+    const QByteArray rawPath =
+        request.target.left(request.target.indexOf('?') < 0 ? request.target.size() : request.target.indexOf('?'));
     QStringList segments;
     for (const QByteArray& segment : rawPath.split('/')) {
         if (!segment.isEmpty())
             segments.append(QUrl::fromPercentEncoding(segment));
     }
-    const QStringList apiSegments = request.apiRoot.isEmpty()
-                                        ? QStringList()
-                                        : segments.mid(splitPath(request.apiRoot).size());
+    const QStringList apiSegments =
+        request.apiRoot.isEmpty() ? QStringList() : segments.mid(splitPath(request.apiRoot).size());
     // HEAD is answered like GET without a body.
     const QString method = request.method == QLatin1String("HEAD") ? QStringLiteral("GET") : request.method;
     for (const Route& route : routes) {
@@ -182,9 +181,8 @@ void YLStandinServer::Private::handle(const httplib::Request& request, httplib::
         response.set_header(name.toStdString(), value.toStdString());
     if (reply.dropConnection) {
         // The provider fails before writing, so the client gets the headers and then a closed connection.
-        response.set_content_provider(
-            size_t(reply.body.size() + 1), reply.contentType.toStdString(),
-            [](size_t, size_t, httplib::DataSink&) { return false; });
+        response.set_content_provider(size_t(reply.body.size() + 1), reply.contentType.toStdString(),
+                                      [](size_t, size_t, httplib::DataSink&) { return false; });
         return;
     }
     if (!reply.body.isEmpty() || !reply.contentType.isEmpty())

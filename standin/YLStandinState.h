@@ -31,8 +31,8 @@ struct YLStandinCredential
 struct YLStandinState
 {
     QJsonObject data;
-    QMap<QString, YLStandinStoredObject> files;                    // by key
-    QMap<QString, QMap<QString, YLStandinStoredObject>> buckets;   // bucket, then key
-    QMap<QString, YLStandinCredential> credentials;                // by access key id
+    QMap<QString, YLStandinStoredObject> files;                  // by key
+    QMap<QString, QMap<QString, YLStandinStoredObject>> buckets; // bucket, then key
+    QMap<QString, YLStandinCredential> credentials;              // by access key id
     int issuedCredentials = 0;
 };

@@ -18,7 +18,8 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."),
                                         QStringLiteral("port"), QStringLiteral("0"));
-    const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed file of users, teams, apps, libraries."),
+    const QCommandLineOption seedOption(QStringLiteral("seed"),
+                                        QStringLiteral("Seed file of users, teams, apps, libraries."),
                                         QStringLiteral("file"), YLStandinServer::defaultSeedPath());
     parser.addOption(portOption);
     parser.addOption(seedOption);

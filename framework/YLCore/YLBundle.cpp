@@ -12,7 +12,7 @@ QString s_frameworkOverride;
 
 QString loadedLibraryFolder()
 {
-    Dl_info info {};
+    Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&YLBundle::frameworkPath), &info) == 0 || !info.dli_fname)
         return {};
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();

@@ -19,14 +19,21 @@ QVariantMap BCSketchInfo::metadata() const
 {
     QVariantMap metadata;
     const QString version = appVersion();
-    if (!version.isEmpty()) metadata.insert(QStringLiteral("appVersion"), version);
+    if (!version.isEmpty())
+        metadata.insert(QStringLiteral("appVersion"), version);
     metadata.insert(QStringLiteral("version"), documentFormat());
     return metadata;
 }
 
-QString BCSketchInfo::appVersion() const { return YLHostVersion::currentText(); }
+QString BCSketchInfo::appVersion() const
+{
+    return YLHostVersion::currentText();
+}
 
-void BCSketchInfo::setAppVersion(const QString& version) { YLHostVersion::setCurrent(version); }
+void BCSketchInfo::setAppVersion(const QString& version)
+{
+    YLHostVersion::setCurrent(version);
+}
 
 int BCSketchInfo::documentFormat() const
 {

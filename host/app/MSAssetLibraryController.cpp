@@ -16,11 +16,15 @@ namespace {
 
 constexpr qint64 kMaxListSize = 16 << 20;
 
-QString absolutePath(const QUrl& url) { return QFileInfo(url.toLocalFile()).absoluteFilePath(); }
+QString absolutePath(const QUrl& url)
+{
+    return QFileInfo(url.toLocalFile()).absoluteFilePath();
+}
 
 } // namespace
 
-MSAssetLibraryController::MSAssetLibraryController(const QString& listPath, QObject* parent) : QObject(parent), m_listPath(listPath)
+MSAssetLibraryController::MSAssetLibraryController(const QString& listPath, QObject* parent)
+    : QObject(parent), m_listPath(listPath)
 {
     load();
 }
@@ -30,7 +34,8 @@ MSAssetLibraryController::~MSAssetLibraryController() = default;
 void MSAssetLibraryController::load()
 {
     QFile file(m_listPath);
-    if (!file.exists()) return;
+    if (!file.exists())
+        return;
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxListSize) {
         m_listError = QStringLiteral("The library list %1 cannot be read.").arg(m_listPath);
         return;
@@ -42,7 +47,8 @@ void MSAssetLibraryController::load()
     }
     for (const QJsonValue& entry : json.object().value(QLatin1String("libraries")).toArray()) {
         const QString path = entry[QLatin1String("locationOnDisk")].toString();
-        if (path.isEmpty()) continue;
+        if (path.isEmpty())
+            continue;
         const int type = entry[QLatin1String("libraryType")].toInt(MSAssetLibrary::LocalUser);
         const bool enabled = entry[QLatin1String("enabled")].toBool(true);
         m_userLibraries.append(new MSAssetLibrary(QUrl::fromLocalFile(path), type, enabled, this));
@@ -59,9 +65,11 @@ bool MSAssetLibraryController::save()
     }
     QDir().mkpath(QFileInfo(m_listPath).absolutePath());
     QSaveFile file(m_listPath);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
     file.write(QJsonDocument(QJsonObject{{QStringLiteral("libraries"), entries}}).toJson());
-    if (!file.commit()) return false;
+    if (!file.commit())
+        return false;
     // The list on disk is whole again.
     m_listError.clear();
     return true;
@@ -69,23 +77,27 @@ bool MSAssetLibraryController::save()
 
 QList<MSAssetLibrary*> MSAssetLibraryController::libraries() const
 {
-    if (!m_listError.isEmpty()) throw YLHostException(m_listError);
+    if (!m_listError.isEmpty())
+        throw YLHostException(m_listError);
     return m_appLibraries + m_userLibraries;
 }
 
 MSAssetLibrary* MSAssetLibraryController::libraryForURL(const QUrl& url) const
 {
-    if (!url.isLocalFile()) return nullptr;
+    if (!url.isLocalFile())
+        return nullptr;
     const QString path = absolutePath(url);
     for (MSAssetLibrary* library : m_appLibraries + m_userLibraries) {
-        if (absolutePath(library->locationOnDisk()) == path) return library;
+        if (absolutePath(library->locationOnDisk()) == path)
+            return library;
     }
     return nullptr;
 }
 
 int MSAssetLibraryController::addAssetLibraryAtURL(const QUrl& url)
 {
-    if (!url.isLocalFile()) return 1;
+    if (!url.isLocalFile())
+        return 1;
     const QUrl location = QUrl::fromLocalFile(absolutePath(url));
     if (MSAssetLibrary* listed = libraryForURL(location); listed && m_userLibraries.contains(listed)) {
         m_userLibraries.removeOne(listed);
@@ -93,7 +105,8 @@ int MSAssetLibraryController::addAssetLibraryAtURL(const QUrl& url)
         listed->m_enabled = true;
     } else {
         auto library = std::make_unique<MSAssetLibrary>(location, MSAssetLibrary::LocalUser, true, this);
-        if (!library->valid()) return 2;
+        if (!library->valid())
+            return 2;
         m_userLibraries.prepend(library.release());
     }
     save();
@@ -103,7 +116,8 @@ int MSAssetLibraryController::addAssetLibraryAtURL(const QUrl& url)
 
 void MSAssetLibraryController::removeAssetLibrary(MSAssetLibrary* library)
 {
-    if (!library || !m_userLibraries.removeOne(library)) return;
+    if (!library || !m_userLibraries.removeOne(library))
+        return;
     save();
     emit librariesChanged();
     library->deleteLater();
@@ -125,6 +139,7 @@ MSAssetLibrary* MSAssetLibraryController::addApplicationLibrary(const QUrl& url)
 
 void MSAssetLibraryController::libraryDidChange(MSAssetLibrary* library)
 {
-    if (m_userLibraries.contains(library)) save();
+    if (m_userLibraries.contains(library))
+        save();
     emit librariesChanged();
 }

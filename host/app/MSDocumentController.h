@@ -41,7 +41,8 @@ public:
     // Opens a .sketch file, reading it off the main thread. The completion runs later on the main
     // thread with the document (nullptr on failure), whether it was already open, and the error.
     // A displayed document becomes current; opening an open hidden document with display on shows it.
-    using OpenCompletion = std::function<void(MSDocument* document, bool documentWasAlreadyOpen, const YLHostReadError& error)>;
+    using OpenCompletion =
+        std::function<void(MSDocument* document, bool documentWasAlreadyOpen, const YLHostReadError& error)>;
     void openDocumentWithContentsOfURL(const QUrl& url, bool display, OpenCompletion completion);
     // The same, at once on the calling (main) thread.
     MSDocument* openDocument(const QString& path, bool display, YLHostReadError* error = nullptr);

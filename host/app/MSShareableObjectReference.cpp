@@ -8,13 +8,14 @@ MSShareableObjectReference::MSShareableObjectReference(std::shared_ptr<MSSymbolM
 {
 }
 
-MSShareableObjectReference::MSShareableObjectReference(Kind styleKind, const MSSharedStyle& style, const QString& libraryID,
-                                                       const QString& libraryName)
+MSShareableObjectReference::MSShareableObjectReference(Kind styleKind, const MSSharedStyle& style,
+                                                       const QString& libraryID, const QString& libraryName)
     : m_kind(styleKind), m_style(style), m_libraryID(libraryID), m_libraryName(libraryName)
 {
 }
 
-MSShareableObjectReference::MSShareableObjectReference(const MSSwatch& swatch, const QString& libraryID, const QString& libraryName)
+MSShareableObjectReference::MSShareableObjectReference(const MSSwatch& swatch, const QString& libraryID,
+                                                       const QString& libraryName)
     : m_kind(Kind::Swatch), m_swatch(swatch), m_libraryID(libraryID), m_libraryName(libraryName)
 {
 }
@@ -22,10 +23,13 @@ MSShareableObjectReference::MSShareableObjectReference(const MSSwatch& swatch, c
 QString MSShareableObjectReference::objectID() const
 {
     switch (m_kind) {
-    case Kind::Symbol: return m_master ? m_master->objectID() : QString();
+    case Kind::Symbol:
+        return m_master ? m_master->objectID() : QString();
     case Kind::LayerStyle:
-    case Kind::TextStyle: return m_style.objectID();
-    case Kind::Swatch: return m_swatch.objectID();
+    case Kind::TextStyle:
+        return m_style.objectID();
+    case Kind::Swatch:
+        return m_swatch.objectID();
     }
     return {};
 }
@@ -33,10 +37,13 @@ QString MSShareableObjectReference::objectID() const
 QString MSShareableObjectReference::name() const
 {
     switch (m_kind) {
-    case Kind::Symbol: return m_master ? m_master->name() : QString();
+    case Kind::Symbol:
+        return m_master ? m_master->name() : QString();
     case Kind::LayerStyle:
-    case Kind::TextStyle: return m_style.name();
-    case Kind::Swatch: return m_swatch.name();
+    case Kind::TextStyle:
+        return m_style.name();
+    case Kind::Swatch:
+        return m_swatch.name();
     }
     return {};
 }

@@ -16,8 +16,10 @@ class MSShareableObjectReference
 public:
     enum class Kind { Symbol, LayerStyle, TextStyle, Swatch };
 
-    MSShareableObjectReference(std::shared_ptr<MSSymbolMaster> master, const QString& libraryID, const QString& libraryName);
-    MSShareableObjectReference(Kind styleKind, const MSSharedStyle& style, const QString& libraryID, const QString& libraryName);
+    MSShareableObjectReference(std::shared_ptr<MSSymbolMaster> master, const QString& libraryID,
+                               const QString& libraryName);
+    MSShareableObjectReference(Kind styleKind, const MSSharedStyle& style, const QString& libraryID,
+                               const QString& libraryName);
     MSShareableObjectReference(const MSSwatch& swatch, const QString& libraryID, const QString& libraryName);
 
     QString className() const { return QStringLiteral("MSShareableObjectReference"); }

@@ -8,7 +8,8 @@ QList<MSShareableObjectReference> MSSharedLayerStyleProvider::importableObjects(
     QList<MSShareableObjectReference> objects;
     if (MSDocumentData* data = library.document()) {
         for (const MSSharedStyle& style : data->layerStyles())
-            objects.append(MSShareableObjectReference(MSShareableObjectReference::Kind::LayerStyle, style, library.libraryID(), library.name()));
+            objects.append(MSShareableObjectReference(MSShareableObjectReference::Kind::LayerStyle, style,
+                                                      library.libraryID(), library.name()));
     }
     return objects;
 }

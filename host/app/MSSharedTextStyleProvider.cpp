@@ -8,7 +8,8 @@ QList<MSShareableObjectReference> MSSharedTextStyleProvider::importableObjects(c
     QList<MSShareableObjectReference> objects;
     if (MSDocumentData* data = library.document()) {
         for (const MSSharedStyle& style : data->layerTextStyles())
-            objects.append(MSShareableObjectReference(MSShareableObjectReference::Kind::TextStyle, style, library.libraryID(), library.name()));
+            objects.append(MSShareableObjectReference(MSShareableObjectReference::Kind::TextStyle, style,
+                                                      library.libraryID(), library.name()));
     }
     return objects;
 }

@@ -7,7 +7,8 @@ QList<MSShareableObjectReference> MSSwatchProvider::importableObjects(const MSAs
 {
     QList<MSShareableObjectReference> objects;
     if (MSDocumentData* data = library.document()) {
-        for (const MSSwatch& swatch : data->allSwatches()) objects.append(MSShareableObjectReference(swatch, library.libraryID(), library.name()));
+        for (const MSSwatch& swatch : data->allSwatches())
+            objects.append(MSShareableObjectReference(swatch, library.libraryID(), library.name()));
     }
     return objects;
 }

@@ -12,8 +12,8 @@ namespace {
 
 bool isFileReferenceToImage(const YLHostJson& value)
 {
-    return YLHostJsonRead::string(&value, "_class") == QLatin1String("MSJSONFileReference")
-        && YLHostJsonRead::string(&value, "_ref_class") == QLatin1String("MSImageData");
+    return YLHostJsonRead::string(&value, "_class") == QLatin1String("MSJSONFileReference") &&
+           YLHostJsonRead::string(&value, "_ref_class") == QLatin1String("MSImageData");
 }
 
 // Image references into the document's archive become the image bytes themselves.
@@ -21,12 +21,15 @@ void inlineImages(YLHostJson& value, const MSDocumentData* document, YLHostJsonA
 {
     if (value.IsObject()) {
         if (isFileReferenceToImage(value)) {
-            const QByteArray bytes = document ? document->dataForEntry(YLHostJsonRead::string(&value, "_ref")) : QByteArray();
-            if (bytes.isEmpty()) return;
+            const QByteArray bytes =
+                document ? document->dataForEntry(YLHostJsonRead::string(&value, "_ref")) : QByteArray();
+            if (bytes.isEmpty())
+                return;
             auto base64 = [&allocator](const QByteArray& data) {
                 const QByteArray text = data.toBase64();
                 YLHostJson wrapped(rapidjson::kObjectType);
-                wrapped.AddMember("_data", YLHostJson(text.constData(), rapidjson::SizeType(text.size()), allocator), allocator);
+                wrapped.AddMember("_data", YLHostJson(text.constData(), rapidjson::SizeType(text.size()), allocator),
+                                  allocator);
                 return wrapped;
             };
             YLHostJson inlined(rapidjson::kObjectType);
@@ -37,9 +40,11 @@ void inlineImages(YLHostJson& value, const MSDocumentData* document, YLHostJsonA
             value = std::move(inlined);
             return;
         }
-        for (auto& member : value.GetObject()) inlineImages(member.value, document, allocator);
+        for (auto& member : value.GetObject())
+            inlineImages(member.value, document, allocator);
     } else if (value.IsArray()) {
-        for (YLHostJson& element : value.GetArray()) inlineImages(element, document, allocator);
+        for (YLHostJson& element : value.GetArray())
+            inlineImages(element, document, allocator);
     }
 }
 
@@ -47,11 +52,14 @@ void inlineImages(YLHostJson& value, const MSDocumentData* document, YLHostJsonA
 
 std::shared_ptr<MSImmutableLayer> MSImmutableLayer::fromLayer(const MSLayer* layer)
 {
-    if (!layer) return nullptr;
+    if (!layer)
+        return nullptr;
     auto storage = std::make_shared<YLHostDocumentStorage>();
     YLHostJsonAllocator& allocator = storage->document.GetAllocator();
-    if (const YLHostJson* source = YLHostLayerFactory::jsonOf(*layer)) storage->document.CopyFrom(*source, allocator);
-    else storage->document.SetObject();
+    if (const YLHostJson* source = YLHostLayerFactory::jsonOf(*layer))
+        storage->document.CopyFrom(*source, allocator);
+    else
+        storage->document.SetObject();
     inlineImages(storage->document, layer->documentData(), allocator);
 
     std::shared_ptr<MSImmutableLayer> frozen(new MSImmutableLayer);
@@ -74,6 +82,7 @@ std::shared_ptr<MSImmutableLayer> MSImmutableLayer::emptyLayer()
 QString MSImmutableLayer::superclassName() const
 {
     // The host's table knows the text twin; every other twin is an immutable layer.
-    if (isKnownClass(m_className)) return superclassOf(m_className);
+    if (isKnownClass(m_className))
+        return superclassOf(m_className);
     return QStringLiteral("MSImmutableLayer");
 }

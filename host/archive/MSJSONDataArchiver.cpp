@@ -16,9 +16,11 @@ void removeObjectIDs(YLHostJson& value)
 {
     if (value.IsObject()) {
         value.RemoveMember("do_objectID");
-        for (auto& member : value.GetObject()) removeObjectIDs(member.value);
+        for (auto& member : value.GetObject())
+            removeObjectIDs(member.value);
     } else if (value.IsArray()) {
-        for (YLHostJson& element : value.GetArray()) removeObjectIDs(element);
+        for (YLHostJson& element : value.GetArray())
+            removeObjectIDs(element);
     }
 }
 
@@ -42,10 +44,12 @@ QByteArray MSJSONDataArchiver::archivedDataWithRootObject(const MSImmutableLayer
 {
     const YLHostJson* json = object ? YLHostLayerFactory::jsonOf(*object) : nullptr;
     if (!json) {
-        if (error) *error = QStringLiteral("There is no object to archive.");
+        if (error)
+            *error = QStringLiteral("There is no object to archive.");
         return {};
     }
-    if (m_archiveObjectIDs) return serialized(*json);
+    if (m_archiveObjectIDs)
+        return serialized(*json);
     YLHostJsonDocument copy;
     copy.CopyFrom(*json, copy.GetAllocator());
     removeObjectIDs(copy);
@@ -56,7 +60,8 @@ QByteArray MSJSONDataArchiver::archivedDataWithHeaderAndRootObject(const MSImmut
 {
     const YLHostJson* json = object ? YLHostLayerFactory::jsonOf(*object) : nullptr;
     if (!json) {
-        if (error) *error = QStringLiteral("There is no object to archive.");
+        if (error)
+            *error = QStringLiteral("There is no object to archive.");
         return {};
     }
     const BCSketchInfo* info = BCSketchInfo::shared();

@@ -11,10 +11,14 @@
 namespace {
 
 const QSet<QString> kLayerClasses = {
-    QStringLiteral("page"),      QStringLiteral("artboard"), QStringLiteral("group"),     QStringLiteral("symbolMaster"),
-    QStringLiteral("symbolInstance"), QStringLiteral("text"), QStringLiteral("shapeGroup"), QStringLiteral("shapePath"),
-    QStringLiteral("rectangle"), QStringLiteral("oval"),     QStringLiteral("polygon"),   QStringLiteral("star"),
-    QStringLiteral("triangle"),  QStringLiteral("bitmap"),   QStringLiteral("slice"),     QStringLiteral("MSImmutableHotspotLayer"),
+    QStringLiteral("page"),           QStringLiteral("artboard"),
+    QStringLiteral("group"),          QStringLiteral("symbolMaster"),
+    QStringLiteral("symbolInstance"), QStringLiteral("text"),
+    QStringLiteral("shapeGroup"),     QStringLiteral("shapePath"),
+    QStringLiteral("rectangle"),      QStringLiteral("oval"),
+    QStringLiteral("polygon"),        QStringLiteral("star"),
+    QStringLiteral("triangle"),       QStringLiteral("bitmap"),
+    QStringLiteral("slice"),          QStringLiteral("MSImmutableHotspotLayer"),
 };
 
 // What layers carry: styles and their parts, text, geometry, export settings, prototyping, layout,
@@ -66,35 +70,46 @@ const QSet<QString> kPartClasses = {
 
 bool fail(bool* corruptionDetected, QString* error, const QString& reason, bool corrupt = true)
 {
-    if (corruptionDetected) *corruptionDetected = corrupt;
-    if (error) *error = reason;
+    if (corruptionDetected)
+        *corruptionDetected = corrupt;
+    if (error)
+        *error = reason;
     return false;
 }
 
-QString classOf(const YLHostJson& object) { return YLHostJsonRead::string(&object, "_class"); }
+QString classOf(const YLHostJson& object)
+{
+    return YLHostJsonRead::string(&object, "_class");
+}
 
 // Counts objects and arrays and checks every class and data reference. Depth is already bounded.
 bool validate(const YLHostJson& value, qint64 maxObjects, qint64* count, bool* corruptionDetected, QString* error)
 {
-    if (!value.IsObject() && !value.IsArray()) return true;
+    if (!value.IsObject() && !value.IsArray())
+        return true;
     if (++*count > maxObjects)
-        return fail(corruptionDetected, error, QStringLiteral("The archive holds more than %1 objects.").arg(maxObjects));
+        return fail(corruptionDetected, error,
+                    QStringLiteral("The archive holds more than %1 objects.").arg(maxObjects));
     if (value.IsArray()) {
         for (const YLHostJson& element : value.GetArray()) {
-            if (!validate(element, maxObjects, count, corruptionDetected, error)) return false;
+            if (!validate(element, maxObjects, count, corruptionDetected, error))
+                return false;
         }
         return true;
     }
     if (const YLHostJson* fileClass = YLHostJsonRead::member(&value, "_class")) {
         const QString name = YLHostJsonRead::toString(fileClass);
         if (!fileClass->IsString() || !MSJSONDataUnarchiver::knownClasses().contains(name))
-            return fail(corruptionDetected, error, QStringLiteral("The archive holds an object of the unknown class \"%1\".").arg(name.left(100)));
+            return fail(corruptionDetected, error,
+                        QStringLiteral("The archive holds an object of the unknown class \"%1\".").arg(name.left(100)));
         // A reference names an entry of a document's archive: it must stay inside it.
-        if (name == QLatin1String("MSJSONFileReference") && !YLHostSafeName::isSafeEntryPath(YLHostJsonRead::string(&value, "_ref")))
+        if (name == QLatin1String("MSJSONFileReference") &&
+            !YLHostSafeName::isSafeEntryPath(YLHostJsonRead::string(&value, "_ref")))
             return fail(corruptionDetected, error, QStringLiteral("The archive refers to data outside a document."));
     }
     for (const auto& member : value.GetObject()) {
-        if (!validate(member.value, maxObjects, count, corruptionDetected, error)) return false;
+        if (!validate(member.value, maxObjects, count, corruptionDetected, error))
+            return false;
     }
     return true;
 }
@@ -107,16 +122,24 @@ const QSet<QString>& MSJSONDataUnarchiver::knownClasses()
     return known;
 }
 
-bool MSJSONDataUnarchiver::isLayerClass(const QString& fileClass) { return kLayerClasses.contains(fileClass); }
-
-YLHostUnarchivedObject MSJSONDataUnarchiver::unarchivedObjectWithString(const QString& text, int version, bool* corruptionDetected, QString* error,
-                                                                         const Limits& limits)
+bool MSJSONDataUnarchiver::isLayerClass(const QString& fileClass)
 {
-    if (corruptionDetected) *corruptionDetected = false;
+    return kLayerClasses.contains(fileClass);
+}
+
+YLHostUnarchivedObject MSJSONDataUnarchiver::unarchivedObjectWithString(const QString& text, int version,
+                                                                        bool* corruptionDetected, QString* error,
+                                                                        const Limits& limits)
+{
+    if (corruptionDetected)
+        *corruptionDetected = false;
     const int newest = YLHostVersion::newestReadableFormat(YLHostVersion::current());
     if (newest >= 0 && version > newest) {
         fail(corruptionDetected, error,
-             QStringLiteral("The archive was written by a newer version of the host (format %1); this host reads up to format %2.").arg(version).arg(newest),
+             QStringLiteral(
+                 "The archive was written by a newer version of the host (format %1); this host reads up to format %2.")
+                 .arg(version)
+                 .arg(newest),
              false);
         return {};
     }
@@ -128,18 +151,21 @@ YLHostUnarchivedObject MSJSONDataUnarchiver::unarchivedObjectWithString(const QS
 
     auto storage = std::make_shared<YLHostDocumentStorage>();
     YLHostReadError readError;
-    if (!YLHostSketchReader::parseJson(utf8, &storage->document, QStringLiteral("archive"), limits.maxDepth, &readError)) {
+    if (!YLHostSketchReader::parseJson(utf8, &storage->document, QStringLiteral("archive"), limits.maxDepth,
+                                       &readError)) {
         fail(corruptionDetected, error, readError.message);
         return {};
     }
     qint64 count = 0;
-    if (!validate(storage->document, limits.maxObjects, &count, corruptionDetected, error)) return {};
+    if (!validate(storage->document, limits.maxObjects, &count, corruptionDetected, error))
+        return {};
 
     YLHostLayerFactory::Context context;
     context.canvasFrames = YLHostVersion::hasCanvasFrames();
     storage->canvasFrames = context.canvasFrames;
     YLHostJson& root = storage->document;
-    if (isLayerClass(classOf(root))) return YLHostUnarchivedObject::withLayer(YLHostLayerFactory::wrap(storage, &root, context));
+    if (isLayerClass(classOf(root)))
+        return YLHostUnarchivedObject::withLayer(YLHostLayerFactory::wrap(storage, &root, context));
 
     auto* layers = const_cast<YLHostJson*>(YLHostJsonRead::member(&root, "layers"));
     auto* symbols = const_cast<YLHostJson*>(YLHostJsonRead::member(&root, "symbols"));
@@ -150,7 +176,8 @@ YLHostUnarchivedObject MSJSONDataUnarchiver::unarchivedObjectWithString(const QS
     QList<MSLayerPtr> wrapped;
     for (YLHostJson& layer : layers->GetArray()) {
         if (!layer.IsObject() || !isLayerClass(classOf(layer))) {
-            fail(corruptionDetected, error, QStringLiteral("The archive's layer list holds something that is not a layer."));
+            fail(corruptionDetected, error,
+                 QStringLiteral("The archive's layer list holds something that is not a layer."));
             return {};
         }
         wrapped.append(YLHostLayerFactory::wrap(storage, &layer, context));
@@ -159,11 +186,13 @@ YLHostUnarchivedObject MSJSONDataUnarchiver::unarchivedObjectWithString(const QS
     if (symbols) {
         for (auto& member : symbols->GetObject()) {
             if (!member.value.IsObject() || classOf(member.value) != QLatin1String("symbolMaster")) {
-                fail(corruptionDetected, error, QStringLiteral("The archive's symbols hold something that is not a symbol master."));
+                fail(corruptionDetected, error,
+                     QStringLiteral("The archive's symbols hold something that is not a symbol master."));
                 return {};
             }
             const QString symbolID = QString::fromUtf8(member.name.GetString(), int(member.name.GetStringLength()));
-            masters.insert(symbolID, std::static_pointer_cast<MSSymbolMaster>(YLHostLayerFactory::wrap(storage, &member.value, context)));
+            masters.insert(symbolID, std::static_pointer_cast<MSSymbolMaster>(
+                                         YLHostLayerFactory::wrap(storage, &member.value, context)));
         }
     }
     return YLHostUnarchivedObject::withDictionary(wrapped, masters);

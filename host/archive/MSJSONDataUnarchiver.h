@@ -24,10 +24,12 @@ public:
     // The root (a layer, or {"layers", "symbols"}) of an archive written at the given document format.
     // Nothing, with corruptionDetected set and the reason, for text that is not such an archive; nothing,
     // with the reason, for a format newer than this host reads.
-    static YLHostUnarchivedObject unarchivedObjectWithString(const QString& text, int version, bool* corruptionDetected = nullptr,
+    static YLHostUnarchivedObject unarchivedObjectWithString(const QString& text, int version,
+                                                             bool* corruptionDetected = nullptr,
                                                              QString* error = nullptr, const Limits& limits = Limits());
     // The same under the name hosts before 64 use.
-    static YLHostUnarchivedObject unarchiveObjectWithString(const QString& text, int version, bool* corruptionDetected = nullptr,
+    static YLHostUnarchivedObject unarchiveObjectWithString(const QString& text, int version,
+                                                            bool* corruptionDetected = nullptr,
                                                             QString* error = nullptr, const Limits& limits = Limits())
     {
         return unarchivedObjectWithString(text, version, corruptionDetected, error, limits);

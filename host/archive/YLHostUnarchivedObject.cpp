@@ -9,7 +9,8 @@ YLHostUnarchivedObject YLHostUnarchivedObject::withLayer(MSLayerPtr layer)
     return object;
 }
 
-YLHostUnarchivedObject YLHostUnarchivedObject::withDictionary(QList<MSLayerPtr> layers, QMap<QString, std::shared_ptr<MSSymbolMaster>> symbols)
+YLHostUnarchivedObject YLHostUnarchivedObject::withDictionary(QList<MSLayerPtr> layers,
+                                                              QMap<QString, std::shared_ptr<MSSymbolMaster>> symbols)
 {
     YLHostUnarchivedObject object;
     object.m_dictionary = true;

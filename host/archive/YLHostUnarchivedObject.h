@@ -18,7 +18,8 @@ class YLHostUnarchivedObject
 public:
     YLHostUnarchivedObject() = default;
     static YLHostUnarchivedObject withLayer(MSLayerPtr layer);
-    static YLHostUnarchivedObject withDictionary(QList<MSLayerPtr> layers, QMap<QString, std::shared_ptr<MSSymbolMaster>> symbols);
+    static YLHostUnarchivedObject withDictionary(QList<MSLayerPtr> layers,
+                                                 QMap<QString, std::shared_ptr<MSSymbolMaster>> symbols);
 
     bool isNull() const { return !m_layer && !m_dictionary; }
     explicit operator bool() const { return !isNull(); }

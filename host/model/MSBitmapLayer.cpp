@@ -4,7 +4,10 @@
 
 #include <QCryptographicHash>
 
-QString MSBitmapLayer::imageReference() const { return json()["image"]["_ref"].toString(); }
+QString MSBitmapLayer::imageReference() const
+{
+    return json()["image"]["_ref"].toString();
+}
 
 QByteArray MSBitmapLayer::imageData() const
 {
@@ -28,8 +31,10 @@ qint64 MSBitmapLayer::imageHash() const
     } else if (const QByteArray data = imageData(); !data.isEmpty()) {
         digest = QCryptographicHash::hash(data, QCryptographicHash::Sha1);
     }
-    if (digest.size() < 8) return 0;
+    if (digest.size() < 8)
+        return 0;
     quint64 value = 0;
-    for (int i = 0; i < 8; ++i) value = (value << 8) | quint8(digest[i]);
+    for (int i = 0; i < 8; ++i)
+        value = (value << 8) | quint8(digest[i]);
     return qint64(value);
 }

@@ -4,7 +4,8 @@
 
 MSColor MSColor::fromJson(const YLHostJsonView& color)
 {
-    MSColor result(color["red"].toDouble(), color["green"].toDouble(), color["blue"].toDouble(), color["alpha"].toDouble(1));
+    MSColor result(color["red"].toDouble(), color["green"].toDouble(), color["blue"].toDouble(),
+                   color["alpha"].toDouble(1));
     result.m_swatchID = color["swatchID"].toString();
     return result;
 }

@@ -9,8 +9,14 @@ class MSColor : public MSModelObject
 {
 public:
     MSColor() = default;
-    MSColor(double red, double green, double blue, double alpha) : m_red(red), m_green(green), m_blue(blue), m_alpha(alpha) {}
-    static MSColor colorWithRed(double red, double green, double blue, double alpha) { return MSColor(red, green, blue, alpha); }
+    MSColor(double red, double green, double blue, double alpha)
+        : m_red(red), m_green(green), m_blue(blue), m_alpha(alpha)
+    {
+    }
+    static MSColor colorWithRed(double red, double green, double blue, double alpha)
+    {
+        return MSColor(red, green, blue, alpha);
+    }
     // Reads a file colour object {"red", "green", "blue", "alpha", "swatchID"}; missing parts are 0 (alpha 1).
     static MSColor fromJson(const YLHostJsonView& color);
 
@@ -27,8 +33,8 @@ public:
 
     bool operator==(const MSColor& other) const
     {
-        return m_red == other.m_red && m_green == other.m_green && m_blue == other.m_blue && m_alpha == other.m_alpha
-            && m_swatchID == other.m_swatchID;
+        return m_red == other.m_red && m_green == other.m_green && m_blue == other.m_blue && m_alpha == other.m_alpha &&
+               m_swatchID == other.m_swatchID;
     }
 
 private:

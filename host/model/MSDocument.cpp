@@ -21,19 +21,23 @@ MSDocument::MSDocument(std::unique_ptr<MSDocumentData> data, QObject* parent) : 
 
 MSDocument::~MSDocument() = default;
 
-std::unique_ptr<MSDocument> MSDocument::readFromFile(const QString& path, YLHostReadError* error, const YLHostReadOptions& options)
+std::unique_ptr<MSDocument> MSDocument::readFromFile(const QString& path, YLHostReadError* error,
+                                                     const YLHostReadOptions& options)
 {
     std::unique_ptr<MSDocumentData> data = YLHostSketchReader::readFile(path, options, error);
-    if (!data) return nullptr;
+    if (!data)
+        return nullptr;
     std::unique_ptr<MSDocument> document(new MSDocument(std::move(data)));
     document->m_fileURL = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     return document;
 }
 
-std::unique_ptr<MSDocument> MSDocument::readFromData(const QByteArray& bytes, YLHostReadError* error, const YLHostReadOptions& options)
+std::unique_ptr<MSDocument> MSDocument::readFromData(const QByteArray& bytes, YLHostReadError* error,
+                                                     const YLHostReadOptions& options)
 {
     std::unique_ptr<MSDocumentData> data = YLHostSketchReader::readBytes(bytes, options, error);
-    if (!data) return nullptr;
+    if (!data)
+        return nullptr;
     return std::unique_ptr<MSDocument>(new MSDocument(std::move(data)));
 }
 
@@ -43,14 +47,20 @@ bool MSDocument::writeToFile(const QString& path, QString* error) const
     return YLHostSketchWriter::write(*storage, path, error);
 }
 
-QList<std::shared_ptr<MSPage>> MSDocument::pages() const { return m_data->pages(); }
+QList<std::shared_ptr<MSPage>> MSDocument::pages() const
+{
+    return m_data->pages();
+}
 
 QString MSDocument::displayName() const
 {
     return m_fileURL.isEmpty() ? QString() : QFileInfo(m_fileURL.toLocalFile()).completeBaseName();
 }
 
-QStringList MSDocument::warnings() const { return m_data->warnings(); }
+QStringList MSDocument::warnings() const
+{
+    return m_data->warnings();
+}
 
 // The application level: selection, the page shown, saving and closing (main thread).
 
@@ -59,7 +69,8 @@ MSLayerArray MSDocument::selectedLayers() const
     QList<MSLayerPtr> layers;
     for (const std::weak_ptr<MSLayer>& weak : m_selection) {
         MSLayerPtr layer = weak.lock();
-        if (layer && layer->documentData() == m_data.get() && layer->parentPage()) layers.append(layer);
+        if (layer && layer->documentData() == m_data.get() && layer->parentPage())
+            layers.append(layer);
     }
     return MSLayerArray(layers);
 }
@@ -68,21 +79,24 @@ void MSDocument::setSelectedLayers(const QList<MSLayerPtr>& layers)
 {
     m_selection.clear();
     for (const MSLayerPtr& layer : layers) {
-        if (layer && layer->documentData() == m_data.get()) m_selection.append(layer);
+        if (layer && layer->documentData() == m_data.get())
+            m_selection.append(layer);
     }
     emit selectionChanged();
 }
 
 std::shared_ptr<MSPage> MSDocument::currentPage() const
 {
-    if (std::shared_ptr<MSPage> page = m_currentPage.lock(); page && m_data->pages().contains(page)) return page;
+    if (std::shared_ptr<MSPage> page = m_currentPage.lock(); page && m_data->pages().contains(page))
+        return page;
     const QList<std::shared_ptr<MSPage>> pages = m_data->pages();
     return pages.value(std::clamp(m_data->currentPageIndex(), 0, std::max(0, int(pages.size()) - 1)));
 }
 
 void MSDocument::setCurrentPage(const std::shared_ptr<MSPage>& page)
 {
-    if (!page || !m_data->pages().contains(page) || m_currentPage.lock() == page) return;
+    if (!page || !m_data->pages().contains(page) || m_currentPage.lock() == page)
+        return;
     m_currentPage = page;
     // The selection belongs to the page that was shown.
     m_selection.clear();
@@ -90,9 +104,13 @@ void MSDocument::setCurrentPage(const std::shared_ptr<MSPage>& page)
     emit selectionChanged();
 }
 
-bool MSDocument::hasUnautosavedChanges() const { return YLHostLayerFactory::storageOf(*m_data)->editCount != m_savedEditCount; }
+bool MSDocument::hasUnautosavedChanges() const
+{
+    return YLHostLayerFactory::storageOf(*m_data)->editCount != m_savedEditCount;
+}
 
-void MSDocument::saveToURL(const QUrl& url, const QString& typeName, int saveOperation, std::function<void(const QString& error)> completion)
+void MSDocument::saveToURL(const QUrl& url, const QString& typeName, int saveOperation,
+                           std::function<void(const QString& error)> completion)
 {
     QString error;
     if (typeName != QLatin1String("Sketch Document")) {
@@ -106,15 +124,20 @@ void MSDocument::saveToURL(const QUrl& url, const QString& typeName, int saveOpe
             m_savedEditCount = YLHostLayerFactory::storageOf(*m_data)->editCount;
         }
     }
-    QMetaObject::invokeMethod(this, [completion = std::move(completion), error] {
-        if (completion) completion(error);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [completion = std::move(completion), error] {
+            if (completion)
+                completion(error);
+        },
+        Qt::QueuedConnection);
 }
 
 void MSDocument::saveDocumentWithDelegate(std::function<void(MSDocument* document, bool didSave)> didSave)
 {
     auto finish = [this, didSave](const QString& error) {
-        if (didSave) didSave(this, error.isEmpty());
+        if (didSave)
+            didSave(this, error.isEmpty());
     };
     if (!m_fileURL.isEmpty()) {
         saveToURL(m_fileURL, QStringLiteral("Sketch Document"), 0, finish);
@@ -122,22 +145,35 @@ void MSDocument::saveDocumentWithDelegate(std::function<void(MSDocument* documen
     }
     YLHostSavePanel* panel = MSDocumentController::sharedDocumentController()->savePanel();
     if (!panel) {
-        QMetaObject::invokeMethod(this, [this, didSave] {
-            if (didSave) didSave(this, false);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, didSave] {
+                if (didSave)
+                    didSave(this, false);
+            },
+            Qt::QueuedConnection);
         return;
     }
     const QString suggested = QStringLiteral("Untitled.sketch");
-    panel->chooseSaveLocation(this, suggested, [self = QPointer<MSDocument>(this), finish, didSave](const std::optional<QString>& path) {
-        if (!self) return;
-        if (!path) {
-            QMetaObject::invokeMethod(self.data(), [self, didSave] {
-                if (self && didSave) didSave(self.data(), false);
-            }, Qt::QueuedConnection);
-            return;
-        }
-        self->saveToURL(QUrl::fromLocalFile(*path), QStringLiteral("Sketch Document"), 1, finish);
-    });
+    panel->chooseSaveLocation(
+        this, suggested, [self = QPointer<MSDocument>(this), finish, didSave](const std::optional<QString>& path) {
+            if (!self)
+                return;
+            if (!path) {
+                QMetaObject::invokeMethod(
+                    self.data(),
+                    [self, didSave] {
+                        if (self && didSave)
+                            didSave(self.data(), false);
+                    },
+                    Qt::QueuedConnection);
+                return;
+            }
+            self->saveToURL(QUrl::fromLocalFile(*path), QStringLiteral("Sketch Document"), 1, finish);
+        });
 }
 
-void MSDocument::close() { MSDocumentController::sharedDocumentController()->removeDocument(this); }
+void MSDocument::close()
+{
+    MSDocumentController::sharedDocumentController()->removeDocument(this);
+}

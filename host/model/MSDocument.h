@@ -61,7 +61,8 @@ public:
     // Writes the document as typeName "Sketch Document". Save operation 0 saves in place and 1 saves as
     // (both make url the document's file); 2 writes a copy and changes nothing else. The completion
     // runs afterwards on the main thread with "" or what went wrong.
-    void saveToURL(const QUrl& url, const QString& typeName, int saveOperation, std::function<void(const QString& error)> completion);
+    void saveToURL(const QUrl& url, const QString& typeName, int saveOperation,
+                   std::function<void(const QString& error)> completion);
     // The Save command: in place, or through the host's save panel for a document without a file.
     // didSave runs afterwards on the main thread; false when the panel was cancelled or writing failed.
     void saveDocumentWithDelegate(std::function<void(MSDocument* document, bool didSave)> didSave);

@@ -22,7 +22,8 @@ QList<Object> objectsOf(const std::shared_ptr<YLHostDocumentStorage>& storage, c
 {
     QList<Object> result;
     for (int i = 0; i < list.size(); ++i) {
-        if (list.at(i).isObject()) result.append(Object(storage, list.at(i).raw()));
+        if (list.at(i).isObject())
+            result.append(Object(storage, list.at(i).raw()));
     }
     return result;
 }
@@ -32,34 +33,38 @@ QList<Object> objectsOf(const std::shared_ptr<YLHostDocumentStorage>& storage, c
 bool hasObjectID(const YLHostJson* object, const QByteArray& objectID)
 {
     const YLHostJson* id = YLHostJsonRead::member(object, "do_objectID");
-    return id && id->IsString() && id->GetStringLength() == rapidjson::SizeType(objectID.size())
-           && std::memcmp(id->GetString(), objectID.constData(), size_t(objectID.size())) == 0;
+    return id && id->IsString() && id->GetStringLength() == rapidjson::SizeType(objectID.size()) &&
+           std::memcmp(id->GetString(), objectID.constData(), size_t(objectID.size())) == 0;
 }
 
 template <typename Object>
 std::optional<Object> objectWithID(const std::shared_ptr<YLHostDocumentStorage>& storage, const YLHostJsonView& local,
                                    const YLHostJsonView& foreign, const char* localCopyKey, const QString& objectID)
 {
-    if (objectID.isEmpty()) return std::nullopt;
+    if (objectID.isEmpty())
+        return std::nullopt;
     const QByteArray id = objectID.toUtf8();
     // Straight over the file's lists: the parse looks up a layer's shared style for every layer.
     if (const auto* list = static_cast<const YLHostJson*>(local.raw()); list && list->IsArray()) {
         for (const YLHostJson& entry : list->GetArray()) {
-            if (entry.IsObject() && hasObjectID(&entry, id)) return Object(storage, &entry);
+            if (entry.IsObject() && hasObjectID(&entry, id))
+                return Object(storage, &entry);
         }
     }
     // A library object is known by its local copy's id.
     if (const auto* list = static_cast<const YLHostJson*>(foreign.raw()); list && list->IsArray()) {
         for (const YLHostJson& entry : list->GetArray()) {
             const YLHostJson* copy = YLHostJsonRead::member(&entry, localCopyKey);
-            if (copy && copy->IsObject() && hasObjectID(copy, id)) return Object(storage, copy);
+            if (copy && copy->IsObject() && hasObjectID(copy, id))
+                return Object(storage, copy);
         }
     }
     return std::nullopt;
 }
 
-std::optional<MSSharedStyle> styleWithID(const std::shared_ptr<YLHostDocumentStorage>& storage, const YLHostJsonView& local,
-                                         const YLHostJsonView& foreign, const QString& objectID)
+std::optional<MSSharedStyle> styleWithID(const std::shared_ptr<YLHostDocumentStorage>& storage,
+                                         const YLHostJsonView& local, const YLHostJsonView& foreign,
+                                         const QString& objectID)
 {
     return objectWithID<MSSharedStyle>(storage, local, foreign, "localSharedStyle", objectID);
 }
@@ -69,16 +74,29 @@ std::optional<MSSharedStyle> styleWithID(const std::shared_ptr<YLHostDocumentSto
 MSDocumentData::~MSDocumentData()
 {
     // Layers someone still holds outlive the document but no longer reach it.
-    if (m_storage) m_storage->documentData = nullptr;
+    if (m_storage)
+        m_storage->documentData = nullptr;
 }
 
-int MSDocumentData::currentPageIndex() const { return int(json()["currentPageIndex"].toInteger(0)); }
+int MSDocumentData::currentPageIndex() const
+{
+    return int(json()["currentPageIndex"].toInteger(0));
+}
 
-int MSDocumentData::colorSpace() const { return int(json()["colorSpace"].toInteger(0)); }
+int MSDocumentData::colorSpace() const
+{
+    return int(json()["colorSpace"].toInteger(0));
+}
 
-int MSDocumentData::formatVersion() const { return int(meta()["version"].toInteger(0)); }
+int MSDocumentData::formatVersion() const
+{
+    return int(meta()["version"].toInteger(0));
+}
 
-YLHostJsonView MSDocumentData::meta() const { return YLHostJsonView::fromRaw(m_storage ? &m_storage->meta : nullptr); }
+YLHostJsonView MSDocumentData::meta() const
+{
+    return YLHostJsonView::fromRaw(m_storage ? &m_storage->meta : nullptr);
+}
 
 YLHostJsonView MSDocumentData::user() const
 {
@@ -90,7 +108,8 @@ QList<std::shared_ptr<MSSymbolMaster>> MSDocumentData::allSymbols() const
     QList<std::shared_ptr<MSSymbolMaster>> masters;
     for (const std::shared_ptr<MSPage>& page : m_pages) {
         for (const MSLayerPtr& layer : page->allDescendants()) {
-            if (auto master = std::dynamic_pointer_cast<MSSymbolMaster>(layer)) masters.append(master);
+            if (auto master = std::dynamic_pointer_cast<MSSymbolMaster>(layer))
+                masters.append(master);
         }
     }
     return masters;
@@ -100,7 +119,8 @@ void MSDocumentData::invalidateIndexes(bool symbolsToo)
 {
     QMutexLocker lock(&m_indexMutex);
     m_indexesValid = false;
-    if (symbolsToo) m_symbolIndexValid = false;
+    if (symbolsToo)
+        m_symbolIndexValid = false;
 }
 
 void MSDocumentData::rebuildSymbolIndexLocked() const
@@ -109,7 +129,8 @@ void MSDocumentData::rebuildSymbolIndexLocked() const
     for (const std::shared_ptr<MSPage>& page : m_pages) {
         for (const MSLayerPtr& layer : page->allDescendants()) {
             if (auto* master = dynamic_cast<MSSymbolMaster*>(layer.get())) {
-                if (!m_localSymbols.contains(master->symbolID())) m_localSymbols.insert(master->symbolID(), master);
+                if (!m_localSymbols.contains(master->symbolID()))
+                    m_localSymbols.insert(master->symbolID(), master);
             }
         }
     }
@@ -124,7 +145,8 @@ void MSDocumentData::rebuildIndexesLocked() const
         for (const MSLayerPtr& layer : page->allDescendants()) {
             // The first layer with an id wins, as a walk in document order would find it.
             const QString id = layer->objectID();
-            if (!m_layersByID.contains(id)) m_layersByID.insert(id, layer.get());
+            if (!m_layersByID.contains(id))
+                m_layersByID.insert(id, layer.get());
         }
     }
     m_indexesValid = true;
@@ -133,28 +155,35 @@ void MSDocumentData::rebuildIndexesLocked() const
 void MSDocumentData::buildSymbolIndex() const
 {
     QMutexLocker lock(&m_indexMutex);
-    if (!m_symbolIndexValid) rebuildSymbolIndexLocked();
+    if (!m_symbolIndexValid)
+        rebuildSymbolIndexLocked();
 }
 
 std::shared_ptr<MSSymbolMaster> MSDocumentData::symbolWithID(const QString& symbolID) const
 {
-    if (symbolID.isEmpty()) return nullptr;
+    if (symbolID.isEmpty())
+        return nullptr;
     {
         QMutexLocker lock(&m_indexMutex);
-        if (!m_symbolIndexValid) rebuildSymbolIndexLocked();
-        if (MSSymbolMaster* local = m_localSymbols.value(symbolID)) return std::static_pointer_cast<MSSymbolMaster>(local->shared_from_this());
+        if (!m_symbolIndexValid)
+            rebuildSymbolIndexLocked();
+        if (MSSymbolMaster* local = m_localSymbols.value(symbolID))
+            return std::static_pointer_cast<MSSymbolMaster>(local->shared_from_this());
     }
     for (const MSForeignSymbol& foreign : m_foreignSymbols) {
-        if (foreign.symbolMaster() && foreign.symbolMaster()->symbolID() == symbolID) return foreign.symbolMaster();
+        if (foreign.symbolMaster() && foreign.symbolMaster()->symbolID() == symbolID)
+            return foreign.symbolMaster();
     }
     return nullptr;
 }
 
 std::shared_ptr<MSLayer> MSDocumentData::layerWithID(const QString& objectID) const
 {
-    if (objectID.isEmpty()) return nullptr;
+    if (objectID.isEmpty())
+        return nullptr;
     QMutexLocker lock(&m_indexMutex);
-    if (!m_indexesValid) rebuildIndexesLocked();
+    if (!m_indexesValid)
+        rebuildIndexesLocked();
     MSLayer* layer = m_layersByID.value(objectID);
     return layer ? layer->shared_from_this() : nullptr;
 }
@@ -162,14 +191,16 @@ std::shared_ptr<MSLayer> MSDocumentData::layerWithID(const QString& objectID) co
 std::shared_ptr<MSPage> MSDocumentData::symbolsPage()
 {
     for (const std::shared_ptr<MSPage>& page : m_pages) {
-        if (page->name() == QLatin1String("Symbols")) return page;
+        if (page->name() == QLatin1String("Symbols"))
+            return page;
     }
     return addPage(QStringLiteral("Symbols"));
 }
 
 std::shared_ptr<MSPage> MSDocumentData::addPage(const QString& name)
 {
-    if (!m_storage) return nullptr;
+    if (!m_storage)
+        return nullptr;
     // A new page: its JSON goes with the others when the document is saved.
     YLHostJsonAllocator& allocator = m_storage->allocator();
     auto json = std::make_unique<YLHostJsonDocument>();
@@ -177,7 +208,8 @@ std::shared_ptr<MSPage> MSDocumentData::addPage(const QString& name)
     YLHostJsonAllocator& pageAllocator = json->GetAllocator();
     const QByteArray id = generateObjectID().toLatin1();
     json->AddMember("_class", "page", pageAllocator);
-    json->AddMember("do_objectID", YLHostJson(id.constData(), rapidjson::SizeType(id.size()), pageAllocator), pageAllocator);
+    json->AddMember("do_objectID", YLHostJson(id.constData(), rapidjson::SizeType(id.size()), pageAllocator),
+                    pageAllocator);
     json->AddMember("booleanOperation", -1, pageAllocator);
     YLHostJson frame(rapidjson::kObjectType);
     frame.AddMember("_class", "rect", pageAllocator);
@@ -189,7 +221,8 @@ std::shared_ptr<MSPage> MSDocumentData::addPage(const QString& name)
     json->AddMember("frame", frame, pageAllocator);
     json->AddMember("isVisible", true, pageAllocator);
     const QByteArray pageName = name.toUtf8();
-    json->AddMember("name", YLHostJson(pageName.constData(), rapidjson::SizeType(pageName.size()), pageAllocator), pageAllocator);
+    json->AddMember("name", YLHostJson(pageName.constData(), rapidjson::SizeType(pageName.size()), pageAllocator),
+                    pageAllocator);
     json->AddMember("layers", YLHostJson(rapidjson::kArrayType), pageAllocator);
 
     const QString entryName = QStringLiteral("pages/%1.json").arg(QString::fromLatin1(id));
@@ -218,16 +251,21 @@ std::shared_ptr<MSPage> MSDocumentData::addPage(const QString& name)
 
 std::shared_ptr<MSSymbolMaster> MSDocumentData::addSymbolMaster(const std::shared_ptr<MSSymbolMaster>& master)
 {
-    if (!master || !m_storage) return nullptr;
+    if (!master || !m_storage)
+        return nullptr;
     // A copy keeps the original (for example a library's master) untouched; ids stay so overrides still match.
     MSLayerPtr copy = master->duplicate(false);
     auto local = std::dynamic_pointer_cast<MSSymbolMaster>(copy);
-    if (!local) return nullptr;
+    if (!local)
+        return nullptr;
     symbolsPage()->addLayer(local);
     return local;
 }
 
-QList<MSSwatch> MSDocumentData::allSwatches() const { return objectsOf<MSSwatch>(m_storage, json()["sharedSwatches"]["objects"]); }
+QList<MSSwatch> MSDocumentData::allSwatches() const
+{
+    return objectsOf<MSSwatch>(m_storage, json()["sharedSwatches"]["objects"]);
+}
 
 QList<MSSharedStyle> MSDocumentData::layerStyles() const
 {
@@ -251,40 +289,55 @@ std::optional<MSSharedStyle> MSDocumentData::textStyleWithID(const QString& obje
 
 std::optional<MSSwatch> MSDocumentData::swatchWithID(const QString& objectID) const
 {
-    return objectWithID<MSSwatch>(m_storage, json()["sharedSwatches"]["objects"], json()["foreignSwatches"], "localSwatch", objectID);
+    return objectWithID<MSSwatch>(m_storage, json()["sharedSwatches"]["objects"], json()["foreignSwatches"],
+                                  "localSwatch", objectID);
 }
 
-QString MSDocumentData::generateObjectID() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+QString MSDocumentData::generateObjectID()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
 
-QStringList MSDocumentData::otherEntries() const { return m_storage ? m_storage->otherEntries : QStringList(); }
+QStringList MSDocumentData::otherEntries() const
+{
+    return m_storage ? m_storage->otherEntries : QStringList();
+}
 
-bool MSDocumentData::hasCanvasFrames() const { return m_storage && m_storage->canvasFrames; }
+bool MSDocumentData::hasCanvasFrames() const
+{
+    return m_storage && m_storage->canvasFrames;
+}
 
 QByteArray MSDocumentData::dataForEntry(const QString& entryName) const
 {
-    if (!m_storage) return {};
+    if (!m_storage)
+        return {};
     QMutexLocker lock(&m_storage->entryMutex);
     YLHostReadOptions options;
     YLHostZipArchive archive;
     const bool opened = m_storage->sourceBytes.isEmpty() ? archive.openFile(m_storage->sourcePath, options, nullptr)
                                                          : archive.openBytes(m_storage->sourceBytes, options, nullptr);
     const YLHostZipArchive::Entry* entry = opened ? archive.find(entryName) : nullptr;
-    if (!entry || entry->size > quint64(options.maxEntrySize)) return {};
+    if (!entry || entry->size > quint64(options.maxEntrySize))
+        return {};
     QByteArray content;
     return archive.read(*entry, &content, nullptr) ? content : QByteArray();
 }
 
 QByteArray MSDocumentData::digestForEntry(const QString& entryName) const
 {
-    if (!m_storage) return {};
+    if (!m_storage)
+        return {};
     {
         QMutexLocker lock(&m_storage->entryMutex);
         const auto found = m_storage->entryDigests.constFind(entryName);
-        if (found != m_storage->entryDigests.constEnd()) return *found;
+        if (found != m_storage->entryDigests.constEnd())
+            return *found;
     }
     const QByteArray data = dataForEntry(entryName);
     // A missing entry is not remembered: it may be added later.
-    if (data.isEmpty()) return {};
+    if (data.isEmpty())
+        return {};
     const YLHostSha1::Digest sha1 = YLHostSha1::of(data);
     const QByteArray digest(reinterpret_cast<const char*>(sha1.data()), qsizetype(sha1.size()));
     QMutexLocker lock(&m_storage->entryMutex);
@@ -294,8 +347,7 @@ QByteArray MSDocumentData::digestForEntry(const QString& entryName) const
 
 namespace {
 
-template <typename Writer>
-void writeDump(Writer& writer, const YLHostDocumentStorage& storage)
+template <typename Writer> void writeDump(Writer& writer, const YLHostDocumentStorage& storage)
 {
     writer.StartObject();
     writer.Key("document");
@@ -305,7 +357,8 @@ void writeDump(Writer& writer, const YLHostDocumentStorage& storage)
         if (std::strcmp(member.name.GetString(), "pages") == 0) {
             // The pages in place of their file references, as they were read.
             writer.StartArray();
-            for (const YLHostDocumentStorage::Page& page : storage.pages) page.json->Accept(writer);
+            for (const YLHostDocumentStorage::Page& page : storage.pages)
+                page.json->Accept(writer);
             writer.EndArray();
         } else {
             member.value.Accept(writer);
@@ -325,7 +378,8 @@ void writeDump(Writer& writer, const YLHostDocumentStorage& storage)
 
 QByteArray MSDocumentData::dumpJSON(bool pretty) const
 {
-    if (!m_storage) return {};
+    if (!m_storage)
+        return {};
     rapidjson::StringBuffer buffer;
     if (pretty) {
         rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);

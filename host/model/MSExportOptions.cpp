@@ -7,7 +7,8 @@ namespace {
 YLHostJson* optionsObject(YLHostJson* layer, YLHostJsonAllocator& allocator)
 {
     YLHostJson* options = const_cast<YLHostJson*>(YLHostJsonRead::member(layer, "exportOptions"));
-    if (options && options->IsObject()) return options;
+    if (options && options->IsObject())
+        return options;
     YLHostJson created(rapidjson::kObjectType);
     created.AddMember("_class", "exportOptions", allocator);
     created.AddMember("includedLayerIds", YLHostJson(rapidjson::kArrayType), allocator);
@@ -25,7 +26,8 @@ QList<MSExportFormat> MSExportOptions::exportFormats() const
     QList<MSExportFormat> formats;
     const YLHostJsonView list = json()["exportOptions"]["exportFormats"];
     for (int i = 0; i < list.size(); ++i) {
-        if (list.at(i).isObject()) formats.append(MSExportFormat::fromJson(list.at(i)));
+        if (list.at(i).isObject())
+            formats.append(MSExportFormat::fromJson(list.at(i)));
     }
     return formats;
 }
@@ -34,17 +36,20 @@ bool MSExportOptions::hasExportFormats() const
 {
     const YLHostJsonView list = json()["exportOptions"]["exportFormats"];
     for (int i = 0; i < list.size(); ++i) {
-        if (list.at(i).isObject()) return true;
+        if (list.at(i).isObject())
+            return true;
     }
     return false;
 }
 
 void MSExportOptions::setExportFormats(const QList<MSExportFormat>& formats)
 {
-    if (!m_json || !m_storage) return;
+    if (!m_json || !m_storage)
+        return;
     YLHostJsonAllocator& allocator = m_storage->allocator();
     YLHostJson* options = optionsObject(static_cast<YLHostJson*>(m_json), allocator);
-    if (!options) return;
+    if (!options)
+        return;
     YLHostJson list(rapidjson::kArrayType);
     for (const MSExportFormat& format : formats) {
         YLHostJson entry(rapidjson::kObjectType);
@@ -60,13 +65,20 @@ void MSExportOptions::setExportFormats(const QList<MSExportFormat>& formats)
     YLHostJsonWrite::set(options, "exportFormats", std::move(list), allocator);
 }
 
-int MSExportOptions::layerOptions() const { return int(json()["exportOptions"]["layerOptions"].toInteger(0)); }
+int MSExportOptions::layerOptions() const
+{
+    return int(json()["exportOptions"]["layerOptions"].toInteger(0));
+}
 
 void MSExportOptions::setLayerOptions(int layerOptions)
 {
-    if (!m_json || !m_storage) return;
+    if (!m_json || !m_storage)
+        return;
     YLHostJson* options = optionsObject(static_cast<YLHostJson*>(m_json), m_storage->allocator());
     YLHostJsonWrite::setNumber(options, "layerOptions", layerOptions, m_storage->allocator());
 }
 
-bool MSExportOptions::shouldTrim() const { return json()["exportOptions"]["shouldTrim"].toBool(false); }
+bool MSExportOptions::shouldTrim() const
+{
+    return json()["exportOptions"]["shouldTrim"].toBool(false);
+}

@@ -11,7 +11,9 @@ class MSExportOptions : public MSModelObject
 public:
     MSExportOptions() = default;
     MSExportOptions(const std::shared_ptr<YLHostDocumentStorage>& storage, void* layerJson)
-        : MSModelObject(storage, layerJson) {}
+        : MSModelObject(storage, layerJson)
+    {
+    }
 
     QString className() const override { return QStringLiteral("MSExportOptions"); }
     // Empty when the layer has no export format.

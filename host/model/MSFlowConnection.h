@@ -8,7 +8,10 @@ class MSFlowConnection : public MSModelObject
 public:
     MSFlowConnection() = default;
     explicit MSFlowConnection(const YLHostJsonView& flow)
-        : m_destinationArtboardID(flow["destinationArtboardID"].toString()), m_animationType(int(flow["animationType"].toInteger(0))) {}
+        : m_destinationArtboardID(flow["destinationArtboardID"].toString()),
+          m_animationType(int(flow["animationType"].toInteger(0)))
+    {
+    }
 
     QString className() const override { return QStringLiteral("MSFlowConnection"); }
     QString destinationArtboardID() const { return m_destinationArtboardID; }

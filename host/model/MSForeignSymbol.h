@@ -11,8 +11,11 @@ class MSForeignSymbol : public MSModelObject
 {
 public:
     MSForeignSymbol() = default;
-    MSForeignSymbol(const std::shared_ptr<YLHostDocumentStorage>& storage, const void* json, std::shared_ptr<MSSymbolMaster> master)
-        : MSModelObject(storage, const_cast<void*>(json)), m_master(std::move(master)) {}
+    MSForeignSymbol(const std::shared_ptr<YLHostDocumentStorage>& storage, const void* json,
+                    std::shared_ptr<MSSymbolMaster> master)
+        : MSModelObject(storage, const_cast<void*>(json)), m_master(std::move(master))
+    {
+    }
 
     QString className() const override { return QStringLiteral("MSForeignSymbol"); }
     QString libraryID() const { return json()["libraryID"].toString(); }

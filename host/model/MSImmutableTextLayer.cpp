@@ -6,10 +6,12 @@
 
 MSImmutableTextLayer::MSImmutableTextLayer(const MSTextLayer& layer)
     : MSModelObject(YLHostLayerFactory::storageOf(layer), YLHostLayerFactory::jsonOf(layer)),
-      m_fontName(layer.fontPostScriptName()),
-      m_fontSize(layer.fontSize())
+      m_fontName(layer.fontPostScriptName()), m_fontSize(layer.fontSize())
 {
 }
 
 // The renderer lays text out with the same figure, so measured and drawn lines agree.
-double MSImmutableTextLayer::defaultLineHeight() const { return YLHostFontMapper::defaultLineHeight(m_fontName, m_fontSize); }
+double MSImmutableTextLayer::defaultLineHeight() const
+{
+    return YLHostFontMapper::defaultLineHeight(m_fontName, m_fontSize);
+}

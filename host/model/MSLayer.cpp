@@ -13,7 +13,10 @@
 
 namespace {
 
-YLHostJson* jsonOf(void* json) { return static_cast<YLHostJson*>(json); }
+YLHostJson* jsonOf(void* json)
+{
+    return static_cast<YLHostJson*>(json);
+}
 
 // New ids for every object in a copied tree; symbol ids are left alone (instances refer to them).
 void renewObjectIDs(YLHostJson& value, YLHostJsonAllocator& allocator)
@@ -28,7 +31,8 @@ void renewObjectIDs(YLHostJson& value, YLHostJsonAllocator& allocator)
             }
         }
     } else if (value.IsArray()) {
-        for (YLHostJson& element : value.GetArray()) renewObjectIDs(element, allocator);
+        for (YLHostJson& element : value.GetArray())
+            renewObjectIDs(element, allocator);
     }
 }
 
@@ -38,47 +42,84 @@ MSLayer::MSLayer(const std::shared_ptr<YLHostDocumentStorage>& storage, void* js
 
 MSLayer::~MSLayer() = default;
 
-QString MSLayer::name() const { return json()["name"].toString(); }
+QString MSLayer::name() const
+{
+    return json()["name"].toString();
+}
 
 void MSLayer::setName(const QString& name)
 {
-    if (m_storage) YLHostJsonWrite::setString(jsonOf(m_json), "name", name, m_storage->allocator());
+    if (m_storage)
+        YLHostJsonWrite::setString(jsonOf(m_json), "name", name, m_storage->allocator());
 }
 
-bool MSLayer::isVisible() const { return json()["isVisible"].toBool(true); }
+bool MSLayer::isVisible() const
+{
+    return json()["isVisible"].toBool(true);
+}
 
 void MSLayer::setIsVisible(bool visible)
 {
-    if (m_storage) YLHostJsonWrite::setBool(jsonOf(m_json), "isVisible", visible, m_storage->allocator());
+    if (m_storage)
+        YLHostJsonWrite::setBool(jsonOf(m_json), "isVisible", visible, m_storage->allocator());
 }
 
-bool MSLayer::isLocked() const { return json()["isLocked"].toBool(false); }
+bool MSLayer::isLocked() const
+{
+    return json()["isLocked"].toBool(false);
+}
 
-bool MSLayer::hasClippingMask() const { return json()["hasClippingMask"].toBool(false); }
+bool MSLayer::hasClippingMask() const
+{
+    return json()["hasClippingMask"].toBool(false);
+}
 
 void MSLayer::setHasClippingMask(bool mask)
 {
-    if (m_storage) YLHostJsonWrite::setBool(jsonOf(m_json), "hasClippingMask", mask, m_storage->allocator());
+    if (m_storage)
+        YLHostJsonWrite::setBool(jsonOf(m_json), "hasClippingMask", mask, m_storage->allocator());
 }
 
-int MSLayer::clippingMaskMode() const { return int(json()["clippingMaskMode"].toInteger(0)); }
+int MSLayer::clippingMaskMode() const
+{
+    return int(json()["clippingMaskMode"].toInteger(0));
+}
 
-bool MSLayer::shouldBreakMaskChain() const { return json()["shouldBreakMaskChain"].toBool(false); }
+bool MSLayer::shouldBreakMaskChain() const
+{
+    return json()["shouldBreakMaskChain"].toBool(false);
+}
 
 void MSLayer::setShouldBreakMaskChain(bool breaks)
 {
-    if (m_storage) YLHostJsonWrite::setBool(jsonOf(m_json), "shouldBreakMaskChain", breaks, m_storage->allocator());
+    if (m_storage)
+        YLHostJsonWrite::setBool(jsonOf(m_json), "shouldBreakMaskChain", breaks, m_storage->allocator());
 }
 
-int MSLayer::booleanOperation() const { return int(json()["booleanOperation"].toInteger(-1)); }
+int MSLayer::booleanOperation() const
+{
+    return int(json()["booleanOperation"].toInteger(-1));
+}
 
-double MSLayer::rotation() const { return json()["rotation"].toDouble(0); }
+double MSLayer::rotation() const
+{
+    return json()["rotation"].toDouble(0);
+}
 
-bool MSLayer::isFlippedHorizontal() const { return json()["isFlippedHorizontal"].toBool(false); }
+bool MSLayer::isFlippedHorizontal() const
+{
+    return json()["isFlippedHorizontal"].toBool(false);
+}
 
-bool MSLayer::isFlippedVertical() const { return json()["isFlippedVertical"].toBool(false); }
+bool MSLayer::isFlippedVertical() const
+{
+    return json()["isFlippedVertical"].toBool(false);
+}
 
-int MSLayer::resizingConstraint() const { return int(json()["resizingConstraint"].toInteger(63)); }
+int MSLayer::resizingConstraint() const
+{
+    return int(json()["resizingConstraint"].toInteger(63));
+}
 
 MSRect MSLayer::frame() const
 {
@@ -88,7 +129,8 @@ MSRect MSLayer::frame() const
 
 void MSLayer::setFrame(const QRectF& frame)
 {
-    if (!m_storage) return;
+    if (!m_storage)
+        return;
     YLHostJsonAllocator& allocator = m_storage->allocator();
     auto* rect = const_cast<YLHostJson*>(YLHostJsonRead::member(jsonOf(m_json), "frame"));
     if (!rect || !rect->IsObject()) {
@@ -107,7 +149,8 @@ void MSLayer::setFrame(const QRectF& frame)
 QRectF MSLayer::absoluteRect() const
 {
     QRectF rect = frame().rect();
-    for (const MSLayerGroup* group = m_parent; group && !dynamic_cast<const MSPage*>(group); group = group->parentGroup()) {
+    for (const MSLayerGroup* group = m_parent; group && !dynamic_cast<const MSPage*>(group);
+         group = group->parentGroup()) {
         const MSRect frame = group->frame();
         rect.translate(frame.x(), frame.y());
     }
@@ -117,16 +160,21 @@ QRectF MSLayer::absoluteRect() const
 double MSLayer::absoluteRotation() const
 {
     double total = rotation();
-    for (const MSLayerGroup* group = m_parent; group; group = group->parentGroup()) total += group->rotation();
+    for (const MSLayerGroup* group = m_parent; group; group = group->parentGroup())
+        total += group->rotation();
     return total;
 }
 
-int MSLayer::indexInParent() const { return m_parent ? m_parent->indexOfLayer(this) : -1; }
+int MSLayer::indexInParent() const
+{
+    return m_parent ? m_parent->indexOfLayer(this) : -1;
+}
 
 MSPage* MSLayer::parentPage() const
 {
     for (MSLayerGroup* group = m_parent; group; group = group->parentGroup()) {
-        if (auto* page = dynamic_cast<MSPage*>(group)) return page;
+        if (auto* page = dynamic_cast<MSPage*>(group))
+            return page;
     }
     return nullptr;
 }
@@ -134,7 +182,8 @@ MSPage* MSLayer::parentPage() const
 MSLayerGroup* MSLayer::parentArtboard() const
 {
     for (MSLayerGroup* group = m_parent; group; group = group->parentGroup()) {
-        if (dynamic_cast<MSArtboardGroup*>(group) || group->isCanvasFrame()) return group;
+        if (dynamic_cast<MSArtboardGroup*>(group) || group->isCanvasFrame())
+            return group;
     }
     return nullptr;
 }
@@ -142,19 +191,27 @@ MSLayerGroup* MSLayer::parentArtboard() const
 MSSymbolMaster* MSLayer::parentSymbolMaster() const
 {
     for (MSLayerGroup* group = m_parent; group; group = group->parentGroup()) {
-        if (auto* master = dynamic_cast<MSSymbolMaster*>(group)) return master;
+        if (auto* master = dynamic_cast<MSSymbolMaster*>(group))
+            return master;
     }
     return nullptr;
 }
 
-MSDocumentData* MSLayer::documentData() const { return m_storage ? m_storage->documentData : nullptr; }
+MSDocumentData* MSLayer::documentData() const
+{
+    return m_storage ? m_storage->documentData : nullptr;
+}
 
-bool MSLayer::removeFromParent() { return m_parent && m_parent->removeLayer(this); }
+bool MSLayer::removeFromParent()
+{
+    return m_parent && m_parent->removeLayer(this);
+}
 
 std::optional<MSFlowConnection> MSLayer::flow() const
 {
     const YLHostJsonView flow = json()["flow"];
-    if (!flow.isObject()) return std::nullopt;
+    if (!flow.isObject())
+        return std::nullopt;
     return MSFlowConnection(flow);
 }
 
@@ -166,19 +223,22 @@ QString MSLayer::sharedStyleID() const
 
 MSStyle MSLayer::style() const
 {
-    if (!isKindOfClass(QStringLiteral("MSStyledLayer"))) return {};
+    if (!isKindOfClass(QStringLiteral("MSStyledLayer")))
+        return {};
     const YLHostJsonView style = json()["style"];
     return style.isObject() ? MSStyle(m_storage, style.raw()) : MSStyle();
 }
 
 MSLayerPtr MSLayer::duplicate(bool freshObjectIDs) const
 {
-    if (!m_storage || !m_json) return nullptr;
+    if (!m_storage || !m_json)
+        return nullptr;
     YLHostJsonAllocator& allocator = m_storage->allocator();
     // The copy lives in the document's pool, as every value does until the document closes.
     auto* copy = new (allocator.Malloc(sizeof(YLHostJson))) YLHostJson();
     copy->CopyFrom(*jsonOf(m_json), allocator);
-    if (freshObjectIDs) renewObjectIDs(*copy, allocator);
+    if (freshObjectIDs)
+        renewObjectIDs(*copy, allocator);
     YLHostLayerFactory::Context context;
     context.canvasFrames = m_storage->canvasFrames;
     return YLHostLayerFactory::wrap(m_storage, copy, context);

@@ -120,40 +120,57 @@ MSModelObject::MSModelObject(const std::shared_ptr<YLHostDocumentStorage>& stora
 MSDocumentData::ThreadReference::ThreadReference(const MSDocumentData& data) : m_previous(t_storage.storage)
 {
     const std::shared_ptr<YLHostDocumentStorage>& storage = data.m_storage;
-    if (!storage || m_previous) return;
+    if (!storage || m_previous)
+        return;
     // A count of its own, which holds one count of the document's storage.
-    t_storage.reference = std::shared_ptr<YLHostDocumentStorage>(storage.get(), [keep = storage](YLHostDocumentStorage*) mutable { keep.reset(); });
+    t_storage.reference = std::shared_ptr<YLHostDocumentStorage>(
+        storage.get(), [keep = storage](YLHostDocumentStorage*) mutable { keep.reset(); });
     t_storage.storage = storage.get();
     m_set = true;
 }
 
 MSDocumentData::ThreadReference::~ThreadReference()
 {
-    if (!m_set) return;
+    if (!m_set)
+        return;
     t_storage.storage = nullptr;
     t_storage.reference.reset();
 }
 
-QString MSModelObject::superclassName() const { return superclassOf(className()); }
+QString MSModelObject::superclassName() const
+{
+    return superclassOf(className());
+}
 
 bool MSModelObject::isKindOfClass(const QString& name) const
 {
-    if (name.isEmpty()) return false;
+    if (name.isEmpty())
+        return false;
     const QString own = className();
-    if (own == name) return true;
+    if (own == name)
+        return true;
     // A host class has its superclasses in the table; a class made outside the host names its own.
-    if (const auto found = lineages().constFind(own); found != lineages().cend()) return found->contains(name);
+    if (const auto found = lineages().constFind(own); found != lineages().cend())
+        return found->contains(name);
     return classIsKindOf(superclassName(), name);
 }
 
-QString MSModelObject::superclassOf(const QString& name) { return hierarchy().value(name); }
+QString MSModelObject::superclassOf(const QString& name)
+{
+    return hierarchy().value(name);
+}
 
-bool MSModelObject::isKnownClass(const QString& name) { return hierarchy().contains(name); }
+bool MSModelObject::isKnownClass(const QString& name)
+{
+    return hierarchy().contains(name);
+}
 
 bool MSModelObject::classIsKindOf(const QString& name, const QString& ancestor)
 {
-    if (ancestor.isEmpty()) return false;
-    if (name == ancestor) return true;
+    if (ancestor.isEmpty())
+        return false;
+    if (name == ancestor)
+        return true;
     // A name outside the table has no superclasses.
     const auto found = lineages().constFind(name);
     return found != lineages().cend() && found->contains(ancestor);

@@ -3,11 +3,13 @@
 QList<MSCurvePoint> MSShapePathLayer::points() const
 {
     YLHostJsonView list = json()["points"];
-    if (!list.isArray()) list = json()["path"]["points"];
+    if (!list.isArray())
+        list = json()["path"]["points"];
     QList<MSCurvePoint> result;
     result.reserve(list.size());
     for (int i = 0; i < list.size(); ++i) {
-        if (list.at(i).isObject()) result.append(MSCurvePoint(m_storage, list.at(i).raw()));
+        if (list.at(i).isObject())
+            result.append(MSCurvePoint(m_storage, list.at(i).raw()));
     }
     return result;
 }

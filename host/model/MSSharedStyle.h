@@ -10,7 +10,9 @@ class MSSharedStyle : public MSModelObject
 public:
     MSSharedStyle() = default;
     MSSharedStyle(const std::shared_ptr<YLHostDocumentStorage>& storage, const void* json)
-        : MSModelObject(storage, const_cast<void*>(json)) {}
+        : MSModelObject(storage, const_cast<void*>(json))
+    {
+    }
 
     QString className() const override { return QStringLiteral("MSSharedStyle"); }
     bool isValid() const { return m_json != nullptr; }

@@ -2,4 +2,7 @@
 
 #include "model/YLHostGeometry.h"
 
-QPointF MSStyleBlur::center() const { return YLHostGeometry::parsePoint(json()["center"].toString()).value_or(QPointF(0.5, 0.5)); }
+QPointF MSStyleBlur::center() const
+{
+    return YLHostGeometry::parsePoint(json()["center"].toString()).value_or(QPointF(0.5, 0.5));
+}

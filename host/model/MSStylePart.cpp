@@ -4,6 +4,7 @@
 
 void MSStylePart::setIsEnabled(bool enabled)
 {
-    if (!m_json || !m_storage) return;
+    if (!m_json || !m_storage)
+        return;
     YLHostJsonWrite::setBool(static_cast<YLHostJson*>(m_json), "isEnabled", enabled, m_storage->allocator());
 }

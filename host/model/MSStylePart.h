@@ -9,7 +9,9 @@ class MSStylePart : public MSModelObject
 public:
     MSStylePart() = default;
     MSStylePart(const std::shared_ptr<YLHostDocumentStorage>& storage, const void* json)
-        : MSModelObject(storage, const_cast<void*>(json)) {}
+        : MSModelObject(storage, const_cast<void*>(json))
+    {
+    }
 
     QString className() const override { return QStringLiteral("MSStylePart"); }
     bool isValid() const { return m_json != nullptr; }
@@ -19,6 +21,5 @@ public:
 
 protected:
     // A style part found under `key` of this part's JSON.
-    template <typename Part>
-    Part part(const char* key) const { return Part(m_storage, json()[key].raw()); }
+    template <typename Part> Part part(const char* key) const { return Part(m_storage, json()[key].raw()); }
 };

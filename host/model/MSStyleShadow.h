@@ -11,9 +11,14 @@ class MSStyleShadow : public MSStylePart
 public:
     MSStyleShadow() = default;
     MSStyleShadow(const std::shared_ptr<YLHostDocumentStorage>& storage, const void* json, bool fromInnerList = false)
-        : MSStylePart(storage, json), m_fromInnerList(fromInnerList) {}
+        : MSStylePart(storage, json), m_fromInnerList(fromInnerList)
+    {
+    }
 
-    QString className() const override { return isInnerShadow() ? QStringLiteral("MSStyleInnerShadow") : QStringLiteral("MSStyleShadow"); }
+    QString className() const override
+    {
+        return isInnerShadow() ? QStringLiteral("MSStyleInnerShadow") : QStringLiteral("MSStyleShadow");
+    }
     bool isInnerShadow() const { return m_fromInnerList || json()["isInnerShadow"].toBool(false); }
     double offsetX() const { return json()["offsetX"].toDouble(); }
     double offsetY() const { return json()["offsetY"].toDouble(); }

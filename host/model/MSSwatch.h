@@ -9,7 +9,9 @@ class MSSwatch : public MSModelObject
 public:
     MSSwatch() = default;
     MSSwatch(const std::shared_ptr<YLHostDocumentStorage>& storage, const void* json)
-        : MSModelObject(storage, const_cast<void*>(json)) {}
+        : MSModelObject(storage, const_cast<void*>(json))
+    {
+    }
 
     QString className() const override { return QStringLiteral("MSSwatch"); }
     bool isValid() const { return m_json != nullptr; }

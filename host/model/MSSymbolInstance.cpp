@@ -17,14 +17,21 @@ QVariantMap MSSymbolInstance::overrides() const
     const YLHostJsonView list = overrideValues();
     for (int i = 0; i < list.size(); ++i) {
         const QString name = list.at(i)["overrideName"].toString();
-        if (!name.isEmpty()) result.insert(name, list.at(i)["value"].toVariant());
+        if (!name.isEmpty())
+            result.insert(name, list.at(i)["value"].toVariant());
     }
     return result;
 }
 
-std::shared_ptr<MSLayerGroup> MSSymbolInstance::detachStylesAndReplaceWithGroup() { return YLHostSymbolDetacher::detach(*this, false); }
+std::shared_ptr<MSLayerGroup> MSSymbolInstance::detachStylesAndReplaceWithGroup()
+{
+    return YLHostSymbolDetacher::detach(*this, false);
+}
 
-std::shared_ptr<MSLayerGroup> MSSymbolInstance::detachedGroup() const { return YLHostSymbolDetacher::prepare(*this); }
+std::shared_ptr<MSLayerGroup> MSSymbolInstance::detachedGroup() const
+{
+    return YLHostSymbolDetacher::prepare(*this);
+}
 
 std::shared_ptr<MSLayerGroup> MSSymbolInstance::detachStylesAndReplaceWithGroup(std::shared_ptr<MSLayerGroup> prepared)
 {

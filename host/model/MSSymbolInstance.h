@@ -28,7 +28,10 @@ public:
     // instances, or are detached too with the recursive forms. nullptr, and nothing changes, when the
     // master is missing or the instance is in no group. Main thread.
     std::shared_ptr<MSLayerGroup> detachStylesAndReplaceWithGroup();
-    std::shared_ptr<MSLayerGroup> detachStylesAndReplaceWithGroupRecursively() { return detachStylesAndReplaceWithGroupRecursively(true); }
+    std::shared_ptr<MSLayerGroup> detachStylesAndReplaceWithGroupRecursively()
+    {
+        return detachStylesAndReplaceWithGroupRecursively(true);
+    }
     // The form older hosts offer: recursive or not by the flag.
     std::shared_ptr<MSLayerGroup> detachStylesAndReplaceWithGroupRecursively(bool recursively);
     // The group the non-recursive detach would put in place, built without changing the document, so

@@ -9,7 +9,8 @@ QList<std::shared_ptr<MSSymbolMaster>> MSSymbolMaster::nestedSymbols() const
 {
     QList<std::shared_ptr<MSSymbolMaster>> found;
     MSDocumentData* data = documentData();
-    if (!data) return found;
+    if (!data)
+        return found;
     QSet<QString> seen{symbolID()};
     QList<const MSSymbolMaster*> pending{this};
     // Breadth over masters, so a master that uses itself through others ends.
@@ -17,7 +18,8 @@ QList<std::shared_ptr<MSSymbolMaster>> MSSymbolMaster::nestedSymbols() const
         const MSSymbolMaster* master = pending.takeFirst();
         for (const MSLayerPtr& layer : master->allDescendants()) {
             auto* instance = dynamic_cast<const MSSymbolInstance*>(layer.get());
-            if (!instance || seen.contains(instance->symbolID())) continue;
+            if (!instance || seen.contains(instance->symbolID()))
+                continue;
             seen.insert(instance->symbolID());
             if (std::shared_ptr<MSSymbolMaster> nested = data->symbolWithID(instance->symbolID())) {
                 found.append(nested);

@@ -33,7 +33,10 @@ YLHostJsonView styleAttributes(const YLHostJsonView& layer)
 
 } // namespace
 
-QString MSTextLayer::stringValue() const { return json()["attributedString"]["string"].toString(); }
+QString MSTextLayer::stringValue() const
+{
+    return json()["attributedString"]["string"].toString();
+}
 
 bool MSTextLayer::isTextUnreadable() const
 {
@@ -43,7 +46,8 @@ bool MSTextLayer::isTextUnreadable() const
 
 void MSTextLayer::setStringValue(const QString& text)
 {
-    if (!m_json || !m_storage) return;
+    if (!m_json || !m_storage)
+        return;
     YLHostJsonAllocator& allocator = m_storage->allocator();
     auto* layer = static_cast<YLHostJson*>(m_json);
     auto* attributed = const_cast<YLHostJson*>(YLHostJsonRead::member(layer, "attributedString"));
@@ -57,7 +61,8 @@ void MSTextLayer::setStringValue(const QString& text)
     auto* runs = const_cast<YLHostJson*>(YLHostJsonRead::member(attributed, "attributes"));
     if (runs && runs->IsArray() && runs->Size() > 0) {
         // One run over the whole text, with the first run's attributes.
-        while (runs->Size() > 1) runs->PopBack();
+        while (runs->Size() > 1)
+            runs->PopBack();
         YLHostJson& run = (*runs)[0];
         YLHostJsonWrite::setNumber(&run, "location", 0, allocator);
         YLHostJsonWrite::setNumber(&run, "length", text.size(), allocator);
@@ -93,18 +98,22 @@ QVariantMap MSTextLayer::attributedStringTree() const
 
         QVariantMap paragraph = attributes["paragraphStyle"].toVariant().toMap();
         paragraph.remove(QStringLiteral("_class"));
-        if (!paragraph.contains(QStringLiteral("alignment"))) paragraph.insert(QStringLiteral("alignment"), 0);
+        if (!paragraph.contains(QStringLiteral("alignment")))
+            paragraph.insert(QStringLiteral("alignment"), 0);
         entry.insert(QStringLiteral("NSParagraphStyle"), QVariantMap{{QStringLiteral("style"), paragraph}});
 
         const YLHostJsonView colorJson = attributes["MSAttributedStringColorAttribute"];
         if (colorJson.isObject()) {
             const MSColor color = MSColor::fromJson(colorJson);
             QVariantMap colorEntry{{QStringLiteral("value"), hexColor(color)}};
-            if (!color.swatchID().isEmpty()) colorEntry.insert(QStringLiteral("swatchID"), color.swatchID());
+            if (!color.swatchID().isEmpty())
+                colorEntry.insert(QStringLiteral("swatchID"), color.swatchID());
             entry.insert(QStringLiteral("MSAttributedStringColorAttribute"), colorEntry);
         }
-        if (attributes.contains("kerning")) entry.insert(QStringLiteral("NSKern"), attributes["kerning"].toDouble());
-        if (attributes.contains("underlineStyle")) entry.insert(QStringLiteral("NSUnderline"), attributes["underlineStyle"].toInteger());
+        if (attributes.contains("kerning"))
+            entry.insert(QStringLiteral("NSKern"), attributes["kerning"].toDouble());
+        if (attributes.contains("underlineStyle"))
+            entry.insert(QStringLiteral("NSUnderline"), attributes["underlineStyle"].toInteger());
         if (attributes.contains("strikethroughStyle"))
             entry.insert(QStringLiteral("NSStrikethrough"), attributes["strikethroughStyle"].toInteger());
         runs.append(entry);
@@ -114,22 +123,26 @@ QVariantMap MSTextLayer::attributedStringTree() const
 
 QString MSTextLayer::fontPostScriptName() const
 {
-    const QString fromRun = firstRunAttributes(json())["MSAttributedStringFontAttribute"]["attributes"]["name"].toString();
-    if (!fromRun.isEmpty()) return fromRun;
+    const QString fromRun =
+        firstRunAttributes(json())["MSAttributedStringFontAttribute"]["attributes"]["name"].toString();
+    if (!fromRun.isEmpty())
+        return fromRun;
     return styleAttributes(json())["MSAttributedStringFontAttribute"]["attributes"]["name"].toString();
 }
 
 double MSTextLayer::fontSize() const
 {
     const YLHostJsonView fromRun = firstRunAttributes(json())["MSAttributedStringFontAttribute"]["attributes"]["size"];
-    if (fromRun.isNumber()) return fromRun.toDouble();
+    if (fromRun.isNumber())
+        return fromRun.toDouble();
     return styleAttributes(json())["MSAttributedStringFontAttribute"]["attributes"]["size"].toDouble(12);
 }
 
 MSColor MSTextLayer::textColor() const
 {
     const YLHostJsonView fromRun = firstRunAttributes(json())["MSAttributedStringColorAttribute"];
-    if (fromRun.isObject()) return MSColor::fromJson(fromRun);
+    if (fromRun.isObject())
+        return MSColor::fromJson(fromRun);
     const YLHostJsonView fromStyle = textStyleColorAttribute();
     return fromStyle.isObject() ? MSColor::fromJson(fromStyle) : MSColor(0, 0, 0, 1);
 }
@@ -137,10 +150,12 @@ MSColor MSTextLayer::textColor() const
 double MSTextLayer::lineHeight() const
 {
     YLHostJsonView paragraph = firstRunAttributes(json())["paragraphStyle"];
-    if (!paragraph.isObject()) paragraph = styleAttributes(json())["paragraphStyle"];
+    if (!paragraph.isObject())
+        paragraph = styleAttributes(json())["paragraphStyle"];
     const YLHostJsonView minimum = paragraph["minimumLineHeight"];
     const YLHostJsonView maximum = paragraph["maximumLineHeight"];
-    if (minimum.isNumber() && maximum.isNumber() && minimum.toDouble() == maximum.toDouble()) return maximum.toDouble();
+    if (minimum.isNumber() && maximum.isNumber() && minimum.toDouble() == maximum.toDouble())
+        return maximum.toDouble();
     return 0;
 }
 
@@ -149,4 +164,7 @@ YLHostJsonView MSTextLayer::textStyleColorAttribute() const
     return styleAttributes(json())["MSAttributedStringColorAttribute"];
 }
 
-QString MSTextLayer::familyForPostScriptName(const QString& postScriptName) { return postScriptName.section(u'-', 0, 0); }
+QString MSTextLayer::familyForPostScriptName(const QString& postScriptName)
+{
+    return postScriptName.section(u'-', 0, 0);
+}

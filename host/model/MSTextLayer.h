@@ -39,7 +39,10 @@ public:
     YLHostJsonView textStyleColorAttribute() const;
 
     // The read-only twin, for text layout questions (defaultLineHeight).
-    std::shared_ptr<MSImmutableTextLayer> immutableModelObject() const { return std::make_shared<MSImmutableTextLayer>(*this); }
+    std::shared_ptr<MSImmutableTextLayer> immutableModelObject() const
+    {
+        return std::make_shared<MSImmutableTextLayer>(*this);
+    }
 
     // The family of a PostScript name as the document names it: the part before the first "-"
     // ("Arial-BoldMT" → "Arial"). The same on every machine, whatever fonts are installed.

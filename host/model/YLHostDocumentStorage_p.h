@@ -45,7 +45,8 @@ struct YLHostDocumentStorage
     // YLHostThreadEdits); they enter the document through an edit on the main thread.
     YLHostJsonAllocator& allocator()
     {
-        if (t_threadPool && t_threadPoolOwner == this) return *t_threadPool;
+        if (t_threadPool && t_threadPoolOwner == this)
+            return *t_threadPool;
         ++editCount;
         return document.GetAllocator();
     }
@@ -56,7 +57,8 @@ struct YLHostDocumentStorage
     {
         QMutexLocker lock(&threadPoolMutex);
         std::unique_ptr<YLHostJsonAllocator>& pool = threadPools[std::this_thread::get_id()];
-        if (!pool) pool = std::make_unique<YLHostJsonAllocator>();
+        if (!pool)
+            pool = std::make_unique<YLHostJsonAllocator>();
         return *pool;
     }
     QMutex threadPoolMutex;
@@ -72,7 +74,7 @@ struct YLHostDocumentStorage
     MSDocumentData* documentData = nullptr; // back-link, cleared when the document data goes away
     bool canvasFrames = false;              // read by a host with canvas frames (artboards are groups)
 
-    QMutex entryMutex; // reading other entries from the source archive
+    QMutex entryMutex;                       // reading other entries from the source archive
     QHash<QString, QByteArray> entryDigests; // under entryMutex
 };
 

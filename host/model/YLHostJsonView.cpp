@@ -15,31 +15,45 @@
 
 namespace {
 
-const YLHostJson* json(const void* value) { return static_cast<const YLHostJson*>(value); }
+const YLHostJson* json(const void* value)
+{
+    return static_cast<const YLHostJson*>(value);
+}
 
-QString keyText(const YLHostJson& name) { return QString::fromUtf8(name.GetString(), int(name.GetStringLength())); }
+QString keyText(const YLHostJson& name)
+{
+    return QString::fromUtf8(name.GetString(), int(name.GetStringLength()));
+}
 
 // Depth is capped by the reader, so recursion here stays shallow.
 QVariant variantOf(const YLHostJson& value)
 {
     switch (value.GetType()) {
-    case rapidjson::kNullType: return QVariant::fromValue(nullptr);
-    case rapidjson::kFalseType: return false;
-    case rapidjson::kTrueType: return true;
-    case rapidjson::kStringType: return QString::fromUtf8(value.GetString(), int(value.GetStringLength()));
+    case rapidjson::kNullType:
+        return QVariant::fromValue(nullptr);
+    case rapidjson::kFalseType:
+        return false;
+    case rapidjson::kTrueType:
+        return true;
+    case rapidjson::kStringType:
+        return QString::fromUtf8(value.GetString(), int(value.GetStringLength()));
     case rapidjson::kNumberType:
-        if (value.IsInt64()) return qlonglong(value.GetInt64());
-        if (value.IsUint64()) return qulonglong(value.GetUint64());
+        if (value.IsInt64())
+            return qlonglong(value.GetInt64());
+        if (value.IsUint64())
+            return qulonglong(value.GetUint64());
         return value.GetDouble();
     case rapidjson::kArrayType: {
         QVariantList list;
         list.reserve(int(value.Size()));
-        for (const YLHostJson& element : value.GetArray()) list.append(variantOf(element));
+        for (const YLHostJson& element : value.GetArray())
+            list.append(variantOf(element));
         return list;
     }
     case rapidjson::kObjectType: {
         QVariantMap map;
-        for (const auto& member : value.GetObject()) map.insert(keyText(member.name), variantOf(member.value));
+        for (const auto& member : value.GetObject())
+            map.insert(keyText(member.name), variantOf(member.value));
         return map;
     }
     }
@@ -48,16 +62,35 @@ QVariant variantOf(const YLHostJson& value)
 
 } // namespace
 
-bool YLHostJsonView::isNull() const { return m_value && json(m_value)->IsNull(); }
-bool YLHostJsonView::isObject() const { return m_value && json(m_value)->IsObject(); }
-bool YLHostJsonView::isArray() const { return m_value && json(m_value)->IsArray(); }
-bool YLHostJsonView::isString() const { return m_value && json(m_value)->IsString(); }
-bool YLHostJsonView::isNumber() const { return m_value && json(m_value)->IsNumber(); }
-bool YLHostJsonView::isBool() const { return m_value && json(m_value)->IsBool(); }
+bool YLHostJsonView::isNull() const
+{
+    return m_value && json(m_value)->IsNull();
+}
+bool YLHostJsonView::isObject() const
+{
+    return m_value && json(m_value)->IsObject();
+}
+bool YLHostJsonView::isArray() const
+{
+    return m_value && json(m_value)->IsArray();
+}
+bool YLHostJsonView::isString() const
+{
+    return m_value && json(m_value)->IsString();
+}
+bool YLHostJsonView::isNumber() const
+{
+    return m_value && json(m_value)->IsNumber();
+}
+bool YLHostJsonView::isBool() const
+{
+    return m_value && json(m_value)->IsBool();
+}
 
 QString YLHostJsonView::toString(const QString& fallback) const
 {
-    if (!isString()) return fallback;
+    if (!isString())
+        return fallback;
     return QString::fromUtf8(json(m_value)->GetString(), int(json(m_value)->GetStringLength()));
 }
 
@@ -68,20 +101,25 @@ double YLHostJsonView::toDouble(double fallback) const
 
 qint64 YLHostJsonView::toInteger(qint64 fallback) const
 {
-    if (!isNumber()) return fallback;
+    if (!isNumber())
+        return fallback;
     const YLHostJson* value = json(m_value);
-    if (value->IsInt64()) return value->GetInt64();
+    if (value->IsInt64())
+        return value->GetInt64();
     const double number = value->GetDouble();
     // Out-of-range and non-finite numbers are not integers.
-    if (!std::isfinite(number) || std::fabs(number) > 9.0e18) return fallback;
+    if (!std::isfinite(number) || std::fabs(number) > 9.0e18)
+        return fallback;
     return qint64(number);
 }
 
 bool YLHostJsonView::toBool(bool fallback) const
 {
-    if (isBool()) return json(m_value)->GetBool();
+    if (isBool())
+        return json(m_value)->GetBool();
     // Some writers store flags as 0/1.
-    if (isNumber()) return json(m_value)->GetDouble() != 0;
+    if (isNumber())
+        return json(m_value)->GetDouble() != 0;
     return fallback;
 }
 
@@ -92,36 +130,54 @@ YLHostJsonView YLHostJsonView::operator[](const char* key) const
 
 YLHostJsonView YLHostJsonView::at(int index) const
 {
-    if (!isArray() || index < 0 || rapidjson::SizeType(index) >= json(m_value)->Size()) return {};
+    if (!isArray() || index < 0 || rapidjson::SizeType(index) >= json(m_value)->Size())
+        return {};
     return fromRaw(&(*json(m_value))[rapidjson::SizeType(index)]);
 }
 
 int YLHostJsonView::size() const
 {
-    if (isArray()) return int(json(m_value)->Size());
-    if (isObject()) return int(json(m_value)->MemberCount());
+    if (isArray())
+        return int(json(m_value)->Size());
+    if (isObject())
+        return int(json(m_value)->MemberCount());
     return 0;
 }
 
 QStringList YLHostJsonView::keys() const
 {
     QStringList names;
-    if (!isObject()) return names;
-    for (const auto& member : json(m_value)->GetObject()) names.append(keyText(member.name));
+    if (!isObject())
+        return names;
+    for (const auto& member : json(m_value)->GetObject())
+        names.append(keyText(member.name));
     return names;
 }
 
-bool YLHostJsonView::contains(const char* key) const { return YLHostJsonRead::member(json(m_value), key) != nullptr; }
+bool YLHostJsonView::contains(const char* key) const
+{
+    return YLHostJsonRead::member(json(m_value), key) != nullptr;
+}
 
-QString YLHostJsonView::fileClass() const { return (*this)["_class"].toString(); }
+QString YLHostJsonView::fileClass() const
+{
+    return (*this)["_class"].toString();
+}
 
-QVariant YLHostJsonView::toVariant() const { return m_value ? variantOf(*json(m_value)) : QVariant(); }
+QVariant YLHostJsonView::toVariant() const
+{
+    return m_value ? variantOf(*json(m_value)) : QVariant();
+}
 
-QJsonValue YLHostJsonView::toJsonValue() const { return m_value ? QJsonValue::fromVariant(toVariant()) : QJsonValue(QJsonValue::Undefined); }
+QJsonValue YLHostJsonView::toJsonValue() const
+{
+    return m_value ? QJsonValue::fromVariant(toVariant()) : QJsonValue(QJsonValue::Undefined);
+}
 
 QByteArray YLHostJsonView::serialized() const
 {
-    if (!m_value) return {};
+    if (!m_value)
+        return {};
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     json(m_value)->Accept(writer);
@@ -140,10 +196,12 @@ bool sameBytes(const char* a, const char* b, size_t length)
         std::uint64_t y;
         std::memcpy(&x, a, 8);
         std::memcpy(&y, b, 8);
-        if (x != y) return false;
+        if (x != y)
+            return false;
     }
     for (; length > 0; ++a, ++b, --length) {
-        if (*a != *b) return false;
+        if (*a != *b)
+            return false;
     }
     return true;
 }
@@ -154,7 +212,8 @@ namespace YLHostJsonRead {
 
 const YLHostJson* member(const YLHostJson* object, const char* key)
 {
-    if (!object || !object->IsObject()) return nullptr;
+    if (!object || !object->IsObject())
+        return nullptr;
     // Every read of the model comes through here, and objects of one kind list their members in the
     // same order. So each thread remembers where a key (a literal, known by its address) was found last
     // and looks there first; otherwise names are told apart by length and first character before bytes.
@@ -173,13 +232,15 @@ const YLHostJson* member(const YLHostJson* object, const char* key)
     Hint& hint = hints[((reinterpret_cast<std::uintptr_t>(key) >> 3) ^ (count * 37)) & 511];
     if (hint.key == key && hint.index < count) {
         const YLHostJson& name = begin[hint.index].name;
-        if (name.GetStringLength() == hint.length && sameBytes(name.GetString(), key, hint.length)) return &begin[hint.index].value;
+        if (name.GetStringLength() == hint.length && sameBytes(name.GetString(), key, hint.length))
+            return &begin[hint.index].value;
     }
     const auto length = rapidjson::SizeType(std::strlen(key));
     const char first = key[0];
     for (rapidjson::SizeType i = 0; i < count; ++i) {
         const YLHostJson& name = begin[i].name;
-        if (name.GetStringLength() == length && name.GetString()[0] == first && sameBytes(name.GetString(), key, length)) {
+        if (name.GetStringLength() == length && name.GetString()[0] == first &&
+            sameBytes(name.GetString(), key, length)) {
             hint = {key, i, length};
             return &begin[i].value;
         }
@@ -211,7 +272,8 @@ bool boolean(const YLHostJson* object, const char* key, bool fallback)
 
 QString toString(const YLHostJson* value)
 {
-    return value && value->IsString() ? QString::fromUtf8(value->GetString(), int(value->GetStringLength())) : QString();
+    return value && value->IsString() ? QString::fromUtf8(value->GetString(), int(value->GetStringLength()))
+                                      : QString();
 }
 
 } // namespace YLHostJsonRead
@@ -220,7 +282,8 @@ namespace YLHostJsonWrite {
 
 void set(YLHostJson* object, const char* key, YLHostJson&& value, YLHostJsonAllocator& allocator)
 {
-    if (!object || !object->IsObject()) return;
+    if (!object || !object->IsObject())
+        return;
     auto found = object->FindMember(key);
     if (found != object->MemberEnd()) {
         found->value = std::move(value);

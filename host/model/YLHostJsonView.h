@@ -41,7 +41,12 @@ public:
     QByteArray serialized() const; // compact JSON text
 
     // For the host library itself: wraps a rapidjson value.
-    static YLHostJsonView fromRaw(const void* value) { YLHostJsonView view; view.m_value = value; return view; }
+    static YLHostJsonView fromRaw(const void* value)
+    {
+        YLHostJsonView view;
+        view.m_value = value;
+        return view;
+    }
     const void* raw() const { return m_value; }
 
 private:

@@ -36,7 +36,8 @@ bool classIs(const YLHostJson* fileClass, const char* name)
 
 } // namespace
 
-MSLayerPtr YLHostLayerFactory::wrap(const std::shared_ptr<YLHostDocumentStorage>& storage, YLHostJson* json, Context& context)
+MSLayerPtr YLHostLayerFactory::wrap(const std::shared_ptr<YLHostDocumentStorage>& storage, YLHostJson* json,
+                                    Context& context)
 {
     const YLHostJson* fileClass = YLHostJsonRead::member(json, "_class");
     MSLayerPtr layer;
@@ -45,7 +46,8 @@ MSLayerPtr YLHostLayerFactory::wrap(const std::shared_ptr<YLHostDocumentStorage>
         group = created;
         layer.reset(created);
     };
-    if (classIs(fileClass, "group")) makeGroup(new MSLayerGroup(storage, json));
+    if (classIs(fileClass, "group"))
+        makeGroup(new MSLayerGroup(storage, json));
     else if (classIs(fileClass, "artboard")) {
         if (context.canvasFrames) {
             auto* frame = new MSLayerGroup(storage, json);
@@ -54,25 +56,37 @@ MSLayerPtr YLHostLayerFactory::wrap(const std::shared_ptr<YLHostDocumentStorage>
         } else {
             makeGroup(new MSArtboardGroup(storage, json));
         }
-    }
-    else if (classIs(fileClass, "symbolMaster")) makeGroup(new MSSymbolMaster(storage, json));
-    else if (classIs(fileClass, "page")) makeGroup(new MSPage(storage, json));
-    else if (classIs(fileClass, "shapeGroup")) makeGroup(new MSShapeGroup(storage, json));
-    else if (classIs(fileClass, "shapePath")) layer.reset(new MSShapePathLayer(storage, json));
-    else if (classIs(fileClass, "rectangle")) layer.reset(new MSRectangleShape(storage, json));
-    else if (classIs(fileClass, "oval")) layer.reset(new MSOvalShape(storage, json));
-    else if (classIs(fileClass, "triangle")) layer.reset(new MSTriangleShape(storage, json));
-    else if (classIs(fileClass, "star")) layer.reset(new MSStarShape(storage, json));
-    else if (classIs(fileClass, "polygon")) layer.reset(new MSPolygonShape(storage, json));
+    } else if (classIs(fileClass, "symbolMaster"))
+        makeGroup(new MSSymbolMaster(storage, json));
+    else if (classIs(fileClass, "page"))
+        makeGroup(new MSPage(storage, json));
+    else if (classIs(fileClass, "shapeGroup"))
+        makeGroup(new MSShapeGroup(storage, json));
+    else if (classIs(fileClass, "shapePath"))
+        layer.reset(new MSShapePathLayer(storage, json));
+    else if (classIs(fileClass, "rectangle"))
+        layer.reset(new MSRectangleShape(storage, json));
+    else if (classIs(fileClass, "oval"))
+        layer.reset(new MSOvalShape(storage, json));
+    else if (classIs(fileClass, "triangle"))
+        layer.reset(new MSTriangleShape(storage, json));
+    else if (classIs(fileClass, "star"))
+        layer.reset(new MSStarShape(storage, json));
+    else if (classIs(fileClass, "polygon"))
+        layer.reset(new MSPolygonShape(storage, json));
     else if (classIs(fileClass, "text")) {
         auto* text = new MSTextLayer(storage, json);
         layer.reset(text);
-        if (text->isTextUnreadable()) ++context.unreadableTexts;
-    }
-    else if (classIs(fileClass, "bitmap")) layer.reset(new MSBitmapLayer(storage, json));
-    else if (classIs(fileClass, "symbolInstance")) layer.reset(new MSSymbolInstance(storage, json));
-    else if (classIs(fileClass, "slice")) layer.reset(new MSSliceLayer(storage, json));
-    else if (classIs(fileClass, "MSImmutableHotspotLayer")) layer.reset(new MSHotspotLayer(storage, json));
+        if (text->isTextUnreadable())
+            ++context.unreadableTexts;
+    } else if (classIs(fileClass, "bitmap"))
+        layer.reset(new MSBitmapLayer(storage, json));
+    else if (classIs(fileClass, "symbolInstance"))
+        layer.reset(new MSSymbolInstance(storage, json));
+    else if (classIs(fileClass, "slice"))
+        layer.reset(new MSSliceLayer(storage, json));
+    else if (classIs(fileClass, "MSImmutableHotspotLayer"))
+        layer.reset(new MSHotspotLayer(storage, json));
     else {
         context.unknownClasses.insert(YLHostJsonRead::toString(fileClass));
         layer.reset(new YLHostOpaqueLayer(storage, json));
@@ -83,7 +97,8 @@ MSLayerPtr YLHostLayerFactory::wrap(const std::shared_ptr<YLHostDocumentStorage>
         if (children && children->IsArray()) {
             group->m_layers.reserve(children->Size());
             for (YLHostJson& child : children->GetArray()) {
-                if (!child.IsObject()) continue;
+                if (!child.IsObject())
+                    continue;
                 MSLayerPtr wrapped = wrap(storage, &child, context);
                 wrapped->m_parent = group;
                 group->m_layers.push_back(std::move(wrapped));
@@ -97,12 +112,14 @@ void YLHostLayerFactory::rebind(MSLayer& layer, const std::shared_ptr<YLHostDocu
 {
     YLHostModelAccess::set(layer, storage, json);
     auto* group = dynamic_cast<MSLayerGroup*>(&layer);
-    if (!group) return;
+    if (!group)
+        return;
     auto* children = const_cast<YLHostJson*>(YLHostJsonRead::member(json, "layers"));
     size_t next = 0;
     if (children && children->IsArray()) {
         for (YLHostJson& child : children->GetArray()) {
-            if (!child.IsObject() || next >= group->m_layers.size()) continue;
+            if (!child.IsObject() || next >= group->m_layers.size())
+                continue;
             rebind(*group->m_layers[next++], storage, &child);
         }
     }
@@ -113,11 +130,20 @@ const std::shared_ptr<YLHostDocumentStorage>& YLHostLayerFactory::storageOf(cons
     return YLHostModelAccess::storage(object);
 }
 
-YLHostJson* YLHostLayerFactory::jsonOf(const MSModelObject& object) { return YLHostModelAccess::json(object); }
+YLHostJson* YLHostLayerFactory::jsonOf(const MSModelObject& object)
+{
+    return YLHostModelAccess::json(object);
+}
 
-void YLHostLayerFactory::setParent(MSLayer& layer, MSLayerGroup* parent) { layer.m_parent = parent; }
+void YLHostLayerFactory::setParent(MSLayer& layer, MSLayerGroup* parent)
+{
+    layer.m_parent = parent;
+}
 
-std::vector<MSLayerPtr>& YLHostLayerFactory::childrenOf(MSLayerGroup& group) { return group.m_layers; }
+std::vector<MSLayerPtr>& YLHostLayerFactory::childrenOf(MSLayerGroup& group)
+{
+    return group.m_layers;
+}
 
 namespace {
 
@@ -143,10 +169,12 @@ YLHostJson curvePoint(const char* point, YLHostJsonAllocator& allocator)
 
 } // namespace
 
-MSLayerPtr YLHostLayerFactory::create(MSDocumentData& document, const char* fileClass, const QString& name, const QRectF& frame)
+MSLayerPtr YLHostLayerFactory::create(MSDocumentData& document, const char* fileClass, const QString& name,
+                                      const QRectF& frame)
 {
     const std::shared_ptr<YLHostDocumentStorage>& storage = YLHostModelAccess::storage(document);
-    if (!storage) return nullptr;
+    if (!storage)
+        return nullptr;
     YLHostJsonAllocator& allocator = storage->allocator();
     const bool styled = std::strcmp(fileClass, "slice") != 0;
     auto* json = new (allocator.Malloc(sizeof(YLHostJson))) YLHostJson(rapidjson::kObjectType);
@@ -201,7 +229,8 @@ MSLayerPtr YLHostLayerFactory::create(MSDocumentData& document, const char* file
         json->AddMember("isClosed", true, allocator);
         json->AddMember("pointRadiusBehaviour", 1, allocator);
         YLHostJson points(rapidjson::kArrayType);
-        for (const char* point : {"{0, 0}", "{1, 0}", "{1, 1}", "{0, 1}"}) points.PushBack(curvePoint(point, allocator), allocator);
+        for (const char* point : {"{0, 0}", "{1, 0}", "{1, 1}", "{0, 1}"})
+            points.PushBack(curvePoint(point, allocator), allocator);
         json->AddMember("points", points, allocator);
         json->AddMember("fixedRadius", 0, allocator);
         json->AddMember("hasConvertedToNewRoundCorners", true, allocator);

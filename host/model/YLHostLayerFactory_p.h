@@ -38,7 +38,10 @@ public:
 class YLHostModelAccess
 {
 public:
-    static const std::shared_ptr<YLHostDocumentStorage>& storage(const MSModelObject& object) { return object.m_storage; }
+    static const std::shared_ptr<YLHostDocumentStorage>& storage(const MSModelObject& object)
+    {
+        return object.m_storage;
+    }
     static YLHostJson* json(const MSModelObject& object) { return static_cast<YLHostJson*>(object.m_json); }
     static void set(MSModelObject& object, std::shared_ptr<YLHostDocumentStorage> storage, YLHostJson* json)
     {

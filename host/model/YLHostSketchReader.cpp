@@ -28,7 +28,8 @@ constexpr char kSQLiteMagic[] = "SQLite format 3";
 
 bool fail(YLHostReadError* error, YLHostReadError::Code code, const QString& message)
 {
-    if (error) *error = {code, message};
+    if (error)
+        *error = {code, message};
     return false;
 }
 
@@ -37,12 +38,14 @@ bool refuseNonZip(const QByteArray& head, YLHostReadError* error)
 {
     if (head.startsWith(QByteArray(kSQLiteMagic, int(sizeof(kSQLiteMagic))))) {
         return fail(error, YLHostReadError::Code::SQLiteDocument,
-                    QStringLiteral("This document was saved by a host older than 43 (an SQLite database), which is not supported. "
-                                   "Open and save it in a host from 43 to 50 first."));
+                    QStringLiteral(
+                        "This document was saved by a host older than 43 (an SQLite database), which is not supported. "
+                        "Open and save it in a host from 43 to 50 first."));
     }
     // Every zip archive starts with a "PK" record; anything else is not a document.
     if (!head.startsWith("PK"))
-        return fail(error, YLHostReadError::Code::NotADocument, QStringLiteral("The file is not a Sketch document (not a zip archive)."));
+        return fail(error, YLHostReadError::Code::NotADocument,
+                    QStringLiteral("The file is not a Sketch document (not a zip archive)."));
     return true;
 }
 
@@ -61,18 +64,33 @@ public:
     bool Int64(int64_t value) { return m_document.Int64(value); }
     bool Uint64(uint64_t value) { return m_document.Uint64(value); }
     bool Double(double value) { return m_document.Double(value); }
-    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy) { return m_document.RawNumber(text, length, copy); }
-    bool String(const char* text, rapidjson::SizeType length, bool copy) { return m_document.String(text, length, copy); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy)
+    {
+        return m_document.RawNumber(text, length, copy);
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool copy)
+    {
+        return m_document.String(text, length, copy);
+    }
     bool Key(const char* text, rapidjson::SizeType length, bool copy) { return m_document.Key(text, length, copy); }
     bool StartObject() { return enter() && m_document.StartObject(); }
-    bool EndObject(rapidjson::SizeType members) { --m_depth; return m_document.EndObject(members); }
+    bool EndObject(rapidjson::SizeType members)
+    {
+        --m_depth;
+        return m_document.EndObject(members);
+    }
     bool StartArray() { return enter() && m_document.StartArray(); }
-    bool EndArray(rapidjson::SizeType elements) { --m_depth; return m_document.EndArray(elements); }
+    bool EndArray(rapidjson::SizeType elements)
+    {
+        --m_depth;
+        return m_document.EndArray(elements);
+    }
 
 private:
     bool enter()
     {
-        if (++m_depth <= m_maxDepth) return true;
+        if (++m_depth <= m_maxDepth)
+            return true;
         m_tooDeep = true;
         return false;
     }
@@ -93,7 +111,8 @@ QString pageEntryName(const QString& reference)
 namespace {
 
 template <unsigned kFlags, typename Stream>
-bool parseWithDepthLimit(Stream& stream, YLHostJsonDocument* document, const QString& entryName, int maxDepth, YLHostReadError* error)
+bool parseWithDepthLimit(Stream& stream, YLHostJsonDocument* document, const QString& entryName, int maxDepth,
+                         YLHostReadError* error)
 {
     rapidjson::ParseResult result;
     bool tooDeep = false;
@@ -106,7 +125,8 @@ bool parseWithDepthLimit(Stream& stream, YLHostJsonDocument* document, const QSt
     };
     document->Populate(generate);
     if (tooDeep)
-        return fail(error, YLHostReadError::Code::MalformedJson, QStringLiteral("\"%1\" is nested too deeply.").arg(entryName));
+        return fail(error, YLHostReadError::Code::MalformedJson,
+                    QStringLiteral("\"%1\" is nested too deeply.").arg(entryName));
     if (!result) {
         return fail(error, YLHostReadError::Code::MalformedJson,
                     QStringLiteral("\"%1\" is not valid JSON (%2 at byte %3).")
@@ -114,7 +134,8 @@ bool parseWithDepthLimit(Stream& stream, YLHostJsonDocument* document, const QSt
                         .arg(result.Offset()));
     }
     if (!document->IsObject())
-        return fail(error, YLHostReadError::Code::MalformedJson, QStringLiteral("\"%1\" does not hold a JSON object.").arg(entryName));
+        return fail(error, YLHostReadError::Code::MalformedJson,
+                    QStringLiteral("\"%1\" does not hold a JSON object.").arg(entryName));
     return true;
 }
 
@@ -122,47 +143,58 @@ constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag | rapidjson:
 
 } // namespace
 
-bool YLHostSketchReader::parseJson(const QByteArray& text, void* target, const QString& entryName, int maxDepth, YLHostReadError* error)
+bool YLHostSketchReader::parseJson(const QByteArray& text, void* target, const QString& entryName, int maxDepth,
+                                   YLHostReadError* error)
 {
     rapidjson::MemoryStream memory(text.constData(), size_t(text.size()));
     rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
-    return parseWithDepthLimit<kParseFlags>(stream, static_cast<YLHostJsonDocument*>(target), entryName, maxDepth, error);
+    return parseWithDepthLimit<kParseFlags>(stream, static_cast<YLHostJsonDocument*>(target), entryName, maxDepth,
+                                            error);
 }
 
-bool YLHostSketchReader::parseJsonInPlace(QByteArray& text, void* target, const QString& entryName, int maxDepth, YLHostReadError* error)
+bool YLHostSketchReader::parseJsonInPlace(QByteArray& text, void* target, const QString& entryName, int maxDepth,
+                                          YLHostReadError* error)
 {
     rapidjson::InsituStringStream stream(text.data());
-    return parseWithDepthLimit<kParseFlags | rapidjson::kParseInsituFlag>(stream, static_cast<YLHostJsonDocument*>(target), entryName,
-                                                                           maxDepth, error);
+    return parseWithDepthLimit<kParseFlags | rapidjson::kParseInsituFlag>(
+        stream, static_cast<YLHostJsonDocument*>(target), entryName, maxDepth, error);
 }
 
-std::unique_ptr<MSDocumentData> YLHostSketchReader::readFile(const QString& path, const YLHostReadOptions& options, YLHostReadError* error)
+std::unique_ptr<MSDocumentData> YLHostSketchReader::readFile(const QString& path, const YLHostReadOptions& options,
+                                                             YLHostReadError* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        fail(error, YLHostReadError::Code::CannotOpen, QStringLiteral("The file \"%1\" cannot be opened: %2").arg(path, file.errorString()));
+        fail(error, YLHostReadError::Code::CannotOpen,
+             QStringLiteral("The file \"%1\" cannot be opened: %2").arg(path, file.errorString()));
         return nullptr;
     }
-    if (!refuseNonZip(file.read(32), error)) return nullptr;
+    if (!refuseNonZip(file.read(32), error))
+        return nullptr;
     file.close();
     YLHostZipArchive archive;
-    if (!archive.openFile(path, options, error)) return nullptr;
+    if (!archive.openFile(path, options, error))
+        return nullptr;
     auto storage = std::make_shared<YLHostDocumentStorage>();
     storage->sourcePath = path;
     return read(archive, storage, options, error);
 }
 
-std::unique_ptr<MSDocumentData> YLHostSketchReader::readBytes(const QByteArray& bytes, const YLHostReadOptions& options, YLHostReadError* error)
+std::unique_ptr<MSDocumentData> YLHostSketchReader::readBytes(const QByteArray& bytes, const YLHostReadOptions& options,
+                                                              YLHostReadError* error)
 {
-    if (!refuseNonZip(bytes.left(32), error)) return nullptr;
+    if (!refuseNonZip(bytes.left(32), error))
+        return nullptr;
     auto storage = std::make_shared<YLHostDocumentStorage>();
     storage->sourceBytes = bytes;
     YLHostZipArchive archive;
-    if (!archive.openBytes(storage->sourceBytes, options, error)) return nullptr;
+    if (!archive.openBytes(storage->sourceBytes, options, error))
+        return nullptr;
     return read(archive, storage, options, error);
 }
 
-std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archive, const std::shared_ptr<YLHostDocumentStorage>& storage,
+std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archive,
+                                                         const std::shared_ptr<YLHostDocumentStorage>& storage,
                                                          const YLHostReadOptions& options, YLHostReadError* error)
 {
     QStringList warnings;
@@ -170,9 +202,11 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archi
 
     auto readJsonEntry = [&](const YLHostZipArchive::Entry& entry, YLHostJsonDocument& into) {
         if (entry.size > quint64(options.maxEntrySize))
-            return fail(error, YLHostReadError::Code::TooLarge, QStringLiteral("The entry \"%1\" is larger than allowed.").arg(entry.name));
+            return fail(error, YLHostReadError::Code::TooLarge,
+                        QStringLiteral("The entry \"%1\" is larger than allowed.").arg(entry.name));
         QByteArray text;
-        if (!archive.read(entry, &text, error)) return false;
+        if (!archive.read(entry, &text, error))
+            return false;
         const bool parsed = parseJsonInPlace(text, &into, entry.name, options.maxJsonDepth, error);
         storage->texts.push_back(std::move(text));
         return parsed;
@@ -180,7 +214,8 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archi
 
     // meta.json first: a document of a newer format is refused before anything else is parsed.
     if (const YLHostZipArchive::Entry* meta = archive.find(QStringLiteral("meta.json"))) {
-        if (!readJsonEntry(*meta, storage->meta)) return nullptr;
+        if (!readJsonEntry(*meta, storage->meta))
+            return nullptr;
         consumed.insert(meta->name);
     } else {
         storage->meta.SetObject();
@@ -191,8 +226,9 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archi
     const int newest = YLHostVersion::newestReadableFormat(host);
     if (newest >= 0 && format > newest) {
         fail(error, YLHostReadError::Code::NewerFormat,
-             QStringLiteral("This document was saved by a newer version of the host (format %1, from %2). This host (%3) opens "
-                            "documents up to format %4.")
+             QStringLiteral(
+                 "This document was saved by a newer version of the host (format %1, from %2). This host (%3) opens "
+                 "documents up to format %4.")
                  .arg(format)
                  .arg(YLHostVersion::releaseForFormat(format), YLHostVersion::currentText())
                  .arg(newest));
@@ -201,10 +237,12 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archi
 
     const YLHostZipArchive::Entry* documentEntry = archive.find(QStringLiteral("document.json"));
     if (!documentEntry) {
-        fail(error, YLHostReadError::Code::MissingEntry, QStringLiteral("The document is damaged: document.json is missing."));
+        fail(error, YLHostReadError::Code::MissingEntry,
+             QStringLiteral("The document is damaged: document.json is missing."));
         return nullptr;
     }
-    if (!readJsonEntry(*documentEntry, storage->document)) return nullptr;
+    if (!readJsonEntry(*documentEntry, storage->document))
+        return nullptr;
     consumed.insert(documentEntry->name);
 
     if (const YLHostZipArchive::Entry* user = archive.find(QStringLiteral("user.json"))) {
@@ -215,8 +253,10 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archi
         } else {
             // Per-user view settings only: keep the entry as it is and go on.
             storage->user.SetObject();
-            warnings.append(QStringLiteral("user.json cannot be read and is kept unchanged: %1").arg(error ? error->message : QString()));
-            if (error) *error = {};
+            warnings.append(QStringLiteral("user.json cannot be read and is kept unchanged: %1")
+                                .arg(error ? error->message : QString()));
+            if (error)
+                *error = {};
         }
     }
 
@@ -243,17 +283,20 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archi
             const QString entryName = pageEntryName(ref);
             const YLHostZipArchive::Entry* entry = archive.find(entryName);
             if (!entry) {
-                fail(error, YLHostReadError::Code::MissingEntry, QStringLiteral("The document is damaged: the page file \"%1\" is missing.").arg(entryName));
+                fail(error, YLHostReadError::Code::MissingEntry,
+                     QStringLiteral("The document is damaged: the page file \"%1\" is missing.").arg(entryName));
                 return nullptr;
             }
             if (seen.contains(entryName)) {
-                warnings.append(QStringLiteral("The page file \"%1\" is listed twice; it is read once.").arg(entryName));
+                warnings.append(
+                    QStringLiteral("The page file \"%1\" is listed twice; it is read once.").arg(entryName));
                 continue;
             }
             seen.insert(entryName);
             consumed.insert(entryName);
             if (entry->size > quint64(options.maxEntrySize)) {
-                fail(error, YLHostReadError::Code::TooLarge, QStringLiteral("The entry \"%1\" is larger than allowed.").arg(entryName));
+                fail(error, YLHostReadError::Code::TooLarge,
+                     QStringLiteral("The entry \"%1\" is larger than allowed.").arg(entryName));
                 return nullptr;
             }
             PendingPage page;
@@ -261,20 +304,25 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archi
             page.savedName = entryName;
             if (!YLHostSafeName::isSafeEntryPath(entryName) || !entryName.startsWith(QLatin1String("pages/"))) {
                 // The page is saved under a safe name built from its reference, and the reference follows.
-                const QString safe = YLHostSafeName::fileName(ref.section(u'/', -1)).value_or(MSDocumentData::generateObjectID());
-                const QString renamed = QStringLiteral("pages/%1").arg(safe.endsWith(QLatin1String(".json")) ? safe.chopped(5) : safe);
+                const QString safe =
+                    YLHostSafeName::fileName(ref.section(u'/', -1)).value_or(MSDocumentData::generateObjectID());
+                const QString renamed =
+                    QStringLiteral("pages/%1").arg(safe.endsWith(QLatin1String(".json")) ? safe.chopped(5) : safe);
                 page.savedName = pageEntryName(renamed);
                 YLHostJsonWrite::setString(&reference, "_ref", renamed, storage->allocator());
-                warnings.append(QStringLiteral("The page file \"%1\" has an unsafe name; it is saved as \"%2\".").arg(entryName, page.savedName));
+                warnings.append(QStringLiteral("The page file \"%1\" has an unsafe name; it is saved as \"%2\".")
+                                    .arg(entryName, page.savedName));
             }
-            if (!archive.readStored(*entry, &page.stored, error)) return nullptr;
+            if (!archive.readStored(*entry, &page.stored, error))
+                return nullptr;
             page.json = std::make_unique<YLHostJsonDocument>();
             pending.push_back(std::move(page));
         }
     }
 
     // Pages are inflated and parsed in parallel; each has its own allocator.
-    const int threadCount = std::max(1, std::min<int>(int(pending.size()), options.threads > 0 ? options.threads : QThread::idealThreadCount()));
+    const int threadCount = std::max(
+        1, std::min<int>(int(pending.size()), options.threads > 0 ? options.threads : QThread::idealThreadCount()));
     std::atomic<size_t> next{0};
     auto worker = [&]() {
         for (size_t i = next++; i < pending.size(); i = next++) {
@@ -289,13 +337,16 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archi
         worker();
     } else {
         std::vector<std::thread> threads;
-        for (int i = 0; i < threadCount - 1; ++i) threads.emplace_back(worker);
+        for (int i = 0; i < threadCount - 1; ++i)
+            threads.emplace_back(worker);
         worker();
-        for (std::thread& thread : threads) thread.join();
+        for (std::thread& thread : threads)
+            thread.join();
     }
     for (const PendingPage& page : pending) {
         if (page.error.code != YLHostReadError::Code::None) {
-            if (error) *error = page.error;
+            if (error)
+                *error = page.error;
             return nullptr;
         }
     }
@@ -309,7 +360,8 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archi
     context.canvasFrames = storage->canvasFrames;
     for (PendingPage& page : pending) {
         if (YLHostJsonRead::string(page.json.get(), "_class") != QLatin1String("page")) {
-            fail(error, YLHostReadError::Code::MalformedJson, QStringLiteral("\"%1\" does not hold a page.").arg(page.entry->name));
+            fail(error, YLHostReadError::Code::MalformedJson,
+                 QStringLiteral("\"%1\" does not hold a page.").arg(page.entry->name));
             return nullptr;
         }
         auto wrapped = std::static_pointer_cast<MSPage>(YLHostLayerFactory::wrap(storage, page.json.get(), context));
@@ -322,7 +374,8 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archi
     if (foreign && foreign->IsArray()) {
         for (YLHostJson& entry : foreign->GetArray()) {
             auto* master = const_cast<YLHostJson*>(YLHostJsonRead::member(&entry, "symbolMaster"));
-            if (!master || !master->IsObject() || YLHostJsonRead::string(master, "_class") != QLatin1String("symbolMaster")) {
+            if (!master || !master->IsObject() ||
+                YLHostJsonRead::string(master, "_class") != QLatin1String("symbolMaster")) {
                 warnings.append(QStringLiteral("A library symbol without a master was skipped."));
                 continue;
             }
@@ -334,14 +387,17 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archi
     for (const QString& unknown : std::as_const(context.unknownClasses))
         warnings.append(QStringLiteral("Layers of the unknown class \"%1\" are kept as they are.").arg(unknown));
     if (context.unreadableTexts > 0)
-        warnings.append(QStringLiteral("%1 text layer(s) were saved by a host from 43 to 50 in a form this host cannot read; they show no text. "
+        warnings.append(QStringLiteral("%1 text layer(s) were saved by a host from 43 to 50 in a form this host cannot "
+                                       "read; they show no text. "
                                        "Open and save the document in a newer host to convert them.")
                             .arg(context.unreadableTexts));
 
     for (const YLHostZipArchive::Entry& entry : archive.entries()) {
-        if (consumed.contains(entry.name)) continue;
+        if (consumed.contains(entry.name))
+            continue;
         if (!YLHostSafeName::isSafeEntryPath(entry.name)) {
-            warnings.append(QStringLiteral("The entry \"%1\" has an unsafe name and is left out when saving.").arg(entry.name));
+            warnings.append(
+                QStringLiteral("The entry \"%1\" has an unsafe name and is left out when saving.").arg(entry.name));
             continue;
         }
         consumed.insert(entry.name);

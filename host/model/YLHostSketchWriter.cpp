@@ -17,7 +17,8 @@ namespace {
 
 bool fail(QString* error, const QString& message)
 {
-    if (error) *error = message;
+    if (error)
+        *error = message;
     return false;
 }
 
@@ -40,7 +41,9 @@ bool YLHostSketchWriter::write(YLHostDocumentStorage& storage, const QString& pa
         YLHostReadError readError;
         const bool opened = storage.sourceBytes.isEmpty() ? source.openFile(storage.sourcePath, options, &readError)
                                                           : source.openBytes(storage.sourceBytes, options, &readError);
-        if (!opened) return fail(error, QStringLiteral("The images of the document cannot be read again: %1").arg(readError.message));
+        if (!opened)
+            return fail(error,
+                        QStringLiteral("The images of the document cannot be read again: %1").arg(readError.message));
     }
 
     int code = 0;
@@ -58,9 +61,11 @@ bool YLHostSketchWriter::write(YLHostDocumentStorage& storage, const QString& pa
     auto addJson = [&](const QString& name, const YLHostJson& json) {
         rapidjson::StringBuffer& buffer = buffers.emplace_back();
         rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        if (!json.Accept(writer)) return fail(error, QStringLiteral("\"%1\" cannot be written.").arg(name));
+        if (!json.Accept(writer))
+            return fail(error, QStringLiteral("\"%1\" cannot be written.").arg(name));
         zip_source_t* data = zip_source_buffer(target, buffer.GetString(), buffer.GetSize(), 0);
-        if (!data) return fail(error, zipErrorText(target));
+        if (!data)
+            return fail(error, zipErrorText(target));
         if (zip_file_add(target, name.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
             zip_source_free(data);
             return fail(error, QStringLiteral("\"%1\" cannot be added: %2").arg(name, zipErrorText(target)));
@@ -68,20 +73,26 @@ bool YLHostSketchWriter::write(YLHostDocumentStorage& storage, const QString& pa
         return true;
     };
 
-    bool ok = addJson(QStringLiteral("document.json"), storage.document) && addJson(QStringLiteral("meta.json"), storage.meta);
-    if (ok && storage.hasUser) ok = addJson(QStringLiteral("user.json"), storage.user);
+    bool ok = addJson(QStringLiteral("document.json"), storage.document) &&
+              addJson(QStringLiteral("meta.json"), storage.meta);
+    if (ok && storage.hasUser)
+        ok = addJson(QStringLiteral("user.json"), storage.user);
     for (const YLHostDocumentStorage::Page& page : storage.pages) {
-        if (!ok) break;
+        if (!ok)
+            break;
         ok = addJson(page.entryName, *page.json);
     }
     for (const QString& name : std::as_const(storage.otherEntries)) {
-        if (!ok) break;
+        if (!ok)
+            break;
         const YLHostZipArchive::Entry* entry = source.find(name);
-        if (!entry) continue;
+        if (!entry)
+            continue;
         // Copied as stored, without inflating and deflating again.
         zip_source_t* data = zip_source_zip(target, source.handle(), entry->index, 0, 0, -1);
         if (!data || zip_file_add(target, name.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-            if (data) zip_source_free(data);
+            if (data)
+                zip_source_free(data);
             ok = fail(error, QStringLiteral("\"%1\" cannot be copied: %2").arg(name, zipErrorText(target)));
         }
     }

@@ -31,8 +31,7 @@ constexpr int kMaxNesting = 32;
 class DerivedIDs
 {
 public:
-    explicit DerivedIDs(const QString& instanceID)
-        : m_prefix(kDetachNamespace.toRfc4122() + instanceID.toUtf8() + ':')
+    explicit DerivedIDs(const QString& instanceID) : m_prefix(kDetachNamespace.toRfc4122() + instanceID.toUtf8() + ':')
     {
     }
 
@@ -49,17 +48,15 @@ public:
         static const char hex[] = "0123456789ABCDEF";
         char* at = m_text;
         for (int i = 0; i < 16; ++i) {
-            if (i == 4 || i == 6 || i == 8 || i == 10) *at++ = '-';
+            if (i == 4 || i == 6 || i == 8 || i == 10)
+                *at++ = '-';
             *at++ = hex[bytes[i] >> 4];
             *at++ = hex[bytes[i] & 0xF];
         }
         return m_text;
     }
 
-    QString deriveText(const QString& original)
-    {
-        return QString::fromLatin1(derive(original.toUtf8()), 36);
-    }
+    QString deriveText(const QString& original) { return QString::fromLatin1(derive(original.toUtf8()), 36); }
 
 private:
     QByteArray m_prefix;
@@ -67,9 +64,15 @@ private:
     char m_text[36];
 };
 
-QString derivedID(const QString& instanceID, const QString& originalID) { return DerivedIDs(instanceID).deriveText(originalID); }
+QString derivedID(const QString& instanceID, const QString& originalID)
+{
+    return DerivedIDs(instanceID).deriveText(originalID);
+}
 
-YLHostJson* mutableMember(YLHostJson* object, const char* key) { return const_cast<YLHostJson*>(YLHostJsonRead::member(object, key)); }
+YLHostJson* mutableMember(YLHostJson* object, const char* key)
+{
+    return const_cast<YLHostJson*>(YLHostJsonRead::member(object, key));
+}
 
 YLHostJson stringValue(const QString& text, YLHostJsonAllocator& allocator)
 {
@@ -79,35 +82,75 @@ YLHostJson stringValue(const QString& text, YLHostJsonAllocator& allocator)
 
 // Passes a value's events on to a document, with every string shared rather than copied. With ids
 // given, every "do_objectID" string becomes its derived id on the way, saving a second walk of the copy.
-template <typename Handler>
-struct SharingStrings
+template <typename Handler> struct SharingStrings
 {
     Handler& target;
     DerivedIDs* ids = nullptr;
     bool idNext = false;
 
-    bool Null() { idNext = false; return target.Null(); }
-    bool Bool(bool value) { idNext = false; return target.Bool(value); }
-    bool Int(int value) { idNext = false; return target.Int(value); }
-    bool Uint(unsigned value) { idNext = false; return target.Uint(value); }
-    bool Int64(int64_t value) { idNext = false; return target.Int64(value); }
-    bool Uint64(uint64_t value) { idNext = false; return target.Uint64(value); }
-    bool Double(double value) { idNext = false; return target.Double(value); }
-    bool RawNumber(const char* text, rapidjson::SizeType length, bool) { idNext = false; return target.RawNumber(text, length, false); }
+    bool Null()
+    {
+        idNext = false;
+        return target.Null();
+    }
+    bool Bool(bool value)
+    {
+        idNext = false;
+        return target.Bool(value);
+    }
+    bool Int(int value)
+    {
+        idNext = false;
+        return target.Int(value);
+    }
+    bool Uint(unsigned value)
+    {
+        idNext = false;
+        return target.Uint(value);
+    }
+    bool Int64(int64_t value)
+    {
+        idNext = false;
+        return target.Int64(value);
+    }
+    bool Uint64(uint64_t value)
+    {
+        idNext = false;
+        return target.Uint64(value);
+    }
+    bool Double(double value)
+    {
+        idNext = false;
+        return target.Double(value);
+    }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool)
+    {
+        idNext = false;
+        return target.RawNumber(text, length, false);
+    }
     bool String(const char* text, rapidjson::SizeType length, bool)
     {
-        if (!idNext) return target.String(text, length, false);
+        if (!idNext)
+            return target.String(text, length, false);
         idNext = false;
         return target.String(ids->derive(QByteArrayView(text, length)), 36, true);
     }
-    bool StartObject() { idNext = false; return target.StartObject(); }
+    bool StartObject()
+    {
+        idNext = false;
+        return target.StartObject();
+    }
     bool Key(const char* text, rapidjson::SizeType length, bool)
     {
         idNext = ids && length == 11 && std::memcmp(text, "do_objectID", 11) == 0;
         return target.Key(text, length, false);
     }
     bool EndObject(rapidjson::SizeType count) { return target.EndObject(count); }
-    bool StartArray() { idNext = false; return target.StartArray(); }
+    bool StartArray()
+    {
+        idNext = false;
+        return target.StartArray();
+    }
     bool EndArray(rapidjson::SizeType count) { return target.EndArray(count); }
 };
 
@@ -117,8 +160,10 @@ struct SharingStrings
 YLHostJson sharedCopy(const YLHostJson& source, YLHostJsonAllocator& allocator, DerivedIDs* ids = nullptr)
 {
     // Most of an instance's own members are plain values: no document (and its stack) for those.
-    if (source.IsString()) return YLHostJson(rapidjson::StringRef(source.GetString(), source.GetStringLength()));
-    if (!source.IsObject() && !source.IsArray()) return YLHostJson(source, allocator);
+    if (source.IsString())
+        return YLHostJson(rapidjson::StringRef(source.GetString(), source.GetStringLength()));
+    if (!source.IsObject() && !source.IsArray())
+        return YLHostJson(source, allocator);
     YLHostJsonDocument copy(&allocator);
     auto generate = [&source, ids](auto& handler) {
         SharingStrings<std::remove_reference_t<decltype(handler)>> sharing{handler, ids};
@@ -142,7 +187,8 @@ struct Axis
 // A child's position and length on one axis when its parent's length changes from oldLength to newLength.
 std::pair<double, double> resizeOnAxis(double position, double length, double oldLength, double newLength, Axis axis)
 {
-    if (oldLength <= 0 || oldLength == newLength) return {position, length};
+    if (oldLength <= 0 || oldLength == newLength)
+        return {position, length};
     const double endMargin = oldLength - position - length;
     double newPosition = position;
     double newSize = length;
@@ -154,14 +200,17 @@ std::pair<double, double> resizeOnAxis(double position, double length, double ol
         newPosition = newLength - endMargin - length;
     } else if (axis.pinStart) {
         const double room = oldLength - position;
-        if (room > 0) newSize = length * (newLength - position) / room;
+        if (room > 0)
+            newSize = length * (newLength - position) / room;
     } else if (axis.pinEnd) {
         const double room = oldLength - endMargin;
-        if (room > 0) newSize = length * (newLength - endMargin) / room;
+        if (room > 0)
+            newSize = length * (newLength - endMargin) / room;
         newPosition = newLength - endMargin - newSize;
     } else if (axis.pinSize) {
         const double room = oldLength - length;
-        if (room != 0) newPosition = position * (newLength - length) / room;
+        if (room != 0)
+            newPosition = position * (newLength - length) / room;
     } else {
         const double scale = newLength / oldLength;
         newPosition = position * scale;
@@ -173,7 +222,8 @@ std::pair<double, double> resizeOnAxis(double position, double length, double ol
 // Fits the children of a container that went from oldSize to newSize, and their children in turn.
 void resizeChildren(MSLayerGroup& group, QSizeF oldSize, QSizeF newSize)
 {
-    if (oldSize == newSize) return;
+    if (oldSize == newSize)
+        return;
     for (const MSLayerPtr& child : group.layers()) {
         const int constraint = child->resizingConstraint();
         const QRectF frame = child->frame().rect();
@@ -182,9 +232,11 @@ void resizeChildren(MSLayerGroup& group, QSizeF oldSize, QSizeF newSize)
         const auto [y, height] = resizeOnAxis(frame.y(), frame.height(), oldSize.height(), newSize.height(),
                                               {!(constraint & 32), !(constraint & 16), !(constraint & 8)});
         const QRectF resized(x, y, width, height);
-        if (resized == frame) continue;
+        if (resized == frame)
+            continue;
         child->setFrame(resized);
-        if (auto* childGroup = dynamic_cast<MSLayerGroup*>(child.get())) resizeChildren(*childGroup, frame.size(), resized.size());
+        if (auto* childGroup = dynamic_cast<MSLayerGroup*>(child.get()))
+            resizeChildren(*childGroup, frame.size(), resized.size());
     }
 }
 
@@ -199,12 +251,14 @@ QList<Override> overridesOf(const MSSymbolInstance& instance)
 {
     QList<Override> overrides;
     const auto* list = YLHostJsonRead::member(YLHostLayerFactory::jsonOf(instance), "overrideValues");
-    if (!list || !list->IsArray()) return overrides;
+    if (!list || !list->IsArray())
+        return overrides;
     for (const YLHostJson& entry : list->GetArray()) {
         const QString name = YLHostJsonRead::string(&entry, "overrideName");
         const qsizetype separator = name.indexOf(u'_');
         const YLHostJson* value = YLHostJsonRead::member(&entry, "value");
-        if (separator <= 0 || !value) continue;
+        if (separator <= 0 || !value)
+            continue;
         overrides.append({name.left(separator).split(u'/'), name.mid(separator + 1), value});
     }
     return overrides;
@@ -235,18 +289,25 @@ void passOverrideDown(MSLayer& nested, const Override& override, DerivedIDs& ids
 }
 
 // Sets the colour of the n-th fill or border ("fill-0", "border-1").
-void setPartColor(MSLayer& layer, const QString& part, const YLHostJson& color, DerivedIDs& ids, YLHostJsonAllocator& allocator)
+void setPartColor(MSLayer& layer, const QString& part, const YLHostJson& color, DerivedIDs& ids,
+                  YLHostJsonAllocator& allocator)
 {
     const qsizetype dash = part.lastIndexOf(u'-');
     bool numbered = false;
     const int index = part.mid(dash + 1).toInt(&numbered);
-    const char* listName = part.startsWith(QLatin1String("fill")) ? "fills" : part.startsWith(QLatin1String("border")) ? "borders" : nullptr;
-    YLHostJson* list = listName ? mutableMember(mutableMember(YLHostLayerFactory::jsonOf(layer), "style"), listName) : nullptr;
-    if (!numbered || !list || !list->IsArray() || index < 0 || rapidjson::SizeType(index) >= list->Size() || !color.IsObject()) return;
+    const char* listName = part.startsWith(QLatin1String("fill"))     ? "fills"
+                           : part.startsWith(QLatin1String("border")) ? "borders"
+                                                                      : nullptr;
+    YLHostJson* list =
+        listName ? mutableMember(mutableMember(YLHostLayerFactory::jsonOf(layer), "style"), listName) : nullptr;
+    if (!numbered || !list || !list->IsArray() || index < 0 || rapidjson::SizeType(index) >= list->Size() ||
+        !color.IsObject())
+        return;
     YLHostJsonWrite::set(&(*list)[rapidjson::SizeType(index)], "color", sharedCopy(color, allocator, &ids), allocator);
 }
 
-void applyOverride(MSLayer& target, const Override& override, MSDocumentData* document, DerivedIDs& ids, YLHostJsonAllocator& allocator)
+void applyOverride(MSLayer& target, const Override& override, MSDocumentData* document, DerivedIDs& ids,
+                   YLHostJsonAllocator& allocator)
 {
     YLHostJson* json = YLHostLayerFactory::jsonOf(target);
     const YLHostJson& value = *override.value;
@@ -256,19 +317,27 @@ void applyOverride(MSLayer& target, const Override& override, MSDocumentData* do
             text->setStringValue(QString::fromUtf8(value.GetString(), int(value.GetStringLength())));
     } else if (property == QLatin1String("symbolID")) {
         // An empty symbol id hides the nested instance; the detached copy leaves it out.
-        if (!dynamic_cast<MSSymbolInstance*>(&target) || !value.IsString()) return;
-        if (value.GetStringLength() == 0) target.removeFromParent();
-        else YLHostJsonWrite::set(json, "symbolID", YLHostJson(value, allocator), allocator);
+        if (!dynamic_cast<MSSymbolInstance*>(&target) || !value.IsString())
+            return;
+        if (value.GetStringLength() == 0)
+            target.removeFromParent();
+        else
+            YLHostJsonWrite::set(json, "symbolID", YLHostJson(value, allocator), allocator);
     } else if (property == QLatin1String("layerStyle") || property == QLatin1String("textStyle")) {
-        if (!value.IsString() || !document) return;
+        if (!value.IsString() || !document)
+            return;
         const QString id = QString::fromUtf8(value.GetString(), int(value.GetStringLength()));
-        const std::optional<MSSharedStyle> style = property == QLatin1String("layerStyle") ? document->layerStyleWithID(id) : document->textStyleWithID(id);
-        const YLHostJson* styleValue = style ? YLHostJsonRead::member(YLHostLayerFactory::jsonOf(*style), "value") : nullptr;
-        if (!styleValue || !styleValue->IsObject()) return;
+        const std::optional<MSSharedStyle> style =
+            property == QLatin1String("layerStyle") ? document->layerStyleWithID(id) : document->textStyleWithID(id);
+        const YLHostJson* styleValue =
+            style ? YLHostJsonRead::member(YLHostLayerFactory::jsonOf(*style), "value") : nullptr;
+        if (!styleValue || !styleValue->IsObject())
+            return;
         YLHostJsonWrite::set(json, "style", sharedCopy(*styleValue, allocator, &ids), allocator);
         YLHostJsonWrite::setString(json, "sharedStyleID", id, allocator);
     } else if (property == QLatin1String("image")) {
-        if (target.className() != QLatin1String("MSBitmapLayer") || !value.IsObject()) return;
+        if (target.className() != QLatin1String("MSBitmapLayer") || !value.IsObject())
+            return;
         YLHostJsonWrite::set(json, "image", sharedCopy(value, allocator, &ids), allocator);
     } else if (property.startsWith(QLatin1String("color:"))) {
         setPartColor(target, property.mid(6), value, ids, allocator);
@@ -282,25 +351,31 @@ QHash<QString, MSLayerPtr> layersByID(const MSLayerGroup& group)
     QHash<QString, MSLayerPtr> byID;
     for (const MSLayerPtr& layer : group.allDescendants()) {
         const QString id = layer->objectID();
-        if (!id.isEmpty() && !byID.contains(id)) byID.insert(id, layer);
+        if (!id.isEmpty() && !byID.contains(id))
+            byID.insert(id, layer);
     }
     return byID;
 }
 
 // The group's JSON: the instance's own values (name, frame, style, flags, export options) with the
 // master's layers in place of the symbol reference, every id already derived.
-YLHostJson* groupJson(const MSSymbolInstance& instance, const MSSymbolMaster& master, DerivedIDs& ids, YLHostJsonAllocator& allocator)
+YLHostJson* groupJson(const MSSymbolInstance& instance, const MSSymbolMaster& master, DerivedIDs& ids,
+                      YLHostJsonAllocator& allocator)
 {
-    static constexpr std::string_view kInstanceOnly[] = {"_class", "do_objectID", "symbolID", "overrideValues", "scale", "horizontalSpacing",
-                                                         "verticalSpacing", "preservesSpaceWhenHidden", "layers"};
+    static constexpr std::string_view kInstanceOnly[] = {
+        "_class", "do_objectID",       "symbolID",        "overrideValues",
+        "scale",  "horizontalSpacing", "verticalSpacing", "preservesSpaceWhenHidden",
+        "layers"};
     const YLHostJson* source = YLHostLayerFactory::jsonOf(instance);
     auto* group = new (allocator.Malloc(sizeof(YLHostJson))) YLHostJson(rapidjson::kObjectType);
     group->AddMember("_class", "group", allocator);
     group->AddMember("do_objectID", stringValue(ids.deriveText(QStringLiteral("group")), allocator), allocator);
     for (const auto& member : source->GetObject()) {
         const std::string_view name(member.name.GetString(), member.name.GetStringLength());
-        const bool skipped = std::find(std::begin(kInstanceOnly), std::end(kInstanceOnly), name) != std::end(kInstanceOnly);
-        if (skipped) continue;
+        const bool skipped =
+            std::find(std::begin(kInstanceOnly), std::end(kInstanceOnly), name) != std::end(kInstanceOnly);
+        if (skipped)
+            continue;
         group->AddMember(YLHostJson(rapidjson::StringRef(member.name.GetString(), member.name.GetStringLength())),
                          sharedCopy(member.value, allocator, &ids), allocator);
     }
@@ -308,7 +383,8 @@ YLHostJson* groupJson(const MSSymbolInstance& instance, const MSSymbolMaster& ma
     if (const YLHostJson* layout = YLHostJsonRead::member(YLHostLayerFactory::jsonOf(master), "groupLayout"))
         YLHostJsonWrite::set(group, "groupLayout", sharedCopy(*layout, allocator, &ids), allocator);
     YLHostJson layers(rapidjson::kArrayType);
-    if (const YLHostJson* masterLayers = YLHostJsonRead::member(YLHostLayerFactory::jsonOf(master), "layers"); masterLayers && masterLayers->IsArray())
+    if (const YLHostJson* masterLayers = YLHostJsonRead::member(YLHostLayerFactory::jsonOf(master), "layers");
+        masterLayers && masterLayers->IsArray())
         layers = sharedCopy(*masterLayers, allocator, &ids);
     group->AddMember("layers", layers, allocator);
     return group;
@@ -320,24 +396,29 @@ std::shared_ptr<MSLayerGroup> buildGroup(const MSSymbolInstance& instance)
 {
     const std::shared_ptr<MSSymbolMaster> master = instance.symbolMaster();
     const auto& storage = YLHostLayerFactory::storageOf(instance);
-    if (!master || !storage) return nullptr;
+    if (!master || !storage)
+        return nullptr;
     YLHostJsonAllocator& allocator = storage->allocator();
     MSDocumentData* document = instance.documentData();
 
     YLHostLayerFactory::Context context;
     context.canvasFrames = storage->canvasFrames;
     DerivedIDs ids(instance.objectID());
-    auto group = std::dynamic_pointer_cast<MSLayerGroup>(YLHostLayerFactory::wrap(storage, groupJson(instance, *master, ids, allocator), context));
-    if (!group) return nullptr;
+    auto group = std::dynamic_pointer_cast<MSLayerGroup>(
+        YLHostLayerFactory::wrap(storage, groupJson(instance, *master, ids, allocator), context));
+    if (!group)
+        return nullptr;
 
     // Overrides name the master's layers by their own ids; the copy already has the derived ones.
     const QList<Override> overrides = overridesOf(instance);
     const QHash<QString, MSLayerPtr> byID = overrides.isEmpty() ? QHash<QString, MSLayerPtr>() : layersByID(*group);
     for (const Override& override : overrides) {
         const MSLayerPtr target = byID.value(ids.deriveText(override.path.first()));
-        if (!target) continue;
+        if (!target)
+            continue;
         if (override.path.size() > 1) {
-            if (dynamic_cast<MSSymbolInstance*>(target.get())) passOverrideDown(*target, override, ids, allocator);
+            if (dynamic_cast<MSSymbolInstance*>(target.get()))
+                passOverrideDown(*target, override, ids, allocator);
         } else {
             applyOverride(*target, override, document, ids, allocator);
         }
@@ -346,12 +427,16 @@ std::shared_ptr<MSLayerGroup> buildGroup(const MSSymbolInstance& instance)
     return group;
 }
 
-std::shared_ptr<MSLayerGroup> detachAtDepth(MSSymbolInstance& instance, bool recursively, int depth, std::shared_ptr<MSLayerGroup> group)
+std::shared_ptr<MSLayerGroup> detachAtDepth(MSSymbolInstance& instance, bool recursively, int depth,
+                                            std::shared_ptr<MSLayerGroup> group)
 {
     MSLayerGroup* parent = instance.parentGroup();
-    if (!parent || depth > kMaxNesting) return nullptr;
-    if (!group) group = buildGroup(instance);
-    if (!group) return nullptr;
+    if (!parent || depth > kMaxNesting)
+        return nullptr;
+    if (!group)
+        group = buildGroup(instance);
+    if (!group)
+        return nullptr;
 
     const int index = instance.indexInParent();
     // The caller's pointer keeps the instance alive while it leaves the group.
@@ -361,7 +446,8 @@ std::shared_ptr<MSLayerGroup> detachAtDepth(MSSymbolInstance& instance, bool rec
 
     if (recursively) {
         for (const MSLayerPtr& layer : group->allDescendants()) {
-            if (auto* nested = dynamic_cast<MSSymbolInstance*>(layer.get())) detachAtDepth(*nested, true, depth + 1, nullptr);
+            if (auto* nested = dynamic_cast<MSSymbolInstance*>(layer.get()))
+                detachAtDepth(*nested, true, depth + 1, nullptr);
         }
     }
     return group;
@@ -372,22 +458,24 @@ std::shared_ptr<MSLayerGroup> detachAtDepth(MSSymbolInstance& instance, bool rec
 std::shared_ptr<MSLayerGroup> YLHostSymbolDetacher::prepare(const MSSymbolInstance& instance)
 {
     const auto& storage = YLHostLayerFactory::storageOf(instance);
-    if (!storage) return nullptr;
+    if (!storage)
+        return nullptr;
     YLHostThreadEdits edits(*storage);
     std::shared_ptr<MSLayerGroup> group = buildGroup(instance);
     // Read as if it stood in the instance's place (positions, page), though no group holds it yet.
-    if (group) YLHostLayerFactory::setParent(*group, instance.parentGroup());
+    if (group)
+        YLHostLayerFactory::setParent(*group, instance.parentGroup());
     return group;
 }
 
-std::shared_ptr<MSLayerGroup> YLHostSymbolDetacher::detach(MSSymbolInstance& instance, bool recursively, std::shared_ptr<MSLayerGroup> prepared)
+std::shared_ptr<MSLayerGroup> YLHostSymbolDetacher::detach(MSSymbolInstance& instance, bool recursively,
+                                                           std::shared_ptr<MSLayerGroup> prepared)
 {
     // A prepared group is only used while it still stands for the instance: held by no group, of the
     // same storage, and made from this instance (its id derives from the instance's).
-    if (prepared
-        && ((prepared->parentGroup() && prepared->indexInParent() >= 0)
-            || YLHostLayerFactory::storageOf(*prepared) != YLHostLayerFactory::storageOf(instance)
-            || prepared->objectID() != derivedID(instance.objectID(), QStringLiteral("group"))))
+    if (prepared && ((prepared->parentGroup() && prepared->indexInParent() >= 0) ||
+                     YLHostLayerFactory::storageOf(*prepared) != YLHostLayerFactory::storageOf(instance) ||
+                     prepared->objectID() != derivedID(instance.objectID(), QStringLiteral("group"))))
         prepared = nullptr;
     return detachAtDepth(instance, recursively, 0, std::move(prepared));
 }

@@ -15,7 +15,8 @@ public:
     // instances (carrying the overrides meant for them) unless recursively is set. nullptr, and nothing
     // changed, when the master is missing or the instance is in no group.
     // `prepared`, when given, is the group prepare() built for this instance.
-    static std::shared_ptr<MSLayerGroup> detach(MSSymbolInstance& instance, bool recursively, std::shared_ptr<MSLayerGroup> prepared = nullptr);
+    static std::shared_ptr<MSLayerGroup> detach(MSSymbolInstance& instance, bool recursively,
+                                                std::shared_ptr<MSLayerGroup> prepared = nullptr);
     // Builds the group detach() would put in the instance's place without changing the document, so
     // any thread may do it while the main thread changes other layers. Its values come from the
     // calling thread's own pool of the document. Until it is swapped in, the group reads as if it stood in

@@ -20,9 +20,9 @@ public:
     {
         QString name;
         quint64 index = 0;
-        quint64 size = 0;           // declared uncompressed size
+        quint64 size = 0; // declared uncompressed size
         quint64 compressedSize = 0;
-        quint16 method = 0;         // 0 stored, 8 deflated
+        quint16 method = 0; // 0 stored, 8 deflated
         quint32 crc = 0;
         bool encrypted = false;
     };

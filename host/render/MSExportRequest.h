@@ -17,13 +17,14 @@ class MSExportRequest : public MSModelObject
 public:
     // What is drawn inside the rectangle.
     enum class Content {
-        Layer,     // the layer alone (with its own background when it is an artboard or frame)
-        Slice,     // what lies under a slice: its artboard, its group's contents, or the page
-        Page,      // every layer of a page, artboards as the canvas shows them
+        Layer, // the layer alone (with its own background when it is an artboard or frame)
+        Slice, // what lies under a slice: its artboard, its group's contents, or the page
+        Page,  // every layer of a page, artboards as the canvas shows them
     };
 
     MSExportRequest() = default;
-    MSExportRequest(std::shared_ptr<MSLayer> layer, Content content, const QRectF& rect, double scale, const QString& format);
+    MSExportRequest(std::shared_ptr<MSLayer> layer, Content content, const QRectF& rect, double scale,
+                    const QString& format);
 
     QString className() const override { return QStringLiteral("MSExportRequest"); }
 

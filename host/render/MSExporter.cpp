@@ -20,7 +20,8 @@ constexpr double kPixelTolerance = 1e-3;
 
 MSPage* pageOf(const MSLayer& layer)
 {
-    if (auto* page = dynamic_cast<const MSPage*>(&layer)) return const_cast<MSPage*>(page);
+    if (auto* page = dynamic_cast<const MSPage*>(&layer))
+        return const_cast<MSPage*>(page);
     return layer.parentPage();
 }
 
@@ -28,27 +29,32 @@ MSPage* pageOf(const MSLayer& layer)
 
 MSExporter::MSExporter(MSExportRequest request) : m_request(std::move(request)) {}
 
-std::unique_ptr<MSExporter> MSExporter::exporterForRequest(const MSExportRequest& request, const QColorSpace&, const QString&)
+std::unique_ptr<MSExporter> MSExporter::exporterForRequest(const MSExportRequest& request, const QColorSpace&,
+                                                           const QString&)
 {
     return std::make_unique<MSExporter>(request);
 }
 
-std::unique_ptr<MSExporter> MSExporter::exporterForRequest(const MSExportRequest& request, const YLHostColorSpace& colorSpace, const QString& driver)
+std::unique_ptr<MSExporter> MSExporter::exporterForRequest(const MSExportRequest& request,
+                                                           const YLHostColorSpace& colorSpace, const QString& driver)
 {
     return exporterForRequest(request, colorSpace.CGColorSpace(), driver);
 }
 
 QRect MSExporter::pixelRect(const QRectF& rect, double scale)
 {
-    if (!(scale > 0) || !std::isfinite(scale) || !rect.isValid() || rect.isEmpty()) return {};
+    if (!(scale > 0) || !std::isfinite(scale) || !rect.isValid() || rect.isEmpty())
+        return {};
     const double left = std::floor(rect.left() * scale + kPixelTolerance);
     const double top = std::floor(rect.top() * scale + kPixelTolerance);
     const double right = std::ceil(rect.right() * scale - kPixelTolerance);
     const double bottom = std::ceil(rect.bottom() * scale - kPixelTolerance);
-    if (!std::isfinite(left) || !std::isfinite(top) || std::abs(left) > 1e9 || std::abs(top) > 1e9) return {};
+    if (!std::isfinite(left) || !std::isfinite(top) || std::abs(left) > 1e9 || std::abs(top) > 1e9)
+        return {};
     const double width = std::max(1.0, right - left);
     const double height = std::max(1.0, bottom - top);
-    if (width > 1e9 || height > 1e9) return {};
+    if (width > 1e9 || height > 1e9)
+        return {};
     return QRect(int(left), int(top), int(width), int(height));
 }
 
@@ -57,7 +63,8 @@ void MSExporter::draw(QPainter& painter, const QRect& pixels) const
     const std::shared_ptr<MSLayer> layer = m_request.layer();
     const double scale = m_request.scale();
     // Canvas to device: the pixel rectangle's corner is the image's origin.
-    const QTransform canvasToDevice = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(-pixels.left(), -pixels.top());
+    const QTransform canvasToDevice =
+        QTransform::fromScale(scale, scale) * QTransform::fromTranslate(-pixels.left(), -pixels.top());
     YLHostRenderer::Options options;
     options.canvasArtboards = m_request.content() == MSExportRequest::Content::Page;
     YLHostRenderer renderer(options);
@@ -66,7 +73,8 @@ void MSExporter::draw(QPainter& painter, const QRect& pixels) const
     switch (m_request.content()) {
     case MSExportRequest::Content::Page: {
         MSPage* page = pageOf(*layer);
-        if (!page) return;
+        if (!page)
+            return;
         painter.setTransform(canvasToDevice);
         renderer.drawLayers(painter, page->layers());
         break;
@@ -77,7 +85,8 @@ void MSExporter::draw(QPainter& painter, const QRect& pixels) const
             painter.setTransform(canvasToDevice);
             painter.fillRect(m_request.rect(), slice->backgroundColor().toQColor());
         }
-        if (slice->exportOptions().layerOptions() == 2 && slice->parentGroup() && !dynamic_cast<MSPage*>(slice->parentGroup())) {
+        if (slice->exportOptions().layerOptions() == 2 && slice->parentGroup() &&
+            !dynamic_cast<MSPage*>(slice->parentGroup())) {
             // Only the contents of the slice's group.
             painter.setTransform(YLHostRenderer::parentToCanvas(*slice) * canvasToDevice);
             renderer.drawLayers(painter, slice->parentGroup()->layers());
@@ -99,13 +108,18 @@ void MSExporter::draw(QPainter& painter, const QRect& pixels) const
 
 QImage MSExporter::image() const
 {
-    if (!m_request.layer()) throw YLHostException(QStringLiteral("no layer to export"));
+    if (!m_request.layer())
+        throw YLHostException(QStringLiteral("no layer to export"));
     const QRect pixels = pixelRect(m_request.rect(), m_request.scale());
-    if (pixels.isEmpty()) throw YLHostException(QStringLiteral("nothing to export: the layer \"%1\" covers no area").arg(m_request.name()));
+    if (pixels.isEmpty())
+        throw YLHostException(
+            QStringLiteral("nothing to export: the layer \"%1\" covers no area").arg(m_request.name()));
     if (qint64(pixels.width()) * pixels.height() > kMaxPixels)
-        throw YLHostException(QStringLiteral("export of %1 x %2 pixels is too large").arg(pixels.width()).arg(pixels.height()));
+        throw YLHostException(
+            QStringLiteral("export of %1 x %2 pixels is too large").arg(pixels.width()).arg(pixels.height()));
     QImage image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) throw YLHostException(QStringLiteral("no memory for %1 x %2 pixels").arg(pixels.width()).arg(pixels.height()));
+    if (image.isNull())
+        throw YLHostException(QStringLiteral("no memory for %1 x %2 pixels").arg(pixels.width()).arg(pixels.height()));
     image.setDotsPerMeterX(2835);
     image.setDotsPerMeterY(2835);
     const bool opaque = m_request.format() == QLatin1String("jpg") || m_request.format() == QLatin1String("jpeg");
@@ -120,20 +134,26 @@ QByteArray MSExporter::data() const
 {
     const QString format = m_request.format().toLower();
     if (format == QLatin1String("svg")) {
-        if (!m_request.layer()) throw YLHostException(QStringLiteral("no layer to export"));
+        if (!m_request.layer())
+            throw YLHostException(QStringLiteral("no layer to export"));
         const QRect pixels = pixelRect(m_request.rect(), m_request.scale());
-        if (pixels.isEmpty()) throw YLHostException(QStringLiteral("nothing to export: the layer \"%1\" covers no area").arg(m_request.name()));
+        if (pixels.isEmpty())
+            throw YLHostException(
+                QStringLiteral("nothing to export: the layer \"%1\" covers no area").arg(m_request.name()));
         if (qint64(pixels.width()) * pixels.height() > kMaxPixels)
-            throw YLHostException(QStringLiteral("export of %1 x %2 pixels is too large").arg(pixels.width()).arg(pixels.height()));
+            throw YLHostException(
+                QStringLiteral("export of %1 x %2 pixels is too large").arg(pixels.width()).arg(pixels.height()));
         return YLHostSvgWriter::write(pixels.size(), [this, &pixels](QPainter& painter) { draw(painter, pixels); });
     }
     const bool jpeg = format == QLatin1String("jpg") || format == QLatin1String("jpeg");
-    if (!jpeg && format != QLatin1String("png")) throw YLHostException(QStringLiteral("unsupported export format \"%1\"").arg(format));
+    if (!jpeg && format != QLatin1String("png"))
+        throw YLHostException(QStringLiteral("unsupported export format \"%1\"").arg(format));
     const QImage pixels = image();
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, jpeg ? "jpg" : "png");
-    if (jpeg) writer.setQuality(90);
+    if (jpeg)
+        writer.setQuality(90);
     if (!writer.write(jpeg ? pixels.convertToFormat(QImage::Format_RGB32) : pixels))
         throw YLHostException(QStringLiteral("could not encode the image: %1").arg(writer.errorString()));
     return buffer.data();

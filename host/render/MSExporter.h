@@ -24,8 +24,10 @@ class MSExporter : public MSModelObject
 {
 public:
     explicit MSExporter(MSExportRequest request);
-    static std::unique_ptr<MSExporter> exporterForRequest(const MSExportRequest& request, const QColorSpace& colorSpace, const QString& driver);
-    static std::unique_ptr<MSExporter> exporterForRequest(const MSExportRequest& request, const YLHostColorSpace& colorSpace, const QString& driver);
+    static std::unique_ptr<MSExporter> exporterForRequest(const MSExportRequest& request, const QColorSpace& colorSpace,
+                                                          const QString& driver);
+    static std::unique_ptr<MSExporter> exporterForRequest(const MSExportRequest& request,
+                                                          const YLHostColorSpace& colorSpace, const QString& driver);
 
     QString className() const override { return QStringLiteral("MSExporter"); }
 

@@ -14,10 +14,12 @@ QStringList listOption(const QVariant& value)
 {
     QStringList items;
     if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList) {
-        for (const QVariant& item : value.toList()) items.append(item.toString().trimmed());
+        for (const QVariant& item : value.toList())
+            items.append(item.toString().trimmed());
     } else if (value.isValid()) {
         items = value.toString().split(u',', Qt::SkipEmptyParts);
-        for (QString& item : items) item = item.trimmed();
+        for (QString& item : items)
+            item = item.trimmed();
     }
     items.removeAll(QString());
     return items;
@@ -27,7 +29,8 @@ QStringList listOption(const QVariant& value)
 
 MSSelfContainedHighLevelExporter::MSSelfContainedHighLevelExporter(const QVariantMap& options) : m_options(options) {}
 
-std::unique_ptr<MSSelfContainedHighLevelExporter> MSSelfContainedHighLevelExporter::initWithOptions(const QVariantMap& options)
+std::unique_ptr<MSSelfContainedHighLevelExporter>
+MSSelfContainedHighLevelExporter::initWithOptions(const QVariantMap& options)
 {
     return std::make_unique<MSSelfContainedHighLevelExporter>(options);
 }
@@ -35,17 +38,21 @@ std::unique_ptr<MSSelfContainedHighLevelExporter> MSSelfContainedHighLevelExport
 QList<MSExportFormat> MSSelfContainedHighLevelExporter::formatsToExport() const
 {
     QStringList formats = listOption(m_options.value(QStringLiteral("formats")));
-    if (formats.isEmpty()) formats = {QStringLiteral("png")};
+    if (formats.isEmpty())
+        formats = {QStringLiteral("png")};
     QList<double> scales;
     for (const QString& scale : listOption(m_options.value(QStringLiteral("scales")))) {
         bool ok = false;
         const double value = scale.toDouble(&ok);
-        if (ok && value > 0) scales.append(value);
+        if (ok && value > 0)
+            scales.append(value);
     }
-    if (scales.isEmpty()) scales = {1};
+    if (scales.isEmpty())
+        scales = {1};
     QList<MSExportFormat> result;
     for (const QString& format : formats) {
-        for (double scale : scales) result.append(MSExportFormat::formatWithScale(scale, QString(), format.toLower()));
+        for (double scale : scales)
+            result.append(MSExportFormat::formatWithScale(scale, QString(), format.toLower()));
     }
     return result;
 }
@@ -53,14 +60,17 @@ QList<MSExportFormat> MSSelfContainedHighLevelExporter::formatsToExport() const
 bool MSSelfContainedHighLevelExporter::isArtboardLike(const MSLayer& layer)
 {
     auto* group = dynamic_cast<const MSLayerGroup*>(&layer);
-    return group && !dynamic_cast<const MSPage*>(group) && (group->isCanvasFrame() || dynamic_cast<const MSSymbolMaster*>(group));
+    return group && !dynamic_cast<const MSPage*>(group) &&
+           (group->isCanvasFrame() || dynamic_cast<const MSSymbolMaster*>(group));
 }
 
 QRectF MSSelfContainedHighLevelExporter::rectForLayer(const MSLayer& layer)
 {
-    if (auto* page = dynamic_cast<const MSPage*>(&layer)) return MSSelfContainedHighLevelExporter().rectToExportForPage(*page);
+    if (auto* page = dynamic_cast<const MSPage*>(&layer))
+        return MSSelfContainedHighLevelExporter().rectToExportForPage(*page);
     if (isArtboardLike(layer) || dynamic_cast<const MSSliceLayer*>(&layer))
-        return YLHostRenderer::parentToCanvas(layer).mapRect(YLHostRenderer::localToParent(layer).mapRect(QRectF(QPointF(0, 0), layer.frame().rect().size())));
+        return YLHostRenderer::parentToCanvas(layer).mapRect(
+            YLHostRenderer::localToParent(layer).mapRect(QRectF(QPointF(0, 0), layer.frame().rect().size())));
     YLHostRenderer renderer;
     return renderer.absoluteInfluenceRect(layer);
 }
@@ -70,19 +80,24 @@ QRectF MSSelfContainedHighLevelExporter::rectToExportForPage(const MSPage& page)
     YLHostRenderer renderer;
     QRectF united;
     for (const MSLayerPtr& layer : page.layers()) {
-        if (!layer->isVisible() || dynamic_cast<const MSSliceLayer*>(layer.get()) || layer->className() == QLatin1String("MSHotspotLayer")) continue;
+        if (!layer->isVisible() || dynamic_cast<const MSSliceLayer*>(layer.get()) ||
+            layer->className() == QLatin1String("MSHotspotLayer"))
+            continue;
         const QRectF rect = renderer.influenceRectInParent(*layer);
-        if (rect.isEmpty()) continue;
+        if (rect.isEmpty())
+            continue;
         united = united.isNull() ? rect : united.united(rect);
     }
     return united;
 }
 
-QList<MSExportRequest> MSSelfContainedHighLevelExporter::exportRequestsForLayer(const std::shared_ptr<MSLayer>& layer,
-                                                                                const std::optional<QRectF>& rect,
-                                                                                const QList<MSExportFormat>& formats) const
+QList<MSExportRequest>
+MSSelfContainedHighLevelExporter::exportRequestsForLayer(const std::shared_ptr<MSLayer>& layer,
+                                                         const std::optional<QRectF>& rect,
+                                                         const QList<MSExportFormat>& formats) const
 {
-    if (!layer) throw YLHostException(QStringLiteral("no layer to export"));
+    if (!layer)
+        throw YLHostException(QStringLiteral("no layer to export"));
     MSExportRequest::Content content = MSExportRequest::Content::Layer;
     if (dynamic_cast<const MSPage*>(layer.get()))
         content = MSExportRequest::Content::Page;
@@ -90,6 +105,7 @@ QList<MSExportRequest> MSSelfContainedHighLevelExporter::exportRequestsForLayer(
         content = MSExportRequest::Content::Slice;
     const QRectF area = rect ? *rect : rectForLayer(*layer);
     QList<MSExportRequest> requests;
-    for (const MSExportFormat& format : formats) requests.append(MSExportRequest(layer, content, area, format.scale(), format.fileFormat()));
+    for (const MSExportFormat& format : formats)
+        requests.append(MSExportRequest(layer, content, area, format.scale(), format.fileFormat()));
     return requests;
 }

@@ -35,7 +35,8 @@ public:
     QList<MSExportFormat> formatsToExport() const;
     QRectF rectToExportForPage(const MSPage& page) const;
     // One request per format. Throws YLHostException without a layer.
-    QList<MSExportRequest> exportRequestsForLayer(const std::shared_ptr<MSLayer>& layer, const std::optional<QRectF>& rect,
+    QList<MSExportRequest> exportRequestsForLayer(const std::shared_ptr<MSLayer>& layer,
+                                                  const std::optional<QRectF>& rect,
                                                   const QList<MSExportFormat>& formats) const;
     // What renders the requests (there is one driver: QPainter).
     QString driver() const { return QStringLiteral("QPainter"); }

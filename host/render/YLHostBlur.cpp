@@ -10,7 +10,8 @@ namespace {
 void boxLine(const quint32* in, quint32* out, int count, int stride, int radius)
 {
     if (radius <= 0 || count <= 0) {
-        for (int i = 0; i < count; ++i) out[i * stride] = in[i * stride];
+        for (int i = 0; i < count; ++i)
+            out[i * stride] = in[i * stride];
         return;
     }
     const int window = radius * 2 + 1;
@@ -22,7 +23,8 @@ void boxLine(const quint32* in, quint32* out, int count, int stride, int radius)
         sum[3] += sign * int(pixel >> 24);
     };
     auto at = [&](int index) -> quint32 { return (index < 0 || index >= count) ? 0u : in[index * stride]; };
-    for (int i = -radius; i <= radius; ++i) add(at(i), 1);
+    for (int i = -radius; i <= radius; ++i)
+        add(at(i), 1);
     for (int i = 0; i < count; ++i) {
         const quint32 b = (sum[0] + window / 2) / window;
         const quint32 g = (sum[1] + window / 2) / window;
@@ -39,11 +41,13 @@ std::vector<int> boxRadii(double sigma)
 {
     const double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
     int lower = int(std::floor(ideal));
-    if (lower % 2 == 0) --lower;
+    if (lower % 2 == 0)
+        --lower;
     const int upper = lower + 2;
     const double m = std::round((12 * sigma * sigma - 3 * lower * lower - 12 * lower - 9) / (-4.0 * lower - 4));
     std::vector<int> radii;
-    for (int i = 0; i < 3; ++i) radii.push_back(((i < m ? lower : upper) - 1) / 2);
+    for (int i = 0; i < 3; ++i)
+        radii.push_back(((i < m ? lower : upper) - 1) / 2);
     return radii;
 }
 
@@ -53,8 +57,10 @@ namespace YLHostBlur {
 
 void gaussian(QImage& image, double sigma)
 {
-    if (sigma < 0.3 || image.isNull()) return;
-    if (image.format() != QImage::Format_ARGB32_Premultiplied) image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (sigma < 0.3 || image.isNull())
+        return;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int width = image.width();
     const int height = image.height();
     const int stride = int(image.bytesPerLine() / 4);
@@ -68,16 +74,19 @@ void gaussian(QImage& image, double sigma)
             std::copy(scratch.begin(), scratch.begin() + width, row);
         }
         for (int x = 0; x < width; ++x) {
-            for (int y = 0; y < height; ++y) line[y] = bits[qsizetype(y) * stride + x];
+            for (int y = 0; y < height; ++y)
+                line[y] = bits[qsizetype(y) * stride + x];
             boxLine(line.data(), scratch.data(), height, 1, radius);
-            for (int y = 0; y < height; ++y) bits[qsizetype(y) * stride + x] = scratch[y];
+            for (int y = 0; y < height; ++y)
+                bits[qsizetype(y) * stride + x] = scratch[y];
         }
     }
 }
 
 void motion(QImage& image, double length, double angleDegrees)
 {
-    if (length < 1 || image.isNull()) return;
+    if (length < 1 || image.isNull())
+        return;
     const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     image = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
     const double radians = angleDegrees * M_PI / 180;
@@ -94,18 +103,23 @@ void motion(QImage& image, double length, double angleDegrees)
                 const double t = (double(s) / (samples - 1) - 0.5) * length;
                 const int sx = int(std::lround(x + dx * t));
                 const int sy = int(std::lround(y + dy * t));
-                if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
+                if (sx < 0 || sy < 0 || sx >= width || sy >= height)
+                    continue;
                 const quint32 pixel = reinterpret_cast<const quint32*>(source.constScanLine(sy))[sx];
                 sum[0] += pixel & 0xff;
                 sum[1] += (pixel >> 8) & 0xff;
                 sum[2] += (pixel >> 16) & 0xff;
                 sum[3] += pixel >> 24;
             }
-            out[x] = (sum[0] / samples) | ((sum[1] / samples) << 8) | ((sum[2] / samples) << 16) | ((sum[3] / samples) << 24);
+            out[x] = (sum[0] / samples) | ((sum[1] / samples) << 8) | ((sum[2] / samples) << 16) |
+                     ((sum[3] / samples) << 24);
         }
     }
 }
 
-void zoom(QImage& image, double radius) { gaussian(image, radius / 2); }
+void zoom(QImage& image, double radius)
+{
+    gaussian(image, radius / 2);
+}
 
 } // namespace YLHostBlur

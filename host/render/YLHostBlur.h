@@ -11,5 +11,8 @@ void gaussian(QImage& image, double sigma);
 void motion(QImage& image, double length, double angleDegrees);
 void zoom(QImage& image, double radius);
 // How far a gaussian of this deviation reaches, in pixels.
-inline int reach(double sigma) { return sigma <= 0 ? 0 : int(sigma * 3 + 1); }
+inline int reach(double sigma)
+{
+    return sigma <= 0 ? 0 : int(sigma * 3 + 1);
+}
 } // namespace YLHostBlur

@@ -10,7 +10,10 @@ public:
     static YLHostColorSpace colorSpaceForSketchColorSpace(int sketchColorSpace);
     int sketchColorSpace() const { return m_sketchColorSpace; }
     // The colour space handed to the renderer.
-    QColorSpace CGColorSpace() const { return m_sketchColorSpace == 2 ? QColorSpace(QColorSpace::DisplayP3) : QColorSpace(QColorSpace::SRgb); }
+    QColorSpace CGColorSpace() const
+    {
+        return m_sketchColorSpace == 2 ? QColorSpace(QColorSpace::DisplayP3) : QColorSpace(QColorSpace::SRgb);
+    }
 
 private:
     int m_sketchColorSpace = 1;

@@ -62,18 +62,29 @@ struct Weight
 };
 
 const Weight kWeights[] = {
-    {"ultralight", QFont::ExtraLight}, {"extralight", QFont::ExtraLight}, {"thin", QFont::Thin},
-    {"light", QFont::Light}, {"regular", QFont::Normal}, {"roman", QFont::Normal}, {"book", QFont::Normal},
-    {"medium", QFont::Medium}, {"semibold", QFont::DemiBold}, {"demibold", QFont::DemiBold},
-    {"extrabold", QFont::ExtraBold}, {"ultrabold", QFont::ExtraBold}, {"heavy", QFont::ExtraBold},
-    {"bold", QFont::Bold}, {"black", QFont::Black},
+    {"ultralight", QFont::ExtraLight},
+    {"extralight", QFont::ExtraLight},
+    {"thin", QFont::Thin},
+    {"light", QFont::Light},
+    {"regular", QFont::Normal},
+    {"roman", QFont::Normal},
+    {"book", QFont::Normal},
+    {"medium", QFont::Medium},
+    {"semibold", QFont::DemiBold},
+    {"demibold", QFont::DemiBold},
+    {"extrabold", QFont::ExtraBold},
+    {"ultrabold", QFont::ExtraBold},
+    {"heavy", QFont::ExtraBold},
+    {"bold", QFont::Bold},
+    {"black", QFont::Black},
 };
 
 const KnownFamily* knownFamily(const QString& postScriptName)
 {
     const QString family = postScriptName.section(u'-', 0, 0);
     for (const KnownFamily& known : kKnownFamilies) {
-        if (family.startsWith(QLatin1String(known.prefix), Qt::CaseInsensitive)) return &known;
+        if (family.startsWith(QLatin1String(known.prefix), Qt::CaseInsensitive))
+            return &known;
     }
     return nullptr;
 }
@@ -84,7 +95,8 @@ void applyStyle(const QString& postScriptName, QFont& font)
     QString style = postScriptName.section(u'-', 1).toLower();
     const QString family = postScriptName.section(u'-', 0, 0).toLower();
     // Some names carry the weight in the family part ("HelveticaNeueBold" is rare, "ArialMT" common).
-    if (style.isEmpty()) style = family.endsWith(QLatin1String("bold")) ? QStringLiteral("bold") : QString();
+    if (style.isEmpty())
+        style = family.endsWith(QLatin1String("bold")) ? QStringLiteral("bold") : QString();
     font.setItalic(style.contains(QLatin1String("italic")) || style.contains(QLatin1String("oblique")));
     QFont::Weight weight = QFont::Normal;
     int best = 0;
@@ -101,7 +113,8 @@ void applyStyle(const QString& postScriptName, QFont& font)
 bool isShippedFamily(const QString& family)
 {
     for (const char* prefix : kShippedFamilyPrefixes) {
-        if (family.startsWith(QLatin1String(prefix))) return true;
+        if (family.startsWith(QLatin1String(prefix)))
+            return true;
     }
     return false;
 }
@@ -113,26 +126,34 @@ QString shippedFamilyFor(const QString& postScriptName)
     static QHash<QString, QString> cache;
     const QString key = postScriptName.section(u'-', 0, 0);
     QMutexLocker locker(&mutex);
-    if (auto found = cache.constFind(key); found != cache.cend()) return *found;
+    if (auto found = cache.constFind(key); found != cache.cend())
+        return *found;
     QString result;
     QString spaced;
     for (int i = 0; i < key.size(); ++i) {
-        if (i > 0 && key[i].isUpper() && key[i - 1].isLower()) spaced += u' ';
+        if (i > 0 && key[i].isUpper() && key[i - 1].isLower())
+            spaced += u' ';
         spaced += key[i];
     }
-    if (isShippedFamily(spaced) && QFontDatabase::hasFamily(spaced)) result = spaced;
+    if (isShippedFamily(spaced) && QFontDatabase::hasFamily(spaced))
+        result = spaced;
     cache.insert(key, result);
     return result;
 }
 
 } // namespace
 
-QString YLHostFontMapper::fallbackFamily() { return QString::fromLatin1(kSans); }
+QString YLHostFontMapper::fallbackFamily()
+{
+    return QString::fromLatin1(kSans);
+}
 
 QString YLHostFontMapper::familyForPostScriptName(const QString& postScriptName)
 {
-    if (const QString shipped = shippedFamilyFor(postScriptName); !shipped.isEmpty()) return shipped;
-    if (const KnownFamily* known = knownFamily(postScriptName)) return QString::fromLatin1(known->family);
+    if (const QString shipped = shippedFamilyFor(postScriptName); !shipped.isEmpty())
+        return shipped;
+    if (const KnownFamily* known = knownFamily(postScriptName))
+        return QString::fromLatin1(known->family);
     return fallbackFamily();
 }
 
@@ -153,7 +174,8 @@ QFont YLHostFontMapper::fontForPostScriptName(const QString& postScriptName, dou
 
 YLHostFontMapper::Metrics YLHostFontMapper::metricsForPostScriptName(const QString& postScriptName)
 {
-    if (const KnownFamily* known = knownFamily(postScriptName)) return known->metrics;
+    if (const KnownFamily* known = knownFamily(postScriptName))
+        return known->metrics;
     // The fallback's own metrics (Liberation Sans).
     return {0.905, 0.212, 0.033};
 }

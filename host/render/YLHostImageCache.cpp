@@ -37,7 +37,8 @@ QImage decode(const QByteArray& bytes)
 
 QImage image(const QString& key, const std::function<QByteArray()>& load)
 {
-    if (key.isEmpty()) return decode(load());
+    if (key.isEmpty())
+        return decode(load());
     Cache& shared = cache();
     {
         QMutexLocker locker(&shared.mutex);
@@ -48,13 +49,15 @@ QImage image(const QString& key, const std::function<QByteArray()>& load)
     }
     const QImage decoded = decode(load());
     QMutexLocker locker(&shared.mutex);
-    if (shared.entries.contains(key)) return shared.entries[key].image;
+    if (shared.entries.contains(key))
+        return shared.entries[key].image;
     shared.entries.insert(key, {decoded, ++shared.clock});
     shared.bytes += decoded.sizeInBytes();
     while (shared.bytes > kBudgetBytes && shared.entries.size() > 1) {
         auto oldest = shared.entries.begin();
         for (auto it = shared.entries.begin(); it != shared.entries.end(); ++it) {
-            if (it->lastUse < oldest->lastUse) oldest = it;
+            if (it->lastUse < oldest->lastUse)
+                oldest = it;
         }
         shared.bytes -= oldest->image.sizeInBytes();
         shared.entries.erase(oldest);

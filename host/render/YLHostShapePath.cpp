@@ -12,13 +12,25 @@ namespace YLHostShapePath {
 
 namespace {
 
-double length(const QPointF& vector) { return std::hypot(vector.x(), vector.y()); }
+double length(const QPointF& vector)
+{
+    return std::hypot(vector.x(), vector.y());
+}
 
-bool isStraightCorner(const Vertex& vertex) { return !vertex.hasCurveFrom && !vertex.hasCurveTo; }
+bool isStraightCorner(const Vertex& vertex)
+{
+    return !vertex.hasCurveFrom && !vertex.hasCurveTo;
+}
 
 // The control point leaving `from` towards `to`, or `from` itself for a straight segment.
-QPointF controlFrom(const Vertex& from) { return from.hasCurveFrom ? from.curveFrom : from.point; }
-QPointF controlTo(const Vertex& to) { return to.hasCurveTo ? to.curveTo : to.point; }
+QPointF controlFrom(const Vertex& from)
+{
+    return from.hasCurveFrom ? from.curveFrom : from.point;
+}
+QPointF controlTo(const Vertex& to)
+{
+    return to.hasCurveTo ? to.curveTo : to.point;
+}
 
 struct Corner
 {
@@ -36,28 +48,35 @@ QPainterPath pathFromVertices(const QList<Vertex>& vertices, bool closed, Corner
 {
     QPainterPath path;
     const int count = int(vertices.size());
-    if (count == 0) return path;
+    if (count == 0)
+        return path;
 
     // Corners with a radius, cut back along both edges; each edge gives at most half to each corner.
     QList<Corner> corners(count);
     for (int i = 0; i < count; ++i) {
         const Vertex& vertex = vertices[i];
-        if (vertex.cornerRadius <= 0 || !isStraightCorner(vertex)) continue;
-        if (!closed && (i == 0 || i == count - 1)) continue;
+        if (vertex.cornerRadius <= 0 || !isStraightCorner(vertex))
+            continue;
+        if (!closed && (i == 0 || i == count - 1))
+            continue;
         const Vertex& previous = vertices[(i + count - 1) % count];
         const Vertex& next = vertices[(i + 1) % count];
-        if (!isStraightCorner(previous) && previous.hasCurveFrom) continue;
-        if (!isStraightCorner(next) && next.hasCurveTo) continue;
+        if (!isStraightCorner(previous) && previous.hasCurveFrom)
+            continue;
+        if (!isStraightCorner(next) && next.hasCurveTo)
+            continue;
         const QPointF toPrevious = previous.point - vertex.point;
         const QPointF toNext = next.point - vertex.point;
         const double lengthPrevious = length(toPrevious);
         const double lengthNext = length(toNext);
-        if (lengthPrevious <= 0 || lengthNext <= 0) continue;
+        if (lengthPrevious <= 0 || lengthNext <= 0)
+            continue;
         const QPointF a = toPrevious / lengthPrevious;
         const QPointF b = toNext / lengthNext;
         const double cosine = std::clamp(a.x() * b.x() + a.y() * b.y(), -1.0, 1.0);
         const double interior = std::acos(cosine);
-        if (interior < 1e-3 || interior > M_PI - 1e-3) continue;
+        if (interior < 1e-3 || interior > M_PI - 1e-3)
+            continue;
         const double tangent = std::tan(interior / 2);
         double radius = vertex.cornerRadius;
         double distance = radius / tangent;
@@ -93,15 +112,16 @@ QPainterPath pathFromVertices(const QList<Vertex>& vertices, bool closed, Corner
         case CornerStyle::InsideArc: {
             const QPointF inner = corner.enter + corner.leave - corner.point;
             const double k = 4.0 / 3 * std::tan(corner.sweep / 4) / std::tan(corner.sweep / 2);
-            path.cubicTo(corner.enter + (inner - corner.enter) * k, corner.leave + (inner - corner.leave) * k, corner.leave);
+            path.cubicTo(corner.enter + (inner - corner.enter) * k, corner.leave + (inner - corner.leave) * k,
+                         corner.leave);
             break;
         }
         case CornerStyle::Rounded:
         case CornerStyle::Smooth: {
             // A circular arc as one cubic: handles of 4/3·tan(θ/4)·r along the edges.
             const double k = 4.0 / 3 * std::tan(corner.sweep / 4) / std::tan(corner.sweep / 2);
-            path.cubicTo(corner.enter + (corner.point - corner.enter) * k, corner.leave + (corner.point - corner.leave) * k,
-                         corner.leave);
+            path.cubicTo(corner.enter + (corner.point - corner.enter) * k,
+                         corner.leave + (corner.point - corner.leave) * k, corner.leave);
             break;
         }
         }
@@ -119,19 +139,24 @@ QPainterPath pathFromVertices(const QList<Vertex>& vertices, bool closed, Corner
             path.lineTo(end);
         else
             path.cubicTo(c1, c2, end);
-        if (corners[to].cut && (closed || to != 0)) drawCorner(corners[to]);
+        if (corners[to].cut && (closed || to != 0))
+            drawCorner(corners[to]);
     }
-    if (closed) path.closeSubpath();
+    if (closed)
+        path.closeSubpath();
     return path;
 }
 
 QList<double> styleCornerRadii(const MSLayer& layer)
 {
     const YLHostJsonView radii = layer.json()["style"]["corners"]["radii"];
-    if (!radii.isArray() || radii.size() == 0) return {};
+    if (!radii.isArray() || radii.size() == 0)
+        return {};
     QList<double> result;
-    for (int i = 0; i < radii.size(); ++i) result.append(radii.at(i).toDouble());
-    while (result.size() < 4) result.append(result.last());
+    for (int i = 0; i < radii.size(); ++i)
+        result.append(radii.at(i).toDouble());
+    while (result.size() < 4)
+        result.append(result.last());
     return result;
 }
 
@@ -175,7 +200,8 @@ QPainterPath pathForShape(const MSShapePathLayer& layer, const QSizeF& size)
         vertex.curveTo = scaled(point.curveTo());
         vertex.cornerRadius = point.cornerRadius();
         anyRadius = anyRadius || vertex.cornerRadius > 0;
-        if (point.cornerStyle() > 0 && point.cornerStyle() <= 4) style = CornerStyle(point.cornerStyle());
+        if (point.cornerStyle() > 0 && point.cornerStyle() <= 4)
+            style = CornerStyle(point.cornerStyle());
         vertices.append(vertex);
     }
     const bool isRectangle = layer.isKindOfClass(QStringLiteral("MSRectangleShape")) && vertices.size() == 4;
@@ -186,7 +212,8 @@ QPainterPath pathForShape(const MSShapePathLayer& layer, const QSizeF& size)
         } else if (layer.fixedRadius() > 0) {
             radii = {layer.fixedRadius(), layer.fixedRadius(), layer.fixedRadius(), layer.fixedRadius()};
         }
-        for (int i = 0; i < 4 && i < radii.size(); ++i) vertices[i].cornerRadius = radii[i];
+        for (int i = 0; i < 4 && i < radii.size(); ++i)
+            vertices[i].cornerRadius = radii[i];
     }
     QPainterPath path = pathFromVertices(vertices, layer.isClosed(), style);
     path.setFillRule(layer.style().windingRule() == 0 ? Qt::WindingFill : Qt::OddEvenFill);

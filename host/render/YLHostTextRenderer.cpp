@@ -38,10 +38,14 @@ void readAttributes(const YLHostJsonView& attributes, Run& run)
         run.size = font["size"].toDouble(run.size);
     }
     const YLHostJsonView color = attributes["MSAttributedStringColorAttribute"];
-    if (color.isObject()) run.color = MSColor::fromJson(color).toQColor();
-    if (attributes["kerning"].isNumber()) run.kerning = attributes["kerning"].toDouble();
-    if (attributes.contains("underlineStyle")) run.underline = attributes["underlineStyle"].toInteger() != 0;
-    if (attributes.contains("strikethroughStyle")) run.strikethrough = attributes["strikethroughStyle"].toInteger() != 0;
+    if (color.isObject())
+        run.color = MSColor::fromJson(color).toQColor();
+    if (attributes["kerning"].isNumber())
+        run.kerning = attributes["kerning"].toDouble();
+    if (attributes.contains("underlineStyle"))
+        run.underline = attributes["underlineStyle"].toInteger() != 0;
+    if (attributes.contains("strikethroughStyle"))
+        run.strikethrough = attributes["strikethroughStyle"].toInteger() != 0;
     const YLHostJsonView paragraph = attributes["paragraphStyle"];
     if (paragraph.isObject()) {
         run.alignment = int(paragraph["alignment"].toInteger(run.alignment));
@@ -81,7 +85,8 @@ Layout layOut(const MSTextLayer& layer, const QSizeF& size, const YLHostTextRend
 {
     Layout result;
     const YLHostJsonView json = layer.json();
-    const YLHostJsonView defaults = overrides.textStyle ? *overrides.textStyle : json["style"]["textStyle"]["encodedAttributes"];
+    const YLHostJsonView defaults =
+        overrides.textStyle ? *overrides.textStyle : json["style"]["textStyle"]["encodedAttributes"];
     const YLHostJsonView runList = json["attributedString"]["attributes"];
 
     QString text = overrides.text ? *overrides.text : layer.stringValue();
@@ -92,8 +97,10 @@ Layout layOut(const MSTextLayer& layer, const QSizeF& size, const YLHostTextRend
         // One run: the first run's attributes (or the text style's) over the whole text.
         Run run = base;
         const YLHostJsonView first = runList.at(0)["attributes"];
-        if (first.isObject()) readAttributes(first, run);
-        if (overrides.textStyle) readAttributes(*overrides.textStyle, run);
+        if (first.isObject())
+            readAttributes(first, run);
+        if (overrides.textStyle)
+            readAttributes(*overrides.textStyle, run);
         run.end = int(text.size());
         text = transformed(text, overrides.textStyle ? *overrides.textStyle : first.isObject() ? first : defaults);
         runs.push_back(run);
@@ -104,15 +111,19 @@ Layout layOut(const MSTextLayer& layer, const QSizeF& size, const YLHostTextRend
             readAttributes(entry["attributes"], run);
             run.start = int(std::clamp<qint64>(entry["location"].toInteger(), 0, text.size()));
             run.end = int(std::clamp<qint64>(run.start + entry["length"].toInteger(), run.start, text.size()));
-            if (run.end > run.start) text.replace(run.start, run.end - run.start, transformed(text.mid(run.start, run.end - run.start), entry["attributes"]));
+            if (run.end > run.start)
+                text.replace(run.start, run.end - run.start,
+                             transformed(text.mid(run.start, run.end - run.start), entry["attributes"]));
             runs.push_back(run);
         }
-        if (runs.empty()) runs.push_back(base);
+        if (runs.empty())
+            runs.push_back(base);
     }
 
     auto runAt = [&runs](int position) -> const Run& {
         for (const Run& run : runs) {
-            if (position >= run.start && position < run.end) return run;
+            if (position >= run.start && position < run.end)
+                return run;
         }
         return position <= 0 ? runs.front() : runs.back();
     };
@@ -124,26 +135,30 @@ Layout layOut(const MSTextLayer& layer, const QSizeF& size, const YLHostTextRend
         int paragraphEnd = paragraphStart;
         while (paragraphEnd < text.size()) {
             const QChar c = text[paragraphEnd];
-            if (c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029)) break;
+            if (c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029))
+                break;
             ++paragraphEnd;
         }
         const Run& first = runAt(paragraphStart);
-        auto layout = std::make_unique<QTextLayout>(text.mid(paragraphStart, paragraphEnd - paragraphStart),
-                                                    YLHostFontMapper::fontForPostScriptName(first.postScriptName, first.size),
-                                                    layoutDevice());
+        auto layout = std::make_unique<QTextLayout>(
+            text.mid(paragraphStart, paragraphEnd - paragraphStart),
+            YLHostFontMapper::fontForPostScriptName(first.postScriptName, first.size), layoutDevice());
         QList<QTextLayout::FormatRange> formats;
         for (const Run& run : runs) {
             const int start = std::max(run.start, paragraphStart);
             const int end = std::min(run.end, paragraphEnd);
-            if (end <= start) continue;
+            if (end <= start)
+                continue;
             QTextLayout::FormatRange range;
             range.start = start - paragraphStart;
             range.length = end - start;
             QFont font = YLHostFontMapper::fontForPostScriptName(run.postScriptName, run.size);
-            if (run.kerning != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, run.kerning);
+            if (run.kerning != 0)
+                font.setLetterSpacing(QFont::AbsoluteSpacing, run.kerning);
             range.format.setFont(font);
             range.format.setForeground(overrides.glyphBrush ? *overrides.glyphBrush : QBrush(run.color));
-            if (overrides.glyphOutline) range.format.setTextOutline(*overrides.glyphOutline);
+            if (overrides.glyphOutline)
+                range.format.setTextOutline(*overrides.glyphOutline);
             range.format.setFontUnderline(run.underline);
             range.format.setFontStrikeOut(run.strikethrough);
             formats.append(range);
@@ -152,8 +167,10 @@ Layout layOut(const MSTextLayer& layer, const QSizeF& size, const YLHostTextRend
         QTextOption option;
         option.setUseDesignMetrics(true);
         option.setWrapMode(wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-        static const Qt::Alignment kAlignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify, Qt::AlignLeft};
-        option.setAlignment(first.alignment >= 0 && first.alignment <= 4 ? kAlignments[first.alignment] : Qt::AlignLeft);
+        static const Qt::Alignment kAlignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify,
+                                                    Qt::AlignLeft};
+        option.setAlignment(first.alignment >= 0 && first.alignment <= 4 ? kAlignments[first.alignment]
+                                                                         : Qt::AlignLeft);
         layout->setTextOption(option);
 
         layout->beginLayout();
@@ -166,14 +183,17 @@ Layout layOut(const MSTextLayer& layer, const QSizeF& size, const YLHostTextRend
             const int lineStart = paragraphStart + line.textStart();
             const int lineEnd = std::max(lineStart + 1, lineStart + line.textLength());
             for (const Run& run : runs) {
-                if (run.end <= lineStart || run.start >= lineEnd) continue;
-                const YLHostFontMapper::Metrics metrics = YLHostFontMapper::metricsForPostScriptName(run.postScriptName);
+                if (run.end <= lineStart || run.start >= lineEnd)
+                    continue;
+                const YLHostFontMapper::Metrics metrics =
+                    YLHostFontMapper::metricsForPostScriptName(run.postScriptName);
                 ascent = std::max(ascent, std::floor(metrics.ascent * run.size + 0.5));
                 descent = std::max(descent, std::floor(metrics.descent * run.size + 0.5));
                 leading = std::max(leading, std::floor(metrics.leading * run.size + 0.5));
             }
             if (ascent == 0 && descent == 0) {
-                const YLHostFontMapper::Metrics metrics = YLHostFontMapper::metricsForPostScriptName(first.postScriptName);
+                const YLHostFontMapper::Metrics metrics =
+                    YLHostFontMapper::metricsForPostScriptName(first.postScriptName);
                 ascent = std::floor(metrics.ascent * first.size + 0.5);
                 descent = std::floor(metrics.descent * first.size + 0.5);
                 leading = std::floor(metrics.leading * first.size + 0.5);
@@ -183,7 +203,8 @@ Layout layOut(const MSTextLayer& layer, const QSizeF& size, const YLHostTextRend
             double baseline = leading + ascent;
             if (first.maximumLineHeight > 0 || first.minimumLineHeight > 0) {
                 height = std::max(natural, first.minimumLineHeight);
-                if (first.maximumLineHeight > 0) height = std::min(height, first.maximumLineHeight);
+                if (first.maximumLineHeight > 0)
+                    height = std::min(height, first.maximumLineHeight);
                 baseline = height - descent;
             }
             line.setPosition(QPointF(0, y + baseline - line.ascent()));
@@ -191,10 +212,14 @@ Layout layOut(const MSTextLayer& layer, const QSizeF& size, const YLHostTextRend
         }
         layout->endLayout();
         result.paragraphs.push_back(std::move(layout));
-        if (paragraphEnd >= text.size()) break;
+        if (paragraphEnd >= text.size())
+            break;
         y += first.paragraphSpacing;
         // "\r\n" is one break.
-        paragraphStart = paragraphEnd + ((text[paragraphEnd] == u'\r' && paragraphEnd + 1 < text.size() && text[paragraphEnd + 1] == u'\n') ? 2 : 1);
+        paragraphStart =
+            paragraphEnd +
+            ((text[paragraphEnd] == u'\r' && paragraphEnd + 1 < text.size() && text[paragraphEnd + 1] == u'\n') ? 2
+                                                                                                                : 1);
     }
     result.height = y;
     return result;
@@ -202,27 +227,34 @@ Layout layOut(const MSTextLayer& layer, const QSizeF& size, const YLHostTextRend
 
 double verticalOffset(const MSTextLayer& layer, const QSizeF& size, double height)
 {
-    if (layer.textBehaviour() != 2) return 0;
+    if (layer.textBehaviour() != 2)
+        return 0;
     const qint64 alignment = layer.json()["style"]["textStyle"]["verticalAlignment"].toInteger(0);
-    if (alignment == 1) return (size.height() - height) / 2;
-    if (alignment == 2) return size.height() - height;
+    if (alignment == 1)
+        return (size.height() - height) / 2;
+    if (alignment == 2)
+        return size.height() - height;
     return 0;
 }
 
 } // namespace
 
-void YLHostTextRenderer::draw(QPainter& painter, const MSTextLayer& layer, const QSizeF& size, const Overrides& overrides)
+void YLHostTextRenderer::draw(QPainter& painter, const MSTextLayer& layer, const QSizeF& size,
+                              const Overrides& overrides)
 {
-    if (layer.isTextUnreadable()) return;
+    if (layer.isTextUnreadable())
+        return;
     const Layout layout = layOut(layer, size, overrides);
     const QPointF offset(0, verticalOffset(layer, size, layout.height));
-    for (const auto& paragraph : layout.paragraphs) paragraph->draw(&painter, offset);
+    for (const auto& paragraph : layout.paragraphs)
+        paragraph->draw(&painter, offset);
 }
 
 QRectF YLHostTextRenderer::inkBounds(const MSTextLayer& layer, const QSizeF& size, const Overrides& overrides)
 {
     QRectF bounds(QPointF(0, 0), size);
-    if (layer.isTextUnreadable()) return bounds;
+    if (layer.isTextUnreadable())
+        return bounds;
     const Layout layout = layOut(layer, size, overrides);
     const QPointF offset(0, verticalOffset(layer, size, layout.height));
     for (const auto& paragraph : layout.paragraphs) {

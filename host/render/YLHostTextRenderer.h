@@ -24,10 +24,10 @@ class YLHostTextRenderer
 public:
     struct Overrides
     {
-        std::optional<QString> text;           // replaces the text; the whole text takes the first run's attributes
+        std::optional<QString> text;             // replaces the text; the whole text takes the first run's attributes
         std::optional<YLHostJsonView> textStyle; // a text style's encoded attributes applied to the whole text
-        std::optional<QBrush> glyphBrush;      // the layer's fills, painting every glyph
-        std::optional<QPen> glyphOutline;      // the layer's border, drawn along every glyph's outline
+        std::optional<QBrush> glyphBrush;        // the layer's fills, painting every glyph
+        std::optional<QPen> glyphOutline;        // the layer's border, drawn along every glyph's outline
     };
 
     // Draws the layer in its own coordinates (0, 0 to size) with the painter's current transform.

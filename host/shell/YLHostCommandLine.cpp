@@ -28,10 +28,13 @@ QString oneLine(QString text)
 
 QString containerKind(const MSLayer& layer)
 {
-    if (dynamic_cast<const MSSymbolMaster*>(&layer)) return QStringLiteral("symbol");
-    if (dynamic_cast<const MSArtboardGroup*>(&layer)) return QStringLiteral("artboard");
+    if (dynamic_cast<const MSSymbolMaster*>(&layer))
+        return QStringLiteral("symbol");
+    if (dynamic_cast<const MSArtboardGroup*>(&layer))
+        return QStringLiteral("artboard");
     if (auto* group = dynamic_cast<const MSLayerGroup*>(&layer); group && group->isCanvasFrame()) {
-        if (layer.fileClass() == QLatin1String("artboard")) return QStringLiteral("artboard");
+        if (layer.fileClass() == QLatin1String("artboard"))
+            return QStringLiteral("artboard");
         return group->groupBehavior() == 2 ? QStringLiteral("graphic") : QStringLiteral("frame");
     }
     return {};
@@ -47,14 +50,19 @@ void list(const MSDocument& document, QTextStream& out)
         line(QStringLiteral("page"), page->objectID(), page->name());
         for (const MSLayerPtr& layer : page->layers()) {
             const QString kind = containerKind(*layer);
-            if (!kind.isEmpty()) line(kind, layer->objectID(), layer->name());
+            if (!kind.isEmpty())
+                line(kind, layer->objectID(), layer->name());
         }
     }
-    for (const MSSharedStyle& style : data->layerStyles()) line(QStringLiteral("layer-style"), style.objectID(), style.name());
-    for (const MSSharedStyle& style : data->layerTextStyles()) line(QStringLiteral("text-style"), style.objectID(), style.name());
-    for (const MSSwatch& swatch : data->allSwatches()) line(QStringLiteral("swatch"), swatch.objectID(), swatch.name());
+    for (const MSSharedStyle& style : data->layerStyles())
+        line(QStringLiteral("layer-style"), style.objectID(), style.name());
+    for (const MSSharedStyle& style : data->layerTextStyles())
+        line(QStringLiteral("text-style"), style.objectID(), style.name());
+    for (const MSSwatch& swatch : data->allSwatches())
+        line(QStringLiteral("swatch"), swatch.objectID(), swatch.name());
     for (const MSForeignSymbol& foreign : data->foreignSymbols()) {
-        if (foreign.symbolMaster()) line(QStringLiteral("foreign-symbol"), foreign.symbolMaster()->objectID(), foreign.symbolMaster()->name());
+        if (foreign.symbolMaster())
+            line(QStringLiteral("foreign-symbol"), foreign.symbolMaster()->objectID(), foreign.symbolMaster()->name());
     }
 }
 
@@ -62,17 +70,18 @@ void list(const MSDocument& document, QTextStream& out)
 
 bool YLHostCommandLine::handles(const QStringList& arguments)
 {
-    return !arguments.isEmpty() && (kCommands.contains(arguments.first()) || arguments.first() == QLatin1String("--help"));
+    return !arguments.isEmpty() &&
+           (kCommands.contains(arguments.first()) || arguments.first() == QLatin1String("--help"));
 }
 
 QString YLHostCommandLine::usage()
 {
-    return QStringLiteral(
-        "usage: yalvo-host list FILE.sketch        pages, artboards/frames, symbols, shared styles and swatches, one a line:\n"
-        "                                          kind<TAB>object id<TAB>name\n"
-        "       yalvo-host dump [--pretty] FILE.sketch   the document as JSON\n"
-        "%2"
-        "The host version comes from YL_HOST_APP_VERSION (default %1).\n")
+    return QStringLiteral("usage: yalvo-host list FILE.sketch        pages, artboards/frames, symbols, shared styles "
+                          "and swatches, one a line:\n"
+                          "                                          kind<TAB>object id<TAB>name\n"
+                          "       yalvo-host dump [--pretty] FILE.sketch   the document as JSON\n"
+                          "%2"
+                          "The host version comes from YL_HOST_APP_VERSION (default %1).\n")
         .arg(QLatin1String(YLHostVersion::kDefault), YLHostExportCommand::usage());
 }
 
@@ -83,7 +92,8 @@ int YLHostCommandLine::run(const QStringList& arguments, QTextStream& out, QText
         return arguments.isEmpty() ? 2 : 0;
     }
     const QString command = arguments.first();
-    if (command == QLatin1String("export")) return YLHostExportCommand::run(arguments, out, err);
+    if (command == QLatin1String("export"))
+        return YLHostExportCommand::run(arguments, out, err);
     QStringList rest = arguments.mid(1);
     const bool pretty = rest.removeAll(QStringLiteral("--pretty")) > 0;
     if (rest.size() != 1) {
@@ -96,7 +106,8 @@ int YLHostCommandLine::run(const QStringList& arguments, QTextStream& out, QText
         err << "yalvo-host: " << error.message << '\n';
         return 1;
     }
-    for (const QString& warning : document->warnings()) err << "yalvo-host: warning: " << warning << '\n';
+    for (const QString& warning : document->warnings())
+        err << "yalvo-host: warning: " << warning << '\n';
     if (command == QLatin1String("list")) {
         list(*document, out);
     } else {

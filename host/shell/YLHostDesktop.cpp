@@ -75,10 +75,11 @@ QAction* findByPath(const QList<QAction*>& actions, const QStringList& path)
 
 QString YLHostDesktop::usage()
 {
-    return QStringLiteral("usage: yalvo-host [--plugin DIR] [--no-plugin] [--trigger MENU>PATH|COMMAND]... "
-                          "[--trigger-plugin-commands] [--select ID]... [--select-first-layer] "
-                          "[--screenshots DIR] [--step trigger:ITEM|click:NAME|type:NAME=TEXT|wait:NAME|wait-gone:NAME]... "
-                          "[--load-browser-pages] [--quit] [FILE.sketch]...\n");
+    return QStringLiteral(
+        "usage: yalvo-host [--plugin DIR] [--no-plugin] [--trigger MENU>PATH|COMMAND]... "
+        "[--trigger-plugin-commands] [--select ID]... [--select-first-layer] "
+        "[--screenshots DIR] [--step trigger:ITEM|click:NAME|type:NAME=TEXT|wait:NAME|wait-gone:NAME]... "
+        "[--load-browser-pages] [--quit] [FILE.sketch]...\n");
 }
 
 int YLHostDesktop::run(const QStringList& arguments)
@@ -102,7 +103,8 @@ int YLHostDesktop::run(const QStringList& arguments)
                                   QStringLiteral("step"));
     const QCommandLineOption browserPages(QStringLiteral("load-browser-pages"),
                                           QStringLiteral("load the pages the plug-in opens, as a browser would"));
-    parser.addOptions({plugin, noPlugin, trigger, triggerAll, select, selectFirst, screenshots, quit, step, browserPages});
+    parser.addOptions(
+        {plugin, noPlugin, trigger, triggerAll, select, selectFirst, screenshots, quit, step, browserPages});
     QTextStream out(stdout);
     if (!parser.parse(QStringList{QStringLiteral("yalvo-host")} + arguments)) {
         QTextStream(stderr) << "yalvo-host: " << parser.errorText() << '\n' << usage();
@@ -356,11 +358,12 @@ void YLHostDesktop::startScript()
             m_exitCode = 2;
             continue;
         }
-        m_steps.append({uiStep.section(QLatin1Char(':'), 0, 0) + u'-' + uiStep.section(QLatin1Char(':'), 1).section(u'=', 0, 0),
-                        [this, work] {
-                            if (!work())
-                                m_exitCode = 1;
-                        }});
+        m_steps.append(
+            {uiStep.section(QLatin1Char(':'), 0, 0) + u'-' + uiStep.section(QLatin1Char(':'), 1).section(u'=', 0, 0),
+             [this, work] {
+                 if (!work())
+                     m_exitCode = 1;
+             }});
     }
     if (m_steps.isEmpty() && !m_options.quitWhenDone)
         return;

@@ -25,7 +25,8 @@ struct Job
 
 QString scaleSuffix(double scale)
 {
-    if (qFuzzyCompare(scale, 1.0)) return {};
+    if (qFuzzyCompare(scale, 1.0))
+        return {};
     return u'@' + QString::number(scale, 'g', 6) + u'x';
 }
 
@@ -45,9 +46,11 @@ QString relativePath(const Job& job)
     }
     QStringList parts;
     for (const QString& part : name.split(u'/', Qt::SkipEmptyParts)) {
-        if (const auto safe = YLHostSafeName::fileName(part.trimmed())) parts.append(*safe);
+        if (const auto safe = YLHostSafeName::fileName(part.trimmed()))
+            parts.append(*safe);
     }
-    if (parts.isEmpty()) parts.append(YLHostSafeName::fileName(job.layer->objectID()).value_or(QStringLiteral("layer")));
+    if (parts.isEmpty())
+        parts.append(YLHostSafeName::fileName(job.layer->objectID()).value_or(QStringLiteral("layer")));
     return parts.join(u'/') + u'.' + job.format.fileFormat();
 }
 
@@ -57,14 +60,16 @@ QList<MSLayerPtr> layersOfKind(const MSDocument& document, const QString& kind)
     for (const std::shared_ptr<MSPage>& page : document.pages()) {
         if (kind == QLatin1String("artboards")) {
             for (const MSLayerPtr& layer : page->layers()) {
-                if (MSSelfContainedHighLevelExporter::isArtboardLike(*layer) && !layer->isMemberOfClass(QStringLiteral("MSSymbolMaster")))
+                if (MSSelfContainedHighLevelExporter::isArtboardLike(*layer) &&
+                    !layer->isMemberOfClass(QStringLiteral("MSSymbolMaster")))
                     result.append(layer);
             }
             continue;
         }
         for (const MSLayerPtr& layer : page->allDescendants()) {
             const bool slice = dynamic_cast<const MSSliceLayer*>(layer.get()) != nullptr;
-            if (kind == QLatin1String("slices") ? slice : (!slice && !layer->exportOptions().exportFormats().isEmpty())) result.append(layer);
+            if (kind == QLatin1String("slices") ? slice : (!slice && !layer->exportOptions().exportFormats().isEmpty()))
+                result.append(layer);
         }
     }
     return result;
@@ -73,7 +78,8 @@ QList<MSLayerPtr> layersOfKind(const MSDocument& document, const QString& kind)
 QStringList listValue(const QString& text)
 {
     QStringList items = text.split(u',', Qt::SkipEmptyParts);
-    for (QString& item : items) item = item.trimmed();
+    for (QString& item : items)
+        item = item.trimmed();
     items.removeAll(QString());
     return items;
 }
@@ -85,7 +91,8 @@ QString YLHostExportCommand::usage()
     return QStringLiteral(
         "       yalvo-host export artboards|slices|layers FILE.sketch [--formats png,jpg,svg] [--scales 1,2]\n"
         "                         [--output DIR] [--items ID,...]\n"
-        "                                          renders artboards and frames, slices, or layers with export formats\n");
+        "                                          renders artboards and frames, slices, or layers with export "
+        "formats\n");
 }
 
 int YLHostExportCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -99,7 +106,8 @@ int YLHostExportCommand::run(const QStringList& arguments, QTextStream& out, QTe
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         auto value = [&](QString* target) {
-            if (i + 1 >= arguments.size()) return false;
+            if (i + 1 >= arguments.size())
+                return false;
             *target = arguments[++i];
             return true;
         };
@@ -149,21 +157,25 @@ int YLHostExportCommand::run(const QStringList& arguments, QTextStream& out, QTe
         err << "yalvo-host: " << error.message << '\n';
         return 1;
     }
-    for (const QString& warning : document->warnings()) err << "yalvo-host: warning: " << warning << '\n';
+    for (const QString& warning : document->warnings())
+        err << "yalvo-host: warning: " << warning << '\n';
 
     QList<Job> jobs;
     const QSet<QString> wanted(items.cbegin(), items.cend());
     for (const MSLayerPtr& layer : layersOfKind(*document, kind)) {
-        if (!wanted.isEmpty() && !wanted.contains(layer->objectID())) continue;
+        if (!wanted.isEmpty() && !wanted.contains(layer->objectID()))
+            continue;
         QList<MSExportFormat> layerFormats;
-        if (formats.isEmpty() && scaleValues.isEmpty() && kind != QLatin1String("artboards")) layerFormats = layer->exportOptions().exportFormats();
+        if (formats.isEmpty() && scaleValues.isEmpty() && kind != QLatin1String("artboards"))
+            layerFormats = layer->exportOptions().exportFormats();
         if (layerFormats.isEmpty()) {
             for (const QString& format : formats.isEmpty() ? QStringList{QStringLiteral("png")} : formats) {
                 for (double scale : scaleValues.isEmpty() ? QList<double>{1} : scaleValues)
                     layerFormats.append(MSExportFormat::formatWithScale(scale, QString(), format));
             }
         }
-        for (const MSExportFormat& format : layerFormats) jobs.append({layer, format});
+        for (const MSExportFormat& format : layerFormats)
+            jobs.append({layer, format});
     }
 
     const QDir outputDir(output);
@@ -176,8 +188,11 @@ int YLHostExportCommand::run(const QStringList& arguments, QTextStream& out, QTe
     for (const Job& job : jobs) {
         const QString path = outputDir.filePath(relativePath(job));
         try {
-            const QList<MSExportRequest> requests = exporter.exportRequestsForLayer(job.layer, std::nullopt, {job.format});
-            const QByteArray data = MSExporter::exporterForRequest(requests.first(), QColorSpace(QColorSpace::SRgb), exporter.driver())->data();
+            const QList<MSExportRequest> requests =
+                exporter.exportRequestsForLayer(job.layer, std::nullopt, {job.format});
+            const QByteArray data =
+                MSExporter::exporterForRequest(requests.first(), QColorSpace(QColorSpace::SRgb), exporter.driver())
+                    ->data();
             QDir().mkpath(QFileInfo(path).absolutePath());
             QSaveFile target(path);
             if (!target.open(QIODevice::WriteOnly) || target.write(data) != data.size() || !target.commit())
@@ -188,6 +203,7 @@ int YLHostExportCommand::run(const QStringList& arguments, QTextStream& out, QTe
             ++failures;
         }
     }
-    if (jobs.isEmpty()) err << "yalvo-host: nothing to export\n";
+    if (jobs.isEmpty())
+        err << "yalvo-host: nothing to export\n";
     return failures ? 1 : 0;
 }

@@ -11,7 +11,8 @@
 int main(int argc, char* argv[])
 {
     QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     if (!arguments.isEmpty() && arguments.first() == QLatin1String("export")) {
         // Exports draw text, which needs the font database of a GUI application, but never a display.
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -30,8 +30,8 @@ Answer fetch(const QString& method, const QString& url, const QByteArray& body =
     QNetworkRequest request{QUrl(url)};
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
-    QNetworkReply* reply = method == u"HEAD"_s ? network.head(request)
-                                               : network.sendCustomRequest(request, method.toLatin1(), body);
+    QNetworkReply* reply =
+        method == u"HEAD"_s ? network.head(request) : network.sendCustomRequest(request, method.toLatin1(), body);
     EXPECT_TRUE(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000));
     Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(), reply->error()};
     delete reply;
@@ -154,10 +154,11 @@ TEST_F(YLStandinServerTest, StopEndsASlowReplyAtOnce)
 
 TEST_F(YLStandinServerTest, RoutesPassTheirPathParametersAndMayChangeTheState)
 {
-    m_standin.addApiRoute(u"PATCH"_s, u"team/:teamID/name"_s, [](const YLStandinRequest& request, YLStandinState& state) {
-        state.data.insert(u"renamed"_s, request.pathParams.value(u"teamID"_s));
-        return YLStandinReply::ok(QJsonObject{{u"teamID"_s, request.pathParams.value(u"teamID"_s)}});
-    });
+    m_standin.addApiRoute(
+        u"PATCH"_s, u"team/:teamID/name"_s, [](const YLStandinRequest& request, YLStandinState& state) {
+            state.data.insert(u"renamed"_s, request.pathParams.value(u"teamID"_s));
+            return YLStandinReply::ok(QJsonObject{{u"teamID"_s, request.pathParams.value(u"teamID"_s)}});
+        });
 
     const Answer answer = fetch(u"PATCH"_s, url(u"/apiforapp/v1/team/t%2F1/name"_s));
 
@@ -186,8 +187,10 @@ TEST_F(YLStandinServerTest, AnswersServiceCallsOnlyForAKnownToken)
 TEST_F(YLStandinServerTest, IssuesFreshStorageCredentialsEachTime)
 {
     const QList<QPair<QByteArray, QByteArray>> signedIn{{"Authorization", "Bearer standin-token-mei"}};
-    const QJsonObject first = envelopeOf(fetch(u"GET"_s, url(u"/v1/user/zrsToken"_s), {}, signedIn)).value(u"payload"_s).toObject();
-    const QJsonObject second = envelopeOf(fetch(u"GET"_s, url(u"/v1/user/zrsToken"_s), {}, signedIn)).value(u"payload"_s).toObject();
+    const QJsonObject first =
+        envelopeOf(fetch(u"GET"_s, url(u"/v1/user/zrsToken"_s), {}, signedIn)).value(u"payload"_s).toObject();
+    const QJsonObject second =
+        envelopeOf(fetch(u"GET"_s, url(u"/v1/user/zrsToken"_s), {}, signedIn)).value(u"payload"_s).toObject();
 
     for (const char* key : {"accessKeyId", "accessKeySecret", "stsToken", "bucket", "endpoint", "cdn"})
         EXPECT_FALSE(first.value(QString::fromLatin1(key)).toString().isEmpty()) << key;
@@ -198,11 +201,13 @@ TEST_F(YLStandinServerTest, IssuesFreshStorageCredentialsEachTime)
 
 TEST_F(YLStandinServerTest, TheObjectStorageRefusesUnsignedRequests)
 {
-    const QByteArray host = YLStandinServer::storageBucket().toUtf8() + '.' + YLStandinServer::storageEndpoint().toUtf8();
+    const QByteArray host =
+        YLStandinServer::storageBucket().toUtf8() + '.' + YLStandinServer::storageEndpoint().toUtf8();
     const Answer unsigned_ = fetch(u"PUT"_s, url(u"/qiro/a.png"_s), "bytes", {{"Host", host}});
     EXPECT_EQ(unsigned_.status, 403);
     EXPECT_TRUE(unsigned_.body.contains("<Code>AccessDenied</Code>"));
-    const Answer unknownKey = fetch(u"HEAD"_s, url(u"/qiro/a.png"_s), {}, {{"Host", host}, {"Authorization", "ZRS nobody:c2ln"}});
+    const Answer unknownKey =
+        fetch(u"HEAD"_s, url(u"/qiro/a.png"_s), {}, {{"Host", host}, {"Authorization", "ZRS nobody:c2ln"}});
     EXPECT_EQ(unknownKey.status, 403);
     EXPECT_TRUE(m_standin.state().buckets.value(YLStandinServer::storageBucket()).isEmpty());
 }

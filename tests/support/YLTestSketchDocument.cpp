@@ -17,13 +17,15 @@ quint32 crc32(const QByteArray& data)
         std::array<quint32, 256> values{};
         for (quint32 i = 0; i < 256; ++i) {
             quint32 c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
             values[i] = c;
         }
         return values;
     }();
     quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : data) crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
+    for (const char byte : data)
+        crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
 }
 
@@ -96,22 +98,31 @@ QByteArray zip(const QList<std::pair<QByteArray, QByteArray>>& entries)
 
 QJsonObject rectJson(const QRectF& frame)
 {
-    return {{"_class", "rect"}, {"constrainProportions", false}, {"x", frame.x()}, {"y", frame.y()},
-            {"width", frame.width()}, {"height", frame.height()}};
+    return {{"_class", "rect"}, {"constrainProportions", false}, {"x", frame.x()},
+            {"y", frame.y()},   {"width", frame.width()},        {"height", frame.height()}};
 }
 
 QJsonObject layerBase(const QString& fileClass, const QString& id, const QRectF& frame)
 {
-    return {{"_class", fileClass}, {"do_objectID", id}, {"name", id}, {"isVisible", true}, {"rotation", 0},
-            {"booleanOperation", -1}, {"resizingConstraint", 63}, {"frame", rectJson(frame)},
-            {"exportOptions", QJsonObject{{"_class", "exportOptions"}, {"exportFormats", QJsonArray()}, {"includedLayerIds", QJsonArray()},
-                                          {"layerOptions", 0}, {"shouldTrim", false}}}};
+    return {{"_class", fileClass},
+            {"do_objectID", id},
+            {"name", id},
+            {"isVisible", true},
+            {"rotation", 0},
+            {"booleanOperation", -1},
+            {"resizingConstraint", 63},
+            {"frame", rectJson(frame)},
+            {"exportOptions", QJsonObject{{"_class", "exportOptions"},
+                                          {"exportFormats", QJsonArray()},
+                                          {"includedLayerIds", QJsonArray()},
+                                          {"layerOptions", 0},
+                                          {"shouldTrim", false}}}};
 }
 
 QJsonObject point(const char* at)
 {
-    return {{"_class", "curvePoint"}, {"cornerRadius", 0}, {"curveFrom", at}, {"curveTo", at}, {"curveMode", 1},
-            {"hasCurveFrom", false}, {"hasCurveTo", false}, {"point", at}};
+    return {{"_class", "curvePoint"}, {"cornerRadius", 0},     {"curveFrom", at},     {"curveTo", at},
+            {"curveMode", 1},         {"hasCurveFrom", false}, {"hasCurveTo", false}, {"point", at}};
 }
 
 } // namespace
@@ -124,10 +135,15 @@ std::unique_ptr<MSDocument> withLayers(const QJsonArray& layers)
         object.insert("style", style({}));
         return object;
     }();
-    const QJsonObject document{{"_class", "document"}, {"do_objectID", "DOCUMENT-1"}, {"colorSpace", 1}, {"currentPageIndex", 0},
-                               {"pages", QJsonArray{QJsonObject{{"_class", "MSJSONFileReference"}, {"_ref_class", "MSImmutablePage"},
+    const QJsonObject document{{"_class", "document"},
+                               {"do_objectID", "DOCUMENT-1"},
+                               {"colorSpace", 1},
+                               {"currentPageIndex", 0},
+                               {"pages", QJsonArray{QJsonObject{{"_class", "MSJSONFileReference"},
+                                                                {"_ref_class", "MSImmutablePage"},
                                                                 {"_ref", "pages/PAGE-1"}}}}};
-    const QJsonObject meta{{"version", 146}, {"compatibilityVersion", 99}, {"app", "com.bohemiancoding.sketch3"}, {"appVersion", "100.3"}};
+    const QJsonObject meta{
+        {"version", 146}, {"compatibilityVersion", 99}, {"app", "com.bohemiancoding.sketch3"}, {"appVersion", "100.3"}};
     const QByteArray bytes = zip({{"document.json", QJsonDocument(document).toJson(QJsonDocument::Compact)},
                                   {"meta.json", QJsonDocument(meta).toJson(QJsonDocument::Compact)},
                                   {"pages/PAGE-1.json", QJsonDocument(page).toJson(QJsonDocument::Compact)}});
@@ -146,24 +162,34 @@ QJsonObject fill(const QJsonObject& fillColor)
 
 QJsonObject border(const QJsonObject& borderColor, double thickness, int position)
 {
-    return {{"_class", "border"}, {"isEnabled", true}, {"fillType", 0}, {"color", borderColor}, {"thickness", thickness}, {"position", position}};
+    return {{"_class", "border"},   {"isEnabled", true},      {"fillType", 0},
+            {"color", borderColor}, {"thickness", thickness}, {"position", position}};
 }
 
 QJsonObject shadow(const QJsonObject& shadowColor, double x, double y, double blur, double spread)
 {
-    return {{"_class", "shadow"}, {"isEnabled", true}, {"color", shadowColor}, {"offsetX", x}, {"offsetY", y}, {"blurRadius", blur}, {"spread", spread}};
+    return {{"_class", "shadow"}, {"isEnabled", true},  {"color", shadowColor}, {"offsetX", x},
+            {"offsetY", y},       {"blurRadius", blur}, {"spread", spread}};
 }
 
 QJsonObject gaussianBlur(double radius)
 {
-    return {{"_class", "blur"}, {"isEnabled", true}, {"type", 0}, {"radius", radius}, {"center", "{0.5, 0.5}"}, {"motionAngle", 0}};
+    return {{"_class", "blur"}, {"isEnabled", true},      {"type", 0},
+            {"radius", radius}, {"center", "{0.5, 0.5}"}, {"motionAngle", 0}};
 }
 
-QJsonObject style(const QJsonArray& fills, const QJsonArray& borders, const QJsonArray& shadows, const QJsonObject& blur)
+QJsonObject style(const QJsonArray& fills, const QJsonArray& borders, const QJsonArray& shadows,
+                  const QJsonObject& blur)
 {
-    QJsonObject object{{"_class", "style"}, {"fills", fills}, {"borders", borders}, {"shadows", shadows}, {"innerShadows", QJsonArray()},
-                       {"contextSettings", QJsonObject{{"_class", "graphicsContextSettings"}, {"blendMode", 0}, {"opacity", 1}}}};
-    if (!blur.isEmpty()) object.insert("blur", blur);
+    QJsonObject object{
+        {"_class", "style"},
+        {"fills", fills},
+        {"borders", borders},
+        {"shadows", shadows},
+        {"innerShadows", QJsonArray()},
+        {"contextSettings", QJsonObject{{"_class", "graphicsContextSettings"}, {"blendMode", 0}, {"opacity", 1}}}};
+    if (!blur.isEmpty())
+        object.insert("blur", blur);
     return object;
 }
 
@@ -191,7 +217,8 @@ QJsonObject artboard(const QString& id, const QRectF& frame, const QJsonArray& l
     object.insert("style", style({}));
     object.insert("hasBackgroundColor", !background.isEmpty());
     object.insert("includeBackgroundColorInExport", true);
-    if (!background.isEmpty()) object.insert("backgroundColor", background);
+    if (!background.isEmpty())
+        object.insert("backgroundColor", background);
     return object;
 }
 
@@ -203,17 +230,25 @@ QJsonObject symbolMaster(const QString& id, const QRectF& frame, const QJsonArra
     return object;
 }
 
-QJsonObject text(const QString& id, const QRectF& frame, const QString& string, double size, const QJsonObject& layerStyle)
+QJsonObject text(const QString& id, const QRectF& frame, const QString& string, double size,
+                 const QJsonObject& layerStyle)
 {
     QJsonObject object = layerBase(QStringLiteral("text"), id, frame);
-    const QJsonObject attributes{{"MSAttributedStringFontAttribute", QJsonObject{{"_class", "fontDescriptor"}, {"attributes", QJsonObject{{"name", "Helvetica"}, {"size", size}}}}},
-                                 {"MSAttributedStringColorAttribute", color(0, 0, 0)},
-                                 {"paragraphStyle", QJsonObject{{"_class", "paragraphStyle"}, {"alignment", 0}}}};
-    object.insert("attributedString", QJsonObject{{"_class", "attributedString"}, {"string", string},
-                                                  {"attributes", QJsonArray{QJsonObject{{"_class", "stringAttribute"}, {"location", 0}, {"length", string.size()}, {"attributes", attributes}}}}});
+    const QJsonObject attributes{
+        {"MSAttributedStringFontAttribute",
+         QJsonObject{{"_class", "fontDescriptor"}, {"attributes", QJsonObject{{"name", "Helvetica"}, {"size", size}}}}},
+        {"MSAttributedStringColorAttribute", color(0, 0, 0)},
+        {"paragraphStyle", QJsonObject{{"_class", "paragraphStyle"}, {"alignment", 0}}}};
+    object.insert("attributedString", QJsonObject{{"_class", "attributedString"},
+                                                  {"string", string},
+                                                  {"attributes", QJsonArray{QJsonObject{{"_class", "stringAttribute"},
+                                                                                        {"location", 0},
+                                                                                        {"length", string.size()},
+                                                                                        {"attributes", attributes}}}}});
     object.insert("textBehaviour", 0);
     QJsonObject styled = layerStyle;
-    styled.insert("textStyle", QJsonObject{{"_class", "textStyle"}, {"encodedAttributes", attributes}, {"verticalAlignment", 0}});
+    styled.insert("textStyle",
+                  QJsonObject{{"_class", "textStyle"}, {"encodedAttributes", attributes}, {"verticalAlignment", 0}});
     object.insert("style", styled);
     return object;
 }

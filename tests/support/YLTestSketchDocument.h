@@ -26,7 +26,8 @@ QJsonObject style(const QJsonArray& fills, const QJsonArray& borders = {}, const
 
 QJsonObject rectangle(const QString& id, const QRectF& frame, const QJsonObject& style);
 QJsonObject group(const QString& id, const QRectF& frame, const QJsonArray& layers);
-QJsonObject artboard(const QString& id, const QRectF& frame, const QJsonArray& layers, const QJsonObject& background = {});
+QJsonObject artboard(const QString& id, const QRectF& frame, const QJsonArray& layers,
+                     const QJsonObject& background = {});
 QJsonObject symbolMaster(const QString& id, const QRectF& frame, const QJsonArray& layers);
 // Helvetica in black, auto width.
 QJsonObject text(const QString& id, const QRectF& frame, const QString& string, double size, const QJsonObject& style);

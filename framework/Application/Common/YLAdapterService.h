@@ -34,8 +34,8 @@ public:
     // at the first scale; with `isCut` the cut rectangle, moved by the origin of the layer's artboard, is
     // exported instead of the layer's own rectangle. Empty when the host fails; the failure is logged.
     // The document is not used.
-    QByteArray layerExporter(const std::shared_ptr<MSLayer>& layer, MSDocument* document, const QString& format, const QList<double>& scales,
-                             bool isCut, const MSRect& rect);
+    QByteArray layerExporter(const std::shared_ptr<MSLayer>& layer, MSDocument* document, const QString& format,
+                             const QList<double>& scales, bool isCut, const MSRect& rect);
     // The group that replaces the symbol instance (nested instances detached too when recursively is
     // set); nullptr for a layer that is no instance or an instance that cannot be detached.
     // A group prepareDetach made for the instance (on any thread) leaves the main thread only the swap.

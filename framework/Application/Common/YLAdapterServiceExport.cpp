@@ -12,19 +12,26 @@
 
 #include <exception>
 
-QByteArray YLAdapterService::layerExporter(const std::shared_ptr<MSLayer>& layer, MSDocument* document, const QString& format,
-                                           const QList<double>& scales, bool isCut, const MSRect& rect)
+QByteArray YLAdapterService::layerExporter(const std::shared_ptr<MSLayer>& layer, MSDocument* document,
+                                           const QString& format, const QList<double>& scales, bool isCut,
+                                           const MSRect& rect)
 {
     Q_UNUSED(document);
     QVariantList scaleList;
-    for (double scale : scales) scaleList.append(scale);
-    const QVariantMap options{{QStringLiteral("formats"), format}, {QStringLiteral("scales"), scaleList}, {QStringLiteral("output"), 0},
-                              {QStringLiteral("compact"), 1}, {QStringLiteral("save-for-web"), 0}};
+    for (double scale : scales)
+        scaleList.append(scale);
+    const QVariantMap options{{QStringLiteral("formats"), format},
+                              {QStringLiteral("scales"), scaleList},
+                              {QStringLiteral("output"), 0},
+                              {QStringLiteral("compact"), 1},
+                              {QStringLiteral("save-for-web"), 0}};
     try {
-        const std::unique_ptr<MSSelfContainedHighLevelExporter> exporter = MSSelfContainedHighLevelExporter::initWithOptions(options);
+        const std::unique_ptr<MSSelfContainedHighLevelExporter> exporter =
+            MSSelfContainedHighLevelExporter::initWithOptions(options);
         const QList<MSExportFormat> formats = exporter->formatsToExport();
         std::optional<QRectF> exportRect;
-        if (layer && layer->isKindOfClass(QStringLiteral("MSPage"))) exportRect = exporter->rectToExportForPage(static_cast<const MSPage&>(*layer));
+        if (layer && layer->isKindOfClass(QStringLiteral("MSPage")))
+            exportRect = exporter->rectToExportForPage(static_cast<const MSPage&>(*layer));
         if (isCut) {
             // A layer outside any artboard has no origin to move by.
             const MSLayerGroup* artboard = layer ? layer->parentArtboard() : nullptr;
@@ -32,14 +39,17 @@ QByteArray YLAdapterService::layerExporter(const std::shared_ptr<MSLayer>& layer
             exportRect = QRectF(origin.x() + rect.x(), origin.y() + rect.y(), rect.width(), rect.height());
         }
         const QList<MSExportRequest> requests = exporter->exportRequestsForLayer(layer, exportRect, formats);
-        if (requests.isEmpty()) return {};
+        if (requests.isEmpty())
+            return {};
         const MSExportRequest& request = requests.first();
         const MSDocumentData* data = request.immutableDocument();
-        const YLHostColorSpace colorSpace = YLHostColorSpace::colorSpaceForSketchColorSpace(data ? data->colorSpace() : 0);
+        const YLHostColorSpace colorSpace =
+            YLHostColorSpace::colorSpaceForSketchColorSpace(data ? data->colorSpace() : 0);
         // Newer hosts take the system colour space itself, older ones the colour-space object.
-        const std::unique_ptr<MSExporter> renderer = YLSketchVersionHelper::instance().isGreateWithString(QStringLiteral("85"))
-                                                         ? MSExporter::exporterForRequest(request, colorSpace.CGColorSpace(), exporter->driver())
-                                                         : MSExporter::exporterForRequest(request, colorSpace, exporter->driver());
+        const std::unique_ptr<MSExporter> renderer =
+            YLSketchVersionHelper::instance().isGreateWithString(QStringLiteral("85"))
+                ? MSExporter::exporterForRequest(request, colorSpace.CGColorSpace(), exporter->driver())
+                : MSExporter::exporterForRequest(request, colorSpace, exporter->driver());
         return renderer->data();
     } catch (const std::exception& exception) {
         YL_LOG(QStringLiteral("slice image failed!"));

@@ -12,7 +12,6 @@
 #include "render/MSSelfContainedHighLevelExporter.h"
 #include "render/YLHostRenderer.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -30,18 +29,22 @@ std::shared_ptr<MSLayerGroup> YLAdapterService::detach(const std::shared_ptr<MSL
 {
     QMutexLocker lock(&m_lock);
     auto* symbol = dynamic_cast<MSSymbolInstance*>(instance.get());
-    if (!symbol) return nullptr;
-    if (prepared && !recursively) return symbol->detachStylesAndReplaceWithGroup(std::move(prepared));
+    if (!symbol)
+        return nullptr;
+    if (prepared && !recursively)
+        return symbol->detachStylesAndReplaceWithGroup(std::move(prepared));
     // Hosts after 75 name the two forms apart; older ones take the flag.
     if (YLSketchVersionHelper::instance().isGreateWithString(u"75"_s))
-        return recursively ? symbol->detachStylesAndReplaceWithGroupRecursively() : symbol->detachStylesAndReplaceWithGroup();
+        return recursively ? symbol->detachStylesAndReplaceWithGroupRecursively()
+                           : symbol->detachStylesAndReplaceWithGroup();
     return symbol->detachStylesAndReplaceWithGroupRecursively(recursively);
 }
 
 QList<MSSwatch> YLAdapterService::getSwatches(MSDocument* document)
 {
     QMutexLocker lock(&m_lock);
-    if (!YLSketchVersionHelper::instance().isGreateWithString(u"68"_s)) return {};
+    if (!YLSketchVersionHelper::instance().isGreateWithString(u"68"_s))
+        return {};
     MSDocumentData* data = document ? document->documentData() : nullptr;
     return data ? data->allSwatches() : QList<MSSwatch>();
 }
@@ -56,20 +59,24 @@ QList<std::shared_ptr<MSSymbolMaster>> YLAdapterService::getSymbols(MSDocument* 
 QRectF YLAdapterService::getAbsoluteInfluenceRect(const std::shared_ptr<MSLayer>& layer)
 {
     QMutexLocker lock(&m_lock);
-    if (!layer) return QRectF(0, 0, 0, 0);
+    if (!layer)
+        return QRectF(0, 0, 0, 0);
     try {
         return YLHostRenderer().absoluteInfluenceRect(*layer);
     } catch (const YLHostException&) {
         // The exporter's view of the layer: the rectangle of its first export request.
-        const auto exporter = MSSelfContainedHighLevelExporter::initWithOptions({{u"formats"_s, u"png"_s}, {u"scales"_s, QVariantList{1}}});
-        const QList<MSExportRequest> requests = exporter->exportRequestsForLayer(layer, std::nullopt, exporter->formatsToExport());
+        const auto exporter = MSSelfContainedHighLevelExporter::initWithOptions(
+            {{u"formats"_s, u"png"_s}, {u"scales"_s, QVariantList{1}}});
+        const QList<MSExportRequest> requests =
+            exporter->exportRequestsForLayer(layer, std::nullopt, exporter->formatsToExport());
         return requests.isEmpty() ? QRectF(0, 0, 0, 0) : requests.first().rect();
     }
 }
 
 QRectF YLAdapterService::getAbsoluteRect(const std::shared_ptr<MSLayer>& layer) const
 {
-    if (!layer) return QRectF(0, 0, 0, 0);
+    if (!layer)
+        return QRectF(0, 0, 0, 0);
     const QRectF rect = layer->rect();
     const double rotation = layer->absoluteRotation();
     const MSLayerGroup* artboard = layer->parentArtboard();

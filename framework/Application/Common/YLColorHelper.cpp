@@ -23,7 +23,7 @@ std::int32_t hexPair(const QString& text, qsizetype index)
 {
     std::int32_t value = 0;
     for (qsizetype i = index; i < index + 2 && i < text.size(); ++i) {
-        const int digit = (text[i] >= u'0' && text[i] <= u'9') ? text[i].unicode() - u'0'
+        const int digit = (text[i] >= u'0' && text[i] <= u'9')   ? text[i].unicode() - u'0'
                           : (text[i] >= u'a' && text[i] <= u'f') ? text[i].unicode() - u'a' + 10
                           : (text[i] >= u'A' && text[i] <= u'F') ? text[i].unicode() - u'A' + 10
                                                                  : -1;

@@ -56,8 +56,7 @@ const QStringList CredentialKeys{u"accessKeyId"_s, u"accessKeySecret"_s, u"stsTo
 } // namespace
 
 YLCommonApi::YLCommonApi(YLRequest& request, QObject* parent)
-    : QObject(parent), m_request(request),
-      m_now([] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; })
+    : QObject(parent), m_request(request), m_now([] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; })
 {
 }
 
@@ -160,8 +159,8 @@ void YLCommonApi::getTeamInfo(const QString& teamID, QObject* context, Success s
 void YLCommonApi::changeTeam(const QString& teamID, QObject* context, Success success, Failure failure)
 {
     QObject* owner = context ? context : this;
-    m_request.patch(u"user/patch"_s, {{u"defaultQiroTeamID"_s, teamID}}, {}, this,
-                    guarded(owner, std::move(success)), guarded(owner, std::move(failure)));
+    m_request.patch(u"user/patch"_s, {{u"defaultQiroTeamID"_s, teamID}}, {}, this, guarded(owner, std::move(success)),
+                    guarded(owner, std::move(failure)));
 }
 
 // --- Images through the cache ------------------------------------------------------------------
@@ -179,7 +178,8 @@ void YLCommonApi::loadImage(const QString& url, QObject* context, DataSuccess su
     const QString folder = imageCacheFolder();
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         const YLError error{YLNetworkError::CannotWriteToFile, u"the image cache folder is not usable"_s};
-        QMetaObject::invokeMethod(this, [fail, error] { fail(error); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [fail, error] { fail(error); }, Qt::QueuedConnection);
         return;
     }
     const QString path = QDir(folder).filePath(YLCommonUtils::stringHashDigest(url));
@@ -188,7 +188,8 @@ void YLCommonApi::loadImage(const QString& url, QObject* context, DataSuccess su
         const QByteArray bytes = cached.readAll();
         cached.close();
         if (!QImage::fromData(bytes).isNull()) {
-            QMetaObject::invokeMethod(this, [ok, bytes] { ok(bytes); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [ok, bytes] { ok(bytes); }, Qt::QueuedConnection);
             return;
         }
         QFile::remove(path);
@@ -338,8 +339,8 @@ bool YLCommonApi::changeWaits(const std::optional<YLCommonApiOSSWait>& wait, con
 
 // --- Uploads -----------------------------------------------------------------------------------
 
-void YLCommonApi::uploadImage(const QString& teamID, const QByteArray& imageData, const QString& format,
-                              bool isOnline, bool isEnglish, QObject* context, Success success, Failure failure)
+void YLCommonApi::uploadImage(const QString& teamID, const QByteArray& imageData, const QString& format, bool isOnline,
+                              bool isEnglish, QObject* context, Success success, Failure failure)
 {
     if (isOnline && !isEnglish)
         uploadImageWithOSS(teamID, imageData, format, context, std::move(success), std::move(failure));
@@ -359,7 +360,8 @@ void YLCommonApi::uploadSourceFile(const QString& teamID, const QByteArray& file
 void YLCommonApi::uploadImageWithOSS(const QString& teamID, const QByteArray& imageData, const QString& format,
                                      QObject* context, Success success, Failure failure)
 {
-    if (!runOnOwnerThread(context, [=, this] { uploadImageWithOSS(teamID, imageData, format, context, success, failure); }))
+    if (!runOnOwnerThread(context,
+                          [=, this] { uploadImageWithOSS(teamID, imageData, format, context, success, failure); }))
         return;
     QObject* owner = context ? context : this;
     auto ok = guarded(owner, std::move(success));
@@ -371,24 +373,24 @@ void YLCommonApi::uploadImageWithOSS(const QString& teamID, const QByteArray& im
             const QString key = u"%1/%2.%3"_s.arg(folder, teamID, format);
             const QJsonObject token = lastOSSToken();
             const QJsonObject result = envelopeWithURL(u"%1/%2"_s.arg(token.value(u"cdn"_s).toString(), key));
-            checkImageExistWithOSS(teamID, format, token.value(u"bucket"_s).toString(), folder, this,
-                                   [=, this](bool exists) {
-                                       if (exists) {
-                                           ok(result);
-                                           return;
-                                       }
-                                       YLOSSPutObjectRequest put;
-                                       put.objectKey = key;
-                                       put.format = format;
-                                       put.data = imageData;
-                                       put.progress = [](qint64, qint64) {};
-                                       client->putObject(put, this, [ok, fail, result](const YLResult<YLOSSPutObjectResponse>& done) {
-                                           if (done)
-                                               ok(result);
-                                           else
-                                               fail(done.error());
-                                       });
-                                   });
+            checkImageExistWithOSS(
+                teamID, format, token.value(u"bucket"_s).toString(), folder, this, [=, this](bool exists) {
+                    if (exists) {
+                        ok(result);
+                        return;
+                    }
+                    YLOSSPutObjectRequest put;
+                    put.objectKey = key;
+                    put.format = format;
+                    put.data = imageData;
+                    put.progress = [](qint64, qint64) {};
+                    client->putObject(put, this, [ok, fail, result](const YLResult<YLOSSPutObjectResponse>& done) {
+                        if (done)
+                            ok(result);
+                        else
+                            fail(done.error());
+                    });
+                });
         },
         fail);
 }
@@ -440,7 +442,8 @@ void YLCommonApi::checkImageExistWithOSS(const QString& teamID, const QString& f
 void YLCommonApi::uploadImageWithPD(const QString& teamID, const QByteArray& imageData, const QString& format,
                                     QObject* context, Success success, Failure failure)
 {
-    if (!runOnOwnerThread(context, [=, this] { uploadImageWithPD(teamID, imageData, format, context, success, failure); }))
+    if (!runOnOwnerThread(context,
+                          [=, this] { uploadImageWithPD(teamID, imageData, format, context, success, failure); }))
         return;
     QObject* owner = context ? context : this;
     auto ok = guarded(owner, std::move(success));
@@ -483,25 +486,21 @@ void YLCommonApi::uploadImageWithFormdata(const QString& teamID, const QByteArra
                                           Success success, Failure failure)
 {
     QObject* owner = context ? context : this;
-    m_request.postImageWithFormdata(pathOf({u"file"_s, u"image"_s, teamID}),
-                                    {{u"imageData"_s, imageData},
-                                     {u"imageName"_s, teamID},
-                                     {u"objectKey"_s, objectKey},
-                                     {u"ext"_s, format}},
-                                    {}, this, std::move(progress), guarded(owner, std::move(success)),
-                                    guarded(owner, std::move(failure)));
+    m_request.postImageWithFormdata(
+        pathOf({u"file"_s, u"image"_s, teamID}),
+        {{u"imageData"_s, imageData}, {u"imageName"_s, teamID}, {u"objectKey"_s, objectKey}, {u"ext"_s, format}}, {},
+        this, std::move(progress), guarded(owner, std::move(success)), guarded(owner, std::move(failure)));
 }
 
 void YLCommonApi::uploadImageWithBase64(const QString& teamID, const QByteArray& imageData, const QString& format,
                                         const QString& objectKey, QObject* context, Success success, Failure failure)
 {
     QObject* owner = context ? context : this;
-    m_request.postImageWithBase64(pathOf({u"file"_s, u"image"_s, u"base64"_s, teamID}),
-                                  {{u"data"_s, base64Lines(imageData)},
-                                   {u"name"_s, u"%1.%2"_s.arg(teamID, format)},
-                                   {u"objectKey"_s, objectKey}},
-                                  {{u"Content-Type"_s, u"application/json;charset=UTF-8"_s}}, this,
-                                  guarded(owner, std::move(success)), guarded(owner, std::move(failure)));
+    m_request.postImageWithBase64(
+        pathOf({u"file"_s, u"image"_s, u"base64"_s, teamID}),
+        {{u"data"_s, base64Lines(imageData)}, {u"name"_s, u"%1.%2"_s.arg(teamID, format)}, {u"objectKey"_s, objectKey}},
+        {{u"Content-Type"_s, u"application/json;charset=UTF-8"_s}}, this, guarded(owner, std::move(success)),
+        guarded(owner, std::move(failure)));
 }
 
 void YLCommonApi::checkImageExistWithAPI(const QString& teamID, const QString& format, const QString& objectDir,
@@ -573,7 +572,8 @@ void YLCommonApi::copyFile(const QString& key, const QString& sourceName, const 
 void YLCommonApi::uploadSourceFileWithOSS(const QString& teamID, const QByteArray& file, QObject* context,
                                           Progress progress, Success success, Failure failure)
 {
-    if (!runOnOwnerThread(context, [=, this] { uploadSourceFileWithOSS(teamID, file, context, progress, success, failure); }))
+    if (!runOnOwnerThread(context,
+                          [=, this] { uploadSourceFileWithOSS(teamID, file, context, progress, success, failure); }))
         return;
     QObject* owner = context ? context : this;
     auto ok = guarded(owner, std::move(success));
@@ -621,7 +621,8 @@ void YLCommonApi::uploadSourceFileWithBase64(const QString& teamID, const QByteA
 void YLCommonApi::sendSourceFileWithBase64(const QString& teamID, const QByteArray& file, QObject* context,
                                            Progress progress, Success success, Failure failure)
 {
-    if (!runOnOwnerThread(context, [=, this] { sendSourceFileWithBase64(teamID, file, context, progress, success, failure); }))
+    if (!runOnOwnerThread(context,
+                          [=, this] { sendSourceFileWithBase64(teamID, file, context, progress, success, failure); }))
         return;
     QObject* owner = context ? context : this;
     auto ok = guarded(owner, std::move(success));

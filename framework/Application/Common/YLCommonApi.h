@@ -82,10 +82,10 @@ public:
     void uploadSourceFile(const QString& teamID, const QByteArray& file, bool isOnline, bool isEnglish,
                           QObject* context, Progress progress, Success success, Failure failure);
 
-    void uploadImageWithOSS(const QString& teamID, const QByteArray& imageData, const QString& format,
-                            QObject* context, Success success, Failure failure);
-    void uploadImageWithPD(const QString& teamID, const QByteArray& imageData, const QString& format,
-                           QObject* context, Success success, Failure failure);
+    void uploadImageWithOSS(const QString& teamID, const QByteArray& imageData, const QString& format, QObject* context,
+                            Success success, Failure failure);
+    void uploadImageWithPD(const QString& teamID, const QByteArray& imageData, const QString& format, QObject* context,
+                           Success success, Failure failure);
     void uploadImageWithFormdata(const QString& teamID, const QByteArray& imageData, const QString& format,
                                  const QString& objectKey, QObject* context, Progress progress, Success success,
                                  Failure failure);
@@ -99,8 +99,8 @@ public:
                                 QObject* context, ExistSuccess success);
     void uploadSourceFileWithOSS(const QString& teamID, const QByteArray& file, QObject* context, Progress progress,
                                  Success success, Failure failure);
-    void uploadSourceFileWithBase64(const QString& teamID, const QByteArray& file, QObject* context,
-                                    Progress progress, Success success, Failure failure);
+    void uploadSourceFileWithBase64(const QString& teamID, const QByteArray& file, QObject* context, Progress progress,
+                                    Success success, Failure failure);
     void uploadSourceFileWithFormdata(const QString& teamID, const QByteArray& file, QObject* context,
                                       Progress progress, Success success, Failure failure);
 

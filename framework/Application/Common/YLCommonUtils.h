@@ -154,7 +154,8 @@ public:
     // The direct children: containedLayers from 2025.1.1, children below; none for a layer that is no group.
     static QList<std::shared_ptr<MSLayer>> getLayerChildren(const MSLayer* layer);
     // The instance's master, else the master the document finds for its symbol id.
-    static std::shared_ptr<MSSymbolMaster> getMasterFromSymbolInstance(MSDocument* document, const MSSymbolInstance* instance);
+    static std::shared_ptr<MSSymbolMaster> getMasterFromSymbolInstance(MSDocument* document,
+                                                                       const MSSymbolInstance* instance);
     // The same for any layer; when the layer cannot answer, the document's master for its symbol id.
     static std::shared_ptr<MSSymbolMaster> getSymbolMaster(MSDocument* document, const MSLayer* layer);
 
@@ -163,11 +164,12 @@ public:
     static QList<MSAssetLibrary*> getLocalAllLibraries();
     // What the library offers the document for a type ("Symbol", "LayerStyle", "TextStyle", "Swatch");
     // nothing for another type or a library the host does not offer. Raises what the host raises.
-    static std::optional<QList<MSShareableObjectReference>> getImportableReferencesForDocument(MSDocument* document, const MSAssetLibrary* library,
-                                                                                             const QString& type);
+    static std::optional<QList<MSShareableObjectReference>>
+    getImportableReferencesForDocument(MSDocument* document, const MSAssetLibrary* library, const QString& type);
     // Makes every library symbol of the document local, listing each master's id (repeats included) and
     // remembering, per id, the first library it came from.
-    static void foreignSymbolsLocal(MSDocument* document, QStringList* foreignSymbolIDs, QHash<QString, YLForeignSymbolInfo>* foreignSymbolInfos);
+    static void foreignSymbolsLocal(MSDocument* document, QStringList* foreignSymbolIDs,
+                                    QHash<QString, YLForeignSymbolInfo>* foreignSymbolInfos);
     // Size and local modification time ("yyyy/MM/dd HH:mm:ss"); nothing when the file cannot be read.
     static std::optional<YLFileInfo> getFileInfo(const QString& path);
     // A named image, else the framework's "<name>_dark.tiff" or "<name>_light.tiff" by the appearance,

@@ -25,9 +25,11 @@ constexpr int kTileSize = 3000;
 // letter case), then the leading integer of that match with the exact lower-case `name=` and its mark removed.
 int svgDimension(const QString& text, const QString& name)
 {
-    const QRegularExpression pattern(QRegularExpression::escape(name) + QStringLiteral("=\"\\S+"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression pattern(QRegularExpression::escape(name) + QStringLiteral("=\"\\S+"),
+                                     QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch()) return 0;
+    if (!match.hasMatch())
+        return 0;
     QString value = match.captured(0);
     value.remove(name + QStringLiteral("=\""));
     static const QRegularExpression leadingInteger(QStringLiteral("^[+-]?\\d+"));
@@ -37,8 +39,9 @@ int svgDimension(const QString& text, const QString& name)
 
 } // namespace
 
-QByteArray YLCommonUtils::layerExporter(const std::shared_ptr<MSLayer>& layer, MSDocument* document, const QString& format,
-                                        const QList<double>& scales, bool isCut, const MSRect& rect)
+QByteArray YLCommonUtils::layerExporter(const std::shared_ptr<MSLayer>& layer, MSDocument* document,
+                                        const QString& format, const QList<double>& scales, bool isCut,
+                                        const MSRect& rect)
 {
     return YLAdapterService::instance()->layerExporter(layer, document, format, scales, isCut, rect);
 }
@@ -46,7 +49,8 @@ QByteArray YLCommonUtils::layerExporter(const std::shared_ptr<MSLayer>& layer, M
 QSize YLCommonUtils::getImageSize(const QByteArray& data, const QString& format)
 {
     if (format == QLatin1String("png")) {
-        if (data.size() < 24) return {0, 0};
+        if (data.size() < 24)
+            return {0, 0};
         // The image header chunk: width and height as big-endian 32-bit numbers.
         const quint32 width = qFromBigEndian<quint32>(data.constData() + 16);
         const quint32 height = qFromBigEndian<quint32>(data.constData() + 20);
@@ -61,7 +65,8 @@ QSize YLCommonUtils::getImageSize(const QByteArray& data, const QString& format)
 
 QSize YLCommonUtils::getSliceRealSizeFromImage(const QByteArray& data, const QString& format, double scale)
 {
-    if (!(scale > 0) || !std::isfinite(scale)) return {0, 0};
+    if (!(scale > 0) || !std::isfinite(scale))
+        return {0, 0};
     const QSize size = getImageSize(data, format);
     return {int(std::round(size.width() / scale)), int(std::round(size.height() / scale))};
 }
@@ -69,7 +74,8 @@ QSize YLCommonUtils::getSliceRealSizeFromImage(const QByteArray& data, const QSt
 void YLCommonUtils::setSliceExportOptions(const std::shared_ptr<MSLayer>& layer)
 {
     auto* group = dynamic_cast<MSLayerGroup*>(layer.get());
-    if (!group) return;
+    if (!group)
+        return;
     for (const MSLayerPtr& child : group->layers()) {
         if (child->isMemberOfClass(QStringLiteral("MSSliceLayer")))
             child->exportOptions().setLayerOptions(2);
@@ -113,18 +119,22 @@ QList<MSRect> YLCommonUtils::sliceHugeLayerWithFrame(const MSRect& frame)
 QList<MSRect> YLCommonUtils::getAllArtboardFrame(MSDocument* document, bool isUploadSymbol)
 {
     QList<MSRect> frames;
-    if (!document) return frames;
+    if (!document)
+        return frames;
     QSet<QString> taken;
     auto take = [&](const MSLayer* layer) {
-        if (!layer || taken.contains(layer->objectID())) return;
-        if (!isUploadSymbol && layer->isMemberOfClass(QStringLiteral("MSSymbolMaster"))) return;
+        if (!layer || taken.contains(layer->objectID()))
+            return;
+        if (!isUploadSymbol && layer->isMemberOfClass(QStringLiteral("MSSymbolMaster")))
+            return;
         frames.append(layer->frame());
         taken.insert(layer->objectID());
     };
     const MSLayerArray selection = document->selectedLayers();
     // Newer hosts count a layer array with count, older ones with containedLayersCount.
-    const int count = YLSketchVersionHelper::instance().isGreateAndEqualWithString(QStringLiteral("2025.1.1")) ? selection.count()
-                                                                                                              : selection.containedLayersCount();
+    const int count = YLSketchVersionHelper::instance().isGreateAndEqualWithString(QStringLiteral("2025.1.1"))
+                          ? selection.count()
+                          : selection.containedLayersCount();
     if (count > 0) {
         for (int i = 0; i < count; ++i) {
             const MSLayerPtr layer = selection.layerAtIndex(i);
@@ -133,16 +143,19 @@ QList<MSRect> YLCommonUtils::getAllArtboardFrame(MSDocument* document, bool isUp
         return frames;
     }
     for (const std::shared_ptr<MSPage>& page : document->pages()) {
-        for (const MSLayerPtr& layer : page->layers()) take(layer.get());
+        for (const MSLayerPtr& layer : page->layers())
+            take(layer.get());
     }
     return frames;
 }
 
 double YLCommonUtils::getDefaultLineHeight(const MSModelObject* layer)
 {
-    if (auto* immutable = dynamic_cast<const MSImmutableTextLayer*>(layer)) return immutable->defaultLineHeight();
+    if (auto* immutable = dynamic_cast<const MSImmutableTextLayer*>(layer))
+        return immutable->defaultLineHeight();
     auto* text = dynamic_cast<const MSTextLayer*>(layer);
-    if (!text) return 0;
+    if (!text)
+        return 0;
     try {
         return text->immutableModelObject()->defaultLineHeight();
     } catch (const std::exception&) {

@@ -34,13 +34,17 @@ YLResult<QString> temporaryRoot()
     const QString root = QDir::cleanPath(base) + QStringLiteral("/yalvo-") + QString::number(getuid());
     const QByteArray native = QFile::encodeName(root);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        const QString message = QStringLiteral("cannot create temporary folder %1: %2").arg(root, qt_error_string(errno));
+        const QString message =
+            QStringLiteral("cannot create temporary folder %1: %2").arg(root, qt_error_string(errno));
         YL_LOG(message);
         return YLError{errno, message};
     }
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) {
-        const QString message = QStringLiteral("refusing temporary folder %1: not a folder owned by this user").arg(root);
+        const QString message =
+            QStringLiteral("refusing temporary folder %1: not a folder owned by this user").arg(root);
         YL_LOG(message);
         return YLError{EPERM, message};
     }
@@ -88,7 +92,8 @@ bool removeRecursively(const QString& path)
         return !info.exists() && !info.isSymLink() ? true : QFile::remove(path);
     bool ok = true;
     // System entries include symlinks; they are unlinked, never followed.
-    const auto entries = QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const auto entries =
+        QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         if (entry.isSymLink() || !entry.isDir())
             ok = QFile::remove(entry.filePath()) && ok;

@@ -81,14 +81,15 @@ YLReply toReply(QNetworkReply& reply)
     result.headers = reply.rawHeaderPairs();
     result.body = reply.readAll();
     const bool statusAccepted = result.status >= 200 && result.status <= 299;
-    if (reply.error() != QNetworkReply::NoError && !(isStatusError(reply.error()) && !statusAccepted && result.status)) {
+    if (reply.error() != QNetworkReply::NoError &&
+        !(isStatusError(reply.error()) && !statusAccepted && result.status)) {
         // No complete reply: refused, lost mid-way, timed out, cancelled or redirected elsewhere.
         result.error = transportError(reply);
     } else if (!statusAccepted) {
         const QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        result.error = YLError{YLNetworkError::BadServerResponse,
-                               u"Request failed: %1 (%2)"_s.arg(reason.isEmpty() ? u"unacceptable status"_s : reason)
-                                   .arg(result.status)};
+        result.error = YLError{
+            YLNetworkError::BadServerResponse,
+            u"Request failed: %1 (%2)"_s.arg(reason.isEmpty() ? u"unacceptable status"_s : reason).arg(result.status)};
     }
     return result;
 }
@@ -177,7 +178,8 @@ void callFailure(const YLRequest::Failure& failure, const YLError& error, const 
     try {
         failure(error);
     } catch (const std::exception& exception) {
-        YL_LOG(u"request callback run error: %1, url is %2"_s.arg(QString::fromUtf8(exception.what()), loggedPath(path)));
+        YL_LOG(
+            u"request callback run error: %1, url is %2"_s.arg(QString::fromUtf8(exception.what()), loggedPath(path)));
     } catch (...) {
         YL_LOG(u"request callback run error: %1, url is %2"_s.arg(u"unknown exception"_s, loggedPath(path)));
     }
@@ -308,8 +310,8 @@ void YLRequest::del(const QString& path, const Params& params, const Headers& he
             u"delete request error: %1, %2"_s);
 }
 
-void YLRequest::postImageWithBase64(const QString& path, const Params& params, const Headers& headers,
-                                    QObject* context, Success success, Failure failure)
+void YLRequest::postImageWithBase64(const QString& path, const Params& params, const Headers& headers, QObject* context,
+                                    Success success, Failure failure)
 {
     sendApi("PUT", path, params, headers, context, std::move(success), std::move(failure),
             u"post image with base64 request error: %1, %2"_s);
@@ -335,7 +337,8 @@ void YLRequest::sendApi(const QByteArray& verb, const QString& path, const Param
         for (auto it = params.cbegin(); it != params.cend(); ++it) {
             if (it->typeId() == QMetaType::QVariantList || it->typeId() == QMetaType::QStringList) {
                 for (const QVariant& item : it->toList())
-                    query.addQueryItem(encodedQueryPart(it.key() + u"[]"_s), encodedQueryPart(QString::fromUtf8(fieldBytes(item))));
+                    query.addQueryItem(encodedQueryPart(it.key() + u"[]"_s),
+                                       encodedQueryPart(QString::fromUtf8(fieldBytes(item))));
             } else {
                 query.addQueryItem(encodedQueryPart(it.key()), encodedQueryPart(QString::fromUtf8(fieldBytes(*it))));
             }
@@ -376,8 +379,8 @@ void YLRequest::postImageWithFormdata(const QString& path, const Params& params,
     const QByteArray imageData = fields.take(u"imageData"_s).toByteArray();
     const QString imageName = fields.take(u"imageName"_s).toString();
     const QString ext = fields.value(u"ext"_s).toString();
-    sendMultipart(path, fields, u"image"_s, u"%1.%2"_s.arg(imageName, ext), u"image/%1"_s.arg(ext), imageData,
-                  headers, context, std::move(progress), std::move(success), std::move(failure),
+    sendMultipart(path, fields, u"image"_s, u"%1.%2"_s.arg(imageName, ext), u"image/%1"_s.arg(ext), imageData, headers,
+                  context, std::move(progress), std::move(success), std::move(failure),
                   u"post image with form data request error: %1, %2"_s);
 }
 
@@ -490,8 +493,10 @@ YLRequestTask YLRequest::fetchToFile(const QString& address, const QString& path
     // Only web addresses are fetched.
     const QString scheme = target.scheme().toLower();
     if (!target.isValid() || (scheme != u"http"_s && scheme != u"https"_s)) {
-        const YLReply refused{0, {}, {}, YLError{YLNetworkError::UnsupportedURL, u"unsupported URL: %1"_s.arg(loggedPath(address))}};
-        QMetaObject::invokeMethod(owner, [handler, refused] { handler(refused); }, Qt::QueuedConnection);
+        const YLReply refused{
+            0, {}, {}, YLError{YLNetworkError::UnsupportedURL, u"unsupported URL: %1"_s.arg(loggedPath(address))}};
+        QMetaObject::invokeMethod(
+            owner, [handler, refused] { handler(refused); }, Qt::QueuedConnection);
         return task;
     }
     QNetworkRequest request(target);
@@ -506,7 +511,8 @@ YLRequestTask YLRequest::fetchToFile(const QString& address, const QString& path
     auto* file = new QSaveFile(path, reply);
     auto writeError = std::make_shared<std::optional<YLError>>();
     if (!file->open(QIODevice::WriteOnly)) {
-        *writeError = YLError{YLNetworkError::CannotWriteToFile, u"cannot write %1: %2"_s.arg(path, file->errorString())};
+        *writeError =
+            YLError{YLNetworkError::CannotWriteToFile, u"cannot write %1: %2"_s.arg(path, file->errorString())};
         reply->abort();
     }
     const auto drain = [reply, file, writeError, sizeCap] {
@@ -587,7 +593,8 @@ void YLRequest::handleSuccess(const QByteArray& body, const Success& success, co
     try {
         success(value);
     } catch (const std::exception& exception) {
-        YL_LOG(u"request callback run error: %1, url is %2"_s.arg(QString::fromUtf8(exception.what()), loggedPath(path)));
+        YL_LOG(
+            u"request callback run error: %1, url is %2"_s.arg(QString::fromUtf8(exception.what()), loggedPath(path)));
     } catch (...) {
         YL_LOG(u"request callback run error: %1, url is %2"_s.arg(u"unknown exception"_s, loggedPath(path)));
     }
@@ -601,8 +608,7 @@ void YLRequest::send(QNetworkAccessManager& network, const QNetworkRequest& requ
 }
 
 void YLRequest::send(QNetworkAccessManager& network, const QNetworkRequest& request, const QByteArray& verb,
-                     std::unique_ptr<QIODevice> device, QObject* context, ReplyHandler handler,
-                     Progress uploadProgress)
+                     std::unique_ptr<QIODevice> device, QObject* context, ReplyHandler handler, Progress uploadProgress)
 {
     QNetworkReply* reply = startTransfer(network, request, verb, {}, device.get());
     device.release()->setParent(reply);

@@ -137,9 +137,8 @@ private:
                  QObject* context, Success success, Failure failure, const QString& logFormat,
                  int transferTimeoutMs = ApiTimeoutSeconds * 1000);
     void sendMultipart(const QString& path, const Params& fields, const QString& partName, const QString& fileName,
-                       const QString& contentType, const QByteArray& content, const Headers& headers,
-                       QObject* context, Progress progress, Success success, Failure failure,
-                       const QString& logFormat);
+                       const QString& contentType, const QByteArray& content, const Headers& headers, QObject* context,
+                       Progress progress, Success success, Failure failure, const QString& logFormat);
     bool runOnOwnerThread(QObject* context, std::function<void()> work);
 
     QNetworkAccessManager* m_network;

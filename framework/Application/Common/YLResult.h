@@ -14,8 +14,7 @@ struct YLError
 };
 
 // The shape of std::expected, so it can become an alias once the project moves to C++23.
-template <typename T>
-class YLResult
+template <typename T> class YLResult
 {
 public:
     YLResult(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
@@ -34,8 +33,7 @@ private:
     std::variant<T, YLError> m_state;
 };
 
-template <>
-class YLResult<void>
+template <> class YLResult<void>
 {
 public:
     YLResult() = default;

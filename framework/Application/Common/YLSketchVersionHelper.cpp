@@ -6,9 +6,15 @@ YLSketchVersionHelper& YLSketchVersionHelper::instance()
     return shared;
 }
 
-YLSketchVersionHelper::YLSketchVersionHelper(const YLSketchVersion& version) { store(version); }
+YLSketchVersionHelper::YLSketchVersionHelper(const YLSketchVersion& version)
+{
+    store(version);
+}
 
-YLSketchVersionHelper::YLSketchVersionHelper(const QString& text) { store(parseSketchVersionWithString(text)); }
+YLSketchVersionHelper::YLSketchVersionHelper(const QString& text)
+{
+    store(parseSketchVersionWithString(text));
+}
 
 YLSketchVersion YLSketchVersionHelper::parseSketchVersionWithString(const QString& text)
 {
@@ -64,17 +70,22 @@ std::optional<YLSketchVersion> YLSketchVersionHelper::currentVersion() const
 {
     for (;;) {
         const std::uint32_t before = m_sequence.load(std::memory_order_acquire);
-        if (before & 1) continue; // a write is under way
+        if (before & 1)
+            continue; // a write is under way
         const bool has = m_hasVersion.load(std::memory_order_relaxed);
         const YLSketchVersion version(m_major.load(std::memory_order_relaxed), m_minor.load(std::memory_order_relaxed),
                                       m_patch.load(std::memory_order_relaxed));
         std::atomic_thread_fence(std::memory_order_acquire);
-        if (m_sequence.load(std::memory_order_relaxed) != before) continue;
+        if (m_sequence.load(std::memory_order_relaxed) != before)
+            continue;
         return has ? std::optional<YLSketchVersion>(version) : std::nullopt;
     }
 }
 
-void YLSketchVersionHelper::setCurrentVersion(const YLSketchVersion& version) { store(version); }
+void YLSketchVersionHelper::setCurrentVersion(const YLSketchVersion& version)
+{
+    store(version);
+}
 
 void YLSketchVersionHelper::store(const std::optional<YLSketchVersion>& version)
 {

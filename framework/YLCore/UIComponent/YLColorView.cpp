@@ -60,7 +60,8 @@ std::optional<QBrush> YLColorView::gradientBrush(const YLColorViewGradient& grad
 {
     const QPointF from(bounds.left() + gradient.from.x() * bounds.width(),
                        bounds.top() + gradient.from.y() * bounds.height());
-    const QPointF to(bounds.left() + gradient.to.x() * bounds.width(), bounds.top() + gradient.to.y() * bounds.height());
+    const QPointF to(bounds.left() + gradient.to.x() * bounds.width(),
+                     bounds.top() + gradient.to.y() * bounds.height());
     switch (gradient.gradientType) {
     case YLColorViewGradient::Linear: {
         QLinearGradient linear(from, to);

@@ -40,8 +40,8 @@ void YLKitBox::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = QRectF(rect()).adjusted(m_borderWidth / 2, m_borderWidth / 2, -m_borderWidth / 2,
-                                                  -m_borderWidth / 2);
+    const QRectF bounds =
+        QRectF(rect()).adjusted(m_borderWidth / 2, m_borderWidth / 2, -m_borderWidth / 2, -m_borderWidth / 2);
     QPainterPath path;
     path.addRoundedRect(bounds, m_cornerRadius, m_cornerRadius);
     if (fill)

@@ -7,8 +7,7 @@
 
 // Runs an owner's code; an exception from it is logged and ends there, so it never crosses Qt's
 // event delivery.
-template <typename Callable>
-void ylRunGuarded(Callable&& callable)
+template <typename Callable> void ylRunGuarded(Callable&& callable)
 {
     try {
         std::forward<Callable>(callable)();
@@ -20,8 +19,7 @@ void ylRunGuarded(Callable&& callable)
 }
 
 // Sends an owner's optional operation when it is implemented (not empty); answers whether it was.
-template <typename Function, typename... Args>
-bool ylSendToOwner(const Function& function, Args&&... args)
+template <typename Function, typename... Args> bool ylSendToOwner(const Function& function, Args&&... args)
 {
     if (!function)
         return false;

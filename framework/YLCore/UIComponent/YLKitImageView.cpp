@@ -4,9 +4,7 @@
 
 #include <QPainter>
 
-YLKitImageView::YLKitImageView(QWidget* parent) : QWidget(parent)
-{
-}
+YLKitImageView::YLKitImageView(QWidget* parent) : QWidget(parent) {}
 
 void YLKitImageView::setImage(const QIcon& image)
 {

@@ -347,8 +347,8 @@ void YLOutlineView::updateDisclosureButton(const Row& row, bool reposition)
     YLOutlineViewDataSource* source = dataSource();
     if (!source || !row.view)
         return;
-    auto* button = qobject_cast<YLDisclosureButton*>(
-        YLSubviews::withIdentifier(row.view, disclosureButtonIdentifier()));
+    auto* button =
+        qobject_cast<YLDisclosureButton*>(YLSubviews::withIdentifier(row.view, disclosureButtonIdentifier()));
     if (!row.item || !source->outlineIsItemExpandable(row.item)) {
         YLSubviews::remove(button);
         return;

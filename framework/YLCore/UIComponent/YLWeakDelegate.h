@@ -5,8 +5,7 @@
 
 // A delegate that is not owned: held as the interface and guarded by its QObject, so a delegate
 // that has gone away is simply absent. Delegates of the kit's required protocols are QObjects.
-template <typename Interface>
-class YLWeakDelegate
+template <typename Interface> class YLWeakDelegate
 {
 public:
     void set(Interface* delegate)

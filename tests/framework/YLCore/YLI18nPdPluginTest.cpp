@@ -84,16 +84,16 @@ TEST_P(YLI18nPdPluginTest, RewritesSimplifiedChineseOnly)
 
 INSTANTIATE_TEST_SUITE_P(
     Editions, YLI18nPdPluginTest,
-    testing::Values(
-        EditionRow{"NoEdition", nullptr, {}},
-        EditionRow{"PrivateDeploymentOnly", "isPrivateDeployment", {}},
-        EditionRow{"Norvik", "isNorvik", sharedRewrites},
-        EditionRow{"Tarsel", "isTarsel",
-                   with(sharedRewrites, {{"login_view_pdlogin_tooltip_title", "Sylvane私有部署，Sylvane"},
-                                         {"design_view_home_upload_btn_text", "下一步"},
-                                         {"yalvo_plugin_menu_title", "Sylvane"}})},
-        EditionRow{"Brakken", "isBrakken", sharedRewrites},
-        EditionRow{"ORBA", "isORBA", with(sharedRewrites, {{"yalvo_plugin_menu_title", "❤️ 需求原型设计"}})}),
+    testing::Values(EditionRow{"NoEdition", nullptr, {}},
+                    EditionRow{"PrivateDeploymentOnly", "isPrivateDeployment", {}},
+                    EditionRow{"Norvik", "isNorvik", sharedRewrites},
+                    EditionRow{"Tarsel", "isTarsel",
+                               with(sharedRewrites, {{"login_view_pdlogin_tooltip_title", "Sylvane私有部署，Sylvane"},
+                                                     {"design_view_home_upload_btn_text", "下一步"},
+                                                     {"yalvo_plugin_menu_title", "Sylvane"}})},
+                    EditionRow{"Brakken", "isBrakken", sharedRewrites},
+                    EditionRow{"ORBA", "isORBA",
+                               with(sharedRewrites, {{"yalvo_plugin_menu_title", "❤️ 需求原型设计"}})}),
     [](const testing::TestParamInfo<EditionRow>& row) { return std::string(row.param.name); });
 
 } // namespace

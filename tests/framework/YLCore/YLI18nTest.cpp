@@ -224,8 +224,7 @@ TEST_F(YLI18nTest, ABrokenTableIsSkippedAndTheOthersStillLoad)
 {
     m_resources.writeRawTable(I18N_LANG_ZH_TW, QStringLiteral("broken"), "{\"common_ok\": \"好");
     m_resources.writeRawTable(I18N_LANG_ZH_TW, QStringLiteral("array"), "[\"common_ok\"]");
-    m_resources.writeTable(I18N_LANG_ZH_TW, QStringLiteral("common"),
-                           {{"common_ok", "好的"}, {"common_count", 3}});
+    m_resources.writeTable(I18N_LANG_ZH_TW, QStringLiteral("common"), {{"common_ok", "好的"}, {"common_count", 3}});
     YLI18n::changeLanguage(I18N_LANG_ZH_TW);
     testing::internal::CaptureStderr();
     EXPECT_EQ(YLI18n::localizedString(QStringLiteral("common_ok")), QStringLiteral("好的"));

@@ -43,7 +43,8 @@ QString listPath()
 QStringList namesOf(const QList<MSAssetLibrary*>& libraries)
 {
     QStringList names;
-    for (const MSAssetLibrary* library : libraries) names.append(library->name());
+    for (const MSAssetLibrary* library : libraries)
+        names.append(library->name());
     return names;
 }
 
@@ -93,7 +94,9 @@ TEST(MSAssetLibraryControllerTest, RefusesWhatIsNotALibraryFile)
     text.close();
     MSAssetLibraryController controller(listPath());
     EXPECT_EQ(controller.addAssetLibraryAtURL(QUrl(u"https://example.com/lib.sketch"_s)), 1);
-    EXPECT_EQ(controller.addAssetLibraryAtURL(QUrl::fromLocalFile(QDir(YLTestSupport::homePath()).filePath(u"missing.sketch"_s))), 2);
+    EXPECT_EQ(controller.addAssetLibraryAtURL(
+                  QUrl::fromLocalFile(QDir(YLTestSupport::homePath()).filePath(u"missing.sketch"_s))),
+              2);
     EXPECT_EQ(controller.addAssetLibraryAtURL(QUrl::fromLocalFile(text.fileName())), 2);
     EXPECT_TRUE(controller.userLibraries().isEmpty());
     EXPECT_FALSE(QFile::exists(listPath()));
@@ -113,7 +116,9 @@ TEST(MSAssetLibraryControllerTest, DamagedListRaisesUntilItIsWrittenAgain)
     EXPECT_THROW(controller.libraries(), YLHostException);
     EXPECT_EQ(namesOf(controller.appLibraries()), QStringList{u"Internal"_s});
 
-    EXPECT_EQ(controller.addAssetLibraryAtURL(QUrl::fromLocalFile(libraryFile(u"lint-swatch-fills.sketch"_s, u"Colours.sketch"_s))), 0);
+    EXPECT_EQ(controller.addAssetLibraryAtURL(
+                  QUrl::fromLocalFile(libraryFile(u"lint-swatch-fills.sketch"_s, u"Colours.sketch"_s))),
+              0);
     EXPECT_EQ(namesOf(controller.libraries()), (QStringList{u"Internal"_s, u"Colours"_s}));
 }
 
@@ -145,7 +150,8 @@ TEST(MSAssetLibraryControllerTest, LibrariesFolderIsInTheHostSupportFolder)
 {
     EXPECT_EQ(AppController::applicationSupportFolder(), qEnvironmentVariable("XDG_DATA_HOME") + u"/yalvo-host"_s);
     EXPECT_EQ(AppController::librariesFolder(), qEnvironmentVariable("XDG_DATA_HOME") + u"/yalvo-host/Libraries"_s);
-    EXPECT_EQ(AppController::sharedInstance()->librariesController()->listPath(), AppController::applicationSupportFolder() + u"/libraries.json"_s);
+    EXPECT_EQ(AppController::sharedInstance()->librariesController()->listPath(),
+              AppController::applicationSupportFolder() + u"/libraries.json"_s);
 }
 
 class MSForeignObjectCollectorTest : public testing::Test
@@ -154,21 +160,29 @@ protected:
     MSAssetLibraryController* libraries = AppController::sharedInstance()->librariesController();
     void TearDown() override
     {
-        for (MSAssetLibrary* library : libraries->userLibraries()) libraries->removeAssetLibrary(library);
+        for (MSAssetLibrary* library : libraries->userLibraries())
+            libraries->removeAssetLibrary(library);
     }
     static QStringList objectNames(const QList<MSShareableObjectReference>& objects)
     {
         QStringList names;
-        for (const MSShareableObjectReference& object : objects) names.append(object.name());
+        for (const MSShareableObjectReference& object : objects)
+            names.append(object.name());
         return names;
     }
 };
 
 TEST_F(MSForeignObjectCollectorTest, OneEntryPerSwitchedOnLibraryThatOffersTheKind)
 {
-    ASSERT_EQ(libraries->addAssetLibraryAtURL(QUrl::fromLocalFile(libraryFile(u"v139-sample-file.sketch"_s, u"Styles.sketch"_s))), 0);
-    ASSERT_EQ(libraries->addAssetLibraryAtURL(QUrl::fromLocalFile(libraryFile(u"lint-swatch-fills.sketch"_s, u"Colours.sketch"_s))), 0);
-    ASSERT_EQ(libraries->addAssetLibraryAtURL(QUrl::fromLocalFile(libraryFile(u"v146-render-bo.sketch"_s, u"Off.sketch"_s))), 0);
+    ASSERT_EQ(libraries->addAssetLibraryAtURL(
+                  QUrl::fromLocalFile(libraryFile(u"v139-sample-file.sketch"_s, u"Styles.sketch"_s))),
+              0);
+    ASSERT_EQ(libraries->addAssetLibraryAtURL(
+                  QUrl::fromLocalFile(libraryFile(u"lint-swatch-fills.sketch"_s, u"Colours.sketch"_s))),
+              0);
+    ASSERT_EQ(
+        libraries->addAssetLibraryAtURL(QUrl::fromLocalFile(libraryFile(u"v146-render-bo.sketch"_s, u"Off.sketch"_s))),
+        0);
     libraries->userLibraries().first()->setEnabled(false);
     auto document = MSDocument::readFromFile(YLTestSupport::fixturePath(u"v105-constructor-test.sketch"_s));
 
@@ -182,11 +196,14 @@ TEST_F(MSForeignObjectCollectorTest, OneEntryPerSwitchedOnLibraryThatOffersTheKi
     EXPECT_TRUE(swatches[0].objectRefs[0].swatch().isValid());
 
     const QList<MSForeignObjectCollectionEntry> styles =
-        MSForeignObjectCollector(std::make_shared<MSSharedLayerStyleProvider>(document.get())).buildCollectionWithFilter();
+        MSForeignObjectCollector(std::make_shared<MSSharedLayerStyleProvider>(document.get()))
+            .buildCollectionWithFilter();
     ASSERT_EQ(styles.size(), 1);
     EXPECT_EQ(objectNames(styles[0].objectRefs), (QStringList{u"Orange Fill"_s, u"Blue Fill"_s, u"Green Fill"_s}));
-    const QList<MSForeignObjectCollectionEntry> filtered = MSForeignObjectCollector(std::make_shared<MSSharedLayerStyleProvider>(document.get()))
-        .buildCollectionWithFilter([](const MSShareableObjectReference& object) { return object.name().startsWith(u"Blue"); });
+    const QList<MSForeignObjectCollectionEntry> filtered =
+        MSForeignObjectCollector(std::make_shared<MSSharedLayerStyleProvider>(document.get()))
+            .buildCollectionWithFilter(
+                [](const MSShareableObjectReference& object) { return object.name().startsWith(u"Blue"); });
     ASSERT_EQ(filtered.size(), 1);
     EXPECT_EQ(objectNames(filtered[0].objectRefs), QStringList{u"Blue Fill"_s});
 
@@ -197,7 +214,8 @@ TEST_F(MSForeignObjectCollectorTest, OneEntryPerSwitchedOnLibraryThatOffersTheKi
     EXPECT_EQ(symbols[0].objectRefs[0].symbolMaster()->symbolID(), u"937F3EB7-12D0-45C0-BEE9-8E2F6982E661"_s);
 
     const QList<MSForeignObjectCollectionEntry> textStyles =
-        MSForeignObjectCollector(std::make_shared<MSSharedTextStyleProvider>(document.get())).buildCollectionWithFilter();
+        MSForeignObjectCollector(std::make_shared<MSSharedTextStyleProvider>(document.get()))
+            .buildCollectionWithFilter();
     ASSERT_EQ(textStyles.size(), 1);
     EXPECT_EQ(textStyles[0].objectRefs.size(), 3);
     EXPECT_EQ(textStyles[0].objectRefs[0].kind(), MSShareableObjectReference::Kind::TextStyle);
@@ -208,7 +226,8 @@ TEST_F(MSForeignObjectCollectorTest, ADocumentSeesItsOwnLibraryEntry)
     const QString path = libraryFile(u"lint-swatch-fills.sketch"_s, u"Own.sketch"_s);
     ASSERT_EQ(libraries->addAssetLibraryAtURL(QUrl::fromLocalFile(path)), 0);
     auto document = MSDocument::readFromFile(path);
-    const auto collection = MSForeignObjectCollector(std::make_shared<MSSwatchProvider>(document.get())).buildCollectionWithFilter();
+    const auto collection =
+        MSForeignObjectCollector(std::make_shared<MSSwatchProvider>(document.get())).buildCollectionWithFilter();
     ASSERT_EQ(collection.size(), 1);
     EXPECT_EQ(collection[0].library->libraryID(), document->documentData()->objectID());
 }

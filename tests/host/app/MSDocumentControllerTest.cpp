@@ -30,7 +30,8 @@ class ScriptedSavePanel final : public YLHostSavePanel
 {
 public:
     explicit ScriptedSavePanel(std::optional<QString> answer) : m_answer(std::move(answer)) {}
-    void chooseSaveLocation(MSDocument*, const QString& suggestedName, std::function<void(const std::optional<QString>&)> done) override
+    void chooseSaveLocation(MSDocument*, const QString& suggestedName,
+                            std::function<void(const std::optional<QString>&)> done) override
     {
         ++asked;
         suggested = suggestedName;
@@ -106,13 +107,14 @@ TEST_F(MSDocumentControllerTest, OpeningCompletesLaterOnTheMainThread)
     bool wasOpen = true;
     bool calledInside = true;
     bool called = false;
-    controller->openDocumentWithContentsOfURL(QUrl::fromLocalFile(path), false, [&](MSDocument* document, bool alreadyOpen, const YLHostReadError& error) {
-        EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
-        EXPECT_EQ(error.code, YLHostReadError::Code::None);
-        opened = document;
-        wasOpen = alreadyOpen;
-        called = true;
-    });
+    controller->openDocumentWithContentsOfURL(
+        QUrl::fromLocalFile(path), false, [&](MSDocument* document, bool alreadyOpen, const YLHostReadError& error) {
+            EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+            EXPECT_EQ(error.code, YLHostReadError::Code::None);
+            opened = document;
+            wasOpen = alreadyOpen;
+            called = true;
+        });
     calledInside = called;
     ASSERT_TRUE(QTest::qWaitFor([&] { return called; }));
     EXPECT_FALSE(calledInside);
@@ -124,11 +126,12 @@ TEST_F(MSDocumentControllerTest, OpeningCompletesLaterOnTheMainThread)
 
     // The same file again: the open document, now shown.
     called = false;
-    controller->openDocumentWithContentsOfURL(QUrl::fromLocalFile(path), true, [&](MSDocument* document, bool alreadyOpen, const YLHostReadError&) {
-        EXPECT_EQ(document, opened);
-        wasOpen = alreadyOpen;
-        called = true;
-    });
+    controller->openDocumentWithContentsOfURL(QUrl::fromLocalFile(path), true,
+                                              [&](MSDocument* document, bool alreadyOpen, const YLHostReadError&) {
+                                                  EXPECT_EQ(document, opened);
+                                                  wasOpen = alreadyOpen;
+                                                  called = true;
+                                              });
     ASSERT_TRUE(QTest::qWaitFor([&] { return called; }));
     EXPECT_TRUE(wasOpen);
     EXPECT_TRUE(opened->isDisplayed());
@@ -148,20 +151,24 @@ TEST_F(MSDocumentControllerTest, OpeningAMissingOrBrokenFileGivesTheReason)
     broken.write("PK\x03\x04 truncated");
     broken.close();
     const Case cases[] = {
-        {"missing", QUrl::fromLocalFile(QDir(YLTestSupport::homePath()).filePath(u"none.sketch"_s)), YLHostReadError::Code::CannotOpen},
+        {"missing", QUrl::fromLocalFile(QDir(YLTestSupport::homePath()).filePath(u"none.sketch"_s)),
+         YLHostReadError::Code::CannotOpen},
         {"truncated", QUrl::fromLocalFile(broken.fileName()), YLHostReadError::Code::NotADocument},
         {"remote", QUrl(u"https://example.com/a.sketch"_s), YLHostReadError::Code::CannotOpen},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bool called = false;
-        controller->openDocumentWithContentsOfURL(c.url, true, [&](MSDocument* document, bool, const YLHostReadError& error) {
-            EXPECT_EQ(document, nullptr);
-            EXPECT_FALSE(error.message.isEmpty());
-            if (c.code != YLHostReadError::Code::NotADocument) EXPECT_EQ(error.code, c.code);
-            else EXPECT_NE(error.code, YLHostReadError::Code::None);
-            called = true;
-        });
+        controller->openDocumentWithContentsOfURL(c.url, true,
+                                                  [&](MSDocument* document, bool, const YLHostReadError& error) {
+                                                      EXPECT_EQ(document, nullptr);
+                                                      EXPECT_FALSE(error.message.isEmpty());
+                                                      if (c.code != YLHostReadError::Code::NotADocument)
+                                                          EXPECT_EQ(error.code, c.code);
+                                                      else
+                                                          EXPECT_NE(error.code, YLHostReadError::Code::None);
+                                                      called = true;
+                                                  });
         ASSERT_TRUE(QTest::qWaitFor([&] { return called; }));
     }
     EXPECT_TRUE(controller->documents().isEmpty());
@@ -258,9 +265,10 @@ TEST_F(MSDocumentControllerTest, SaveCommandAsksThePanelOnlyForADocumentWithoutF
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MSDocument* document = c.hasFile
-            ? controller->openDocument(copyFixture(u"v139-sample-file.sketch"_s, u"inplace.sketch"_s), true)
-            : controller->addDocument(MSDocument::readFromData(YLSketchFileBuilder::minimalDocument(146, {}).build()), true);
+        MSDocument* document =
+            c.hasFile ? controller->openDocument(copyFixture(u"v139-sample-file.sketch"_s, u"inplace.sketch"_s), true)
+                      : controller->addDocument(
+                            MSDocument::readFromData(YLSketchFileBuilder::minimalDocument(146, {}).build()), true);
         ASSERT_TRUE(document);
         auto panel = std::make_unique<ScriptedSavePanel>(c.answer);
         ScriptedSavePanel* asked = panel.get();
@@ -282,7 +290,8 @@ TEST_F(MSDocumentControllerTest, SaveCommandAsksThePanelOnlyForADocumentWithoutF
 
 TEST_F(MSDocumentControllerTest, SaveCommandWithoutPanelIsCancelled)
 {
-    MSDocument* document = controller->addDocument(MSDocument::readFromData(YLSketchFileBuilder::minimalDocument(146, {}).build()), true);
+    MSDocument* document =
+        controller->addDocument(MSDocument::readFromData(YLSketchFileBuilder::minimalDocument(146, {}).build()), true);
     std::optional<bool> result;
     document->saveDocumentWithDelegate([&](MSDocument*, bool didSave) { result = didSave; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }));

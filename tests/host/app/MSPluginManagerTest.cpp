@@ -29,7 +29,8 @@ TEST(MSPluginManagerTest, LoadsPluginsFromTheirManifest)
 {
     MSPluginManager manager;
     QString error;
-    MSPluginBundle* plugin = manager.loadPluginAtPath(pluginFolder(u"One"_s, R"({"identifier": "com.example.one", "name": "One"})"), &error);
+    MSPluginBundle* plugin =
+        manager.loadPluginAtPath(pluginFolder(u"One"_s, R"({"identifier": "com.example.one", "name": "One"})"), &error);
     ASSERT_TRUE(plugin) << error.toStdString();
     EXPECT_EQ(plugin->identifier(), u"com.example.one"_s);
     EXPECT_EQ(plugin->name(), u"One"_s);
@@ -42,10 +43,13 @@ TEST(MSPluginManagerTest, LoadsPluginsFromTheirManifest)
         const char* name;
         QByteArray manifest;
     };
-    for (const Case& c : {Case{"missing", QByteArray()}, Case{"not json", "{"}, Case{"no identifier", R"({"name": "X"})"}}) {
+    for (const Case& c :
+         {Case{"missing", QByteArray()}, Case{"not json", "{"}, Case{"no identifier", R"({"name": "X"})"}}) {
         SCOPED_TRACE(c.name);
         error.clear();
-        EXPECT_EQ(manager.loadPluginAtPath(pluginFolder(QString::fromLatin1(c.name).replace(u' ', u'_'), c.manifest), &error), nullptr);
+        EXPECT_EQ(
+            manager.loadPluginAtPath(pluginFolder(QString::fromLatin1(c.name).replace(u' ', u'_'), c.manifest), &error),
+            nullptr);
         EXPECT_FALSE(error.isEmpty());
     }
     EXPECT_EQ(manager.plugins().size(), 1);

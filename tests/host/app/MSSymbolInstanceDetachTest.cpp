@@ -66,7 +66,8 @@ MSSymbolInstance* instanceNamed(const MSDocument& document, const QString& name)
 {
     for (const auto& page : document.pages()) {
         for (const MSLayerPtr& layer : page->allDescendants()) {
-            if (auto* instance = dynamic_cast<MSSymbolInstance*>(layer.get()); instance && layer->name() == name) return instance;
+            if (auto* instance = dynamic_cast<MSSymbolInstance*>(layer.get()); instance && layer->name() == name)
+                return instance;
         }
     }
     return nullptr;
@@ -75,7 +76,8 @@ MSSymbolInstance* instanceNamed(const MSDocument& document, const QString& name)
 QStringList namesOf(const QList<MSLayerPtr>& layers)
 {
     QStringList names;
-    for (const MSLayerPtr& layer : layers) names.append(layer->name());
+    for (const MSLayerPtr& layer : layers)
+        names.append(layer->name());
     return names;
 }
 
@@ -115,7 +117,8 @@ TEST(MSSymbolInstanceDetachTest, NothingChangesWithoutMasterOrGroup)
     EXPECT_EQ(instance->detachStylesAndReplaceWithGroupRecursively(), nullptr);
     EXPECT_EQ(namesOf(document->pages().first()->layers()), QStringList{u"Orphan"_s});
 
-    auto withMaster = documentWith({masterJson(u"M"_s, u"S"_s, {0, 0, 10, 10}, {}), instanceJson(u"I"_s, u"S"_s, {0, 0, 10, 10})});
+    auto withMaster =
+        documentWith({masterJson(u"M"_s, u"S"_s, {0, 0, 10, 10}, {}), instanceJson(u"I"_s, u"S"_s, {0, 0, 10, 10})});
     const MSLayerPtr loose = instanceNamed(*withMaster, u"I"_s)->shared_from_this();
     loose->removeFromParent();
     EXPECT_EQ(std::static_pointer_cast<MSSymbolInstance>(loose)->detachStylesAndReplaceWithGroup(), nullptr);
@@ -124,19 +127,22 @@ TEST(MSSymbolInstanceDetachTest, NothingChangesWithoutMasterOrGroup)
 TEST(MSSymbolInstanceDetachTest, OverridesAreAppliedAndNestedOnesHandedDown)
 {
     QJsonObject text = layerJson(u"text"_s, u"T"_s, {0, 0, 50, 20});
-    text[u"attributedString"] = QJsonObject{{u"_class"_s, u"attributedString"_s}, {u"string"_s, u"master text"_s}, {u"attributes"_s, QJsonArray()}};
+    text[u"attributedString"] = QJsonObject{
+        {u"_class"_s, u"attributedString"_s}, {u"string"_s, u"master text"_s}, {u"attributes"_s, QJsonArray()}};
     QJsonObject innerText = layerJson(u"text"_s, u"IT"_s, {0, 0, 50, 20});
-    innerText[u"attributedString"] = QJsonObject{{u"_class"_s, u"attributedString"_s}, {u"string"_s, u"inner text"_s}, {u"attributes"_s, QJsonArray()}};
+    innerText[u"attributedString"] = QJsonObject{
+        {u"_class"_s, u"attributedString"_s}, {u"string"_s, u"inner text"_s}, {u"attributes"_s, QJsonArray()}};
     auto document = documentWith({
         masterJson(u"Inner"_s, u"S-inner"_s, {0, 0, 50, 20}, {innerText}),
         masterJson(u"Swap"_s, u"S-swap"_s, {0, 0, 50, 20}, {layerJson(u"oval"_s, u"O"_s, {0, 0, 50, 20})}),
         masterJson(u"Outer"_s, u"S-outer"_s, {0, 0, 100, 100},
-                   {text, instanceJson(u"N1"_s, u"S-inner"_s, {0, 30, 50, 20}), instanceJson(u"N2"_s, u"S-inner"_s, {0, 60, 50, 20}),
+                   {text, instanceJson(u"N1"_s, u"S-inner"_s, {0, 30, 50, 20}),
+                    instanceJson(u"N2"_s, u"S-inner"_s, {0, 60, 50, 20}),
                     instanceJson(u"N3"_s, u"S-inner"_s, {0, 80, 50, 20})}),
         instanceJson(u"I"_s, u"S-outer"_s, {0, 0, 100, 100},
-                     {overrideJson(u"T_stringValue"_s, u"overridden"_s), overrideJson(u"N1/IT_stringValue"_s, u"deep"_s),
-                      overrideJson(u"N2_symbolID"_s, u"S-swap"_s), overrideJson(u"N3_symbolID"_s, QString()),
-                      overrideJson(u"Unknown_stringValue"_s, u"ignored"_s)}),
+                     {overrideJson(u"T_stringValue"_s, u"overridden"_s),
+                      overrideJson(u"N1/IT_stringValue"_s, u"deep"_s), overrideJson(u"N2_symbolID"_s, u"S-swap"_s),
+                      overrideJson(u"N3_symbolID"_s, QString()), overrideJson(u"Unknown_stringValue"_s, u"ignored"_s)}),
     });
 
     MSSymbolInstance* instance = instanceNamed(*document, u"I"_s);
@@ -152,7 +158,8 @@ TEST(MSSymbolInstanceDetachTest, OverridesAreAppliedAndNestedOnesHandedDown)
     EXPECT_EQ(n1->overrides().value(u"IT_stringValue"_s).toString(), u"deep"_s);
     EXPECT_EQ(n2->symbolID(), u"S-swap"_s);
     // The master keeps its own text.
-    EXPECT_EQ(std::static_pointer_cast<MSTextLayer>(document->documentData()->layerWithID(u"T"_s))->stringValue(), u"master text"_s);
+    EXPECT_EQ(std::static_pointer_cast<MSTextLayer>(document->documentData()->layerWithID(u"T"_s))->stringValue(),
+              u"master text"_s);
 
     // Detaching the nested instances too carries the handed-down override into their copies.
     const auto inner = n1->detachStylesAndReplaceWithGroupRecursively();
@@ -168,11 +175,13 @@ TEST(MSSymbolInstanceDetachTest, OverridesAreAppliedAndNestedOnesHandedDown)
 TEST(MSSymbolInstanceDetachTest, APreparedGroupChangesNothingUntilItIsSwappedInAndEndsAsADirectDetach)
 {
     QJsonObject text = layerJson(u"text"_s, u"T"_s, {0, 0, 50, 20});
-    text[u"attributedString"] = QJsonObject{{u"_class"_s, u"attributedString"_s}, {u"string"_s, u"master text"_s}, {u"attributes"_s, QJsonArray()}};
+    text[u"attributedString"] = QJsonObject{
+        {u"_class"_s, u"attributedString"_s}, {u"string"_s, u"master text"_s}, {u"attributes"_s, QJsonArray()}};
     const QJsonArray layers{
         masterJson(u"Swap"_s, u"S-swap"_s, {0, 0, 50, 20}, {layerJson(u"oval"_s, u"O"_s, {0, 0, 50, 20})}),
         masterJson(u"Outer"_s, u"S-outer"_s, {0, 0, 100, 100},
-                   {text, instanceJson(u"N1"_s, u"S-swap"_s, {0, 30, 50, 20}), instanceJson(u"N2"_s, u"S-swap"_s, {0, 60, 50, 20})}),
+                   {text, instanceJson(u"N1"_s, u"S-swap"_s, {0, 30, 50, 20}),
+                    instanceJson(u"N2"_s, u"S-swap"_s, {0, 60, 50, 20})}),
         instanceJson(u"I"_s, u"S-outer"_s, {10, 10, 200, 50},
                      {overrideJson(u"T_stringValue"_s, u"overridden"_s), overrideJson(u"N2_symbolID"_s, QString())}),
         instanceJson(u"J"_s, u"S-outer"_s, {10, 100, 100, 100}),
@@ -217,12 +226,14 @@ TEST(MSSymbolInstanceDetachTest, RecursiveDetachLeavesNoInstanceInside)
     auto document = MSDocument::readFromFile(YLTestSupport::fixturePath(u"lint-library-symbol-override.sketch"_s));
     ASSERT_TRUE(document);
     // The page's instance swaps its nested instance for a library symbol of three polygons.
-    auto* instance = dynamic_cast<MSSymbolInstance*>(document->documentData()->layerWithID(u"F87D3F54-989D-4E7C-9827-A7A6C14BF245"_s).get());
+    auto* instance = dynamic_cast<MSSymbolInstance*>(
+        document->documentData()->layerWithID(u"F87D3F54-989D-4E7C-9827-A7A6C14BF245"_s).get());
     ASSERT_TRUE(instance);
     const auto group = instance->detachStylesAndReplaceWithGroupRecursively();
     ASSERT_TRUE(group);
     QStringList classes;
-    for (const MSLayerPtr& layer : group->allDescendants()) classes.append(layer->className());
+    for (const MSLayerPtr& layer : group->allDescendants())
+        classes.append(layer->className());
     EXPECT_FALSE(classes.contains(u"MSSymbolInstance"_s));
     ASSERT_EQ(group->count(), 2);
     auto swapped = std::dynamic_pointer_cast<MSLayerGroup>(group->layerAtIndex(1));
@@ -235,7 +246,8 @@ TEST(MSSymbolInstanceDetachTest, SharedStyleOverrideReplacesTheLayerStyle)
     auto document = MSDocument::readFromFile(YLTestSupport::fixturePath(u"v139-sample-file.sketch"_s));
     ASSERT_TRUE(document);
     MSDocumentData* data = document->documentData();
-    auto* overridden = dynamic_cast<MSSymbolInstance*>(data->layerWithID(u"BB5E9A90-45D9-467D-ACCD-D7338CE72D82"_s).get());
+    auto* overridden =
+        dynamic_cast<MSSymbolInstance*>(data->layerWithID(u"BB5E9A90-45D9-467D-ACCD-D7338CE72D82"_s).get());
     auto* plain = dynamic_cast<MSSymbolInstance*>(data->layerWithID(u"F7C46372-1155-4C92-84E1-909921E59209"_s).get());
     ASSERT_TRUE(overridden && plain);
 
@@ -256,12 +268,15 @@ TEST(MSSymbolInstanceDetachTest, IdsAreTheSameEveryTime)
 {
     auto idsAfterDetach = [] {
         auto document = MSDocument::readFromFile(YLTestSupport::fixturePath(u"v173-stack-row-center.sketch"_s));
-        auto* instance = dynamic_cast<MSSymbolInstance*>(document->documentData()->layerWithID(u"A0169D37-2644-435D-81F9-768C96988109"_s).get());
+        auto* instance = dynamic_cast<MSSymbolInstance*>(
+            document->documentData()->layerWithID(u"A0169D37-2644-435D-81F9-768C96988109"_s).get());
         QStringList ids;
-        if (!instance) return ids;
+        if (!instance)
+            return ids;
         const auto group = instance->detachStylesAndReplaceWithGroup();
         ids.append(group->objectID());
-        for (const MSLayerPtr& layer : group->allDescendants()) ids.append(layer->objectID());
+        for (const MSLayerPtr& layer : group->allDescendants())
+            ids.append(layer->objectID());
         return ids;
     };
     const QStringList first = idsAfterDetach();
@@ -274,7 +289,8 @@ TEST(MSSymbolInstanceDetachTest, TextOverrideAndNarrowerInstanceOfARealDocument)
 {
     auto document = MSDocument::readFromFile(YLTestSupport::fixturePath(u"v173-stack-row-center.sketch"_s));
     ASSERT_TRUE(document);
-    auto* instance = dynamic_cast<MSSymbolInstance*>(document->documentData()->layerWithID(u"A0169D37-2644-435D-81F9-768C96988109"_s).get());
+    auto* instance = dynamic_cast<MSSymbolInstance*>(
+        document->documentData()->layerWithID(u"A0169D37-2644-435D-81F9-768C96988109"_s).get());
     ASSERT_TRUE(instance);
     const auto group = instance->detachStylesAndReplaceWithGroup();
     ASSERT_TRUE(group);
@@ -304,7 +320,8 @@ class MSSymbolInstanceResizeTest : public testing::TestWithParam<ConstraintRow>
 TEST_P(MSSymbolInstanceResizeTest, ChildFollowsItsResizingConstraint)
 {
     auto document = documentWith({
-        masterJson(u"M"_s, u"S"_s, {0, 0, 100, 100}, {layerJson(u"rectangle"_s, u"R"_s, {10, 20, 30, 40}, GetParam().constraint)}),
+        masterJson(u"M"_s, u"S"_s, {0, 0, 100, 100},
+                   {layerJson(u"rectangle"_s, u"R"_s, {10, 20, 30, 40}, GetParam().constraint)}),
         instanceJson(u"I"_s, u"S"_s, {0, 0, 200, 50}),
     });
     const auto group = instanceNamed(*document, u"I"_s)->detachStylesAndReplaceWithGroup();
@@ -318,13 +335,15 @@ TEST_P(MSSymbolInstanceResizeTest, ChildFollowsItsResizingConstraint)
 
 // Horizontally the master grows from 100 to 200, vertically it shrinks from 100 to 50.
 // Cleared bits pin: 4 left, 2 width, 1 right, 32 top, 16 height, 8 bottom.
-INSTANTIATE_TEST_SUITE_P(Constraints, MSSymbolInstanceResizeTest, testing::Values(
-    ConstraintRow{"NothingPinnedScales", 63, {20, 10, 60, 20}},
-    ConstraintRow{"LeftAndTopPinned", 63 & ~4 & ~32, {10, 20, 30.0 * 190 / 90, 40.0 * 30 / 80}},
-    ConstraintRow{"AllEdgesPinnedStretchesAndNeverGoesNegative", 63 & ~4 & ~1 & ~32 & ~8, {10, 20, 130, 0}},
-    ConstraintRow{"SizePinnedMarginsScale", 63 & ~2 & ~16, {10.0 * 170 / 70, 20.0 * 10 / 60, 30, 40}},
-    ConstraintRow{"RightAndBottomPinned", 63 & ~1 & ~8, {35, 50 - 40 - 40.0 * 10 / 60, 105, 40.0 * 10 / 60}},
-    ConstraintRow{"RightAndWidthPinned", 63 & ~1 & ~2, {110, 10, 30, 20}}),
+INSTANTIATE_TEST_SUITE_P(
+    Constraints, MSSymbolInstanceResizeTest,
+    testing::Values(
+        ConstraintRow{"NothingPinnedScales", 63, {20, 10, 60, 20}},
+        ConstraintRow{"LeftAndTopPinned", 63 & ~4 & ~32, {10, 20, 30.0 * 190 / 90, 40.0 * 30 / 80}},
+        ConstraintRow{"AllEdgesPinnedStretchesAndNeverGoesNegative", 63 & ~4 & ~1 & ~32 & ~8, {10, 20, 130, 0}},
+        ConstraintRow{"SizePinnedMarginsScale", 63 & ~2 & ~16, {10.0 * 170 / 70, 20.0 * 10 / 60, 30, 40}},
+        ConstraintRow{"RightAndBottomPinned", 63 & ~1 & ~8, {35, 50 - 40 - 40.0 * 10 / 60, 105, 40.0 * 10 / 60}},
+        ConstraintRow{"RightAndWidthPinned", 63 & ~1 & ~2, {110, 10, 30, 20}}),
     [](const testing::TestParamInfo<ConstraintRow>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -30,7 +30,10 @@ std::unique_ptr<MSDocument> fixture(const QString& name)
     return document;
 }
 
-QJsonObject parsed(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
+QJsonObject parsed(const QByteArray& json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
 
 class MSJSONDataArchiverTest : public testing::Test
 {
@@ -54,7 +57,8 @@ TEST_F(MSJSONDataArchiverTest, LayerComesBackAsItWasArchived)
 
     bool corrupt = true;
     QString error;
-    const YLHostUnarchivedObject back = MSJSONDataUnarchiver::unarchivedObjectWithString(QString::fromUtf8(data), 139, &corrupt, &error);
+    const YLHostUnarchivedObject back =
+        MSJSONDataUnarchiver::unarchivedObjectWithString(QString::fromUtf8(data), 139, &corrupt, &error);
     ASSERT_TRUE(back) << error.toStdString();
     EXPECT_FALSE(corrupt);
     ASSERT_TRUE(back.layer());
@@ -69,7 +73,8 @@ TEST_F(MSJSONDataArchiverTest, HeaderCarriesTheFormatAndTheRoot)
 {
     YLHostVersion::setCurrent(u"96.3"_s);
     auto document = fixture(u"v105-constructor-test.sketch"_s);
-    const QJsonObject header = parsed(MSJSONDataArchiver::archivedDataWithHeaderAndRootObject(MSImmutableLayer::emptyLayer().get()));
+    const QJsonObject header =
+        parsed(MSJSONDataArchiver::archivedDataWithHeaderAndRootObject(MSImmutableLayer::emptyLayer().get()));
     EXPECT_EQ(header[u"_class"].toString(), u"MSArchiveHeader"_s);
     EXPECT_EQ(header[u"version"].toInt(), 139);
     EXPECT_EQ(header[u"metadata"][u"appVersion"].toString(), u"96.3"_s);
@@ -96,7 +101,8 @@ TEST_F(MSJSONDataArchiverTest, ImmutableTwinsAreNamedAfterTheirLayers)
     auto document = fixture(u"v112-text-styles.sketch"_s);
     MSLayerPtr text;
     for (const MSLayerPtr& layer : document->pages().first()->allDescendants()) {
-        if (layer->className() == u"MSTextLayer") text = layer;
+        if (layer->className() == u"MSTextLayer")
+            text = layer;
     }
     ASSERT_TRUE(text);
     const auto frozenText = MSImmutableLayer::fromLayer(text.get());
@@ -112,7 +118,8 @@ TEST_F(MSJSONDataArchiverTest, ImmutableTwinsAreNamedAfterTheirLayers)
 TEST_F(MSJSONDataArchiverTest, ImagesTravelInsideTheArchive)
 {
     auto source = fixture(u"v119-auds-components.sketch"_s);
-    auto* bitmap = dynamic_cast<MSBitmapLayer*>(source->documentData()->layerWithID(u"B13B7BCF-455D-4F91-B6E7-435295141939"_s).get());
+    auto* bitmap = dynamic_cast<MSBitmapLayer*>(
+        source->documentData()->layerWithID(u"B13B7BCF-455D-4F91-B6E7-435295141939"_s).get());
     ASSERT_TRUE(bitmap);
     const QByteArray image = bitmap->imageData();
     ASSERT_FALSE(image.isEmpty());
@@ -145,7 +152,8 @@ TEST_F(MSJSONDataArchiverTest, DictionaryRootGivesLayersAndTheirMasters)
     ASSERT_TRUE(instance && master);
     const QJsonObject root{
         {u"layers"_s, QJsonArray{parsed(MSImmutableLayer::fromLayer(instance.get())->jsonText())}},
-        {u"symbols"_s, QJsonObject{{master->symbolID(), parsed(MSImmutableLayer::fromLayer(master.get())->jsonText())}}},
+        {u"symbols"_s,
+         QJsonObject{{master->symbolID(), parsed(MSImmutableLayer::fromLayer(master.get())->jsonText())}}},
     };
     const YLHostUnarchivedObject back =
         MSJSONDataUnarchiver::unarchivedObjectWithString(QString::fromUtf8(QJsonDocument(root).toJson()), 134);
@@ -180,31 +188,42 @@ TEST_P(MSJSONDataUnarchiverBadInputTest, IsRefusedWithAReason)
 {
     bool corrupt = !GetParam().corrupt;
     QString error;
-    const YLHostUnarchivedObject object = MSJSONDataUnarchiver::unarchivedObjectWithString(QString::fromUtf8(GetParam().text), GetParam().version,
-                                                                                           &corrupt, &error, GetParam().limits);
+    const YLHostUnarchivedObject object = MSJSONDataUnarchiver::unarchivedObjectWithString(
+        QString::fromUtf8(GetParam().text), GetParam().version, &corrupt, &error, GetParam().limits);
     EXPECT_TRUE(object.isNull());
     EXPECT_EQ(corrupt, GetParam().corrupt);
     EXPECT_FALSE(error.isEmpty());
 }
 
-YLHostArchiveLimits smallLimits(qint64 size, int depth, qint64 objects) { return {size, depth, objects}; }
+YLHostArchiveLimits smallLimits(qint64 size, int depth, qint64 objects)
+{
+    return {size, depth, objects};
+}
 
-INSTANTIATE_TEST_SUITE_P(Inputs, MSJSONDataUnarchiverBadInputTest, testing::Values(
-    BadArchive{"Malformed", R"({"_class":"rectangle", "name": )"},
-    BadArchive{"NotJsonAtAll", "bplist00\x01\x02"},
-    BadArchive{"TopLevelArray", R"([{"_class":"rectangle"}])"},
-    BadArchive{"UnknownRootClass", R"({"_class":"NSKeyedArchiverRoot"})"},
-    BadArchive{"UnknownClassDeepInside", R"({"_class":"group","layers":[{"_class":"rectangle","style":{"_class":"style","fills":[{"_class":"Exploit"}]}}]})"},
-    BadArchive{"ClassThatIsNotText", R"({"_class":"group","layers":[{"_class":7}]})"},
-    BadArchive{"KnownPartAsRoot", R"({"_class":"style"})"},
-    BadArchive{"ReferenceOutsideTheDocument", R"({"_class":"bitmap","image":{"_class":"MSJSONFileReference","_ref_class":"MSImageData","_ref":"../../etc/passwd"}})"},
-    BadArchive{"AbsoluteReference", R"({"_class":"bitmap","image":{"_class":"MSJSONFileReference","_ref":"/etc/passwd"}})"},
-    BadArchive{"DictionaryWithANonLayer", R"({"layers":[{"_class":"color"}],"symbols":{}})"},
-    BadArchive{"DictionaryWithANonMaster", R"({"layers":[],"symbols":{"S":{"_class":"group"}}})"},
-    BadArchive{"DictionarySymbolsNotAnObject", R"({"layers":[],"symbols":[]})"},
-    BadArchive{"TooLarge", R"({"_class":"rectangle","name":"0123456789"})", 119, smallLimits(20, 256, 100)},
-    BadArchive{"TooDeep", nested(300)},
-    BadArchive{"TooManyObjects", R"({"_class":"group","layers":[{"_class":"oval"},{"_class":"oval"},{"_class":"oval"}]})", 119, smallLimits(1 << 20, 256, 3)}),
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, MSJSONDataUnarchiverBadInputTest,
+    testing::Values(
+        BadArchive{"Malformed", R"({"_class":"rectangle", "name": )"}, BadArchive{"NotJsonAtAll", "bplist00\x01\x02"},
+        BadArchive{"TopLevelArray", R"([{"_class":"rectangle"}])"},
+        BadArchive{"UnknownRootClass", R"({"_class":"NSKeyedArchiverRoot"})"},
+        BadArchive{
+            "UnknownClassDeepInside",
+            R"({"_class":"group","layers":[{"_class":"rectangle","style":{"_class":"style","fills":[{"_class":"Exploit"}]}}]})"},
+        BadArchive{"ClassThatIsNotText", R"({"_class":"group","layers":[{"_class":7}]})"},
+        BadArchive{"KnownPartAsRoot", R"({"_class":"style"})"},
+        BadArchive{
+            "ReferenceOutsideTheDocument",
+            R"({"_class":"bitmap","image":{"_class":"MSJSONFileReference","_ref_class":"MSImageData","_ref":"../../etc/passwd"}})"},
+        BadArchive{"AbsoluteReference",
+                   R"({"_class":"bitmap","image":{"_class":"MSJSONFileReference","_ref":"/etc/passwd"}})"},
+        BadArchive{"DictionaryWithANonLayer", R"({"layers":[{"_class":"color"}],"symbols":{}})"},
+        BadArchive{"DictionaryWithANonMaster", R"({"layers":[],"symbols":{"S":{"_class":"group"}}})"},
+        BadArchive{"DictionarySymbolsNotAnObject", R"({"layers":[],"symbols":[]})"},
+        BadArchive{"TooLarge", R"({"_class":"rectangle","name":"0123456789"})", 119, smallLimits(20, 256, 100)},
+        BadArchive{"TooDeep", nested(300)},
+        BadArchive{"TooManyObjects",
+                   R"({"_class":"group","layers":[{"_class":"oval"},{"_class":"oval"},{"_class":"oval"}]})", 119,
+                   smallLimits(1 << 20, 256, 3)}),
     [](const testing::TestParamInfo<BadArchive>& row) { return std::string(row.param.name); });
 
 TEST(MSJSONDataUnarchiverLimitTest, ArchiveAtTheLimitsIsRead)
@@ -213,7 +232,8 @@ TEST(MSJSONDataUnarchiverLimitTest, ArchiveAtTheLimitsIsRead)
     const QByteArray text = R"({"_class":"group","layers":[{"_class":"oval"},{"_class":"oval"}]})";
     const QString archive = QString::fromUtf8(text);
     EXPECT_TRUE(MSJSONDataUnarchiver::unarchivedObjectWithString(archive, 119, nullptr, nullptr, {text.size(), 3, 4}));
-    EXPECT_FALSE(MSJSONDataUnarchiver::unarchivedObjectWithString(archive, 119, nullptr, nullptr, {text.size() - 1, 3, 4}));
+    EXPECT_FALSE(
+        MSJSONDataUnarchiver::unarchivedObjectWithString(archive, 119, nullptr, nullptr, {text.size() - 1, 3, 4}));
     EXPECT_FALSE(MSJSONDataUnarchiver::unarchivedObjectWithString(archive, 119, nullptr, nullptr, {text.size(), 2, 4}));
     EXPECT_FALSE(MSJSONDataUnarchiver::unarchivedObjectWithString(archive, 119, nullptr, nullptr, {text.size(), 3, 3}));
 }
@@ -240,13 +260,18 @@ TEST(MSPasteboardLayersBaseTest, UsedSymbolsFollowNestingAndSwaps)
     ASSERT_TRUE(instance);
     const QSet<QString> expected{u"DEC1D33C-06EE-4FB6-8634-8F94056915EA"_s, u"7869EA55-D97B-468F-A674-C491EEC863E4"_s,
                                  u"2CD88923-1ABF-483A-9767-A79732F0C31D"_s};
-    EXPECT_EQ(MSPasteboardLayersBase::usedSymbolsInContainer(QList<MSLayerPtr>{instance}, document->documentData()), expected);
-    EXPECT_EQ(MSPasteboardLayersBase::usedSymbolsInContainer(MSLayerArray::arrayWithLayer(instance), document->documentData()), expected);
+    EXPECT_EQ(MSPasteboardLayersBase::usedSymbolsInContainer(QList<MSLayerPtr>{instance}, document->documentData()),
+              expected);
+    EXPECT_EQ(MSPasteboardLayersBase::usedSymbolsInContainer(MSLayerArray::arrayWithLayer(instance),
+                                                             document->documentData()),
+              expected);
     // Without the document only the instance's own references are known.
     EXPECT_EQ(MSPasteboardLayersBase::usedSymbolsInContainer(QList<MSLayerPtr>{instance}, nullptr),
               (QSet<QString>{u"DEC1D33C-06EE-4FB6-8634-8F94056915EA"_s, u"2CD88923-1ABF-483A-9767-A79732F0C31D"_s}));
-    EXPECT_TRUE(MSPasteboardLayersBase::usedSymbolsInContainer(QList<MSLayerPtr>{document->documentData()->layerWithID(u"7C7C0312-4C29-4192-9394-C94030458B9C"_s)},
-                                                               document->documentData()).isEmpty());
+    EXPECT_TRUE(MSPasteboardLayersBase::usedSymbolsInContainer(
+                    QList<MSLayerPtr>{document->documentData()->layerWithID(u"7C7C0312-4C29-4192-9394-C94030458B9C"_s)},
+                    document->documentData())
+                    .isEmpty());
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 
 TEST(MSDocumentDataLookupTest, LookupsFollowLayersAndMastersThatMove)
 {
-    std::unique_ptr<MSDocument> document = MSDocument::readFromFile(YLTestSupport::fixturePath(QStringLiteral("v139-sample-file.sketch")));
+    std::unique_ptr<MSDocument> document =
+        MSDocument::readFromFile(YLTestSupport::fixturePath(QStringLiteral("v139-sample-file.sketch")));
     ASSERT_TRUE(document);
     MSDocumentData* data = document->documentData();
     const QList<std::shared_ptr<MSSymbolMaster>> masters = data->allSymbols();

@@ -21,12 +21,16 @@ namespace {
 std::vector<std::string> fixtureNames()
 {
     std::vector<std::string> names;
-    for (const QString& name : QDir(YLTestSupport::fixturePath(QString())).entryList({QStringLiteral("*.sketch")}, QDir::Files, QDir::Name))
+    for (const QString& name :
+         QDir(YLTestSupport::fixturePath(QString())).entryList({QStringLiteral("*.sketch")}, QDir::Files, QDir::Name))
         names.push_back(name.toStdString());
     return names;
 }
 
-QString fixture(const std::string& name) { return YLTestSupport::fixturePath(QString::fromStdString(name)); }
+QString fixture(const std::string& name)
+{
+    return YLTestSupport::fixturePath(QString::fromStdString(name));
+}
 
 QJsonObject entryJson(const MSDocumentData& data, const QString& entry)
 {
@@ -44,21 +48,25 @@ QList<QJsonObject> pagesOf(const MSDocumentData& data)
 
 void collectMasters(const QJsonObject& layer, QStringList* ids)
 {
-    if (layer[u"_class"].toString() == u"symbolMaster") ids->append(layer[u"do_objectID"].toString());
-    for (const QJsonValue& child : layer[u"layers"].toArray()) collectMasters(child.toObject(), ids);
+    if (layer[u"_class"].toString() == u"symbolMaster")
+        ids->append(layer[u"do_objectID"].toString());
+    for (const QJsonValue& child : layer[u"layers"].toArray())
+        collectMasters(child.toObject(), ids);
 }
 
 bool isTopLevelContainer(const QJsonObject& layer)
 {
     const QString fileClass = layer[u"_class"].toString();
     const int behavior = layer[u"groupBehavior"].toInt();
-    return fileClass == u"artboard" || fileClass == u"symbolMaster" || (fileClass == u"group" && (behavior == 1 || behavior == 2));
+    return fileClass == u"artboard" || fileClass == u"symbolMaster" ||
+           (fileClass == u"group" && (behavior == 1 || behavior == 2));
 }
 
 QStringList sharedIds(const QJsonObject& document, const char* container)
 {
     QStringList ids;
-    for (const QJsonValue& object : document[QLatin1String(container)][u"objects"].toArray()) ids.append(object[u"do_objectID"].toString());
+    for (const QJsonValue& object : document[QLatin1String(container)][u"objects"].toArray())
+        ids.append(object[u"do_objectID"].toString());
     return ids;
 }
 
@@ -96,13 +104,15 @@ TEST_P(MSDocumentFixtureTest, ModelMatchesTheFileJson)
 
         QStringList expectedContainers;
         for (const QJsonValue& layer : pages[i][u"layers"].toArray()) {
-            if (isTopLevelContainer(layer.toObject())) expectedContainers.append(layer[u"do_objectID"].toString());
+            if (isTopLevelContainer(layer.toObject()))
+                expectedContainers.append(layer[u"do_objectID"].toString());
         }
         QStringList containers;
         for (const MSLayerPtr& layer : page->layers()) {
             // On today's host an artboard, frame or graphic is a canvas-frame group; masters stay masters.
             auto* group = dynamic_cast<MSLayerGroup*>(layer.get());
-            if (layer->isMemberOfClass(u"MSSymbolMaster"_s) || (layer->isMemberOfClass(u"MSLayerGroup"_s) && group->isCanvasFrame()))
+            if (layer->isMemberOfClass(u"MSSymbolMaster"_s) ||
+                (layer->isMemberOfClass(u"MSLayerGroup"_s) && group->isCanvasFrame()))
                 containers.append(layer->objectID());
         }
         EXPECT_EQ(containers, expectedContainers) << "page " << i;
@@ -110,21 +120,24 @@ TEST_P(MSDocumentFixtureTest, ModelMatchesTheFileJson)
     }
 
     QStringList modelMasters;
-    for (const auto& master : data.allSymbols()) modelMasters.append(master->objectID());
+    for (const auto& master : data.allSymbols())
+        modelMasters.append(master->objectID());
     EXPECT_EQ(modelMasters, masterIds);
 
     QStringList foreignMasters;
     for (const QJsonValue& foreign : documentJson[u"foreignSymbols"].toArray())
         foreignMasters.append(foreign[u"symbolMaster"][u"do_objectID"].toString());
     QStringList modelForeign;
-    for (const MSForeignSymbol& foreign : data.foreignSymbols()) modelForeign.append(foreign.symbolMaster()->objectID());
+    for (const MSForeignSymbol& foreign : data.foreignSymbols())
+        modelForeign.append(foreign.symbolMaster()->objectID());
     EXPECT_EQ(modelForeign, foreignMasters);
 
     // Every instance finds a master with its symbolID, local or foreign, when the file has one.
     for (const std::shared_ptr<MSPage>& page : data.pages()) {
         for (const MSLayerPtr& layer : page->allDescendants()) {
             auto* instance = dynamic_cast<MSSymbolInstance*>(layer.get());
-            if (!instance) continue;
+            if (!instance)
+                continue;
             const auto master = instance->symbolMaster();
             if (master) {
                 EXPECT_EQ(master->symbolID(), instance->symbolID());
@@ -133,13 +146,16 @@ TEST_P(MSDocumentFixtureTest, ModelMatchesTheFileJson)
     }
 
     QStringList layerStyles;
-    for (const MSSharedStyle& style : data.layerStyles()) layerStyles.append(style.objectID());
+    for (const MSSharedStyle& style : data.layerStyles())
+        layerStyles.append(style.objectID());
     EXPECT_EQ(layerStyles, sharedIds(documentJson, "layerStyles"));
     QStringList textStyles;
-    for (const MSSharedStyle& style : data.layerTextStyles()) textStyles.append(style.objectID());
+    for (const MSSharedStyle& style : data.layerTextStyles())
+        textStyles.append(style.objectID());
     EXPECT_EQ(textStyles, sharedIds(documentJson, "layerTextStyles"));
     QStringList swatches;
-    for (const MSSwatch& swatch : data.allSwatches()) swatches.append(swatch.objectID());
+    for (const MSSwatch& swatch : data.allSwatches())
+        swatches.append(swatch.objectID());
     EXPECT_EQ(swatches, sharedIds(documentJson, "sharedSwatches"));
 }
 
@@ -154,7 +170,8 @@ TEST_P(MSDocumentFixtureTest, SavingAnUnchangedDocumentKeepsEveryValue)
     ASSERT_TRUE(saved);
 
     QStringList entries = {QStringLiteral("document.json"), QStringLiteral("meta.json"), QStringLiteral("user.json")};
-    for (const QJsonValue& reference : entryJson(*original->documentData(), QStringLiteral("document.json"))[u"pages"].toArray())
+    for (const QJsonValue& reference :
+         entryJson(*original->documentData(), QStringLiteral("document.json"))[u"pages"].toArray())
         entries.append(reference[u"_ref"].toString() + u".json"_s);
     for (const QString& entry : entries) {
         const QByteArray before = original->documentData()->dataForEntry(entry);
@@ -165,7 +182,8 @@ TEST_P(MSDocumentFixtureTest, SavingAnUnchangedDocumentKeepsEveryValue)
     // Images and previews are copied byte for byte.
     EXPECT_EQ(saved->documentData()->otherEntries(), original->documentData()->otherEntries());
     for (const QString& entry : original->documentData()->otherEntries())
-        EXPECT_EQ(saved->documentData()->dataForEntry(entry), original->documentData()->dataForEntry(entry)) << entry.toStdString();
+        EXPECT_EQ(saved->documentData()->dataForEntry(entry), original->documentData()->dataForEntry(entry))
+            << entry.toStdString();
     // And the model reads the same from the saved copy.
     EXPECT_EQ(saved->documentData()->dumpJSON(), original->documentData()->dumpJSON());
 }

@@ -18,11 +18,14 @@ namespace {
 
 QJsonObject layerJson(const QString& fileClass, const QString& id, const QJsonObject& extra = {})
 {
-    QJsonObject layer{{u"_class"_s, fileClass},
-                      {u"do_objectID"_s, id},
-                      {u"name"_s, id},
-                      {u"frame"_s, QJsonObject{{u"_class"_s, u"rect"_s}, {u"x"_s, 10}, {u"y"_s, 20}, {u"width"_s, 30}, {u"height"_s, 40}}}};
-    for (auto it = extra.begin(); it != extra.end(); ++it) layer.insert(it.key(), it.value());
+    QJsonObject layer{
+        {u"_class"_s, fileClass},
+        {u"do_objectID"_s, id},
+        {u"name"_s, id},
+        {u"frame"_s,
+         QJsonObject{{u"_class"_s, u"rect"_s}, {u"x"_s, 10}, {u"y"_s, 20}, {u"width"_s, 30}, {u"height"_s, 40}}}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        layer.insert(it.key(), it.value());
     return layer;
 }
 
@@ -66,64 +69,108 @@ YLHostReadOptions withLimits(qint64 entries, qint64 total)
 
 const QJsonArray kOneRectangle{layerJson(u"rectangle"_s, u"R1"_s)};
 
-INSTANTIATE_TEST_SUITE_P(Inputs, MSDocumentBadInputTest, testing::Values(
-    BadInputRow{"SQLiteDocument", [] { return QByteArray("SQLite format 3\0\0\0\0", 19) + QByteArray(200, 'x'); },
-                YLHostReadError::Code::SQLiteDocument},
-    BadInputRow{"PlainText", [] { return QByteArray("not a document at all"); }, YLHostReadError::Code::NotADocument},
-    BadInputRow{"Empty", [] { return QByteArray(); }, YLHostReadError::Code::NotADocument},
-    BadInputRow{"TruncatedZip", [] { const QByteArray whole = fixtureBytes(u"v139-sample-file.sketch"_s); return whole.left(whole.size() / 2); },
-                YLHostReadError::Code::NotADocument},
-    BadInputRow{"TruncatedEntryData", [] {
-                    // The directory survives but points past the end of a cut-short entry.
-                    QByteArray bytes = YLSketchFileBuilder::minimalDocument(146, kOneRectangle).build();
-                    return bytes.left(40) + bytes.mid(bytes.size() - 400);
-                }, YLHostReadError::Code::CorruptArchive},
-    BadInputRow{"TooManyEntries", [] { return YLSketchFileBuilder::minimalDocument(146, kOneRectangle).build(); },
-                YLHostReadError::Code::TooLarge, withLimits(3, qint64(1) << 30)},
-    BadInputRow{"DeflateBomb", [] {
-                    // 64 MB of spaces deflate to about 64 KB: over the 16 MB total allowed here.
-                    return YLSketchFileBuilder::minimalDocument(146, kOneRectangle).add(u"images/bomb"_s, QByteArray(64 << 20, ' ')).build();
-                }, YLHostReadError::Code::TooLarge, withLimits(100, 16 << 20)},
-    BadInputRow{"SizeClaimBeyondDeflateRatio", [] {
-                    YLSketchFileBuilder builder = YLSketchFileBuilder::minimalDocument(146, kOneRectangle);
-                    builder.add({u"document.json"_s, R"({"_class":"document","pages":[]})", true, qint64(1) << 30});
-                    return builder.build();
-                }, YLHostReadError::Code::CorruptArchive},
-    BadInputRow{"StoredSizeMismatch", [] {
-                    YLSketchFileBuilder builder = YLSketchFileBuilder::minimalDocument(146, kOneRectangle);
-                    builder.add({u"document.json"_s, R"({"_class":"document","pages":[]})", false, 10});
-                    return builder.build();
-                }, YLHostReadError::Code::CorruptArchive},
-    BadInputRow{"WrongChecksum", [] {
-                    YLSketchFileBuilder builder = YLSketchFileBuilder::minimalDocument(146, kOneRectangle);
-                    builder.add({u"document.json"_s, R"({"_class":"document","pages":[]})", true, -1, true});
-                    return builder.build();
-                }, YLHostReadError::Code::CorruptArchive},
-    BadInputRow{"MalformedDocumentJson", [] {
-                    return YLSketchFileBuilder::minimalDocument(146, kOneRectangle).add(u"document.json"_s, R"({"_class":"document",)").build();
-                }, YLHostReadError::Code::MalformedJson},
-    BadInputRow{"MalformedPageJson", [] {
-                    return YLSketchFileBuilder::minimalDocument(146, kOneRectangle)
-                        .add(u"pages/"_s + YLSketchFileBuilder::pageId() + u".json"_s, "{\"_class\":\"page\",\"layers\":[}")
-                        .build();
-                }, YLHostReadError::Code::MalformedJson},
-    BadInputRow{"DocumentNotAnObject", [] { return YLSketchFileBuilder::minimalDocument(146, kOneRectangle).add(u"document.json"_s, "[1,2]").build(); },
-                YLHostReadError::Code::MalformedJson},
-    BadInputRow{"PageFileNotAPage", [] {
-                    return YLSketchFileBuilder::minimalDocument(146, kOneRectangle)
-                        .add(u"pages/"_s + YLSketchFileBuilder::pageId() + u".json"_s, R"({"_class":"group","layers":[]})")
-                        .build();
-                }, YLHostReadError::Code::MalformedJson},
-    BadInputRow{"NestedTooDeeply", [] {
-                    return YLSketchFileBuilder::minimalDocument(146, kOneRectangle)
-                        .add(u"user.json"_s, QByteArray(200000, '[') + QByteArray(200000, ']'))
-                        .add(u"document.json"_s, "{\"_class\":\"document\",\"x\":" + QByteArray(5000, '[') + QByteArray(5000, ']') + "}")
-                        .build();
-                }, YLHostReadError::Code::MalformedJson},
-    BadInputRow{"MissingPageFile", [] { return YLSketchFileBuilder::minimalDocument(146, kOneRectangle).remove(u"pages/"_s + YLSketchFileBuilder::pageId() + u".json"_s).build(); },
-                YLHostReadError::Code::MissingEntry},
-    BadInputRow{"MissingDocumentJson", [] { return YLSketchFileBuilder::minimalDocument(146, kOneRectangle).remove(u"document.json"_s).build(); },
-                YLHostReadError::Code::MissingEntry}),
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, MSDocumentBadInputTest,
+    testing::Values(
+        BadInputRow{"SQLiteDocument", [] { return QByteArray("SQLite format 3\0\0\0\0", 19) + QByteArray(200, 'x'); },
+                    YLHostReadError::Code::SQLiteDocument},
+        BadInputRow{"PlainText", [] { return QByteArray("not a document at all"); },
+                    YLHostReadError::Code::NotADocument},
+        BadInputRow{"Empty", [] { return QByteArray(); }, YLHostReadError::Code::NotADocument},
+        BadInputRow{"TruncatedZip",
+                    [] {
+                        const QByteArray whole = fixtureBytes(u"v139-sample-file.sketch"_s);
+                        return whole.left(whole.size() / 2);
+                    },
+                    YLHostReadError::Code::NotADocument},
+        BadInputRow{"TruncatedEntryData",
+                    [] {
+                        // The directory survives but points past the end of a cut-short entry.
+                        QByteArray bytes = YLSketchFileBuilder::minimalDocument(146, kOneRectangle).build();
+                        return bytes.left(40) + bytes.mid(bytes.size() - 400);
+                    },
+                    YLHostReadError::Code::CorruptArchive},
+        BadInputRow{"TooManyEntries", [] { return YLSketchFileBuilder::minimalDocument(146, kOneRectangle).build(); },
+                    YLHostReadError::Code::TooLarge, withLimits(3, qint64(1) << 30)},
+        BadInputRow{"DeflateBomb",
+                    [] {
+                        // 64 MB of spaces deflate to about 64 KB: over the 16 MB total allowed here.
+                        return YLSketchFileBuilder::minimalDocument(146, kOneRectangle)
+                            .add(u"images/bomb"_s, QByteArray(64 << 20, ' '))
+                            .build();
+                    },
+                    YLHostReadError::Code::TooLarge, withLimits(100, 16 << 20)},
+        BadInputRow{"SizeClaimBeyondDeflateRatio",
+                    [] {
+                        YLSketchFileBuilder builder = YLSketchFileBuilder::minimalDocument(146, kOneRectangle);
+                        builder.add({u"document.json"_s, R"({"_class":"document","pages":[]})", true, qint64(1) << 30});
+                        return builder.build();
+                    },
+                    YLHostReadError::Code::CorruptArchive},
+        BadInputRow{"StoredSizeMismatch",
+                    [] {
+                        YLSketchFileBuilder builder = YLSketchFileBuilder::minimalDocument(146, kOneRectangle);
+                        builder.add({u"document.json"_s, R"({"_class":"document","pages":[]})", false, 10});
+                        return builder.build();
+                    },
+                    YLHostReadError::Code::CorruptArchive},
+        BadInputRow{"WrongChecksum",
+                    [] {
+                        YLSketchFileBuilder builder = YLSketchFileBuilder::minimalDocument(146, kOneRectangle);
+                        builder.add({u"document.json"_s, R"({"_class":"document","pages":[]})", true, -1, true});
+                        return builder.build();
+                    },
+                    YLHostReadError::Code::CorruptArchive},
+        BadInputRow{"MalformedDocumentJson",
+                    [] {
+                        return YLSketchFileBuilder::minimalDocument(146, kOneRectangle)
+                            .add(u"document.json"_s, R"({"_class":"document",)")
+                            .build();
+                    },
+                    YLHostReadError::Code::MalformedJson},
+        BadInputRow{"MalformedPageJson",
+                    [] {
+                        return YLSketchFileBuilder::minimalDocument(146, kOneRectangle)
+                            .add(u"pages/"_s + YLSketchFileBuilder::pageId() + u".json"_s,
+                                 "{\"_class\":\"page\",\"layers\":[}")
+                            .build();
+                    },
+                    YLHostReadError::Code::MalformedJson},
+        BadInputRow{"DocumentNotAnObject",
+                    [] {
+                        return YLSketchFileBuilder::minimalDocument(146, kOneRectangle)
+                            .add(u"document.json"_s, "[1,2]")
+                            .build();
+                    },
+                    YLHostReadError::Code::MalformedJson},
+        BadInputRow{"PageFileNotAPage",
+                    [] {
+                        return YLSketchFileBuilder::minimalDocument(146, kOneRectangle)
+                            .add(u"pages/"_s + YLSketchFileBuilder::pageId() + u".json"_s,
+                                 R"({"_class":"group","layers":[]})")
+                            .build();
+                    },
+                    YLHostReadError::Code::MalformedJson},
+        BadInputRow{"NestedTooDeeply",
+                    [] {
+                        return YLSketchFileBuilder::minimalDocument(146, kOneRectangle)
+                            .add(u"user.json"_s, QByteArray(200000, '[') + QByteArray(200000, ']'))
+                            .add(u"document.json"_s, "{\"_class\":\"document\",\"x\":" + QByteArray(5000, '[') +
+                                                         QByteArray(5000, ']') + "}")
+                            .build();
+                    },
+                    YLHostReadError::Code::MalformedJson},
+        BadInputRow{"MissingPageFile",
+                    [] {
+                        return YLSketchFileBuilder::minimalDocument(146, kOneRectangle)
+                            .remove(u"pages/"_s + YLSketchFileBuilder::pageId() + u".json"_s)
+                            .build();
+                    },
+                    YLHostReadError::Code::MissingEntry},
+        BadInputRow{
+            "MissingDocumentJson",
+            [] { return YLSketchFileBuilder::minimalDocument(146, kOneRectangle).remove(u"document.json"_s).build(); },
+            YLHostReadError::Code::MissingEntry}),
     [](const testing::TestParamInfo<BadInputRow>& row) { return std::string(row.param.name); });
 
 TEST(MSDocumentReadTest, MissingFileCannotBeOpened)
@@ -192,12 +239,15 @@ TEST_F(MSDocumentFallbackTest, UnsafePageReferenceIsSavedUnderASafeName)
     YLSketchFileBuilder builder = YLSketchFileBuilder::minimalDocument(146, {layerJson(u"rectangle"_s, u"R1"_s)});
     // The same page, referenced through a path that climbs out of the archive's folder.
     const QString evil = u"pages/../../evil"_s;
-    QJsonObject document{{u"_class"_s, u"document"_s},
-                         {u"do_objectID"_s, u"D1"_s},
-                         {u"pages"_s, QJsonArray{QJsonObject{{u"_class"_s, u"MSJSONFileReference"_s}, {u"_ref"_s, evil}}}}};
+    QJsonObject document{
+        {u"_class"_s, u"document"_s},
+        {u"do_objectID"_s, u"D1"_s},
+        {u"pages"_s, QJsonArray{QJsonObject{{u"_class"_s, u"MSJSONFileReference"_s}, {u"_ref"_s, evil}}}}};
     builder.addJson(u"document.json"_s, document);
-    builder.addJson(evil + u".json"_s,
-                    QJsonObject{{u"_class"_s, u"page"_s}, {u"do_objectID"_s, u"P1"_s}, {u"name"_s, u"Evil"_s}, {u"layers"_s, QJsonArray()}});
+    builder.addJson(evil + u".json"_s, QJsonObject{{u"_class"_s, u"page"_s},
+                                                   {u"do_objectID"_s, u"P1"_s},
+                                                   {u"name"_s, u"Evil"_s},
+                                                   {u"layers"_s, QJsonArray()}});
     builder.add(u"../outside.png"_s, "png");
     const auto opened = read(builder);
     ASSERT_TRUE(opened);
@@ -215,9 +265,11 @@ TEST_F(MSDocumentFallbackTest, UnsafePageReferenceIsSavedUnderASafeName)
 
 TEST_F(MSDocumentFallbackTest, ArchivedTextOfOldHostsIsMarkedUnreadable)
 {
-    const QJsonObject archived{{u"_class"_s, u"MSAttributedString"_s},
-                               {u"archivedAttributedString"_s, QJsonObject{{u"_archive"_s, u"YnBsaXN0MDDUAQIDBAUGBwpYJHZlcnNpb24="_s}}}};
-    const auto document = read(YLSketchFileBuilder::minimalDocument(93, {layerJson(u"text"_s, u"T1"_s, {{u"attributedString"_s, archived}})}));
+    const QJsonObject archived{
+        {u"_class"_s, u"MSAttributedString"_s},
+        {u"archivedAttributedString"_s, QJsonObject{{u"_archive"_s, u"YnBsaXN0MDDUAQIDBAUGBwpYJHZlcnNpb24="_s}}}};
+    const auto document = read(
+        YLSketchFileBuilder::minimalDocument(93, {layerJson(u"text"_s, u"T1"_s, {{u"attributedString"_s, archived}})}));
     ASSERT_TRUE(document);
     auto* text = dynamic_cast<MSTextLayer*>(document->pages().first()->layers().first().get());
     ASSERT_TRUE(text);
@@ -254,7 +306,8 @@ TEST(MSDocumentSaveTest, SavingOverItsOwnFileKeepsTheOtherEntries)
     const QStringList entries = document->documentData()->otherEntries();
     ASSERT_FALSE(entries.isEmpty());
     QList<QByteArray> before;
-    for (const QString& entry : entries) before.append(document->documentData()->dataForEntry(entry));
+    for (const QString& entry : entries)
+        before.append(document->documentData()->dataForEntry(entry));
     document->pages().first()->layerAtIndex(0)->setName(u"Saved in place"_s);
 
     QString error;
@@ -262,7 +315,8 @@ TEST(MSDocumentSaveTest, SavingOverItsOwnFileKeepsTheOtherEntries)
     const auto reread = MSDocument::readFromFile(path);
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread->pages().first()->layerAtIndex(0)->name(), u"Saved in place"_s);
-    for (int i = 0; i < entries.size(); ++i) EXPECT_EQ(reread->documentData()->dataForEntry(entries[i]), before[i]) << entries[i].toStdString();
+    for (int i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(reread->documentData()->dataForEntry(entries[i]), before[i]) << entries[i].toStdString();
 }
 
 TEST(MSDocumentSaveTest, UnwritableDestinationIsAnError)
@@ -270,7 +324,8 @@ TEST(MSDocumentSaveTest, UnwritableDestinationIsAnError)
     const auto document = MSDocument::readFromFile(YLTestSupport::fixturePath(u"v139-sample-file.sketch"_s));
     ASSERT_TRUE(document);
     QString error;
-    EXPECT_FALSE(document->writeToFile(QDir(YLTestSupport::homePath()).filePath(u"missing-folder/out.sketch"_s), &error));
+    EXPECT_FALSE(
+        document->writeToFile(QDir(YLTestSupport::homePath()).filePath(u"missing-folder/out.sketch"_s), &error));
     EXPECT_FALSE(error.isEmpty());
 }
 

@@ -18,18 +18,22 @@ namespace {
 
 QJsonObject layerJson(const QString& fileClass, const QString& id, const QJsonArray& children = {})
 {
-    QJsonObject layer{{u"_class"_s, fileClass},
-                      {u"do_objectID"_s, id},
-                      {u"name"_s, id},
-                      {u"frame"_s, QJsonObject{{u"_class"_s, u"rect"_s}, {u"x"_s, 10}, {u"y"_s, 20}, {u"width"_s, 30}, {u"height"_s, 40}}}};
-    if (fileClass == u"group" || fileClass == u"artboard") layer.insert(u"layers"_s, children);
+    QJsonObject layer{
+        {u"_class"_s, fileClass},
+        {u"do_objectID"_s, id},
+        {u"name"_s, id},
+        {u"frame"_s,
+         QJsonObject{{u"_class"_s, u"rect"_s}, {u"x"_s, 10}, {u"y"_s, 20}, {u"width"_s, 30}, {u"height"_s, 40}}}};
+    if (fileClass == u"group" || fileClass == u"artboard")
+        layer.insert(u"layers"_s, children);
     return layer;
 }
 
 QStringList ids(const QList<MSLayerPtr>& layers)
 {
     QStringList result;
-    for (const MSLayerPtr& layer : layers) result.append(layer->objectID());
+    for (const MSLayerPtr& layer : layers)
+        result.append(layer->objectID());
     return result;
 }
 
@@ -39,9 +43,11 @@ protected:
     void SetUp() override
     {
         // Page: A (artboard with G (group with R1, R2)), B (rectangle).
-        const QJsonArray layers{layerJson(u"artboard"_s, u"A"_s, {layerJson(u"group"_s, u"G"_s, {layerJson(u"rectangle"_s, u"R1"_s),
-                                                                                                   layerJson(u"rectangle"_s, u"R2"_s)})}),
-                                layerJson(u"rectangle"_s, u"B"_s)};
+        const QJsonArray layers{
+            layerJson(u"artboard"_s, u"A"_s,
+                      {layerJson(u"group"_s, u"G"_s,
+                                 {layerJson(u"rectangle"_s, u"R1"_s), layerJson(u"rectangle"_s, u"R2"_s)})}),
+            layerJson(u"rectangle"_s, u"B"_s)};
         m_document = MSDocument::readFromData(YLSketchFileBuilder::minimalDocument(146, layers).build());
         ASSERT_TRUE(m_document);
         m_data = m_document->documentData();
@@ -74,13 +80,15 @@ TEST_F(MSLayerGroupTest, GeometryAndAncestry)
     EXPECT_EQ(m_data->layerWithID(u"B"_s)->parentArtboard(), nullptr);
     EXPECT_EQ(ids(group(u"G"_s)->children()), ids(group(u"G"_s)->containedLayers()));
     EXPECT_EQ(group(u"G"_s)->containedLayersCount(), 2);
-    EXPECT_EQ(ids(m_document->pages().first()->allDescendants()), (QStringList{u"A"_s, u"G"_s, u"R1"_s, u"R2"_s, u"B"_s}));
+    EXPECT_EQ(ids(m_document->pages().first()->allDescendants()),
+              (QStringList{u"A"_s, u"G"_s, u"R1"_s, u"R2"_s, u"B"_s}));
 }
 
 TEST_F(MSLayerGroupTest, SnapshotSurvivesRemovalDuringAWalk)
 {
     const QList<MSLayerPtr> snapshot = group(u"G"_s)->layers();
-    for (const MSLayerPtr& layer : snapshot) EXPECT_TRUE(layer->removeFromParent());
+    for (const MSLayerPtr& layer : snapshot)
+        EXPECT_TRUE(layer->removeFromParent());
     EXPECT_EQ(group(u"G"_s)->count(), 0);
     // Removed layers keep their values and can go elsewhere.
     EXPECT_EQ(snapshot[1]->name(), u"R2"_s);
@@ -127,7 +135,9 @@ TEST_F(MSLayerGroupTest, GroupCannotGoInsideItself)
 
 TEST_F(MSLayerGroupTest, LayerFromAnotherDocumentIsCopiedIn)
 {
-    const auto other = MSDocument::readFromData(YLSketchFileBuilder::minimalDocument(146, {layerJson(u"group"_s, u"X"_s, {layerJson(u"oval"_s, u"X1"_s)})}).build());
+    const auto other = MSDocument::readFromData(
+        YLSketchFileBuilder::minimalDocument(146, {layerJson(u"group"_s, u"X"_s, {layerJson(u"oval"_s, u"X1"_s)})})
+            .build());
     ASSERT_TRUE(other);
     const MSLayerPtr x = other->documentData()->layerWithID(u"X"_s);
     m_document->pages().first()->addLayer(x);
@@ -227,7 +237,8 @@ TEST(MSDocumentDataTest, NestedSymbolsAreFoundOnceEach)
             EXPECT_NE(inner->symbolID(), master->symbolID());
         }
         EXPECT_EQ(unique.size(), nested.size());
-        if (!nested.isEmpty()) ++mastersWithNested;
+        if (!nested.isEmpty())
+            ++mastersWithNested;
     }
     EXPECT_GT(mastersWithNested, 0);
 }

@@ -34,7 +34,9 @@ struct ClassRow
     friend void PrintTo(const ClassRow& row, std::ostream* os) { *os << row.fileClass; }
 };
 
-class MSModelObjectClassTest : public testing::TestWithParam<ClassRow> {};
+class MSModelObjectClassTest : public testing::TestWithParam<ClassRow>
+{
+};
 
 TEST_P(MSModelObjectClassTest, AnswersExactAndKindOfTestsByName)
 {
@@ -46,26 +48,32 @@ TEST_P(MSModelObjectClassTest, AnswersExactAndKindOfTestsByName)
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->className(), QString::fromLatin1(row.exact));
     EXPECT_TRUE(layer->isMemberOfClass(QString::fromLatin1(row.exact)));
-    for (const char* kind : row.kinds) EXPECT_TRUE(layer->isKindOfClass(QString::fromLatin1(kind))) << kind;
-    for (const char* kind : row.notKinds) EXPECT_FALSE(layer->isKindOfClass(QString::fromLatin1(kind))) << kind;
+    for (const char* kind : row.kinds)
+        EXPECT_TRUE(layer->isKindOfClass(QString::fromLatin1(kind))) << kind;
+    for (const char* kind : row.notKinds)
+        EXPECT_FALSE(layer->isKindOfClass(QString::fromLatin1(kind))) << kind;
 }
 
-INSTANTIATE_TEST_SUITE_P(FileClasses, MSModelObjectClassTest, testing::Values(
-    ClassRow{"symbolMaster", "MSSymbolMaster", {"MSArtboardGroup", "MSLayerGroup", "MSStyledLayer", "MSLayer"}, {"MSPage"}},
-    ClassRow{"symbolInstance", "MSSymbolInstance", {"MSStyledLayer", "MSLayer"}, {"MSLayerGroup"}},
-    ClassRow{"group", "MSLayerGroup", {"MSStyledLayer"}, {"MSArtboardGroup"}},
-    ClassRow{"shapeGroup", "MSShapeGroup", {"MSLayerGroup"}, {"MSShapePathLayer"}},
-    ClassRow{"rectangle", "MSRectangleShape", {"MSShapePathLayer", "MSStyledLayer"}, {"MSOvalShape"}},
-    ClassRow{"oval", "MSOvalShape", {"MSShapePathLayer"}, {}},
-    ClassRow{"triangle", "MSTriangleShape", {"MSShapePathLayer"}, {}},
-    ClassRow{"star", "MSStarShape", {"MSShapePathLayer"}, {}},
-    ClassRow{"polygon", "MSPolygonShape", {"MSShapePathLayer"}, {}},
-    ClassRow{"shapePath", "MSShapePathLayer", {"MSStyledLayer"}, {"MSRectangleShape"}},
-    ClassRow{"text", "MSTextLayer", {"MSStyledLayer"}, {"MSImmutableTextLayer"}},
-    ClassRow{"bitmap", "MSBitmapLayer", {"MSStyledLayer"}, {}},
-    ClassRow{"slice", "MSSliceLayer", {"MSLayer"}, {"MSStyledLayer"}},
-    ClassRow{"MSImmutableHotspotLayer", "MSHotspotLayer", {"MSLayer"}, {"MSStyledLayer"}},
-    ClassRow{"somethingNew", "MSLayer", {"MSLayer"}, {"MSStyledLayer", ""}}),
+INSTANTIATE_TEST_SUITE_P(
+    FileClasses, MSModelObjectClassTest,
+    testing::Values(ClassRow{"symbolMaster",
+                             "MSSymbolMaster",
+                             {"MSArtboardGroup", "MSLayerGroup", "MSStyledLayer", "MSLayer"},
+                             {"MSPage"}},
+                    ClassRow{"symbolInstance", "MSSymbolInstance", {"MSStyledLayer", "MSLayer"}, {"MSLayerGroup"}},
+                    ClassRow{"group", "MSLayerGroup", {"MSStyledLayer"}, {"MSArtboardGroup"}},
+                    ClassRow{"shapeGroup", "MSShapeGroup", {"MSLayerGroup"}, {"MSShapePathLayer"}},
+                    ClassRow{"rectangle", "MSRectangleShape", {"MSShapePathLayer", "MSStyledLayer"}, {"MSOvalShape"}},
+                    ClassRow{"oval", "MSOvalShape", {"MSShapePathLayer"}, {}},
+                    ClassRow{"triangle", "MSTriangleShape", {"MSShapePathLayer"}, {}},
+                    ClassRow{"star", "MSStarShape", {"MSShapePathLayer"}, {}},
+                    ClassRow{"polygon", "MSPolygonShape", {"MSShapePathLayer"}, {}},
+                    ClassRow{"shapePath", "MSShapePathLayer", {"MSStyledLayer"}, {"MSRectangleShape"}},
+                    ClassRow{"text", "MSTextLayer", {"MSStyledLayer"}, {"MSImmutableTextLayer"}},
+                    ClassRow{"bitmap", "MSBitmapLayer", {"MSStyledLayer"}, {}},
+                    ClassRow{"slice", "MSSliceLayer", {"MSLayer"}, {"MSStyledLayer"}},
+                    ClassRow{"MSImmutableHotspotLayer", "MSHotspotLayer", {"MSLayer"}, {"MSStyledLayer"}},
+                    ClassRow{"somethingNew", "MSLayer", {"MSLayer"}, {"MSStyledLayer", ""}}),
     [](const testing::TestParamInfo<ClassRow>& row) { return std::string(row.param.fileClass); });
 
 TEST(MSModelObjectTest, SubclassIsKindOfItsHostClassButNotAMember)

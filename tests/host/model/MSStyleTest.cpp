@@ -15,23 +15,33 @@ namespace {
 
 QJsonObject shadow(double blur, bool inner, bool flagged)
 {
-    QJsonObject json{{u"_class"_s, inner ? u"innerShadow"_s : u"shadow"_s},
-                     {u"isEnabled"_s, true},
-                     {u"blurRadius"_s, blur},
-                     {u"offsetX"_s, 1},
-                     {u"offsetY"_s, 2},
-                     {u"spread"_s, 3},
-                     {u"color"_s, QJsonObject{{u"_class"_s, u"color"_s}, {u"red"_s, 1}, {u"green"_s, 0}, {u"blue"_s, 0}, {u"alpha"_s, 0.5}}}};
-    if (flagged) json.insert(u"isInnerShadow"_s, inner);
+    QJsonObject json{
+        {u"_class"_s, inner ? u"innerShadow"_s : u"shadow"_s},
+        {u"isEnabled"_s, true},
+        {u"blurRadius"_s, blur},
+        {u"offsetX"_s, 1},
+        {u"offsetY"_s, 2},
+        {u"spread"_s, 3},
+        {u"color"_s,
+         QJsonObject{{u"_class"_s, u"color"_s}, {u"red"_s, 1}, {u"green"_s, 0}, {u"blue"_s, 0}, {u"alpha"_s, 0.5}}}};
+    if (flagged)
+        json.insert(u"isInnerShadow"_s, inner);
     return json;
 }
 
 QJsonObject blur(int type, double radius, bool enabled = true)
 {
-    return {{u"_class"_s, u"blur"_s}, {u"type"_s, type}, {u"radius"_s, radius}, {u"isEnabled"_s, enabled}, {u"center"_s, u"{0.25, 0.75}"_s}};
+    return {{u"_class"_s, u"blur"_s},
+            {u"type"_s, type},
+            {u"radius"_s, radius},
+            {u"isEnabled"_s, enabled},
+            {u"center"_s, u"{0.25, 0.75}"_s}};
 }
 
-MSStyle styleOf(const std::unique_ptr<MSDocument>& document) { return document->pages().first()->layerAtIndex(0)->style(); }
+MSStyle styleOf(const std::unique_ptr<MSDocument>& document)
+{
+    return document->pages().first()->layerAtIndex(0)->style();
+}
 
 std::unique_ptr<MSDocument> documentWithStyle(int format, const QJsonObject& style)
 {
@@ -65,9 +75,10 @@ TEST(MSStyleTest, OldFileOffersBothShadowAndBlurShapes)
 
 TEST(MSStyleTest, NewFileSplitsItsFlaggedShadowListForOldHosts)
 {
-    const auto document = documentWithStyle(168, {{u"_class"_s, u"style"_s},
-                                                  {u"shadows"_s, QJsonArray{shadow(1, true, true), shadow(2, false, true)}},
-                                                  {u"blurs"_s, QJsonArray{blur(0, 3, false), blur(2, 5)}}});
+    const auto document =
+        documentWithStyle(168, {{u"_class"_s, u"style"_s},
+                                {u"shadows"_s, QJsonArray{shadow(1, true, true), shadow(2, false, true)}},
+                                {u"blurs"_s, QJsonArray{blur(0, 3, false), blur(2, 5)}}});
     ASSERT_TRUE(document);
     const MSStyle style = styleOf(document);
     ASSERT_EQ(style.dropShadows().size(), 2);
@@ -98,7 +109,8 @@ TEST(MSStyleTest, ReadsFillsBordersAndGradientsOfARealDocument)
     int fillsWithSwatch = 0;
     for (const MSLayerPtr& layer : document->pages().first()->allDescendants()) {
         for (const MSStyleFill& fill : layer->style().fills()) {
-            if (!fill.color().swatchID().isEmpty()) ++fillsWithSwatch;
+            if (!fill.color().swatchID().isEmpty())
+                ++fillsWithSwatch;
             EXPECT_GE(fill.color().alpha(), 0);
             EXPECT_LE(fill.color().alpha(), 1);
         }
@@ -116,12 +128,15 @@ TEST(MSStyleTest, StylesMadeUnderAThreadReferenceOutliveItAndTheDocument)
     int fills = 0;
     std::thread([&] {
         MSDocumentData::ThreadReference reference(*document->documentData());
-        for (const MSLayerPtr& layer : document->pages().first()->allDescendants()) styles.append(layer->style());
+        for (const MSLayerPtr& layer : document->pages().first()->allDescendants())
+            styles.append(layer->style());
     }).join();
-    for (const MSStyle& style : styles) fills += int(style.fills().size());
+    for (const MSStyle& style : styles)
+        fills += int(style.fills().size());
     document.reset();
     int fillsAfter = 0;
-    for (const MSStyle& style : styles) fillsAfter += int(style.fills().size());
+    for (const MSStyle& style : styles)
+        fillsAfter += int(style.fills().size());
     EXPECT_GT(fills, 0);
     EXPECT_EQ(fillsAfter, fills);
 }

@@ -13,13 +13,16 @@ QList<MSTextLayer*> textLayersOf(const MSDocument& document)
     QList<MSTextLayer*> texts;
     for (const auto& page : document.pages()) {
         for (const MSLayerPtr& layer : page->allDescendants()) {
-            if (auto* text = dynamic_cast<MSTextLayer*>(layer.get())) texts.append(text);
+            if (auto* text = dynamic_cast<MSTextLayer*>(layer.get()))
+                texts.append(text);
         }
     }
     return texts;
 }
 
-class MSTextLayerTest : public testing::TestWithParam<const char*> {};
+class MSTextLayerTest : public testing::TestWithParam<const char*>
+{
+};
 
 TEST_P(MSTextLayerTest, RunsCoverTheTextWithReadableAttributes)
 {
@@ -52,7 +55,9 @@ TEST_P(MSTextLayerTest, RunsCoverTheTextWithReadableAttributes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, MSTextLayerTest, testing::Values("v112-text-styles.sketch", "v168-text-render.sketch", "lint-text-styles.sketch"),
+INSTANTIATE_TEST_SUITE_P(Fixtures, MSTextLayerTest,
+                         testing::Values("v112-text-styles.sketch", "v168-text-render.sketch",
+                                         "lint-text-styles.sketch"),
                          [](const auto& info) {
                              std::string name = info.param;
                              name = name.substr(0, name.find('.'));

@@ -35,8 +35,8 @@ TEST(YLHostSafeNameTest, EntryPathsThatStayInsideTheirFolder)
 {
     for (const QString& safe : {u"pages/ABC.json"_s, u"images/1a2b.png"_s, u"previews/"_s, u"document.json"_s})
         EXPECT_TRUE(YLHostSafeName::isSafeEntryPath(safe)) << safe.toStdString();
-    for (const QString& unsafe : {u"../x"_s, u"pages/../../x"_s, u"/etc/passwd"_s, u"a\\b"_s, u"a//b"_s, u"./a"_s, u"C:/x"_s,
-                                  QString(), u"a\nb"_s})
+    for (const QString& unsafe : {u"../x"_s, u"pages/../../x"_s, u"/etc/passwd"_s, u"a\\b"_s, u"a//b"_s, u"./a"_s,
+                                  u"C:/x"_s, QString(), u"a\nb"_s})
         EXPECT_FALSE(YLHostSafeName::isSafeEntryPath(unsafe)) << unsafe.toStdString();
 }
 

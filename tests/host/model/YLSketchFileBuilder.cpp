@@ -16,13 +16,15 @@ quint32 crc32Of(const QByteArray& data)
         std::array<quint32, 256> t{};
         for (quint32 i = 0; i < 256; ++i) {
             quint32 c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
             t[i] = c;
         }
         return t;
     }();
     quint32 crc = 0xFFFFFFFFu;
-    for (char byte : data) crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
+    for (char byte : data)
+        crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
 }
 
@@ -60,16 +62,20 @@ YLSketchFileBuilder YLSketchFileBuilder::minimalDocument(int format, const QJson
         {QStringLiteral("foreignSymbols"), QJsonArray()},
         {QStringLiteral("layerStyles"), QJsonObject{{QStringLiteral("_class"), QStringLiteral("sharedStyleContainer")},
                                                     {QStringLiteral("objects"), QJsonArray()}}},
-        {QStringLiteral("pages"), QJsonArray{QJsonObject{{QStringLiteral("_class"), QStringLiteral("MSJSONFileReference")},
-                                                         {QStringLiteral("_ref_class"), QStringLiteral("MSImmutablePage")},
-                                                         {QStringLiteral("_ref"), ref}}}},
+        {QStringLiteral("pages"),
+         QJsonArray{QJsonObject{{QStringLiteral("_class"), QStringLiteral("MSJSONFileReference")},
+                                {QStringLiteral("_ref_class"), QStringLiteral("MSImmutablePage")},
+                                {QStringLiteral("_ref"), ref}}}},
     };
     QJsonObject page{
         {QStringLiteral("_class"), QStringLiteral("page")},
         {QStringLiteral("do_objectID"), pageId()},
         {QStringLiteral("name"), QStringLiteral("Page 1")},
-        {QStringLiteral("frame"), QJsonObject{{QStringLiteral("_class"), QStringLiteral("rect")}, {QStringLiteral("x"), 0},
-                                              {QStringLiteral("y"), 0}, {QStringLiteral("width"), 0}, {QStringLiteral("height"), 0}}},
+        {QStringLiteral("frame"), QJsonObject{{QStringLiteral("_class"), QStringLiteral("rect")},
+                                              {QStringLiteral("x"), 0},
+                                              {QStringLiteral("y"), 0},
+                                              {QStringLiteral("width"), 0},
+                                              {QStringLiteral("height"), 0}}},
         {QStringLiteral("layers"), layers},
     };
     QJsonObject meta{{QStringLiteral("version"), format}, {QStringLiteral("appVersion"), QStringLiteral("test")}};
@@ -166,6 +172,7 @@ QString YLSketchFileBuilder::writeTo(const QString& fileName) const
 {
     const QString path = QDir(qEnvironmentVariable("HOME")).filePath(fileName);
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write(build());
+    if (file.open(QIODevice::WriteOnly))
+        file.write(build());
     return path;
 }

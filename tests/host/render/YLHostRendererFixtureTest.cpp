@@ -19,8 +19,8 @@ namespace {
 struct FixtureRow
 {
     const char* file;
-    const char* area;   // the layer the preview shows, or "" for the page's whole content
-    double threshold;   // the share of pixels that must agree
+    const char* area; // the layer the preview shows, or "" for the page's whole content
+    double threshold; // the share of pixels that must agree
     friend void PrintTo(const FixtureRow& row, std::ostream* os) { *os << row.file; }
 };
 
@@ -51,9 +51,11 @@ double agreement(const QImage& expected, const QImage& actual, int tolerance)
         const auto* a = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
         const auto* b = reinterpret_cast<const QRgb*>(actual.constScanLine(y));
         for (int x = 0; x < expected.width(); ++x) {
-            if (isClose(a[x], white, 8) && isClose(b[x], white, 8)) continue;
+            if (isClose(a[x], white, 8) && isClose(b[x], white, 8))
+                continue;
             ++drawn;
-            if (isClose(a[x], b[x], tolerance)) ++close;
+            if (isClose(a[x], b[x], tolerance))
+                ++close;
         }
     }
     return drawn ? double(close) / drawn : 1.0;
@@ -67,15 +69,19 @@ void savePair(const QString& name, const QImage& expected, const QImage& actual)
     actual.save(dir.filePath(QStringLiteral("render-%1-ours.png").arg(name)));
 }
 
-class YLHostRendererFixtureTest : public testing::TestWithParam<FixtureRow> {};
+class YLHostRendererFixtureTest : public testing::TestWithParam<FixtureRow>
+{
+};
 
 TEST_P(YLHostRendererFixtureTest, PageAgreesWithTheHostsPreview)
 {
     const FixtureRow& row = GetParam();
     YLHostReadError error;
-    std::unique_ptr<MSDocument> document = MSDocument::readFromFile(YLTestSupport::fixturePath(QString::fromLatin1(row.file)), &error);
+    std::unique_ptr<MSDocument> document =
+        MSDocument::readFromFile(YLTestSupport::fixturePath(QString::fromLatin1(row.file)), &error);
     ASSERT_TRUE(document) << error.message.toStdString();
-    const QImage preview = QImage::fromData(document->documentData()->dataForEntry(QStringLiteral("previews/preview.png")));
+    const QImage preview =
+        QImage::fromData(document->documentData()->dataForEntry(QStringLiteral("previews/preview.png")));
     ASSERT_FALSE(preview.isNull());
 
     MSDocumentData* data = document->documentData();
@@ -85,7 +91,8 @@ TEST_P(YLHostRendererFixtureTest, PageAgreesWithTheHostsPreview)
     std::shared_ptr<MSLayer> shown;
     if (*row.area) {
         for (const MSLayerPtr& layer : page->layers()) {
-            if (layer->name() == QString::fromUtf8(row.area)) shown = layer;
+            if (layer->name() == QString::fromUtf8(row.area))
+                shown = layer;
         }
         ASSERT_TRUE(shown) << row.area;
         area = MSSelfContainedHighLevelExporter::rectForLayer(*shown);
@@ -101,7 +108,8 @@ TEST_P(YLHostRendererFixtureTest, PageAgreesWithTheHostsPreview)
         QPainter painter(&ours);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         const double scale = preview.width() / area.width();
-        painter.setTransform(QTransform::fromTranslate(-area.left(), -area.top()) * QTransform::fromScale(scale, scale));
+        painter.setTransform(QTransform::fromTranslate(-area.left(), -area.top()) *
+                             QTransform::fromScale(scale, scale));
         YLHostRenderer::Options options;
         options.canvasArtboards = true;
         YLHostRenderer renderer(options);
@@ -121,27 +129,21 @@ TEST_P(YLHostRendererFixtureTest, PageAgreesWithTheHostsPreview)
 }
 
 // Text-heavy pages agree less: their fonts are drawn by metric twins with other glyph shapes.
-INSTANTIATE_TEST_SUITE_P(Fixtures, YLHostRendererFixtureTest, testing::Values(
-    FixtureRow{"lint-layer-styles-dirty.sketch", "", 0.97},
-    FixtureRow{"lint-library-layer-styles.sketch", "", 0.95},
-    FixtureRow{"lint-library-symbol-override.sketch", "", 0.97},
-    FixtureRow{"lint-library-text-style.sketch", "", 0.5},
-    FixtureRow{"lint-swatch-fills.sketch", "", 0.97},
-    FixtureRow{"lint-text-styles.sketch", "", 0.14},
-    FixtureRow{"v105-constructor-test.sketch", "", 0.5},
-    FixtureRow{"v112-text-styles.sketch", "", 0.37},
-    FixtureRow{"v119-auds-components.sketch", "", 0.83},
-    FixtureRow{"v121-travel-app.sketch", "", 0.9},
-    FixtureRow{"v139-sample-file.sketch", "", 0.83},
-    FixtureRow{"v146-render-artboard-multi.sketch", "2", 0.97},
-    FixtureRow{"v146-render-blur-gauss.sketch", "", 0.97},
-    FixtureRow{"v146-render-bo.sketch", "", 0.9},
-    FixtureRow{"v146-render-group-opacity.sketch", "", 0.97},
-    FixtureRow{"v168-frame-child.sketch", "", 0.97},
-    FixtureRow{"v168-frame-render-radius.sketch", "", 0.97},
-    FixtureRow{"v168-graphic-child.sketch", "", 0.87},
-    FixtureRow{"v168-text-render.sketch", "", 0.37},
-    FixtureRow{"v173-stack-row-center.sketch", "frame", 0.4}),
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, YLHostRendererFixtureTest,
+    testing::Values(
+        FixtureRow{"lint-layer-styles-dirty.sketch", "", 0.97},
+        FixtureRow{"lint-library-layer-styles.sketch", "", 0.95},
+        FixtureRow{"lint-library-symbol-override.sketch", "", 0.97},
+        FixtureRow{"lint-library-text-style.sketch", "", 0.5}, FixtureRow{"lint-swatch-fills.sketch", "", 0.97},
+        FixtureRow{"lint-text-styles.sketch", "", 0.14}, FixtureRow{"v105-constructor-test.sketch", "", 0.5},
+        FixtureRow{"v112-text-styles.sketch", "", 0.37}, FixtureRow{"v119-auds-components.sketch", "", 0.83},
+        FixtureRow{"v121-travel-app.sketch", "", 0.9}, FixtureRow{"v139-sample-file.sketch", "", 0.83},
+        FixtureRow{"v146-render-artboard-multi.sketch", "2", 0.97},
+        FixtureRow{"v146-render-blur-gauss.sketch", "", 0.97}, FixtureRow{"v146-render-bo.sketch", "", 0.9},
+        FixtureRow{"v146-render-group-opacity.sketch", "", 0.97}, FixtureRow{"v168-frame-child.sketch", "", 0.97},
+        FixtureRow{"v168-frame-render-radius.sketch", "", 0.97}, FixtureRow{"v168-graphic-child.sketch", "", 0.87},
+        FixtureRow{"v168-text-render.sketch", "", 0.37}, FixtureRow{"v173-stack-row-center.sketch", "frame", 0.4}),
     [](const testing::TestParamInfo<FixtureRow>& info) {
         std::string name = info.param.file;
         name = name.substr(0, name.find('.'));

@@ -27,7 +27,10 @@ QImage render(const QJsonObject& layer, double scale = 1)
     const MSLayerPtr root = document->pages().first()->layers().first();
     MSSelfContainedHighLevelExporter exporter;
     const MSExportRequest request =
-        exporter.exportRequestsForLayer(root, std::nullopt, {MSExportFormat::formatWithScale(scale, QString(), QStringLiteral("png"))}).first();
+        exporter
+            .exportRequestsForLayer(root, std::nullopt,
+                                    {MSExportFormat::formatWithScale(scale, QString(), QStringLiteral("png"))})
+            .first();
     return QImage::fromData(MSExporter(request).data()).convertToFormat(QImage::Format_ARGB32);
 }
 
@@ -49,9 +52,14 @@ QJsonObject gradientFill(const QJsonObject& from, const QJsonObject& to)
 {
     QJsonObject result = fill(from);
     result.insert("fillType", 1);
-    result.insert("gradient", QJsonObject{{"_class", "gradient"}, {"gradientType", 0}, {"from", "{0, 0.5}"}, {"to", "{1, 0.5}"},
-                                          {"stops", QJsonArray{QJsonObject{{"_class", "gradientStop"}, {"position", 0}, {"color", from}},
-                                                               QJsonObject{{"_class", "gradientStop"}, {"position", 1}, {"color", to}}}}});
+    result.insert(
+        "gradient",
+        QJsonObject{{"_class", "gradient"},
+                    {"gradientType", 0},
+                    {"from", "{0, 0.5}"},
+                    {"to", "{1, 0.5}"},
+                    {"stops", QJsonArray{QJsonObject{{"_class", "gradientStop"}, {"position", 0}, {"color", from}},
+                                         QJsonObject{{"_class", "gradientStop"}, {"position", 1}, {"color", to}}}}});
     return result;
 }
 
@@ -82,10 +90,12 @@ TEST(YLHostRendererTest, BorderPositionsPaintInsideOutsideOrAcrossTheOutline)
         QPoint border;  // a pixel of the border
         QPoint filling; // a pixel of the fill next to it
     };
-    for (const Row& row : {Row{1, QSize(100, 100), QPoint(5, 50), QPoint(15, 50)}, Row{2, QSize(120, 120), QPoint(5, 50), QPoint(15, 50)},
+    for (const Row& row : {Row{1, QSize(100, 100), QPoint(5, 50), QPoint(15, 50)},
+                           Row{2, QSize(120, 120), QPoint(5, 50), QPoint(15, 50)},
                            Row{0, QSize(110, 110), QPoint(2, 50), QPoint(12, 50)}}) {
         SCOPED_TRACE(row.position);
-        const QImage image = render(rectangle("r", QRectF(0, 0, 100, 100), style({fill(kRed)}, {border(kBlue, 10, row.position)})));
+        const QImage image =
+            render(rectangle("r", QRectF(0, 0, 100, 100), style({fill(kRed)}, {border(kBlue, 10, row.position)})));
         ASSERT_EQ(image.size(), row.size);
         EXPECT_EQ(image.pixelColor(row.border), QColor(Qt::blue));
         EXPECT_EQ(image.pixelColor(row.filling), QColor(Qt::red));
@@ -95,7 +105,11 @@ TEST(YLHostRendererTest, BorderPositionsPaintInsideOutsideOrAcrossTheOutline)
 TEST(YLHostRendererTest, DashedBorderLeavesGaps)
 {
     QJsonObject layer = rectangle("r", QRectF(0, 0, 100, 100), style({}, {border(kBlue, 2, 1)}));
-    layer = withStyle(layer, "borderOptions", QJsonObject{{"_class", "borderOptions"}, {"dashPattern", QJsonArray{10, 10}}, {"lineCapStyle", 0}, {"lineJoinStyle", 0}});
+    layer = withStyle(layer, "borderOptions",
+                      QJsonObject{{"_class", "borderOptions"},
+                                  {"dashPattern", QJsonArray{10, 10}},
+                                  {"lineCapStyle", 0},
+                                  {"lineJoinStyle", 0}});
     const QImage image = render(layer);
     // Along the top edge: dash from 0 to 10, gap from 10 to 20.
     EXPECT_EQ(image.pixelColor(5, 0), QColor(Qt::blue));
@@ -104,10 +118,11 @@ TEST(YLHostRendererTest, DashedBorderLeavesGaps)
 
 TEST(YLHostRendererTest, OutlineMaskCutsTheLayersAboveItUntilTheChainBreaks)
 {
-    const QImage image = render(group("g", QRectF(0, 0, 100, 100),
-                                      {with(rectangle("mask", QRectF(0, 0, 50, 50), style({fill(kWhite)})), "hasClippingMask", true),
-                                       rectangle("masked", QRectF(0, 0, 100, 100), style({fill(kRed)})),
-                                       with(rectangle("free", QRectF(60, 60, 40, 40), style({fill(kBlue)})), "shouldBreakMaskChain", true)}));
+    const QImage image = render(
+        group("g", QRectF(0, 0, 100, 100),
+              {with(rectangle("mask", QRectF(0, 0, 50, 50), style({fill(kWhite)})), "hasClippingMask", true),
+               rectangle("masked", QRectF(0, 0, 100, 100), style({fill(kRed)})),
+               with(rectangle("free", QRectF(60, 60, 40, 40), style({fill(kBlue)})), "shouldBreakMaskChain", true)}));
     ASSERT_EQ(image.size(), QSize(100, 100));
     EXPECT_EQ(image.pixelColor(25, 25), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(55, 55).alpha(), 0);
@@ -116,9 +131,11 @@ TEST(YLHostRendererTest, OutlineMaskCutsTheLayersAboveItUntilTheChainBreaks)
 
 TEST(YLHostRendererTest, AlphaMaskLendsItsAlphaAndIsNotDrawn)
 {
-    QJsonObject mask = with(rectangle("mask", QRectF(0, 0, 50, 100), style({fill(color(0, 1, 0, 0.5))})), "hasClippingMask", true);
+    QJsonObject mask =
+        with(rectangle("mask", QRectF(0, 0, 50, 100), style({fill(color(0, 1, 0, 0.5))})), "hasClippingMask", true);
     mask.insert("clippingMaskMode", 1);
-    const QImage image = render(group("g", QRectF(0, 0, 100, 100), {mask, rectangle("masked", QRectF(0, 0, 100, 100), style({fill(kRed)}))}));
+    const QImage image = render(
+        group("g", QRectF(0, 0, 100, 100), {mask, rectangle("masked", QRectF(0, 0, 100, 100), style({fill(kRed)}))}));
     const QColor inside = image.pixelColor(25, 50);
     EXPECT_EQ(inside.red(), 255);
     EXPECT_EQ(inside.green(), 0);
@@ -129,8 +146,10 @@ TEST(YLHostRendererTest, AlphaMaskLendsItsAlphaAndIsNotDrawn)
 TEST(YLHostRendererTest, GroupOpacityAppliesToTheGroupAsAWhole)
 {
     QJsonObject layer = group("g", QRectF(0, 0, 100, 100),
-                              {rectangle("a", QRectF(0, 0, 60, 100), style({fill(kRed)})), rectangle("b", QRectF(40, 0, 60, 100), style({fill(kRed)}))});
-    layer = withStyle(layer, "contextSettings", QJsonObject{{"_class", "graphicsContextSettings"}, {"blendMode", 0}, {"opacity", 0.5}});
+                              {rectangle("a", QRectF(0, 0, 60, 100), style({fill(kRed)})),
+                               rectangle("b", QRectF(40, 0, 60, 100), style({fill(kRed)}))});
+    layer = withStyle(layer, "contextSettings",
+                      QJsonObject{{"_class", "graphicsContextSettings"}, {"blendMode", 0}, {"opacity", 0.5}});
     const QImage image = render(layer);
     // Where the two overlap the group is as transparent as elsewhere.
     EXPECT_NEAR(image.pixelColor(20, 50).alpha(), 128, 2);
@@ -140,15 +159,19 @@ TEST(YLHostRendererTest, GroupOpacityAppliesToTheGroupAsAWhole)
 TEST(YLHostRendererTest, MultiplyBlendsWithWhatLiesBelow)
 {
     QJsonObject top = rectangle("cyan", QRectF(50, 0, 50, 100), style({fill(color(0, 1, 1))}));
-    top = withStyle(top, "contextSettings", QJsonObject{{"_class", "graphicsContextSettings"}, {"blendMode", 2}, {"opacity", 1}});
-    const QImage image = render(artboard("board", QRectF(0, 0, 100, 100), {rectangle("yellow", QRectF(0, 0, 100, 100), style({fill(color(1, 1, 0))})), top}, kWhite));
+    top = withStyle(top, "contextSettings",
+                    QJsonObject{{"_class", "graphicsContextSettings"}, {"blendMode", 2}, {"opacity", 1}});
+    const QImage image =
+        render(artboard("board", QRectF(0, 0, 100, 100),
+                        {rectangle("yellow", QRectF(0, 0, 100, 100), style({fill(color(1, 1, 0))})), top}, kWhite));
     EXPECT_EQ(image.pixelColor(25, 50), QColor(Qt::yellow));
     EXPECT_EQ(image.pixelColor(75, 50), QColor(Qt::green));
 }
 
 TEST(YLHostRendererTest, DrawsTheSameAtEveryExportScale)
 {
-    const QJsonObject layer = rectangle("r", QRectF(0, 0, 40, 40), style({fill(kRed)}, {}, {shadow(color(0, 0, 0, 0.5), 4, 4, 6)}));
+    const QJsonObject layer =
+        rectangle("r", QRectF(0, 0, 40, 40), style({fill(kRed)}, {}, {shadow(color(0, 0, 0, 0.5), 4, 4, 6)}));
     const QImage one = render(layer, 1);
     const QImage two = render(layer, 2);
     ASSERT_EQ(two.size(), one.size() * 2);
@@ -164,16 +187,21 @@ TEST(YLHostRendererTest, TextFillsPaintTheGlyphsAndBordersOutlineThem)
     auto countColour = [](const QImage& image, auto test) {
         int count = 0;
         for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) count += test(image.pixelColor(x, y)) ? 1 : 0;
+            for (int x = 0; x < image.width(); ++x)
+                count += test(image.pixelColor(x, y)) ? 1 : 0;
         }
         return count;
     };
     auto reddish = [](const QColor& c) { return c.alpha() > 200 && c.red() > 200 && c.green() < 60 && c.blue() < 60; };
     auto dark = [](const QColor& c) { return c.alpha() > 200 && c.red() < 60 && c.green() < 60 && c.blue() < 60; };
     const QRectF frame(0, 0, 120, 40);
-    const QImage plain = render(artboard("b", frame, {text("t", QRectF(0, 0, 120, 40), QStringLiteral("HHHH"), 30, style({}))}, kWhite));
-    const QImage filled = render(artboard("b", frame, {text("t", QRectF(0, 0, 120, 40), QStringLiteral("HHHH"), 30, style({fill(kRed)}))}, kWhite));
-    const QImage outlined = render(artboard("b", frame, {text("t", QRectF(0, 0, 120, 40), QStringLiteral("HHHH"), 30, style({}, {border(kRed, 3, 0)}))}, kWhite));
+    const QImage plain =
+        render(artboard("b", frame, {text("t", QRectF(0, 0, 120, 40), QStringLiteral("HHHH"), 30, style({}))}, kWhite));
+    const QImage filled = render(artboard(
+        "b", frame, {text("t", QRectF(0, 0, 120, 40), QStringLiteral("HHHH"), 30, style({fill(kRed)}))}, kWhite));
+    const QImage outlined = render(artboard(
+        "b", frame, {text("t", QRectF(0, 0, 120, 40), QStringLiteral("HHHH"), 30, style({}, {border(kRed, 3, 0)}))},
+        kWhite));
     EXPECT_GT(countColour(plain, dark), 100);
     EXPECT_EQ(countColour(plain, reddish), 0);
     EXPECT_EQ(countColour(filled, dark), 0);
@@ -189,10 +217,11 @@ TEST(YLHostFontMapperTest, DocumentFontsMapToTheShippedFamilies)
         const char* family;
         bool bold;
     };
-    for (const Row& row : {Row{"Helvetica-Bold", "Liberation Sans", true}, Row{"ArialMT", "Liberation Sans", false},
-                           Row{"TimesNewRomanPSMT", "Liberation Serif", false}, Row{"Menlo-Regular", "Liberation Mono", false},
-                           Row{"PingFangSC-Semibold", "Noto Sans CJK SC", true}, Row{"NotoSans-Bold", "Noto Sans", true},
-                           Row{"SomeDesignerFont-Regular", "Liberation Sans", false}}) {
+    for (const Row& row :
+         {Row{"Helvetica-Bold", "Liberation Sans", true}, Row{"ArialMT", "Liberation Sans", false},
+          Row{"TimesNewRomanPSMT", "Liberation Serif", false}, Row{"Menlo-Regular", "Liberation Mono", false},
+          Row{"PingFangSC-Semibold", "Noto Sans CJK SC", true}, Row{"NotoSans-Bold", "Noto Sans", true},
+          Row{"SomeDesignerFont-Regular", "Liberation Sans", false}}) {
         SCOPED_TRACE(row.postScriptName);
         const QFont font = YLHostFontMapper::fontForPostScriptName(QString::fromLatin1(row.postScriptName), 14);
         // The installed family itself answers, not a substitute fontconfig picked.

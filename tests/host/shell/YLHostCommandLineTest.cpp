@@ -23,7 +23,8 @@ HostRun yalvoHost(const QStringList& arguments, const QString& hostVersion = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!hostVersion.isEmpty()) environment.insert(u"YL_HOST_APP_VERSION"_s, hostVersion);
+    if (!hostVersion.isEmpty())
+        environment.insert(u"YL_HOST_APP_VERSION"_s, hostVersion);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(YL_BUILD_DIR) + u"/bin/yalvo-host"_s, arguments);
     process.waitForFinished(60000);
@@ -48,7 +49,8 @@ TEST(YLHostCommandLineTest, ListsPagesContainersStylesAndSwatchesOneALine)
 
 TEST(YLHostCommandLineTest, ListsArtboardsOnAnOlderHost)
 {
-    const HostRun run = yalvoHost({u"list"_s, YLTestSupport::fixturePath(u"v146-render-artboard-multi.sketch"_s)}, u"100"_s);
+    const HostRun run =
+        yalvoHost({u"list"_s, YLTestSupport::fixturePath(u"v146-render-artboard-multi.sketch"_s)}, u"100"_s);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.count("artboard\t"), 2);
     EXPECT_EQ(run.out.count("frame\t"), 0);
@@ -64,7 +66,8 @@ TEST(YLHostCommandLineTest, DumpsTheDocumentWithItsPagesInline)
     EXPECT_EQ(dump[u"meta"_s][u"version"_s].toInt(), 139);
     const QJsonArray pages = dump[u"document"_s][u"pages"_s].toArray();
     ASSERT_FALSE(pages.isEmpty());
-    for (const QJsonValue& page : pages) EXPECT_EQ(page[u"_class"_s].toString(), u"page"_s);
+    for (const QJsonValue& page : pages)
+        EXPECT_EQ(page[u"_class"_s].toString(), u"page"_s);
 }
 
 TEST(YLHostCommandLineTest, RefusedDocumentsFailWithTheReason)

@@ -31,7 +31,8 @@ public:
     // Archive data of the layer: the header with the layer as its root, or with dependencies the root
     // {"layers": [layer], "symbols": {symbolID: master}}. Nothing without a layer, or when dependencies
     // are asked for without a document.
-    static std::optional<QByteArray> archiveDataFromSketchObject(const std::shared_ptr<MSLayer>& object, const YLArchiveOptions* options = nullptr);
+    static std::optional<QByteArray> archiveDataFromSketchObject(const std::shared_ptr<MSLayer>& object,
+                                                                 const YLArchiveOptions* options = nullptr);
     // The layer or the {"layers", "symbols"} dictionary the host reads from archive data; nothing for data
     // that is not a JSON archive the host accepts (the reason is logged).
     static YLHostUnarchivedObject sketchObjectFromArchiveData(const QByteArray& data);

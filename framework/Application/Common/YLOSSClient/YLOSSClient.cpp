@@ -23,7 +23,7 @@ struct Operation
 {
     QByteArray verb;
     QString bucket;
-    QString key; // empty for a listing
+    QString key;                          // empty for a listing
     QList<QPair<QString, QString>> query; // not signed
     QMap<QString, QString> signedHeaders; // besides the date and the token
     QByteArray body;
@@ -263,14 +263,17 @@ void YLOSSClient::putObject(const YLOSSPutObjectRequest& request, QObject* conte
     operation.streamBody = true;
     operation.progress = request.progress;
     const QString key = request.objectKey;
-    Private::perform(d, operation, context, [key, completion](const YLReply& reply) {
-        if (reply.error) {
-            YL_LOG(u"putObject(%1) failed: %2"_s.arg(key, reply.error->message));
-            completion(*reply.error);
-            return;
-        }
-        completion(YLOSSPutObjectResponse{});
-    }, {}, 0);
+    Private::perform(
+        d, operation, context,
+        [key, completion](const YLReply& reply) {
+            if (reply.error) {
+                YL_LOG(u"putObject(%1) failed: %2"_s.arg(key, reply.error->message));
+                completion(*reply.error);
+                return;
+            }
+            completion(YLOSSPutObjectResponse{});
+        },
+        {}, 0);
 }
 
 void YLOSSClient::getObjectMeta(const YLOSSGetObjectMetaRequest& request, QObject* context,
@@ -316,28 +319,31 @@ void YLOSSClient::listObjects(const YLOSSListObjectsRequest& request, QObject* c
     operation.bucket = getBucketName(request.bucketName);
     operation.query = {{u"prefix"_s, request.prefix}, {u"max-keys"_s, QString::number(request.maxKeys)}};
     const QString bucket = operation.bucket;
-    Private::perform(d, operation, context, [bucket, completion](const YLReply& reply) {
-        if (reply.error) {
-            YL_LOG(u"listObjects(%1) failed: %2"_s.arg(bucket, reply.error->message));
-            completion(*reply.error);
-            return;
-        }
-        const YLResult<QVariantMap> dictionary = dictionaryByResponseData(reply.body);
-        if (!dictionary) {
-            YL_LOG(u"listObjects(%1) failed: %2"_s.arg(bucket, dictionary.error().message));
-            completion(dictionary.error());
-            return;
-        }
-        YLOSSListObjectsResponse response;
-        const QVariant contents = dictionary->value(u"Contents"_s);
-        if (contents.typeId() == QMetaType::QVariantList) {
-            for (const QVariant& item : contents.toList())
-                response.contentsList.append(metaFromListing(item.toMap()));
-        } else if (contents.typeId() == QMetaType::QVariantMap) {
-            response.contentsList.append(metaFromListing(contents.toMap()));
-        }
-        completion(response);
-    }, {}, 0);
+    Private::perform(
+        d, operation, context,
+        [bucket, completion](const YLReply& reply) {
+            if (reply.error) {
+                YL_LOG(u"listObjects(%1) failed: %2"_s.arg(bucket, reply.error->message));
+                completion(*reply.error);
+                return;
+            }
+            const YLResult<QVariantMap> dictionary = dictionaryByResponseData(reply.body);
+            if (!dictionary) {
+                YL_LOG(u"listObjects(%1) failed: %2"_s.arg(bucket, dictionary.error().message));
+                completion(dictionary.error());
+                return;
+            }
+            YLOSSListObjectsResponse response;
+            const QVariant contents = dictionary->value(u"Contents"_s);
+            if (contents.typeId() == QMetaType::QVariantList) {
+                for (const QVariant& item : contents.toList())
+                    response.contentsList.append(metaFromListing(item.toMap()));
+            } else if (contents.typeId() == QMetaType::QVariantMap) {
+                response.contentsList.append(metaFromListing(contents.toMap()));
+            }
+            completion(response);
+        },
+        {}, 0);
 }
 
 void YLOSSClient::copyObject(const YLOSSCopyObjectRequest& request, QObject* context,
@@ -354,22 +360,25 @@ void YLOSSClient::copyObject(const YLOSSCopyObjectRequest& request, QObject* con
     operation.signedHeaders.insert(u"x-zrs-copy-source"_s,
                                    u"/%1/%2"_s.arg(getBucketName(request.srcBucketName), request.srcObjectKey));
     const QString key = request.dstObjectKey;
-    Private::perform(d, operation, context, [key, completion](const YLReply& reply) {
-        if (reply.error) {
-            YL_LOG(u"copyObject(%1) failed: %2"_s.arg(key, reply.error->message));
-            completion(*reply.error);
-            return;
-        }
-        const YLResult<QVariantMap> result = dictionaryByResponseData(reply.body);
-        if (!result) {
-            completion(YLError{0, result.error().message});
-            return;
-        }
-        YLOSSCopyObjectResponse response;
-        response.objectMeta.key = key;
-        response.objectMeta.size = qint64(0);
-        response.objectMeta.etag = result->value(u"ETag"_s).toString();
-        response.objectMeta.lastModified = result->value(u"LastModified"_s).toString();
-        completion(response);
-    }, {}, 0);
+    Private::perform(
+        d, operation, context,
+        [key, completion](const YLReply& reply) {
+            if (reply.error) {
+                YL_LOG(u"copyObject(%1) failed: %2"_s.arg(key, reply.error->message));
+                completion(*reply.error);
+                return;
+            }
+            const YLResult<QVariantMap> result = dictionaryByResponseData(reply.body);
+            if (!result) {
+                completion(YLError{0, result.error().message});
+                return;
+            }
+            YLOSSCopyObjectResponse response;
+            response.objectMeta.key = key;
+            response.objectMeta.size = qint64(0);
+            response.objectMeta.etag = result->value(u"ETag"_s).toString();
+            response.objectMeta.lastModified = result->value(u"LastModified"_s).toString();
+            completion(response);
+        },
+        {}, 0);
 }

@@ -26,8 +26,7 @@ public:
     static constexpr int MaxResends = 3;
     static constexpr int FirstResendDelayMs = 100;
 
-    template <typename Response>
-    using Completion = std::function<void(const YLResult<Response>& result)>;
+    template <typename Response> using Completion = std::function<void(const YLResult<Response>& result)>;
 
     // Strips a leading "https://" or "http://" (every occurrence of it) from the endpoint.
     YLOSSClient(const YLOSSClientConfig& config, QNetworkAccessManager* network);
@@ -38,13 +37,15 @@ public:
     // "https://<credentials' bucket>.<endpoint>"
     QString defaultBaseURL() const;
 
-    void putObject(const YLOSSPutObjectRequest& request, QObject* context, Completion<YLOSSPutObjectResponse> completion);
+    void putObject(const YLOSSPutObjectRequest& request, QObject* context,
+                   Completion<YLOSSPutObjectResponse> completion);
     void getObjectMeta(const YLOSSGetObjectMetaRequest& request, QObject* context,
                        Completion<YLOSSGetObjectMetaResponse> completion);
     void listObjects(const YLOSSListObjectsRequest& request, QObject* context,
                      Completion<YLOSSListObjectsResponse> completion);
     // Fails at once, sending nothing, when either key is empty.
-    void copyObject(const YLOSSCopyObjectRequest& request, QObject* context, Completion<YLOSSCopyObjectResponse> completion);
+    void copyObject(const YLOSSCopyObjectRequest& request, QObject* context,
+                    Completion<YLOSSCopyObjectResponse> completion);
 
     // "Thu, 05 Mar 2026 14:30:00 GMT"
     static QString getNowDateByGMT(const QDateTime& now = QDateTime::currentDateTimeUtc());

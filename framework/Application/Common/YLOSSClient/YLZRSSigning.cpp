@@ -220,15 +220,58 @@ extern "C" {
 
 const char* const sep = "\n";
 
-const char* const key_list[] = {
-    "CDNNotifyConfiguration", "acl", "append", "attname", "backtosource", "cors", "customdomain", "delete",
-    "deletebucket", "directcoldaccess", "encryption", "inventory", "length", "lifecycle", "location", "logging",
-    "metadata", "modify", "name", "notification", "orchestration", "partNumber", "policy", "position", "quota",
-    "rename", "replication", "requestPayment", "response-cache-control", "response-content-disposition",
-    "response-content-encoding", "response-content-language", "response-content-type", "response-expires",
-    "restore", "select", "storageClass", "storagePolicy", "storageinfo", "tagging", "torrent", "truncate",
-    "uploadId", "uploads", "versionId", "versioning", "versions", "website", "x-image-process",
-    "x-image-save-bucket", "x-image-save-object", "x-zrs-security-token"};
+const char* const key_list[] = {"CDNNotifyConfiguration",
+                                "acl",
+                                "append",
+                                "attname",
+                                "backtosource",
+                                "cors",
+                                "customdomain",
+                                "delete",
+                                "deletebucket",
+                                "directcoldaccess",
+                                "encryption",
+                                "inventory",
+                                "length",
+                                "lifecycle",
+                                "location",
+                                "logging",
+                                "metadata",
+                                "modify",
+                                "name",
+                                "notification",
+                                "orchestration",
+                                "partNumber",
+                                "policy",
+                                "position",
+                                "quota",
+                                "rename",
+                                "replication",
+                                "requestPayment",
+                                "response-cache-control",
+                                "response-content-disposition",
+                                "response-content-encoding",
+                                "response-content-language",
+                                "response-content-type",
+                                "response-expires",
+                                "restore",
+                                "select",
+                                "storageClass",
+                                "storagePolicy",
+                                "storageinfo",
+                                "tagging",
+                                "torrent",
+                                "truncate",
+                                "uploadId",
+                                "uploads",
+                                "versionId",
+                                "versioning",
+                                "versions",
+                                "website",
+                                "x-image-process",
+                                "x-image-save-bucket",
+                                "x-image-save-object",
+                                "x-zrs-security-token"};
 
 const int32_t key_list_size = int32_t(sizeof(key_list) / sizeof(key_list[0]));
 
@@ -278,7 +321,8 @@ int get_string_to_sign(const char* verb, YLZRSPairList* headers, YLZRSPairList* 
     const size_t sepLength = std::strlen(sep);
     const char* bucketText = orEmpty(bucket);
     const char* keyText = orEmpty(key);
-    size_t length = std::strlen(orEmpty(verb)) + std::strlen(md5) + std::strlen(type) + std::strlen(date) + 4 * sepLength;
+    size_t length =
+        std::strlen(orEmpty(verb)) + std::strlen(md5) + std::strlen(type) + std::strlen(date) + 4 * sepLength;
     for (int32_t i = 0; i < canonicalCount; ++i)
         length += std::strlen(canonical[i].name) + 1 + std::strlen(orEmpty(canonical[i].value)) + sepLength;
     length += 1;

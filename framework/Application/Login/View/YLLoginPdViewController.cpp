@@ -41,8 +41,8 @@ void YLLoginPdViewController::buildViews()
     m_urlHelpTipBtnView = YLLoginViewKit::linkButton(m_inputBoxView, u"urlHelpTipBtnView"_s, QRect(228, 6, 24, 24));
     m_urlHelpTipBtnView->setText(u"?"_s);
     // Two lines, for the longer English messages.
-    m_inputURLErrorView = YLLoginViewKit::label(content, u"inputURLErrorView"_s, QRect(20, 134, 260, 36),
-                                                Qt::AlignLeft | Qt::AlignTop);
+    m_inputURLErrorView =
+        YLLoginViewKit::label(content, u"inputURLErrorView"_s, QRect(20, 134, 260, 36), Qt::AlignLeft | Qt::AlignTop);
     m_inputURLErrorView->setStyleSheet(u"color: #e5484d;"_s);
     m_pdLoginBtnView = YLLoginViewKit::primaryButton(content, u"pdLoginBtnView"_s, QRect(50, 176, 200, 36));
 
@@ -181,7 +181,8 @@ void YLLoginPdViewController::getHelper()
 
 void YLLoginPdViewController::urlHelpTip()
 {
-    const auto scene = YLStoryboard::instantiateController(YLLoginScenes::Storyboard, u"YLLoginTooltipViewController"_s);
+    const auto scene =
+        YLStoryboard::instantiateController(YLLoginScenes::Storyboard, u"YLLoginTooltipViewController"_s);
     if (!scene)
         return;
     QWidget* sheetParent = window() && window()->window() ? static_cast<QWidget*>(window()->window()) : this;

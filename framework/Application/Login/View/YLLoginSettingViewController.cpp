@@ -20,8 +20,8 @@ void YLLoginSettingViewController::buildViews()
 {
     setObjectName(u"YLLoginSettingViewController"_s);
     QWidget* content = YLLoginViewKit::box(this, u"contentView"_s, QRect(0, 0, 300, 260));
-    m_langLabelView = YLLoginViewKit::label(content, u"langLabelView"_s, QRect(40, 96, 100, 28),
-                                            Qt::AlignLeft | Qt::AlignVCenter);
+    m_langLabelView =
+        YLLoginViewKit::label(content, u"langLabelView"_s, QRect(40, 96, 100, 28), Qt::AlignLeft | Qt::AlignVCenter);
     m_langSelector = new QComboBox(content);
     m_langSelector->setObjectName(u"langSelector"_s);
     m_langSelector->addItems({u"中文"_s, u"English"_s});

@@ -51,8 +51,7 @@ QString YLLoginViewModel::browserLoginUrl(const QString& pluginCode)
         return url.toString(QUrl::FullyEncoded);
     }
     if (loginType == LOGIN_TYPE_ONLINE) {
-        const YLURLSet urls =
-            YLURLConfig::getURLs(YLLoginCache::userLang().value_or(QString()), std::nullopt, false);
+        const YLURLSet urls = YLURLConfig::getURLs(YLLoginCache::userLang().value_or(QString()), std::nullopt, false);
         return urls.value(u"signInUrl"_s) + u'/' + pluginCode;
     }
     return QString();
@@ -146,7 +145,8 @@ void YLLoginViewModel::validDomain(const QString& domain, Callback callback)
     if (!isProbeableAddress(address)) {
         YL_LOG(u"server address refused: %1"_s.arg(YLLog::redactedUrl(address)));
         // Answered like a failed probe, after the caller has returned.
-        QMetaObject::invokeMethod(this, [callback] { callback(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [callback] { callback(false); }, Qt::QueuedConnection);
         return;
     }
     m_api.checkDomain(

@@ -16,7 +16,8 @@ MSLayerPtr layerNamed(const MSDocument& document, const QString& name)
 {
     for (const std::shared_ptr<MSPage>& page : document.pages()) {
         for (const MSLayerPtr& layer : page->allDescendants()) {
-            if (layer->name() == name) return layer;
+            if (layer->name() == name)
+                return layer;
         }
     }
     return nullptr;
@@ -34,7 +35,8 @@ std::unique_ptr<MSDocument> boardDocument()
 TEST(YLAdapterServiceExportTest, PageExportCoversEveryLayerOfThePage)
 {
     const std::unique_ptr<MSDocument> document = boardDocument();
-    const QByteArray png = YLAdapterService::instance()->layerExporter(document->pages().first(), document.get(), QStringLiteral("png"), {1}, false, MSRect());
+    const QByteArray png = YLAdapterService::instance()->layerExporter(document->pages().first(), document.get(),
+                                                                       QStringLiteral("png"), {1}, false, MSRect());
     EXPECT_EQ(YLCommonUtils::getImageSize(png, QStringLiteral("png")), QSize(1500, 2400));
 }
 
@@ -42,11 +44,11 @@ TEST(YLAdapterServiceExportTest, CutRectangleIsMovedByTheArtboardOrigin)
 {
     const std::unique_ptr<MSDocument> document = boardDocument();
     // The cut is in artboard coordinates and ignores the layer's own bounds.
-    const QByteArray png = YLCommonUtils::layerExporter(layerNamed(*document, QStringLiteral("red")), document.get(), QStringLiteral("png"),
-                                                        {2, 1}, true, MSRect(100, 60, 30, 40));
+    const QByteArray png = YLCommonUtils::layerExporter(layerNamed(*document, QStringLiteral("red")), document.get(),
+                                                        QStringLiteral("png"), {2, 1}, true, MSRect(100, 60, 30, 40));
     const QImage image = QImage::fromData(png);
     ASSERT_EQ(image.size(), QSize(60, 80));
-    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red));    // artboard (100, 60): the red rectangle's corner
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red)); // artboard (100, 60): the red rectangle's corner
     // Only the layer is drawn: the artboard's background is not part of it.
     EXPECT_EQ(image.pixelColor(59, 79).alpha(), 0);
 }
@@ -54,19 +56,28 @@ TEST(YLAdapterServiceExportTest, CutRectangleIsMovedByTheArtboardOrigin)
 TEST(YLAdapterServiceExportTest, SvgOfALayerStartsWithItsSize)
 {
     const std::unique_ptr<MSDocument> document = boardDocument();
-    const QByteArray svg = YLAdapterService().layerExporter(layerNamed(*document, QStringLiteral("red")), nullptr, QStringLiteral("svg"), {1}, false, MSRect());
+    const QByteArray svg = YLAdapterService().layerExporter(layerNamed(*document, QStringLiteral("red")), nullptr,
+                                                            QStringLiteral("svg"), {1}, false, MSRect());
     EXPECT_EQ(YLCommonUtils::getImageSize(svg, QStringLiteral("svg")), QSize(100, 50));
 }
 
 TEST(YLAdapterServiceExportTest, FailedExportGivesNothingAndLogsTheLayer)
 {
-    const std::unique_ptr<MSDocument> document = withLayers({rectangle("flat", QRectF(5, 5, 0, 0), style({fill(color(1, 0, 0))}))});
+    const std::unique_ptr<MSDocument> document =
+        withLayers({rectangle("flat", QRectF(5, 5, 0, 0), style({fill(color(1, 0, 0))}))});
     YLLogCapture log;
-    EXPECT_TRUE(YLAdapterService::instance()->layerExporter(layerNamed(*document, QStringLiteral("flat")), document.get(), QStringLiteral("png"), {1.5}, false, MSRect()).isEmpty());
-    EXPECT_TRUE(YLAdapterService::instance()->layerExporter(nullptr, nullptr, QStringLiteral("svg"), {}, false, MSRect()).isEmpty());
+    EXPECT_TRUE(YLAdapterService::instance()
+                    ->layerExporter(layerNamed(*document, QStringLiteral("flat")), document.get(),
+                                    QStringLiteral("png"), {1.5}, false, MSRect())
+                    .isEmpty());
+    EXPECT_TRUE(YLAdapterService::instance()
+                    ->layerExporter(nullptr, nullptr, QStringLiteral("svg"), {}, false, MSRect())
+                    .isEmpty());
     const QString text = log.text();
     EXPECT_EQ(text.count(QStringLiteral("slice image failed!")), 2);
-    EXPECT_TRUE(text.contains(QStringLiteral("slice info: {\n    layerName: flat,\n    format: png,\n    scale: 1.5\n}"))) << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("slice info: {\n    layerName: flat,\n    format: png,\n    scale: 1.5\n}")))
+        << text.toStdString();
 }
 
 } // namespace

@@ -25,7 +25,8 @@ const QString kInstance = u"F87D3F54-989D-4E7C-9827-A7A6C14BF245"_s; // holds a 
 QStringList classesUnder(const MSLayerGroup& group)
 {
     QStringList classes;
-    for (const MSLayerPtr& layer : group.allDescendants()) classes.append(layer->className());
+    for (const MSLayerPtr& layer : group.allDescendants())
+        classes.append(layer->className());
     return classes;
 }
 
@@ -82,33 +83,57 @@ TEST(YLAdapterServiceTest, SymbolsAreTheDocumentsOwnMasters)
 
 QJsonObject cornerJson(const char* point)
 {
-    return {{u"_class"_s, u"curvePoint"_s}, {u"cornerRadius"_s, 0}, {u"curveMode"_s, 1}, {u"hasCurveFrom"_s, false}, {u"hasCurveTo"_s, false},
-            {u"curveFrom"_s, QString::fromLatin1(point)}, {u"curveTo"_s, QString::fromLatin1(point)}, {u"point"_s, QString::fromLatin1(point)}};
+    return {{u"_class"_s, u"curvePoint"_s},
+            {u"cornerRadius"_s, 0},
+            {u"curveMode"_s, 1},
+            {u"hasCurveFrom"_s, false},
+            {u"hasCurveTo"_s, false},
+            {u"curveFrom"_s, QString::fromLatin1(point)},
+            {u"curveTo"_s, QString::fromLatin1(point)},
+            {u"point"_s, QString::fromLatin1(point)}};
 }
 
 QJsonObject rectangleJson(const QString& id, QRectF frame, double rotation, const QJsonObject& style = {})
 {
     return {{u"_class"_s, u"rectangle"_s},
             {u"isClosed"_s, true},
-            {u"points"_s, QJsonArray{cornerJson("{0, 0}"), cornerJson("{1, 0}"), cornerJson("{1, 1}"), cornerJson("{0, 1}")}},
+            {u"points"_s,
+             QJsonArray{cornerJson("{0, 0}"), cornerJson("{1, 0}"), cornerJson("{1, 1}"), cornerJson("{0, 1}")}},
             {u"do_objectID"_s, id},
             {u"name"_s, id},
             {u"rotation"_s, rotation},
             {u"style"_s, style},
-            {u"frame"_s, QJsonObject{{u"_class"_s, u"rect"_s}, {u"x"_s, frame.x()}, {u"y"_s, frame.y()}, {u"width"_s, frame.width()}, {u"height"_s, frame.height()}}}};
+            {u"frame"_s, QJsonObject{{u"_class"_s, u"rect"_s},
+                                     {u"x"_s, frame.x()},
+                                     {u"y"_s, frame.y()},
+                                     {u"width"_s, frame.width()},
+                                     {u"height"_s, frame.height()}}}};
 }
 
 std::unique_ptr<MSDocument> artboardDocument()
 {
-    const QJsonObject shadow{{u"_class"_s, u"shadow"_s}, {u"isEnabled"_s, true}, {u"offsetX"_s, 10}, {u"offsetY"_s, 0}, {u"blurRadius"_s, 0}, {u"spread"_s, 0},
-                             {u"color"_s, QJsonObject{{u"_class"_s, u"color"_s}, {u"red"_s, 0}, {u"green"_s, 0}, {u"blue"_s, 0}, {u"alpha"_s, 1}}}};
-    const QJsonObject fill{{u"_class"_s, u"fill"_s}, {u"isEnabled"_s, true}, {u"fillType"_s, 0},
-                           {u"color"_s, QJsonObject{{u"_class"_s, u"color"_s}, {u"red"_s, 1}, {u"green"_s, 0}, {u"blue"_s, 0}, {u"alpha"_s, 1}}}};
-    const QJsonObject shadowed{{u"_class"_s, u"style"_s}, {u"fills"_s, QJsonArray{fill}}, {u"shadows"_s, QJsonArray{shadow}}};
+    const QJsonObject shadow{
+        {u"_class"_s, u"shadow"_s},
+        {u"isEnabled"_s, true},
+        {u"offsetX"_s, 10},
+        {u"offsetY"_s, 0},
+        {u"blurRadius"_s, 0},
+        {u"spread"_s, 0},
+        {u"color"_s,
+         QJsonObject{{u"_class"_s, u"color"_s}, {u"red"_s, 0}, {u"green"_s, 0}, {u"blue"_s, 0}, {u"alpha"_s, 1}}}};
+    const QJsonObject fill{
+        {u"_class"_s, u"fill"_s},
+        {u"isEnabled"_s, true},
+        {u"fillType"_s, 0},
+        {u"color"_s,
+         QJsonObject{{u"_class"_s, u"color"_s}, {u"red"_s, 1}, {u"green"_s, 0}, {u"blue"_s, 0}, {u"alpha"_s, 1}}}};
+    const QJsonObject shadowed{
+        {u"_class"_s, u"style"_s}, {u"fills"_s, QJsonArray{fill}}, {u"shadows"_s, QJsonArray{shadow}}};
     QJsonObject artboard = rectangleJson(u"A"_s, {100, 200, 500, 500}, 0);
     artboard[u"_class"] = u"artboard"_s;
-    artboard[u"layers"] = QJsonArray{rectangleJson(u"Flat"_s, {10, 20, 100, 40}, 0), rectangleJson(u"Turned"_s, {10, 20, 100, 40}, 90),
-                                     rectangleJson(u"Shadowed"_s, {10, 20, 100, 40}, 0, shadowed)};
+    artboard[u"layers"] =
+        QJsonArray{rectangleJson(u"Flat"_s, {10, 20, 100, 40}, 0), rectangleJson(u"Turned"_s, {10, 20, 100, 40}, 90),
+                   rectangleJson(u"Shadowed"_s, {10, 20, 100, 40}, 0, shadowed)};
     return MSDocument::readFromData(YLSketchFileBuilder::minimalDocument(139, {artboard}).build());
 }
 
@@ -140,7 +165,9 @@ TEST(YLAdapterServiceTest, RotatedBoundingBox)
         {"none", 0, {0, 0, 100, 40}},
         {"quarter", 90, {30, -30, 40, 100}},
         {"half", 180, {0, 0, 100, 40}},
-        {"eighth", 45, {50 - 70 / std::sqrt(2.0), 20 - 70 / std::sqrt(2.0), 140 / std::sqrt(2.0), 140 / std::sqrt(2.0)}},
+        {"eighth",
+         45,
+         {50 - 70 / std::sqrt(2.0), 20 - 70 / std::sqrt(2.0), 140 / std::sqrt(2.0), 140 / std::sqrt(2.0)}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -21,15 +21,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kInstance = u"F87D3F54-989D-4E7C-9827-A7A6C14BF245"_s;     // an instance of the outer master
-const QString kOuter = u"DEC1D33C-06EE-4FB6-8634-8F94056915EA"_s;        // outer master's symbol id
-const QString kInner = u"7869EA55-D97B-468F-A674-C491EEC863E4"_s;        // nested master's symbol id
-const QString kRectangle = u"7C7C0312-4C29-4192-9394-C94030458B9C"_s;    // a plain rectangle in the outer master
+const QString kInstance = u"F87D3F54-989D-4E7C-9827-A7A6C14BF245"_s;  // an instance of the outer master
+const QString kOuter = u"DEC1D33C-06EE-4FB6-8634-8F94056915EA"_s;     // outer master's symbol id
+const QString kInner = u"7869EA55-D97B-468F-A674-C491EEC863E4"_s;     // nested master's symbol id
+const QString kRectangle = u"7C7C0312-4C29-4192-9394-C94030458B9C"_s; // a plain rectangle in the outer master
 
 // Today's host, as start-up records it.
-QString todaysHost() { return QString::fromLatin1(YLHostVersion::kDefault); }
+QString todaysHost()
+{
+    return QString::fromLatin1(YLHostVersion::kDefault);
+}
 
-std::unique_ptr<MSDocument> symbolsDocument() { return MSDocument::readFromFile(YLTestSupport::fixturePath(u"lint-library-symbol-override.sketch"_s)); }
+std::unique_ptr<MSDocument> symbolsDocument()
+{
+    return MSDocument::readFromFile(YLTestSupport::fixturePath(u"lint-library-symbol-override.sketch"_s));
+}
 
 QJsonObject archiveOf(const MSLayerPtr& layer, MSDocument* document, bool dependencies = true)
 {
@@ -87,7 +93,8 @@ TEST(YLArchiveHelperTest, GroupCarriesTheMastersOfItsDirectInstancesOnly)
     auto frame = QJsonObject{{u"_class"_s, u"rect"_s}, {u"x"_s, 0}, {u"y"_s, 0}, {u"width"_s, 10}, {u"height"_s, 10}};
     auto layer = [&frame](const QString& fileClass, const QString& id, const QJsonObject& extra = {}) {
         QJsonObject json{{u"_class"_s, fileClass}, {u"do_objectID"_s, id}, {u"name"_s, id}, {u"frame"_s, frame}};
-        for (auto it = extra.begin(); it != extra.end(); ++it) json.insert(it.key(), it.value());
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            json.insert(it.key(), it.value());
         return json;
     };
     const QJsonArray layers{
@@ -95,7 +102,9 @@ TEST(YLArchiveHelperTest, GroupCarriesTheMastersOfItsDirectInstancesOnly)
         layer(u"symbolMaster"_s, u"MB"_s, {{u"symbolID"_s, u"B"_s}, {u"layers"_s, QJsonArray()}}),
         layer(u"group"_s, u"G"_s,
               {{u"layers"_s, QJsonArray{layer(u"symbolInstance"_s, u"IA"_s, {{u"symbolID"_s, u"A"_s}}),
-                                        layer(u"group"_s, u"Inner"_s, {{u"layers"_s, QJsonArray{layer(u"symbolInstance"_s, u"IB"_s, {{u"symbolID"_s, u"B"_s}})}}})}}}),
+                                        layer(u"group"_s, u"Inner"_s,
+                                              {{u"layers"_s, QJsonArray{layer(u"symbolInstance"_s, u"IB"_s,
+                                                                              {{u"symbolID"_s, u"B"_s}})}}})}}}),
         layer(u"group"_s, u"Empty"_s, {{u"layers"_s, QJsonArray()}}),
         layer(u"rectangle"_s, u"R"_s),
     };
@@ -120,7 +129,8 @@ TEST(YLArchiveHelperTest, DependenciesNeedTheDocument)
     YLArchiveOptions options;
     options.includeDependencies = true;
     YLLogCapture log;
-    EXPECT_FALSE(YLArchiveHelper::archiveDataFromSketchObject(document->documentData()->layerWithID(kInstance), &options));
+    EXPECT_FALSE(
+        YLArchiveHelper::archiveDataFromSketchObject(document->documentData()->layerWithID(kInstance), &options));
     EXPECT_TRUE(log.contains(u"Options must include \"document\" when \"includeDependencies\" is true"_s));
     EXPECT_FALSE(YLArchiveHelper::archiveDataFromSketchObject(nullptr));
 }
@@ -130,7 +140,8 @@ TEST(YLArchiveHelperTest, ArchivesComeBackAsLayersOrAsLayersWithSymbols)
     YLHostVersionScope host(todaysHost());
     const auto document = symbolsDocument();
     YLArchiveOptions options{true, document.get()};
-    const std::optional<QByteArray> withSymbols = YLArchiveHelper::archiveDataFromSketchObject(document->documentData()->layerWithID(kInstance), &options);
+    const std::optional<QByteArray> withSymbols =
+        YLArchiveHelper::archiveDataFromSketchObject(document->documentData()->layerWithID(kInstance), &options);
     ASSERT_TRUE(withSymbols);
     const YLHostUnarchivedObject dictionary = YLArchiveHelper::sketchObjectFromArchiveData(*withSymbols);
     ASSERT_TRUE(dictionary.isDictionary());
@@ -138,7 +149,8 @@ TEST(YLArchiveHelperTest, ArchivesComeBackAsLayersOrAsLayersWithSymbols)
     EXPECT_EQ(dictionary.layers().first()->objectID(), kInstance);
     EXPECT_EQ(QStringList(dictionary.symbols().keys()), (QStringList{kInner, kOuter}));
 
-    const std::optional<QByteArray> plain = YLArchiveHelper::archiveDataFromSketchObject(document->documentData()->layerWithID(kRectangle));
+    const std::optional<QByteArray> plain =
+        YLArchiveHelper::archiveDataFromSketchObject(document->documentData()->layerWithID(kRectangle));
     ASSERT_TRUE(plain);
     const YLHostUnarchivedObject layer = YLArchiveHelper::sketchObjectFromArchiveData(*plain);
     ASSERT_TRUE(layer.layer());
@@ -152,7 +164,9 @@ TEST(YLArchiveHelperTest, HeaderVersionIsTruncatedAndABareArchiveIsFormat95)
     YLHostVersionScope scope(u"71"_s);
     const QJsonObject rectangle{{u"_class"_s, u"rectangle"_s}, {u"do_objectID"_s, u"R"_s}};
     auto withVersion = [&rectangle](double version) {
-        return QJsonDocument(QJsonObject{{u"_class"_s, u"MSArchiveHeader"_s}, {u"version"_s, version}, {u"root"_s, rectangle}}).toJson();
+        return QJsonDocument(
+                   QJsonObject{{u"_class"_s, u"MSArchiveHeader"_s}, {u"version"_s, version}, {u"root"_s, rectangle}})
+            .toJson();
     };
     EXPECT_TRUE(YLArchiveHelper::sketchObjectFromArchiveData(withVersion(136.9)));
     EXPECT_FALSE(YLArchiveHelper::sketchObjectFromArchiveData(withVersion(137)));

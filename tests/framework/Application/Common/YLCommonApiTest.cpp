@@ -96,7 +96,8 @@ protected:
     {
         int count = 0;
         for (const YLStandinRequest& request : m_standin.received()) {
-            if (request.method == method && request.header("Host").endsWith(YLStandinServer::storageEndpoint().toUtf8()))
+            if (request.method == method &&
+                request.header("Host").endsWith(YLStandinServer::storageEndpoint().toUtf8()))
                 ++count;
         }
         return count;
@@ -105,7 +106,8 @@ protected:
     void storeObject(const QString& key, const QByteArray& data)
     {
         m_standin.updateState([&](YLStandinState& state) {
-            state.buckets[YLStandinServer::storageBucket()].insert(key, {data, u"image/png"_s, QDateTime::currentDateTimeUtc()});
+            state.buckets[YLStandinServer::storageBucket()].insert(
+                key, {data, u"image/png"_s, QDateTime::currentDateTimeUtc()});
         });
     }
 
@@ -133,7 +135,8 @@ TEST_F(YLCommonApiTest, AsksForTeamsWithAndWithoutGuestTeams)
 {
     const Outcome all = wait([&](Outcome& o) { m_api->getAllTeam(true, nullptr, o.success(), o.failure()); });
     const Outcome members = wait([&](Outcome& o) { m_api->getAllTeam(false, nullptr, o.success(), o.failure()); });
-    const Outcome collaborators = wait([&](Outcome& o) { m_api->getCollaboratorTeam(nullptr, o.success(), o.failure()); });
+    const Outcome collaborators =
+        wait([&](Outcome& o) { m_api->getCollaboratorTeam(nullptr, o.success(), o.failure()); });
 
     const QList<YLStandinRequest> received = apiRequests(u"GET"_s, u"team"_s);
     ASSERT_EQ(received.size(), 3);
@@ -152,16 +155,19 @@ TEST_F(YLCommonApiTest, SendsTheOtherCallsToTheirEndpoints)
     EXPECT_EQ(probe.reply.toObject().value(u"code"_s).toInt(-1), 0);
 
     const Outcome user = wait([&](Outcome& o) { m_api->getUserInfo(nullptr, o.success(), o.failure()); });
-    EXPECT_EQ(user.reply.toObject().value(u"payload"_s).toObject().value(u"email"_s).toString(), u"mei.lin@example.com"_s);
+    EXPECT_EQ(user.reply.toObject().value(u"payload"_s).toObject().value(u"email"_s).toString(),
+              u"mei.lin@example.com"_s);
     EXPECT_FALSE(user.reply.toObject().value(u"payload"_s).toObject().contains(u"token"_s));
     bool digits = false;
     apiRequests(u"GET"_s, u"user/info"_s).value(0).queryValue(u"rnd"_s).toLongLong(&digits);
     EXPECT_TRUE(digits);
 
-    const Outcome team = wait([&](Outcome& o) { m_api->getTeamInfo(u"team-design-1"_s, nullptr, o.success(), o.failure()); });
+    const Outcome team =
+        wait([&](Outcome& o) { m_api->getTeamInfo(u"team-design-1"_s, nullptr, o.success(), o.failure()); });
     EXPECT_EQ(team.reply.toObject().value(u"payload"_s).toObject().value(u"roleInTeam"_s).toString(), u"owner"_s);
 
-    const Outcome changed = wait([&](Outcome& o) { m_api->changeTeam(u"team-guest-2"_s, nullptr, o.success(), o.failure()); });
+    const Outcome changed =
+        wait([&](Outcome& o) { m_api->changeTeam(u"team-guest-2"_s, nullptr, o.success(), o.failure()); });
     EXPECT_EQ(changed.reply.toObject().value(u"code"_s).toInt(-1), 0);
     EXPECT_EQ(apiRequests(u"PATCH"_s, u"user/patch"_s).value(0).json().toObject(),
               QJsonObject({{u"defaultQiroTeamID"_s, u"team-guest-2"_s}}));
@@ -300,8 +306,8 @@ TEST_F(YLCommonApiTest, AFailedFetchFailsEveryWaitingCaller)
     int successes = 0;
     int failures = 0;
     for (int caller = 0; caller < 3; ++caller)
-        m_api->getOSSClient(nullptr, [&](const std::shared_ptr<YLOSSClient>&) { ++successes; },
-                            [&](const YLError&) { ++failures; });
+        m_api->getOSSClient(
+            nullptr, [&](const std::shared_ptr<YLOSSClient>&) { ++successes; }, [&](const YLError&) { ++failures; });
 
     ASSERT_TRUE(waitFor([&] { return failures == 3; }));
     QTest::qWait(20);
@@ -312,15 +318,19 @@ TEST_F(YLCommonApiTest, AFailedFetchFailsEveryWaitingCaller)
 
     // The next caller fetches again.
     bool fetched = false;
-    m_api->getOSSClient(nullptr, [&](const std::shared_ptr<YLOSSClient>&) { fetched = true; }, [](const YLError&) {});
+    m_api->getOSSClient(
+        nullptr, [&](const std::shared_ptr<YLOSSClient>&) { fetched = true; }, [](const YLError&) {});
     ASSERT_TRUE(waitFor([&] { return fetched; }));
     EXPECT_EQ(apiRequests(u"GET"_s, u"user/zrsToken"_s).size(), 2);
 }
 
 TEST_F(YLCommonApiTest, CredentialsThatCannotBeUsedAreAFailedFetch)
 {
-    QJsonObject lacking{{u"accessKeyId"_s, u"a"_s}, {u"accessKeySecret"_s, u"s"_s}, {u"stsToken"_s, u"t"_s},
-                        {u"bucket"_s, u"b"_s},      {u"endpoint"_s, u"e"_s}};
+    QJsonObject lacking{{u"accessKeyId"_s, u"a"_s},
+                        {u"accessKeySecret"_s, u"s"_s},
+                        {u"stsToken"_s, u"t"_s},
+                        {u"bucket"_s, u"b"_s},
+                        {u"endpoint"_s, u"e"_s}};
     QJsonObject emptyCdn = lacking;
     emptyCdn.insert(u"cdn"_s, u""_s);
     struct Row
@@ -341,8 +351,9 @@ TEST_F(YLCommonApiTest, CredentialsThatCannotBeUsedAreAFailedFetch)
         m_standin.scriptApi(u"GET"_s, u"user/zrsToken"_s, row.reply);
         std::optional<YLError> error;
         bool succeeded = false;
-        m_api->getOSSClient(nullptr, [&](const std::shared_ptr<YLOSSClient>&) { succeeded = true; },
-                            [&](const YLError& value) { error = value; });
+        m_api->getOSSClient(
+            nullptr, [&](const std::shared_ptr<YLOSSClient>&) { succeeded = true; },
+            [&](const YLError& value) { error = value; });
         ASSERT_TRUE(waitFor([&] { return error.has_value() || succeeded; }));
         EXPECT_FALSE(succeeded);
         EXPECT_EQ(error->code, row.code);
@@ -361,7 +372,8 @@ TEST_F(YLCommonApiTest, LoadsAnImageOnceAndThenFromTheCache)
     const auto load = [&] {
         std::optional<QByteArray> bytes;
         bool failed = false;
-        m_api->loadImage(url, nullptr, [&](const QByteArray& value) { bytes = value; }, [&](const YLError&) { failed = true; });
+        m_api->loadImage(
+            url, nullptr, [&](const QByteArray& value) { bytes = value; }, [&](const YLError&) { failed = true; });
         EXPECT_TRUE(waitFor([&] { return bytes.has_value() || failed; }));
         return bytes.value_or(QByteArray());
     };
@@ -391,7 +403,8 @@ TEST_F(YLCommonApiTest, ACachedFileThatIsNoImageIsFetchedAgain)
         file.write("<html>not an image</html>");
     }
     std::optional<QByteArray> bytes;
-    m_api->loadImage(url, nullptr, [&](const QByteArray& value) { bytes = value; }, [](const YLError&) {});
+    m_api->loadImage(
+        url, nullptr, [&](const QByteArray& value) { bytes = value; }, [](const YLError&) {});
 
     ASSERT_TRUE(waitFor([&] { return bytes.has_value(); }));
     EXPECT_EQ(*bytes, png);
@@ -405,8 +418,9 @@ TEST_F(YLCommonApiTest, AnImageAnsweredWithNotFoundFailsAndLeavesNoCacheFile)
     const QString url = m_standin.origin() + u"/img/missing.png"_s;
     YLLogCapture log;
     std::optional<YLError> error;
-    m_api->loadImage(url, nullptr, [](const QByteArray&) { FAIL() << "no image expected"; },
-                     [&](const YLError& value) { error = value; });
+    m_api->loadImage(
+        url, nullptr, [](const QByteArray&) { FAIL() << "no image expected"; },
+        [&](const YLError& value) { error = value; });
 
     ASSERT_TRUE(waitFor([&] { return error.has_value(); }));
     EXPECT_TRUE(log.text().contains(u"download image error: "_s + url)) << log.text().toStdString();
@@ -464,9 +478,10 @@ TEST_F(YLCommonApiTest, TheStorageRouteReusesWhatIsStored)
     };
     const Row rows[] = {
         {"ExactKeyStored", [&](const QByteArray& png) { storeObject(imageKey(png), png); }, 1, 0, 0},
-        {"AnotherNameInTheFolder", [&](const QByteArray& png) { storeObject(imageKey(png, u"team-guest-2"_s), png); }, 2,
-         1, 0},
-        {"ALongerNameIsNotTheKey", [&](const QByteArray& png) { storeObject(imageKey(png) + u".bak"_s, png); }, 2, 1, 0},
+        {"AnotherNameInTheFolder", [&](const QByteArray& png) { storeObject(imageKey(png, u"team-guest-2"_s), png); },
+         2, 1, 0},
+        {"ALongerNameIsNotTheKey", [&](const QByteArray& png) { storeObject(imageKey(png) + u".bak"_s, png); }, 2, 1,
+         0},
         {"EmptyFolder", [](const QByteArray&) {}, 2, 0, 1},
     };
     int shade = 10;
@@ -476,7 +491,8 @@ TEST_F(YLCommonApiTest, TheStorageRouteReusesWhatIsStored)
         row.arrange(png);
         m_standin.clearReceived();
 
-        const Outcome outcome = wait([&](Outcome& o) { m_api->uploadImageWithOSS(Team, png, u"png"_s, nullptr, o.success(), o.failure()); });
+        const Outcome outcome = wait(
+            [&](Outcome& o) { m_api->uploadImageWithOSS(Team, png, u"png"_s, nullptr, o.success(), o.failure()); });
 
         ASSERT_EQ(outcome.successCalls, 1) << outcome.error.message.toStdString();
         EXPECT_EQ(outcome.url(), YLStandinServer::cdn() + u'/' + imageKey(png));
@@ -505,7 +521,8 @@ TEST_F(YLCommonApiTest, TheServiceRouteReusesWhatIsStored)
     };
     const Row rows[] = {
         {"ExactKeyStored", [&](const QByteArray& png) { storeFile(imageKey(png), png); }, 0, 0, 0},
-        {"AnotherNameInTheFolder", [&](const QByteArray& png) { storeFile(imageKey(png, u"team-guest-2"_s), png); }, 1, 1, 0},
+        {"AnotherNameInTheFolder", [&](const QByteArray& png) { storeFile(imageKey(png, u"team-guest-2"_s), png); }, 1,
+         1, 0},
         {"NothingStored", [](const QByteArray&) {}, 1, 0, 1},
     };
     int shade = 10;
@@ -515,7 +532,8 @@ TEST_F(YLCommonApiTest, TheServiceRouteReusesWhatIsStored)
         row.arrange(png);
         m_standin.clearReceived();
 
-        const Outcome outcome = wait([&](Outcome& o) { m_api->uploadImageWithPD(Team, png, u"png"_s, nullptr, o.success(), o.failure()); });
+        const Outcome outcome =
+            wait([&](Outcome& o) { m_api->uploadImageWithPD(Team, png, u"png"_s, nullptr, o.success(), o.failure()); });
 
         ASSERT_EQ(outcome.successCalls, 1) << outcome.error.message.toStdString();
         EXPECT_EQ(outcome.url(), u'/' + imageKey(png));
@@ -550,7 +568,8 @@ TEST_F(YLCommonApiTest, AFailedFormUploadFallsBackToBase64Once)
         if (row.base64)
             m_standin.scriptApi(u"PUT"_s, u"file/image/base64/"_s + Team, *row.base64);
 
-        const Outcome outcome = wait([&](Outcome& o) { m_api->uploadImageWithPD(Team, png, u"png"_s, nullptr, o.success(), o.failure()); });
+        const Outcome outcome =
+            wait([&](Outcome& o) { m_api->uploadImageWithPD(Team, png, u"png"_s, nullptr, o.success(), o.failure()); });
         QTest::qWait(20);
 
         EXPECT_EQ(outcome.successCalls + outcome.failureCalls, 1);
@@ -577,9 +596,8 @@ TEST_F(YLCommonApiTest, ASourceFileAlreadyStoredIsNotSentAgain)
     const QString key = u"qiro/sketch/file/%1/%2.sketch"_s.arg(YLCommonUtils::computeHashForData(sketch), Team);
     storeObject(key, sketch);
 
-    const Outcome outcome = wait([&](Outcome& o) {
-        m_api->uploadSourceFile(Team, sketch, true, false, nullptr, {}, o.success(), o.failure());
-    });
+    const Outcome outcome = wait(
+        [&](Outcome& o) { m_api->uploadSourceFile(Team, sketch, true, false, nullptr, {}, o.success(), o.failure()); });
 
     ASSERT_EQ(outcome.successCalls, 1) << outcome.error.message.toStdString();
     EXPECT_EQ(outcome.url(), YLStandinServer::cdn() + u'/' + key);
@@ -594,8 +612,9 @@ TEST_F(YLCommonApiTest, ASourceFileNotStoredIsPutWithProgress)
     qint64 sent = 0;
 
     const Outcome outcome = wait([&](Outcome& o) {
-        m_api->uploadSourceFile(Team, sketch, true, false, nullptr, [&](qint64 done, qint64) { sent = std::max(sent, done); },
-                                o.success(), o.failure());
+        m_api->uploadSourceFile(
+            Team, sketch, true, false, nullptr, [&](qint64 done, qint64) { sent = std::max(sent, done); }, o.success(),
+            o.failure());
     });
 
     ASSERT_EQ(outcome.successCalls, 1) << outcome.error.message.toStdString();
@@ -612,9 +631,12 @@ TEST_F(YLCommonApiTest, ASourceFileThroughTheServiceReportsProgressTwice)
     QList<QPair<qint64, qint64>> reports;
 
     const Outcome outcome = wait([&](Outcome& o) {
-        m_api->uploadSourceFile(Team, sketch, false, false, nullptr,
-                                [&](qint64 done, qint64 total) { reports.append({done, total}); }, o.success(),
-                                o.failure());
+        m_api->uploadSourceFile(
+            Team, sketch, false, false, nullptr,
+            [&](qint64 done, qint64 total) {
+                reports.append({done, total});
+            },
+            o.success(), o.failure());
     });
 
     ASSERT_EQ(outcome.successCalls, 1) << outcome.error.message.toStdString();
@@ -650,8 +672,8 @@ TEST_F(YLCommonApiTest, ASourceFileTheServiceRefusesOrAnswersWithoutAnAddressFai
         m_standin.scriptApi(u"PUT"_s, u"file/base64/"_s + Team, row.reply);
         QList<qint64> reports;
         const Outcome outcome = wait([&](Outcome& o) {
-            m_api->uploadSourceFileWithBase64(Team, "bytes", nullptr, [&](qint64 done, qint64) { reports.append(done); },
-                                              o.success(), o.failure());
+            m_api->uploadSourceFileWithBase64(
+                Team, "bytes", nullptr, [&](qint64 done, qint64) { reports.append(done); }, o.success(), o.failure());
         });
         EXPECT_EQ(outcome.failureCalls, 1);
         EXPECT_EQ(outcome.error.code, row.code);
@@ -701,7 +723,8 @@ TEST_F(YLCommonApiTest, AnUploadStartedOnAWorkerThreadSharesTheInstanceSafely)
             fromWorker.failure());
     }));
     worker->start();
-    const Outcome fromMain = wait([&](Outcome& o) { m_api->uploadImage(Team, png, u"png"_s, true, false, nullptr, o.success(), o.failure()); });
+    const Outcome fromMain = wait(
+        [&](Outcome& o) { m_api->uploadImage(Team, png, u"png"_s, true, false, nullptr, o.success(), o.failure()); });
     worker->wait();
 
     ASSERT_TRUE(waitFor([&] { return fromWorker.done(); }));
@@ -709,7 +732,8 @@ TEST_F(YLCommonApiTest, AnUploadStartedOnAWorkerThreadSharesTheInstanceSafely)
     EXPECT_EQ(fromWorker.successCalls, 1) << fromWorker.error.message.toStdString();
     EXPECT_EQ(answeredOn, QThread::currentThread());
     EXPECT_EQ(apiRequests(u"GET"_s, u"user/zrsToken"_s).size(), 1);
-    EXPECT_EQ(storedObject(u"qiro/sketch/file/%1/%2.sketch"_s.arg(YLCommonUtils::computeHashForData(sketch), Team)), sketch);
+    EXPECT_EQ(storedObject(u"qiro/sketch/file/%1/%2.sketch"_s.arg(YLCommonUtils::computeHashForData(sketch), Team)),
+              sketch);
 }
 
 } // namespace

@@ -42,18 +42,23 @@ private:
 
 QJsonObject layerJson(const QString& fileClass, const QString& id, const QJsonObject& extra = {})
 {
-    QJsonObject layer{{u"_class"_s, fileClass},
-                      {u"do_objectID"_s, id},
-                      {u"name"_s, id},
-                      {u"frame"_s, QJsonObject{{u"_class"_s, u"rect"_s}, {u"x"_s, 0}, {u"y"_s, 0}, {u"width"_s, 100}, {u"height"_s, 100}}}};
-    for (auto it = extra.begin(); it != extra.end(); ++it) layer.insert(it.key(), it.value());
+    QJsonObject layer{
+        {u"_class"_s, fileClass},
+        {u"do_objectID"_s, id},
+        {u"name"_s, id},
+        {u"frame"_s,
+         QJsonObject{{u"_class"_s, u"rect"_s}, {u"x"_s, 0}, {u"y"_s, 0}, {u"width"_s, 100}, {u"height"_s, 100}}}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        layer.insert(it.key(), it.value());
     return layer;
 }
 
 QJsonObject exportFormats()
 {
-    return QJsonObject{{u"_class"_s, u"exportOptions"_s},
-                       {u"exportFormats"_s, QJsonArray{QJsonObject{{u"_class"_s, u"exportFormat"_s}, {u"fileFormat"_s, u"png"_s}, {u"scale"_s, 1}}}}};
+    return QJsonObject{
+        {u"_class"_s, u"exportOptions"_s},
+        {u"exportFormats"_s,
+         QJsonArray{QJsonObject{{u"_class"_s, u"exportFormat"_s}, {u"fileFormat"_s, u"png"_s}, {u"scale"_s, 1}}}}};
 }
 
 // One page: an artboard (a frame from 2025) with a plain group, a slice, a rectangle with export formats
@@ -66,12 +71,16 @@ std::unique_ptr<MSDocument> sampleDocument()
                            layerJson(u"rectangle"_s, u"Plain"_s),
                            layerJson(u"text"_s, u"Text"_s),
                            layerJson(u"symbolInstance"_s, u"Instance"_s, {{u"symbolID"_s, u"S"_s}})};
-    const QJsonArray layers{layerJson(u"artboard"_s, u"Artboard"_s, {{u"layers"_s, inner}}),
-                            layerJson(u"symbolMaster"_s, u"Master"_s, {{u"symbolID"_s, u"S"_s}, {u"layers"_s, QJsonArray()}})};
+    const QJsonArray layers{
+        layerJson(u"artboard"_s, u"Artboard"_s, {{u"layers"_s, inner}}),
+        layerJson(u"symbolMaster"_s, u"Master"_s, {{u"symbolID"_s, u"S"_s}, {u"layers"_s, QJsonArray()}})};
     return MSDocument::readFromData(YLSketchFileBuilder::minimalDocument(139, layers).build());
 }
 
-MSLayer* layer(const MSDocument& document, const QString& id) { return document.documentData()->layerWithID(id).get(); }
+MSLayer* layer(const MSDocument& document, const QString& id)
+{
+    return document.documentData()->layerWithID(id).get();
+}
 
 TEST(YLCommonUtilsHostTest, ExactAndKindOfClassTests)
 {
@@ -131,7 +140,8 @@ TEST(YLCommonUtilsHostTest, ArtboardsAndFramesOnBothSidesOf2025)
         const char* artboardClass;
         bool groupIsFrame;
     };
-    for (const Row& row : {Row{"2025.1", "MSArtboardGroup", false}, Row{"2025.1.1", "MSLayerGroup", true}, Row{"96", "MSArtboardGroup", false}}) {
+    for (const Row& row : {Row{"2025.1", "MSArtboardGroup", false}, Row{"2025.1.1", "MSLayerGroup", true},
+                           Row{"96", "MSArtboardGroup", false}}) {
         SCOPED_TRACE(row.host);
         YLHostVersionScope host(QString::fromLatin1(row.host));
         const auto document = sampleDocument();
@@ -221,7 +231,10 @@ TEST_F(YLCommonUtilsDocumentTest, SymbolMasterFallsBackToTheDocument)
 {
     const auto owner = sampleDocument();
     // An instance whose own document lacks the master finds it through the document given.
-    const auto stray = MSDocument::readFromData(YLSketchFileBuilder::minimalDocument(139, {layerJson(u"symbolInstance"_s, u"Stray"_s, {{u"symbolID"_s, u"S"_s}})}).build());
+    const auto stray =
+        MSDocument::readFromData(YLSketchFileBuilder::minimalDocument(
+                                     139, {layerJson(u"symbolInstance"_s, u"Stray"_s, {{u"symbolID"_s, u"S"_s}})})
+                                     .build());
     auto* instance = dynamic_cast<MSSymbolInstance*>(layer(*stray, u"Stray"_s));
     ASSERT_TRUE(instance);
     EXPECT_EQ(instance->symbolMaster(), nullptr);
@@ -253,7 +266,8 @@ TEST(YLCommonUtilsHostVersionTest, HostVersionComesFromTheVersionRecord)
     }
     EXPECT_FALSE(BCSketchInfo::shared()->metadata().contains(u"appVersion"_s));
     BCSketchInfo::shared()->setAppVersion(QString::fromLatin1(YLHostVersion::kDefault));
-    EXPECT_EQ(BCSketchInfo::shared()->metadata().value(u"appVersion"_s).toString(), QString::fromLatin1(YLHostVersion::kDefault));
+    EXPECT_EQ(BCSketchInfo::shared()->metadata().value(u"appVersion"_s).toString(),
+              QString::fromLatin1(YLHostVersion::kDefault));
 }
 
 } // namespace

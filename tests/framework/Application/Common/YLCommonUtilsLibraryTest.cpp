@@ -38,8 +38,12 @@ QByteArray libraryBytes(const QStringList& swatchNames, const QJsonArray& foreig
 {
     QJsonArray swatches;
     for (const QString& name : swatchNames) {
-        swatches.append(QJsonObject{{u"_class"_s, u"swatch"_s}, {u"do_objectID"_s, u"SW-"_s + name}, {u"name"_s, name},
-                                    {u"value"_s, QJsonObject{{u"_class"_s, u"color"_s}, {u"red"_s, 1}, {u"green"_s, 0}, {u"blue"_s, 0}, {u"alpha"_s, 1}}}});
+        swatches.append(QJsonObject{
+            {u"_class"_s, u"swatch"_s},
+            {u"do_objectID"_s, u"SW-"_s + name},
+            {u"name"_s, name},
+            {u"value"_s,
+             QJsonObject{{u"_class"_s, u"color"_s}, {u"red"_s, 1}, {u"green"_s, 0}, {u"blue"_s, 0}, {u"alpha"_s, 1}}}});
     }
     YLSketchFileBuilder builder = YLSketchFileBuilder::minimalDocument(139, {});
     const auto base = MSDocument::readFromData(builder.build());
@@ -63,7 +67,8 @@ QString writeLibrary(const QString& relative, const QByteArray& bytes)
 QStringList namesOf(const std::optional<QList<MSShareableObjectReference>>& objects)
 {
     QStringList names;
-    for (const MSShareableObjectReference& object : objects.value_or(QList<MSShareableObjectReference>())) names.append(object.name());
+    for (const MSShareableObjectReference& object : objects.value_or(QList<MSShareableObjectReference>()))
+        names.append(object.name());
     return names;
 }
 
@@ -73,7 +78,8 @@ protected:
     MSAssetLibraryController* libraries = AppController::sharedInstance()->librariesController();
     void TearDown() override
     {
-        for (MSAssetLibrary* library : libraries->userLibraries()) libraries->removeAssetLibrary(library);
+        for (MSAssetLibrary* library : libraries->userLibraries())
+            libraries->removeAssetLibrary(library);
     }
 };
 
@@ -86,7 +92,8 @@ TEST_F(YLCommonUtilsLibraryTest, ImportableReferencesByTypeOfTheSameLibrary)
 
     EXPECT_EQ(namesOf(YLCommonUtils::getImportableReferencesForDocument(document.get(), library, u"LayerStyle"_s)),
               (QStringList{u"Orange Fill"_s, u"Blue Fill"_s, u"Green Fill"_s}));
-    EXPECT_EQ(namesOf(YLCommonUtils::getImportableReferencesForDocument(document.get(), library, u"Symbol"_s)), QStringList{u"Oval"_s});
+    EXPECT_EQ(namesOf(YLCommonUtils::getImportableReferencesForDocument(document.get(), library, u"Symbol"_s)),
+              QStringList{u"Oval"_s});
     EXPECT_EQ(YLCommonUtils::getImportableReferencesForDocument(document.get(), library, u"TextStyle"_s)->size(), 3);
     // No swatches: the library offers none, so there is no entry for it.
     EXPECT_FALSE(YLCommonUtils::getImportableReferencesForDocument(document.get(), library, u"Swatch"_s));
@@ -110,7 +117,8 @@ TEST_F(YLCommonUtilsLibraryTest, LibraryMatchesByIdAndNameAndTheLastOneWins)
     ASSERT_EQ(asked->locationOnDisk().toLocalFile(), first);
 
     auto document = MSDocument::readFromData(YLSketchFileBuilder::minimalDocument(139, {}).build());
-    EXPECT_EQ(namesOf(YLCommonUtils::getImportableReferencesForDocument(document.get(), asked, u"Swatch"_s)), (QStringList{u"New"_s, u"Newer"_s}));
+    EXPECT_EQ(namesOf(YLCommonUtils::getImportableReferencesForDocument(document.get(), asked, u"Swatch"_s)),
+              (QStringList{u"New"_s, u"Newer"_s}));
 
     // Same id, another name: not the same library.
     MSAssetLibraryController elsewhere(QDir(YLTestSupport::homePath()).filePath(u"other-list.json"_s));
@@ -123,7 +131,9 @@ TEST_F(YLCommonUtilsLibraryTest, LibraryMatchesByIdAndNameAndTheLastOneWins)
 TEST_F(YLCommonUtilsLibraryTest, AllLibrariesOfTheList)
 {
     EXPECT_TRUE(YLCommonUtils::getLocalAllLibraries().isEmpty());
-    ASSERT_EQ(libraries->addAssetLibraryAtURL(QUrl::fromLocalFile(copyTo(u"lint-swatch-fills.sketch"_s, u"libs/Colours.sketch"_s))), 0);
+    ASSERT_EQ(libraries->addAssetLibraryAtURL(
+                  QUrl::fromLocalFile(copyTo(u"lint-swatch-fills.sketch"_s, u"libs/Colours.sketch"_s))),
+              0);
     ASSERT_EQ(YLCommonUtils::getLocalAllLibraries().size(), 1);
     EXPECT_EQ(YLCommonUtils::getLocalAllLibraries().first()->name(), u"Colours"_s);
 }
@@ -143,7 +153,8 @@ TEST(YLCommonUtilsDamagedLibraryListTest, ApplicationLibrariesWhenTheListCannotB
         GTEST_SKIP() << "the host's library list was read before this test; run it in a process of its own";
     } catch (const std::exception&) {
     }
-    const MSAssetLibrary* internal = libraries->addApplicationLibrary(QUrl::fromLocalFile(copyTo(u"lint-text-styles.sketch"_s, u"app/Internal.sketch"_s)));
+    const MSAssetLibrary* internal = libraries->addApplicationLibrary(
+        QUrl::fromLocalFile(copyTo(u"lint-text-styles.sketch"_s, u"app/Internal.sketch"_s)));
     EXPECT_EQ(YLCommonUtils::getLocalAllLibraries(), QList<MSAssetLibrary*>{const_cast<MSAssetLibrary*>(internal)});
 }
 
@@ -173,8 +184,11 @@ TEST(YLCommonUtilsForeignSymbolTest, RepeatedMasterIsListedTwiceAndKeepsTheFirst
                            {u"do_objectID"_s, u"F-"_s + library},
                            {u"libraryID"_s, library},
                            {u"sourceLibraryName"_s, u"Library "_s + library},
-                           {u"symbolMaster"_s, QJsonObject{{u"_class"_s, u"symbolMaster"_s}, {u"do_objectID"_s, u"M"_s}, {u"symbolID"_s, u"S"_s},
-                                                           {u"name"_s, u"M"_s}, {u"layers"_s, QJsonArray()}}}};
+                           {u"symbolMaster"_s, QJsonObject{{u"_class"_s, u"symbolMaster"_s},
+                                                           {u"do_objectID"_s, u"M"_s},
+                                                           {u"symbolID"_s, u"S"_s},
+                                                           {u"name"_s, u"M"_s},
+                                                           {u"layers"_s, QJsonArray()}}}};
     };
     auto document = MSDocument::readFromData(libraryBytes({}, {master(u"L1"_s), master(u"L2"_s)}));
     ASSERT_TRUE(document);
@@ -233,9 +247,11 @@ TEST(YLAppleFontHelperTest, WeightOfTheNameSuffix)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.font);
-        const std::optional<YLAppleFontWeight> weight = YLAppleFontHelper::fontNameAttributeToCSSFont(QString::fromLatin1(row.font));
+        const std::optional<YLAppleFontWeight> weight =
+            YLAppleFontHelper::fontNameAttributeToCSSFont(QString::fromLatin1(row.font));
         ASSERT_EQ(weight.has_value(), row.expected.has_value());
-        if (!weight) continue;
+        if (!weight)
+            continue;
         EXPECT_EQ(weight->level, row.expected->level);
         EXPECT_EQ(weight->name, row.expected->name);
         EXPECT_EQ(weight->value, row.expected->value);

@@ -54,7 +54,8 @@ TEST(YLCommonUtilsTest, TheContentHashOfDataIsFixedAndFortyHexDigits)
     EXPECT_TRUE(shape.match(YLCommonUtils::computeHashForData(QByteArray(100000, '\0'))).hasMatch());
     EXPECT_NE(YLCommonUtils::computeHashForData("abd"), YLCommonUtils::computeHashForData("abc"));
     // Large data takes the path that runs both digests at once.
-    EXPECT_EQ(YLCommonUtils::computeHashForData(QByteArray(5 << 20, '\0')), u"0190dd21cdcd757dc30c97d7adee4af55e186fa2"_s);
+    EXPECT_EQ(YLCommonUtils::computeHashForData(QByteArray(5 << 20, '\0')),
+              u"0190dd21cdcd757dc30c97d7adee4af55e186fa2"_s);
 }
 
 TEST(YLCommonUtilsTest, SourceFileKeysCarryTheLocalDateAndAnUpperCaseUuid)
@@ -134,12 +135,9 @@ TEST(YLCommonUtilsTest, EncodesUriComponentsKeepingTheQuerySet)
         const char* encoded;
     };
     const Row rows[] = {
-        {u"a/b?c=d&e"_s, "a/b?c=d&e"},
-        {u"a b"_s, "a%20b"},
-        {u"#%[]"_s, "%23%25%5B%5D"},
-        {u"-._~!$'()*+,;:@"_s, "-._~!$'()*+,;:@"},
-        {u"中"_s, "%E4%B8%AD"},
-        {u"\"<>"_s, "%22%3C%3E"},
+        {u"a/b?c=d&e"_s, "a/b?c=d&e"}, {u"a b"_s, "a%20b"},
+        {u"#%[]"_s, "%23%25%5B%5D"},   {u"-._~!$'()*+,;:@"_s, "-._~!$'()*+,;:@"},
+        {u"中"_s, "%E4%B8%AD"},        {u"\"<>"_s, "%22%3C%3E"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.encoded);
@@ -195,9 +193,10 @@ QJsonObject item(const QJsonValue& pageID, const QString& pageName, const QStrin
 }
 
 const QJsonArray groupTree{
-    QJsonObject{{u"_id"_s, u"g-home"_s},
-                {u"children"_s, QJsonArray{QJsonObject{{u"_id"_s, u"g-banner"_s},
-                                                       {u"children"_s, QJsonArray{QJsonObject{{u"_id"_s, u"g-deep"_s}}}}}}}},
+    QJsonObject{
+        {u"_id"_s, u"g-home"_s},
+        {u"children"_s, QJsonArray{QJsonObject{{u"_id"_s, u"g-banner"_s},
+                                               {u"children"_s, QJsonArray{QJsonObject{{u"_id"_s, u"g-deep"_s}}}}}}}},
     QJsonObject{{u"_id"_s, u"g-cart"_s}, {u"children"_s, QJsonArray()}},
     QJsonObject{{u"_id"_s, 7}},
 };
@@ -214,10 +213,14 @@ TEST(YLCommonUtilsTest, FlattensGroupTreesParentsFirst)
 TEST(YLCommonUtilsTest, SortsItemsIntoPagesToCoverAndPagesToCreate)
 {
     const QJsonArray items{
-        item(u"g-deep"_s, u"Deep"_s, u"a1"_s),   item(u"new-1"_s, u"New"_s, u"a2"_s),
-        item(u"g-cart"_s, u"Cart"_s, u"a3"_s),   item(QString(u"new-"_s + u"1"_s), u"New"_s, u"a4"_s),
-        item(u"g-deep"_s, u"Deep"_s, u"a5"_s),   item(7, u"Numbered"_s, u"a6"_s),
-        item(QJsonValue::Undefined, u"Loose"_s, u"a7"_s), item(QJsonValue::Undefined, u"Loose"_s, u"a8"_s),
+        item(u"g-deep"_s, u"Deep"_s, u"a1"_s),
+        item(u"new-1"_s, u"New"_s, u"a2"_s),
+        item(u"g-cart"_s, u"Cart"_s, u"a3"_s),
+        item(QString(u"new-"_s + u"1"_s), u"New"_s, u"a4"_s),
+        item(u"g-deep"_s, u"Deep"_s, u"a5"_s),
+        item(7, u"Numbered"_s, u"a6"_s),
+        item(QJsonValue::Undefined, u"Loose"_s, u"a7"_s),
+        item(QJsonValue::Undefined, u"Loose"_s, u"a8"_s),
     };
 
     const QJsonObject pages = YLCommonUtils::formatPagesFromGroups(items, groupTree);
@@ -230,9 +233,9 @@ TEST(YLCommonUtilsTest, SortsItemsIntoPagesToCoverAndPagesToCreate)
     EXPECT_EQ(cover[2].toObject().value(u"id"_s).toInt(), 7);
     const QJsonArray upload = pages.value(u"needUploadPages"_s).toArray();
     ASSERT_EQ(upload.size(), 3);
-    EXPECT_EQ(upload[0].toObject(), (QJsonObject{{u"id"_s, u"new-1"_s},
-                                                 {u"name"_s, u"New"_s},
-                                                 {u"children"_s, QJsonArray{items[1], items[3]}}}));
+    EXPECT_EQ(
+        upload[0].toObject(),
+        (QJsonObject{{u"id"_s, u"new-1"_s}, {u"name"_s, u"New"_s}, {u"children"_s, QJsonArray{items[1], items[3]}}}));
     // Items without a page id never share an entry.
     EXPECT_FALSE(upload[1].toObject().contains(u"id"_s));
     EXPECT_EQ(upload[1].toObject().value(u"children"_s).toArray(), QJsonArray{items[6]});
@@ -241,8 +244,8 @@ TEST(YLCommonUtilsTest, SortsItemsIntoPagesToCoverAndPagesToCreate)
 
 TEST(YLCommonUtilsTest, WithoutATreeEveryItemIsNewAndWithoutItemsBothListsAreEmpty)
 {
-    const QJsonObject allNew = YLCommonUtils::formatPagesFromGroups(
-        QJsonArray{item(u"g-cart"_s, u"Cart"_s, u"a1"_s)}, QJsonArray());
+    const QJsonObject allNew =
+        YLCommonUtils::formatPagesFromGroups(QJsonArray{item(u"g-cart"_s, u"Cart"_s, u"a1"_s)}, QJsonArray());
     EXPECT_TRUE(allNew.value(u"needCoverPages"_s).toArray().isEmpty());
     EXPECT_EQ(allNew.value(u"needUploadPages"_s).toArray().size(), 1);
 

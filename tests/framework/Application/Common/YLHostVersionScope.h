@@ -17,7 +17,8 @@ public:
     ~YLHostVersionScope()
     {
         YLHostVersion::setCurrent(QString::fromLatin1(YLHostVersion::kDefault));
-        YLSketchVersionHelper::instance().setCurrentVersion(YLSketchVersion(QString::fromLatin1(YLHostVersion::kDefault)));
+        YLSketchVersionHelper::instance().setCurrentVersion(
+            YLSketchVersion(QString::fromLatin1(YLHostVersion::kDefault)));
     }
     YLHostVersionScope(const YLHostVersionScope&) = delete;
     YLHostVersionScope& operator=(const YLHostVersionScope&) = delete;

@@ -13,7 +13,8 @@ TEST(YLPlatformPathsTest, EveryTestHasItsOwnHomeAndFolders)
     EXPECT_TRUE(YLTestSupport::homePath().contains(QStringLiteral("yalvo-test-home-")));
     EXPECT_TRUE(YLPlatformPaths::settingsFilePath().startsWith(YLTestSupport::homePath()));
     EXPECT_TRUE(YLPlatformPaths::logFilePath().startsWith(YLTestSupport::homePath()));
-    EXPECT_TRUE(YLPlatformPaths::logFilePath().endsWith(QStringLiteral("/yalvo-sketch-plugin/yalvo-sketch-plugin.log")));
+    EXPECT_TRUE(
+        YLPlatformPaths::logFilePath().endsWith(QStringLiteral("/yalvo-sketch-plugin/yalvo-sketch-plugin.log")));
 }
 
 TEST(YLPlatformPathsTest, TemporaryRootIsPrivateToTheUser)

@@ -115,8 +115,9 @@ TEST(YLPluginConfigsTest, EveryEditionAndThePrivateDeploymentBuildArePd)
     YLTestResources resources;
     for (const char* flag : {"isNorvik", "isTarsel", "isBrakken", "isORBA", "isPrivateDeployment"}) {
         SCOPED_TRACE(flag);
-        resources.writeConfigs(
-            {{QString::fromLatin1(flag), true}, {QStringLiteral("isPrivateDeployment"), QString::fromLatin1(flag) == QLatin1String("isPrivateDeployment")}});
+        resources.writeConfigs({{QString::fromLatin1(flag), true},
+                                {QStringLiteral("isPrivateDeployment"),
+                                 QString::fromLatin1(flag) == QLatin1String("isPrivateDeployment")}});
         EXPECT_TRUE(YLPluginConfigs::isPd());
     }
     resources.writeConfigs({{QStringLiteral("isDebug"), true}, {QStringLiteral("supportHMI"), true}});
@@ -170,9 +171,10 @@ TEST_F(YLHttpWhiteListTest, AddsAnExceptionAndKeepsTheOthers)
 {
     const QVariantMap other{{QStringLiteral("NSExceptionAllowsInsecureHTTPLoads"), true},
                             {QStringLiteral("NSIncludesSubdomains"), true}};
-    writeInfo({{QStringLiteral("CFBundleName"), QStringLiteral("Host")},
-               {QStringLiteral("NSAppTransportSecurity"),
-                QVariantMap{{QStringLiteral("NSExceptionDomains"), QVariantMap{{QStringLiteral("a.example"), other}}}}}});
+    writeInfo(
+        {{QStringLiteral("CFBundleName"), QStringLiteral("Host")},
+         {QStringLiteral("NSAppTransportSecurity"),
+          QVariantMap{{QStringLiteral("NSExceptionDomains"), QVariantMap{{QStringLiteral("a.example"), other}}}}}});
     EXPECT_TRUE(YLPluginConfigs::setHttpWhiteList(QStringLiteral("10.0.0.5"), m_path));
     EXPECT_EQ(exceptions().value(QStringLiteral("a.example")).toMap(), other);
     EXPECT_EQ(exceptions().value(QStringLiteral("10.0.0.5")).toMap(),

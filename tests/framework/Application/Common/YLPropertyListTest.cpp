@@ -61,7 +61,8 @@ struct BrokenRow
 };
 
 class YLPropertyListBrokenTest : public testing::TestWithParam<BrokenRow>
-{};
+{
+};
 
 TEST_P(YLPropertyListBrokenTest, IsRefusedWithThePlaceOfTheFault)
 {
@@ -99,7 +100,8 @@ TEST(YLPropertyListTest, RefusesNestingDeeperThanItsLimitWithoutCrashing)
         xml += "<array>";
     const auto parsed = YLPropertyList::parse(xml);
     ASSERT_FALSE(parsed);
-    EXPECT_TRUE(parsed.error().message.contains(QStringLiteral("nested deeper"))) << parsed.error().message.toStdString();
+    EXPECT_TRUE(parsed.error().message.contains(QStringLiteral("nested deeper")))
+        << parsed.error().message.toStdString();
 }
 
 TEST(YLPropertyListTest, AFailedWriteKeepsThePreviousFile)

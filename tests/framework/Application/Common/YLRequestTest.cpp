@@ -82,7 +82,8 @@ protected:
         };
     }
 
-    Outcome getAndWait(const QString& path, const YLRequest::Params& params = {}, const YLRequest::Headers& headers = {})
+    Outcome getAndWait(const QString& path, const YLRequest::Params& params = {},
+                       const YLRequest::Headers& headers = {})
     {
         Outcome outcome;
         m_request.get(path, params, headers, &m_context, successInto(outcome), failureInto(outcome));
@@ -116,8 +117,8 @@ class YLRequestRootTest : public YLRequestTest, public testing::WithParamInterfa
 TEST_P(YLRequestRootTest, SendsToTheRootOfTheModeWithTheDefaultHeaders)
 {
     const RootRow& row = GetParam();
-    YLRequestConfig config = configWithToken(row.token ? std::optional<QString>(QString::fromUtf8(*row.token))
-                                                       : std::nullopt);
+    YLRequestConfig config =
+        configWithToken(row.token ? std::optional<QString>(QString::fromUtf8(*row.token)) : std::nullopt);
     config.baseUrl = u"http://ignored.example/v9"_s;
     m_request.updateConfig(config, row.isOnline, row.isDebug);
 
@@ -304,7 +305,12 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeRow{"Envelope", YLStandinReply::envelope(7, u"odd"_s, QJsonObject{{u"n"_s, 1}}), Expect::Envelope},
         DecodeRow{"JsonText", YLStandinReply::raw(200, "\"just text\"", "application/json"), Expect::Nothing},
         DecodeRow{"NotUtf8", YLStandinReply::raw(200, "{\"a\":\"\xff\xfe\"}", "application/json"), Expect::Nothing},
-        DecodeRow{"NotFound", [] { auto reply = YLStandinReply::envelope(404, u"gone"_s); reply.status = 404; return reply; }(),
+        DecodeRow{"NotFound",
+                  [] {
+                      auto reply = YLStandinReply::envelope(404, u"gone"_s);
+                      reply.status = 404;
+                      return reply;
+                  }(),
                   Expect::Failure, YLNetworkError::BadServerResponse},
         DecodeRow{"ServerError", YLStandinReply::raw(500, "oops"), Expect::Failure, YLNetworkError::BadServerResponse},
         DecodeRow{"NotModified", YLStandinReply::raw(304, {}), Expect::Failure, YLNetworkError::BadServerResponse},
@@ -329,7 +335,8 @@ TEST_F(YLRequestTest, AnExceptionInTheSuccessCallbackIsLoggedAndEndsTheRequest)
     ASSERT_TRUE(waitFor([&] { return thrown; }));
     QTest::qWait(50);
     EXPECT_FALSE(failed);
-    EXPECT_TRUE(log.text().contains(u"request callback run error: boom, url is utils/foo"_s)) << log.text().toStdString();
+    EXPECT_TRUE(log.text().contains(u"request callback run error: boom, url is utils/foo"_s))
+        << log.text().toStdString();
 }
 
 TEST_F(YLRequestTest, ACallerGoneMidTransferGetsNoCallback)
@@ -378,7 +385,7 @@ TEST_F(YLRequestTest, SendsQueryParametersEncodedAndJsonBodiesPerVerb)
     const QString awkward = u"a&b=c+d e/中?#"_s;
     const YLRequest::Params params{{u"name"_s, awkward}, {u"count"_s, 3}};
     using Call = void (YLRequest::*)(const QString&, const YLRequest::Params&, const YLRequest::Headers&, QObject*,
-                                      YLRequest::Success, YLRequest::Failure);
+                                     YLRequest::Success, YLRequest::Failure);
     struct VerbRow
     {
         const char* name;
@@ -446,7 +453,10 @@ TEST_F(YLRequestTest, SendsAnImageFormWithItsFieldsAndOneImagePart)
 
     m_request.postImageWithFormdata(
         u"file/image/t1"_s,
-        {{u"imageData"_s, image}, {u"imageName"_s, u"t1"_s}, {u"ext"_s, u"png"_s}, {u"objectKey"_s, u"qiro/sketch/k"_s}},
+        {{u"imageData"_s, image},
+         {u"imageName"_s, u"t1"_s},
+         {u"ext"_s, u"png"_s},
+         {u"objectKey"_s, u"qiro/sketch/k"_s}},
         {}, &m_context,
         [&](qint64 sent, qint64 total) {
             if (total > 0) {
@@ -484,8 +494,8 @@ TEST_F(YLRequestTest, SendsAFileFormWithOneOctetStreamPart)
 
     m_request.postFileWithFormdata(
         u"file/t1"_s,
-        {{u"file"_s, QByteArray("sketch-bytes")}, {u"fileName"_s, u"t1.sketch"_s}, {u"saveKey"_s, u"preview/k"_s}},
-        {}, &m_context, {}, successInto(outcome), failureInto(outcome));
+        {{u"file"_s, QByteArray("sketch-bytes")}, {u"fileName"_s, u"t1.sketch"_s}, {u"saveKey"_s, u"preview/k"_s}}, {},
+        &m_context, {}, successInto(outcome), failureInto(outcome));
 
     ASSERT_TRUE(waitFor([&] { return outcome.done(); }));
     const YLStandinRequest received = m_standin.received().value(0);
@@ -503,7 +513,8 @@ TEST_F(YLRequestTest, SendsAFileFormWithOneOctetStreamPart)
 TEST_F(YLRequestTest, ADownloadWritesTheFileAndAnswersTheOkEnvelope)
 {
     configure();
-    m_standin.script(u"GET"_s, u"/files/lib.sketch"_s, YLStandinReply::raw(200, "library bytes", "application/octet-stream"));
+    m_standin.script(u"GET"_s, u"/files/lib.sketch"_s,
+                     YLStandinReply::raw(200, "library bytes", "application/octet-stream"));
     const QString target = QDir::temp().filePath(u"lib.sketch"_s);
     Outcome outcome;
 
@@ -569,9 +580,8 @@ TEST_F(YLRequestTest, AnEmptyOrNonWebDownloadAddressFetchesNothing)
 {
     configure();
     Outcome empty;
-    const YLRequestTask none =
-        m_request.downLoadFileWithUrl(QString(), QDir::temp().filePath(u"x"_s), &m_context, {}, successInto(empty),
-                                      failureInto(empty));
+    const YLRequestTask none = m_request.downLoadFileWithUrl(QString(), QDir::temp().filePath(u"x"_s), &m_context, {},
+                                                             successInto(empty), failureInto(empty));
     EXPECT_FALSE(none.isValid());
 
     Outcome local;

@@ -35,17 +35,18 @@ TEST_P(YLSketchVersionParseTest, ReadsTheLeadingIntegerOfEachComponent)
               GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    VersionTexts, YLSketchVersionParseTest,
-    testing::Values(VersionRow{"Plain", "2025.1.1", {2025, 1, 1}}, VersionRow{"OnePart", "96", {96, 0, 0}},
-                    VersionRow{"TwoParts", "2025.1", {2025, 1, 0}},
-                    VersionRow{"LettersAfterDigits", "1beta.2", {1, 2, 0}},
-                    VersionRow{"LettersOnly", "beta", {0, 0, 0}}, VersionRow{"Empty", "", {0, 0, 0}},
-                    VersionRow{"FourthComponentIgnored", "96.1.2.7", {96, 1, 2}},
-                    VersionRow{"SpaceAndSign", " 96. -1.+2", {96, -1, 2}},
-                    VersionRow{"EmptyMiddle", "96..3", {96, 0, 3}},
-                    VersionRow{"TooLargeIsHeld", "99999999999.1", {2147483647, 1, 0}}),
-    [](const testing::TestParamInfo<VersionRow>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(VersionTexts, YLSketchVersionParseTest,
+                         testing::Values(VersionRow{"Plain", "2025.1.1", {2025, 1, 1}},
+                                         VersionRow{"OnePart", "96", {96, 0, 0}},
+                                         VersionRow{"TwoParts", "2025.1", {2025, 1, 0}},
+                                         VersionRow{"LettersAfterDigits", "1beta.2", {1, 2, 0}},
+                                         VersionRow{"LettersOnly", "beta", {0, 0, 0}},
+                                         VersionRow{"Empty", "", {0, 0, 0}},
+                                         VersionRow{"FourthComponentIgnored", "96.1.2.7", {96, 1, 2}},
+                                         VersionRow{"SpaceAndSign", " 96. -1.+2", {96, -1, 2}},
+                                         VersionRow{"EmptyMiddle", "96..3", {96, 0, 3}},
+                                         VersionRow{"TooLargeIsHeld", "99999999999.1", {2147483647, 1, 0}}),
+                         [](const testing::TestParamInfo<VersionRow>& row) { return std::string(row.param.name); });
 
 struct CompareRow
 {

@@ -107,7 +107,8 @@ struct UrlRow
 };
 
 class YLURLConfigTest : public testing::TestWithParam<UrlRow>
-{};
+{
+};
 
 TEST_P(YLURLConfigTest, ChoosesTheSetAndFillsEveryEntry)
 {
@@ -124,32 +125,42 @@ TEST_P(YLURLConfigTest, ChoosesTheSetAndFillsEveryEntry)
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, YLURLConfigTest,
-    testing::Values(
-        UrlRow{"International", {}, "en-us", std::nullopt, false, international()},
-        UrlRow{"Chinese", {}, "zh-cn", std::nullopt, false, chinese()},
-        UrlRow{"TraditionalChineseGetsTheChineseSet", {}, "zh-tw", std::nullopt, false, chinese()},
-        UrlRow{"NoLanguageGetsTheChineseSet", {}, QString(), std::nullopt, false, chinese()},
-        UrlRow{"PrivateEnglish", {}, "en-us", D, true, privateEnglish(D)},
-        UrlRow{"PrivateChinese", {}, "zh-cn", D, true, privateChinese(D)},
-        UrlRow{"PrivateTraditionalChinese", {}, "zh-tw", D, true, privateChinese(D)},
-        UrlRow{"Debug", debugBuild, "en-us", std::nullopt, false,
-               debug("http://127.0.0.1:8080", "http://127.0.0.1:8081", "http://127.0.0.1:8082")},
-        // Fall-throughs.
-        UrlRow{"PrivateFlagWithoutAddressInEnglish", {}, "en-us", std::nullopt, true, international()},
-        UrlRow{"PrivateFlagWithoutAddressInChinese", {}, "zh-tw", std::nullopt, true, chinese()},
-        UrlRow{"PrivateFlagWithoutAddressInDebug", debugBuild, "en-us", std::nullopt, true,
-               debug("http://127.0.0.1:8080", "http://127.0.0.1:8081", "http://127.0.0.1:8082")},
-        UrlRow{"AddressWithoutPrivateFlag", {}, "en-us", D, false, international()},
-        UrlRow{"EmptyAddressStillBuildsThePrivateSet", {}, "zh-cn", QString(""), true, privateChinese("")},
-        UrlRow{"DebugBuildSignedInToAPrivateDeployment", debugBuild, "en-us", D, true, privateEnglish(D)},
-        UrlRow{"DebugWithoutTestHomeUsesTheTestApi", {{"isDebug", true}, {"testApi", "http://127.0.0.1:8080"}},
-               "zh-cn", std::nullopt, false,
-               debug("http://127.0.0.1:8080", "http://127.0.0.1:8080", YLURLConfig::builtInTestSign())},
-        UrlRow{"DebugWithEmptyTestApiUsesTheBuiltInOne",
-               {{"isDebug", true}, {"testApi", ""}, {"testHome", ""}, {"testSign", ""}}, "zh-cn", std::nullopt,
-               false, debug(YLURLConfig::builtInTestApi(), YLURLConfig::builtInTestApi(), YLURLConfig::builtInTestSign())},
-        UrlRow{"TestAddressesWithoutTheDebugFlagAreIgnored", {{"testApi", "http://127.0.0.1:8080"}}, "en-us", std::nullopt, false,
-               international()}),
+    testing::Values(UrlRow{"International", {}, "en-us", std::nullopt, false, international()},
+                    UrlRow{"Chinese", {}, "zh-cn", std::nullopt, false, chinese()},
+                    UrlRow{"TraditionalChineseGetsTheChineseSet", {}, "zh-tw", std::nullopt, false, chinese()},
+                    UrlRow{"NoLanguageGetsTheChineseSet", {}, QString(), std::nullopt, false, chinese()},
+                    UrlRow{"PrivateEnglish", {}, "en-us", D, true, privateEnglish(D)},
+                    UrlRow{"PrivateChinese", {}, "zh-cn", D, true, privateChinese(D)},
+                    UrlRow{"PrivateTraditionalChinese", {}, "zh-tw", D, true, privateChinese(D)},
+                    UrlRow{"Debug", debugBuild, "en-us", std::nullopt, false,
+                           debug("http://127.0.0.1:8080", "http://127.0.0.1:8081", "http://127.0.0.1:8082")},
+                    // Fall-throughs.
+                    UrlRow{"PrivateFlagWithoutAddressInEnglish", {}, "en-us", std::nullopt, true, international()},
+                    UrlRow{"PrivateFlagWithoutAddressInChinese", {}, "zh-tw", std::nullopt, true, chinese()},
+                    UrlRow{"PrivateFlagWithoutAddressInDebug", debugBuild, "en-us", std::nullopt, true,
+                           debug("http://127.0.0.1:8080", "http://127.0.0.1:8081", "http://127.0.0.1:8082")},
+                    UrlRow{"AddressWithoutPrivateFlag", {}, "en-us", D, false, international()},
+                    UrlRow{"EmptyAddressStillBuildsThePrivateSet", {}, "zh-cn", QString(""), true, privateChinese("")},
+                    UrlRow{"DebugBuildSignedInToAPrivateDeployment", debugBuild, "en-us", D, true, privateEnglish(D)},
+                    UrlRow{"DebugWithoutTestHomeUsesTheTestApi",
+                           {{"isDebug", true}, {"testApi", "http://127.0.0.1:8080"}},
+                           "zh-cn",
+                           std::nullopt,
+                           false,
+                           debug("http://127.0.0.1:8080", "http://127.0.0.1:8080", YLURLConfig::builtInTestSign())},
+                    UrlRow{"DebugWithEmptyTestApiUsesTheBuiltInOne",
+                           {{"isDebug", true}, {"testApi", ""}, {"testHome", ""}, {"testSign", ""}},
+                           "zh-cn",
+                           std::nullopt,
+                           false,
+                           debug(YLURLConfig::builtInTestApi(), YLURLConfig::builtInTestApi(),
+                                 YLURLConfig::builtInTestSign())},
+                    UrlRow{"TestAddressesWithoutTheDebugFlagAreIgnored",
+                           {{"testApi", "http://127.0.0.1:8080"}},
+                           "en-us",
+                           std::nullopt,
+                           false,
+                           international()}),
     [](const testing::TestParamInfo<UrlRow>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -18,7 +18,7 @@ namespace {
 struct GoldenRow
 {
     const char* name;
-    const char* document;   // a shared fixture, or a file under tests/data
+    const char* document; // a shared fixture, or a file under tests/data
     bool shared;
     const char* hostVersion;
     friend void PrintTo(const GoldenRow& row, std::ostream* os) { *os << row.name; }
@@ -29,7 +29,9 @@ QString goldenFolder(const GoldenRow& row)
     return YLTestSupport::testDataPath(QStringLiteral("design/golden/%1").arg(QString::fromLatin1(row.name)));
 }
 
-class YLDesignDataGoldenTest : public testing::TestWithParam<GoldenRow> {};
+class YLDesignDataGoldenTest : public testing::TestWithParam<GoldenRow>
+{
+};
 
 TEST_P(YLDesignDataGoldenTest, DesignDataEqualsTheReviewedFiles)
 {
@@ -45,7 +47,8 @@ TEST_P(YLDesignDataGoldenTest, DesignDataEqualsTheReviewedFiles)
 
     const QDir folder(goldenFolder(row));
     const bool update = qEnvironmentVariableIntValue("YL_UPDATE_GOLDEN") == 1;
-    if (update) folder.mkpath(QStringLiteral("."));
+    if (update)
+        folder.mkpath(QStringLiteral("."));
     QStringList hashes;
     for (const YLModelArtboardInfoPtr& info : harness.data->artboardInfos) {
         SCOPED_TRACE(info->name->toStdString());
@@ -71,14 +74,17 @@ TEST_P(YLDesignDataGoldenTest, DesignDataEqualsTheReviewedFiles)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, YLDesignDataGoldenTest, testing::Values(
-    GoldenRow{"v168-frame-child", "v168-frame-child.sketch", true, "2025.2.1"},
-    GoldenRow{"v146-symbols-old-host", "design/design-symbols-v146.sketch", false, "101"},
-    GoldenRow{"v146-symbols-new-host", "design/design-symbols-v146.sketch", false, "2025.1.1"},
-    GoldenRow{"v105-text-styles", "v105-constructor-test.sketch", true, "2025.2.1"}),
+INSTANTIATE_TEST_SUITE_P(
+    Documents, YLDesignDataGoldenTest,
+    testing::Values(GoldenRow{"v168-frame-child", "v168-frame-child.sketch", true, "2025.2.1"},
+                    GoldenRow{"v146-symbols-old-host", "design/design-symbols-v146.sketch", false, "101"},
+                    GoldenRow{"v146-symbols-new-host", "design/design-symbols-v146.sketch", false, "2025.1.1"},
+                    GoldenRow{"v105-text-styles", "v105-constructor-test.sketch", true, "2025.2.1"}),
     [](const testing::TestParamInfo<GoldenRow>& row) {
         std::string name = row.param.name;
-        for (char& c : name) if (c == '-' || c == '.') c = '_';
+        for (char& c : name)
+            if (c == '-' || c == '.')
+                c = '_';
         return name;
     });
 
@@ -95,9 +101,11 @@ protected:
     }
     static QString hashOfID(YLDesignParseHarness& harness, const QString& artboardID)
     {
-        if (harness.run() != YLDesignParseHarness::Ending::Done) return {};
+        if (harness.run() != YLDesignParseHarness::Ending::Done)
+            return {};
         for (const YLModelArtboardInfoPtr& info : harness.data->artboardInfos) {
-            if (info->artboardID == artboardID) return info->content_hash.value_or(QString());
+            if (info->artboardID == artboardID)
+                return info->content_hash.value_or(QString());
         }
         return {};
     }
@@ -125,7 +133,9 @@ struct EditRow
     friend void PrintTo(const EditRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class YLDesignContentHashEditTest : public YLDesignContentHashTest, public testing::WithParamInterface<EditRow> {};
+class YLDesignContentHashEditTest : public YLDesignContentHashTest, public testing::WithParamInterface<EditRow>
+{
+};
 
 TEST_P(YLDesignContentHashEditTest, AnEditAnywhereInTheArtboardChangesTheHash)
 {
@@ -142,14 +152,18 @@ TEST_P(YLDesignContentHashEditTest, AnEditAnywhereInTheArtboardChangesTheHash)
     EXPECT_NE(after, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edits, YLDesignContentHashEditTest, testing::Values(
-    EditRow{"ArtboardName", [](YLDesignParseHarness& h) { h.layerNamed("Detail")->setName("Details"); }},
-    EditRow{"FirstLayerMoved", [](YLDesignParseHarness& h) { h.layerNamed("Exported Button")->setFrame(QRectF(17, 16, 120, 40)); }},
-    // The last layer of the artboard's text, in Chinese: a digest over a prefix of the UTF-8 text would miss it.
-    EditRow{"LastChineseCharacter", [](YLDesignParseHarness& h) {
-        auto* footer = dynamic_cast<MSTextLayer*>(h.layerNamed("Footer").get());
-        footer->setStringValue(QStringLiteral("底部说明文本"));
-    }}),
+INSTANTIATE_TEST_SUITE_P(
+    Edits, YLDesignContentHashEditTest,
+    testing::Values(
+        EditRow{"ArtboardName", [](YLDesignParseHarness& h) { h.layerNamed("Detail")->setName("Details"); }},
+        EditRow{"FirstLayerMoved",
+                [](YLDesignParseHarness& h) { h.layerNamed("Exported Button")->setFrame(QRectF(17, 16, 120, 40)); }},
+        // The last layer of the artboard's text, in Chinese: a digest over a prefix of the UTF-8 text would miss it.
+        EditRow{"LastChineseCharacter",
+                [](YLDesignParseHarness& h) {
+                    auto* footer = dynamic_cast<MSTextLayer*>(h.layerNamed("Footer").get());
+                    footer->setStringValue(QStringLiteral("底部说明文本"));
+                }}),
     [](const testing::TestParamInfo<EditRow>& row) { return std::string(row.param.name); });
 
 TEST_F(YLDesignContentHashTest, ArtboardsThatDifferOnlyInIdsHashAlike)

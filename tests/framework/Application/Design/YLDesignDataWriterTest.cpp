@@ -18,8 +18,7 @@ QByteArray textOf(const QString& text, Escaping escaping)
     return writer.take();
 }
 
-template <typename Number>
-QByteArray numberOf(Number number)
+template <typename Number> QByteArray numberOf(Number number)
 {
     YLDesignDataWriter writer;
     writer.value(number);
@@ -28,7 +27,13 @@ QByteArray numberOf(Number number)
 
 TEST(YLDesignDataWriterTest, EscapesTextTheSameWayEveryTime)
 {
-    struct Row { const char* name; QString text; const char* utf8; const char* ascii; };
+    struct Row
+    {
+        const char* name;
+        QString text;
+        const char* utf8;
+        const char* ascii;
+    };
     const QList<Row> rows{
         {"Slash", QStringLiteral("a/b\\c"), "\"a\\/b\\\\c\"", "\"a\\/b\\\\c\""},
         {"QuoteAndControls", QStringLiteral("\"\n\t\x01"), "\"\\\"\\n\\t\\u0001\"", "\"\\\"\\n\\t\\u0001\""},
@@ -37,9 +42,13 @@ TEST(YLDesignDataWriterTest, EscapesTextTheSameWayEveryTime)
         {"LoneSurrogate", QString(QChar(0xD800)), "\"\\ud800\"", "\"\\ud800\""},
         // Long texts are copied eight units at a time up to the first unit that needs care.
         {"LongPlain", QStringLiteral("Artboard-Name-01"), "\"Artboard-Name-01\"", "\"Artboard-Name-01\""},
-        {"LongWithSlashInSecondBlock", QStringLiteral("abcdefghij/klmnopq"), "\"abcdefghij\\/klmnopq\"", "\"abcdefghij\\/klmnopq\""},
-        {"LongWithControlAtTheEnd", QStringLiteral("abcdefgh\x7f\x1f"), "\"abcdefgh\x7f\\u001f\"", "\"abcdefgh\x7f\\u001f\""},
-        {"LongWithWideUnits", QStringLiteral("abcdefg\u00e9abcdefgh\u5e95"), "\"abcdefg\xc3\xa9" "abcdefgh\xe5\xba\x95\"",
+        {"LongWithSlashInSecondBlock", QStringLiteral("abcdefghij/klmnopq"), "\"abcdefghij\\/klmnopq\"",
+         "\"abcdefghij\\/klmnopq\""},
+        {"LongWithControlAtTheEnd", QStringLiteral("abcdefgh\x7f\x1f"), "\"abcdefgh\x7f\\u001f\"",
+         "\"abcdefgh\x7f\\u001f\""},
+        {"LongWithWideUnits", QStringLiteral("abcdefg\u00e9abcdefgh\u5e95"),
+         "\"abcdefg\xc3\xa9"
+         "abcdefgh\xe5\xba\x95\"",
          "\"abcdefg\\u00e9abcdefgh\\u5e95\""},
     };
     for (const Row& row : rows) {
@@ -97,8 +106,10 @@ TEST(YLDesignDataWriterTest, HighQualitySliceKeepsItsScaleLabelsInOrder)
     slice.bitmapURL = QList<QPair<QString, QString>>{{QStringLiteral("@2x"), QStringLiteral("https://cdn/a.png")},
                                                      {QStringLiteral("@1x"), QStringLiteral("https://cdn/b.png")}};
     slice.realSliceWidth = 20.5f;
-    EXPECT_EQ(YLDesignDataWriter::toJSON(slice),
-              QByteArray(R"({"bitmapURL":{"@2x":{"url":"https:\/\/cdn\/a.png"},"@1x":{"url":"https:\/\/cdn\/b.png"}},"realSliceWidth":20.5})"));
+    EXPECT_EQ(
+        YLDesignDataWriter::toJSON(slice),
+        QByteArray(
+            R"({"bitmapURL":{"@2x":{"url":"https:\/\/cdn\/a.png"},"@1x":{"url":"https:\/\/cdn\/b.png"}},"realSliceWidth":20.5})"));
 }
 
 // The hashed text is written straight from the records; it must stay what the copy without ids gives,
@@ -128,7 +139,8 @@ TEST(YLDesignDataWriterTest, TheHashedFormIsWhatTheCopyWithoutIdsWrites)
     auto root = layer(QStringLiteral("A1"), QStringLiteral("Home"));
     root->slice = QStringLiteral("A1_slice");
     root->URL = QStringLiteral("A1_URL");
-    root->sharedStyle = YLModelLayerSharedStyle{QStringLiteral("S1"), QStringLiteral("Style"), QStringLiteral("LayerStyle")};
+    root->sharedStyle =
+        YLModelLayerSharedStyle{QStringLiteral("S1"), QStringLiteral("Style"), QStringLiteral("LayerStyle")};
     auto emptyGroup = layer(QStringLiteral("G1"), QStringLiteral("Empty"));
     emptyGroup->children = QList<YLModelLayerDataPtr>();
     auto withoutBasic = std::make_shared<YLModelLayerData>();

@@ -30,7 +30,8 @@ YLDesignParseHarness::YLDesignParseHarness(const QString& documentPath, const QS
     : data(std::make_shared<YLDesignUploadData>()), param(std::make_shared<YLDesignUploadParam>())
 {
     m_document = MSDocument::readFromFile(documentPath);
-    if (!m_document) return;
+    if (!m_document)
+        return;
     data->sourceDocument = m_document.get();
     data->parseDocument = m_document.get();
     data->documentID = m_document->documentData()->objectID();
@@ -50,7 +51,8 @@ YLDesignParseHarness::YLDesignParseHarness(const QString& documentPath, const QS
     for (const std::shared_ptr<MSPage>& page : m_document->pages()) {
         for (const std::shared_ptr<MSLayer>& layer : page->layers()) {
             const auto* group = dynamic_cast<const MSLayerGroup*>(layer.get());
-            if (group && group->isCanvasFrame() && !dynamic_cast<const MSSymbolMaster*>(group)) param->artboards.append(layer->objectID());
+            if (group && group->isCanvasFrame() && !dynamic_cast<const MSSymbolMaster*>(group))
+                param->artboards.append(layer->objectID());
         }
     }
 }
@@ -60,7 +62,8 @@ YLDesignParseHarness::~YLDesignParseHarness()
     // A step still walking holds the document's layers; let it stop before the document goes.
     data->isCancel = true;
     if (step) {
-        while (!step->queue()->waitForDone(5)) QCoreApplication::processEvents();
+        while (!step->queue()->waitForDone(5))
+            QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
 }
@@ -69,7 +72,8 @@ std::shared_ptr<MSLayer> YLDesignParseHarness::layerNamed(const QString& name) c
 {
     for (const std::shared_ptr<MSPage>& page : m_document->pages()) {
         for (const std::shared_ptr<MSLayer>& layer : page->allDescendants()) {
-            if (layer->name() == name) return layer;
+            if (layer->name() == name)
+                return layer;
         }
     }
     return nullptr;
@@ -83,7 +87,8 @@ void YLDesignParseHarness::collectArtboards()
     for (const QString& id : param->artboards) {
         std::shared_ptr<MSLayer> layer = m_document->documentData()->layerWithID(id);
         data->parseArtboards.append(layer);
-        if (!layer) continue;
+        if (!layer)
+            continue;
         YLDesignUploadArtboardInfo info;
         info.frame = layer->frame().rect();
         if (const MSPage* page = layer->parentPage()) {
@@ -96,10 +101,12 @@ void YLDesignParseHarness::collectArtboards()
 
 YLDesignParseHarness::Ending YLDesignParseHarness::run(const std::function<void(YLDesignUploadFlowParse&)>& prepare)
 {
-    if (!m_collected) collectArtboards();
+    if (!m_collected)
+        collectArtboards();
     step = std::make_shared<YLDesignUploadFlowParse>(data, param);
     step->setDelegate(this);
-    if (prepare) prepare(*step);
+    if (prepare)
+        prepare(*step);
     m_ended = false;
     step->parseArtboards(m_document.get(), [this] {
         ++callbacks;
@@ -109,12 +116,14 @@ YLDesignParseHarness::Ending YLDesignParseHarness::run(const std::function<void(
     return wait();
 }
 
-YLDesignParseHarness::Ending YLDesignParseHarness::continueAfterQuestion(const std::function<void(YLDesignUploadFlowParse&)>& prepare)
+YLDesignParseHarness::Ending
+YLDesignParseHarness::continueAfterQuestion(const std::function<void(YLDesignUploadFlowParse&)>& prepare)
 {
     step = std::make_shared<YLDesignUploadFlowParse>(data, param);
     step->setDelegate(this);
     step->setDocument(m_document.get());
-    if (prepare) prepare(*step);
+    if (prepare)
+        prepare(*step);
     m_ended = false;
     step->continueParseArtboards(data->parseArtboards, [this] {
         ++callbacks;
@@ -132,12 +141,15 @@ YLDesignParseHarness::Ending YLDesignParseHarness::wait()
     QElapsedTimer clock;
     clock.start();
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (m_ended || step->queue()->activeThreadCount() == 0 || clock.elapsed() > 60000) loop.quit();
+        if (m_ended || step->queue()->activeThreadCount() == 0 || clock.elapsed() > 60000)
+            loop.quit();
     });
     poll.start(5);
-    if (!m_ended) loop.exec();
+    if (!m_ended)
+        loop.exec();
     // Reports the operation posted before it ended.
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
     return m_ended ? m_ending : Ending::Stopped;
 }
 
@@ -160,7 +172,8 @@ QJsonObject YLDesignParseHarness::jsonOf(const QString& artboardID) const
 YLModelArtboardInfoPtr YLDesignParseHarness::resultNamed(const QString& name) const
 {
     for (const YLModelArtboardInfoPtr& info : data->artboardInfos) {
-        if (info->name == name) return info;
+        if (info->name == name)
+            return info;
     }
     return nullptr;
 }

@@ -20,10 +20,18 @@
 
 namespace {
 
-QString unitsPath() { return YLTestSupport::testDataPath(QStringLiteral("design/design-units-v146.sketch")); }
-QString symbolsPath() { return YLTestSupport::testDataPath(QStringLiteral("design/design-symbols-v146.sketch")); }
+QString unitsPath()
+{
+    return YLTestSupport::testDataPath(QStringLiteral("design/design-units-v146.sketch"));
+}
+QString symbolsPath()
+{
+    return YLTestSupport::testDataPath(QStringLiteral("design/design-symbols-v146.sketch"));
+}
 
-class Recorder final : public QObject, public YLDesignUploadFlowParseNewDelegate, public YLDesignUploadParseOverrideDelegate
+class Recorder final : public QObject,
+                       public YLDesignUploadFlowParseNewDelegate,
+                       public YLDesignUploadParseOverrideDelegate
 {
 public:
     explicit Recorder(std::shared_ptr<YLDesignUploadData> data) : m_data(std::move(data)) {}
@@ -48,8 +56,10 @@ bool runParseNew(YLDesignParseHarness& harness, Recorder& recorder)
     step->parseArtboards(harness.document(), [&] { done = true; });
     QElapsedTimer clock;
     clock.start();
-    while (!step->queue()->waitForDone(2) && clock.elapsed() < 60000) QCoreApplication::processEvents();
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    while (!step->queue()->waitForDone(2) && clock.elapsed() < 60000)
+        QCoreApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
     return done;
 }
 
@@ -76,7 +86,8 @@ TEST_F(YLDesignUploadFlowParseNewTest, RefusesOnlyArtboardsAboveTheLimitWithItsO
             ASSERT_EQ(recorder.failures.size(), 1);
             EXPECT_EQ(recorder.failures.first().value("type").toString(), DESIGN_UPLOAD_FAILURE_DISCONTINUE);
             EXPECT_EQ(recorder.failures.first().value("title").toString(), QStringLiteral("解析画板失败"));
-            EXPECT_EQ(recorder.failures.first().value("desc").toString(), QStringLiteral("画板(Home)尺寸不能超过 40000*25000。"));
+            EXPECT_EQ(recorder.failures.first().value("desc").toString(),
+                      QStringLiteral("画板(Home)尺寸不能超过 40000*25000。"));
         }
     }
 }
@@ -136,7 +147,8 @@ TEST_F(YLDesignUploadFlowParseNewTest, ExportedLayersAreRoundedAndMarkedWithoutP
     options.artboardBounds.left = 500;
     options.artboardBounds.width = 400;
     options.artboardBounds.height = 400;
-    const std::optional<YLDesignParseNewLayerInfo> node = step->parseSubLayer(harness.layerNamed("Exported Plain"), options);
+    const std::optional<YLDesignParseNewLayerInfo> node =
+        step->parseSubLayer(harness.layerNamed("Exported Plain"), options);
     ASSERT_TRUE(node);
     EXPECT_EQ(node->layerData->slice, QStringLiteral("true"));
     EXPECT_EQ(node->layerData->bounds->width, 100);
@@ -166,12 +178,14 @@ TEST_F(YLDesignUploadFlowParseNewTest, OverrideWalkerKeepsInstancesAndNestedArtb
     YLModelLayerDataPtr root;
     QThreadPool pool;
     pool.start([&] { root = walker->parseLayer(artboard, options); });
-    while (!pool.waitForDone(2)) QCoreApplication::processEvents();
+    while (!pool.waitForDone(2))
+        QCoreApplication::processEvents();
     ASSERT_TRUE(root && root->children);
 
     auto named = [&](const QString& name) -> YLModelLayerDataPtr {
         for (const YLModelLayerDataPtr& child : *root->children) {
-            if (child->basic && child->basic->sourceID == harness.layerNamed(name)->objectID()) return child;
+            if (child->basic && child->basic->sourceID == harness.layerNamed(name)->objectID())
+                return child;
         }
         return nullptr;
     };

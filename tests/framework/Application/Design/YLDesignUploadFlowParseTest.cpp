@@ -22,12 +22,16 @@ namespace {
 
 const QString kSymbols = QStringLiteral("design/design-symbols-v146.sketch");
 
-QString symbolsPath() { return YLTestSupport::testDataPath(kSymbols); }
+QString symbolsPath()
+{
+    return YLTestSupport::testDataPath(kSymbols);
+}
 
 // Three artboards to parse, in this order.
 QStringList threeArtboards(YLDesignParseHarness& harness)
 {
-    return {harness.layerNamed(QStringLiteral("Home"))->objectID(), harness.layerNamed(QStringLiteral("Detail"))->objectID(),
+    return {harness.layerNamed(QStringLiteral("Home"))->objectID(),
+            harness.layerNamed(QStringLiteral("Detail"))->objectID(),
             harness.layerNamed(QStringLiteral("Home"))->objectID()};
 }
 
@@ -60,11 +64,13 @@ struct GateRow
     const char* name;
     QList<QSizeF> sizes; // the frames of the chosen artboards, in order
     YLDesignParseHarness::Ending ending;
-    int flagged;         // which artboard the failure or question names, -1 for none
+    int flagged; // which artboard the failure or question names, -1 for none
     friend void PrintTo(const GateRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class YLDesignUploadFlowParseGateTest : public YLDesignUploadFlowParseTest, public testing::WithParamInterface<GateRow> {};
+class YLDesignUploadFlowParseGateTest : public YLDesignUploadFlowParseTest, public testing::WithParamInterface<GateRow>
+{
+};
 
 TEST_P(YLDesignUploadFlowParseGateTest, RefusesTooLargeArtboardsAndAsksAboutVeryLargeOnes)
 {
@@ -105,13 +111,17 @@ TEST_P(YLDesignUploadFlowParseGateTest, RefusesTooLargeArtboardsAndAsksAboutVery
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, YLDesignUploadFlowParseGateTest, testing::Values(
-    GateRow{"HardGateBeatsAnEarlierQuestion", {{30000, 100}, {50000, 100}}, YLDesignParseHarness::Ending::Failed, 1},
-    GateRow{"WidthOf40000IsRefused", {{40000, 100}}, YLDesignParseHarness::Ending::Failed, 0},
-    GateRow{"HeightOf25000IsRefused", {{100, 25000}}, YLDesignParseHarness::Ending::Failed, 0},
-    GateRow{"JustUnderTheLimitAsks", {{39999, 24999}}, YLDesignParseHarness::Ending::Asked, 0},
-    GateRow{"HeightOf20000Asks", {{100, 100}, {100, 20000}}, YLDesignParseHarness::Ending::Asked, 1},
-    GateRow{"JustUnder20000Parses", {{19999.5, 19999.5}}, YLDesignParseHarness::Ending::Done, -1}),
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, YLDesignUploadFlowParseGateTest,
+    testing::Values(GateRow{"HardGateBeatsAnEarlierQuestion",
+                            {{30000, 100}, {50000, 100}},
+                            YLDesignParseHarness::Ending::Failed,
+                            1},
+                    GateRow{"WidthOf40000IsRefused", {{40000, 100}}, YLDesignParseHarness::Ending::Failed, 0},
+                    GateRow{"HeightOf25000IsRefused", {{100, 25000}}, YLDesignParseHarness::Ending::Failed, 0},
+                    GateRow{"JustUnderTheLimitAsks", {{39999, 24999}}, YLDesignParseHarness::Ending::Asked, 0},
+                    GateRow{"HeightOf20000Asks", {{100, 100}, {100, 20000}}, YLDesignParseHarness::Ending::Asked, 1},
+                    GateRow{"JustUnder20000Parses", {{19999.5, 19999.5}}, YLDesignParseHarness::Ending::Done, -1}),
     [](const testing::TestParamInfo<GateRow>& row) { return std::string(row.param.name); });
 
 TEST_F(YLDesignUploadFlowParseTest, GoingOnAfterTheQuestionParsesTheSameListAsAPassWithoutIt)
@@ -173,7 +183,8 @@ TEST_F(YLDesignUploadFlowParseTest, CancellingDuringTheSecondArtboardStopsBetwee
     const YLDesignParseHarness::Ending ending = harness.run([&](YLDesignUploadFlowParse& step) {
         step.setLayerCheckForTesting([&](const MSLayer& layer) {
             std::lock_guard<std::mutex> guard(lock);
-            if (cancelled) seenAfterCancel[QThread::currentThreadId()] += 1;
+            if (cancelled)
+                seenAfterCancel[QThread::currentThreadId()] += 1;
             // The user cancels while the walk is inside the second artboard.
             if (layer.name() == QStringLiteral("Empty Group")) {
                 harness.data->isCancel = true;
@@ -184,7 +195,8 @@ TEST_F(YLDesignUploadFlowParseTest, CancellingDuringTheSecondArtboardStopsBetwee
 
     EXPECT_EQ(ending, YLDesignParseHarness::Ending::Stopped);
     // A walk that was reading a layer of another artboard at that moment finishes that layer only.
-    for (const int seen : std::as_const(seenAfterCancel)) EXPECT_LE(seen, 1);
+    for (const int seen : std::as_const(seenAfterCancel))
+        EXPECT_LE(seen, 1);
     EXPECT_EQ(harness.callbacks, 0);
     EXPECT_TRUE(harness.data->artboardInfos.isEmpty());
     EXPECT_LE(harness.progress.size(), 1);
@@ -200,7 +212,8 @@ TEST_F(YLDesignUploadFlowParseTest, WalksSideBySideWriteWhatOneWalkAfterAnotherW
         auto harness = std::make_unique<YLDesignParseHarness>(path);
         // Some artboards twice, the second time after all the others.
         const QStringList chosen = harness->param->artboards;
-        for (int i = 0; i < chosen.size(); i += 5) harness->param->artboards.append(chosen[i]);
+        for (int i = 0; i < chosen.size(); i += 5)
+            harness->param->artboards.append(chosen[i]);
         EXPECT_EQ(harness->run([&](YLDesignUploadFlowParse& step) { step.queue()->setMaxThreadCount(walkers); }),
                   YLDesignParseHarness::Ending::Done);
         return harness;
@@ -215,7 +228,8 @@ TEST_F(YLDesignUploadFlowParseTest, WalksSideBySideWriteWhatOneWalkAfterAnotherW
         EXPECT_EQ(other->artboardID, one->artboardID);
         EXPECT_EQ(other->content_hash, one->content_hash) << qPrintable(one->name.value_or(QString()));
         EXPECT_EQ(other->exports->size(), one->exports->size()) << qPrintable(one->name.value_or(QString()));
-        EXPECT_EQ(parallel->fileOf(*one->artboardID), serial->fileOf(*one->artboardID)) << qPrintable(one->name.value_or(QString()));
+        EXPECT_EQ(parallel->fileOf(*one->artboardID), serial->fileOf(*one->artboardID))
+            << qPrintable(one->name.value_or(QString()));
     }
 }
 
@@ -269,7 +283,8 @@ TEST_F(YLDesignUploadFlowParseTest, ALayerThatThrowsFailsTheRunWithItsName)
 
     const YLDesignParseHarness::Ending ending = harness.run([](YLDesignUploadFlowParse& step) {
         step.setLayerCheckForTesting([](const MSLayer& layer) {
-            if (layer.name() == QStringLiteral("Masked Square")) throw std::runtime_error("broken layer");
+            if (layer.name() == QStringLiteral("Masked Square"))
+                throw std::runtime_error("broken layer");
         });
     });
 
@@ -350,9 +365,11 @@ TEST(YLDesignUploadFlowParseFileTest, WritesReplacesAndReportsTheSystemError)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("{}"));
     // Nothing is left behind beside the file.
-    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("A1.json*")}, QDir::Files), QStringList{QStringLiteral("A1.json")});
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("A1.json*")}, QDir::Files),
+              QStringList{QStringLiteral("A1.json")});
 
-    const YLResult<void> missing = YLDesignUploadFlowParse::writeFile(QDir(folder).filePath(QStringLiteral("no/A1.json")), "{}");
+    const YLResult<void> missing =
+        YLDesignUploadFlowParse::writeFile(QDir(folder).filePath(QStringLiteral("no/A1.json")), "{}");
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().code, ENOENT);
 }

@@ -15,15 +15,20 @@
 
 namespace {
 
-QString unitsPath() { return YLTestSupport::testDataPath(QStringLiteral("design/design-units-v146.sketch")); }
+QString unitsPath()
+{
+    return YLTestSupport::testDataPath(QStringLiteral("design/design-units-v146.sketch"));
+}
 
 // The record of the layer with this name (depth first), or an empty object.
 QJsonObject findRecord(const QJsonObject& record, const QString& name)
 {
-    if (record.value("basic").toObject().value("name").toString() == name) return record;
+    if (record.value("basic").toObject().value("name").toString() == name)
+        return record;
     for (const QJsonValue& child : record.value("children").toArray()) {
         const QJsonObject found = findRecord(child.toObject(), name);
-        if (!found.isEmpty()) return found;
+        if (!found.isEmpty())
+            return found;
     }
     return {};
 }
@@ -31,10 +36,12 @@ QJsonObject findRecord(const QJsonObject& record, const QString& name)
 // The record made for the host layer with this object id.
 QJsonObject findSource(const QJsonObject& record, const QString& objectID)
 {
-    if (record.value("basic").toObject().value("sourceID").toString() == objectID) return record;
+    if (record.value("basic").toObject().value("sourceID").toString() == objectID)
+        return record;
     for (const QJsonValue& child : record.value("children").toArray()) {
         const QJsonObject found = findSource(child.toObject(), objectID);
-        if (!found.isEmpty()) return found;
+        if (!found.isEmpty())
+            return found;
     }
     return {};
 }
@@ -42,7 +49,8 @@ QJsonObject findSource(const QJsonObject& record, const QString& objectID)
 QStringList childNames(const QJsonObject& record)
 {
     QStringList names;
-    for (const QJsonValue& child : record.value("children").toArray()) names.append(child.toObject().value("basic").toObject().value("name").toString());
+    for (const QJsonValue& child : record.value("children").toArray())
+        names.append(child.toObject().value("basic").toObject().value("name").toString());
     return names;
 }
 
@@ -57,14 +65,16 @@ protected:
         EXPECT_TRUE(harness.isOpen());
         const std::shared_ptr<MSLayer> artboard = harness.layerNamed(QStringLiteral("Walk"));
         harness.param->artboards = {artboard->objectID()};
-        if (prepare) prepare(harness);
+        if (prepare)
+            prepare(harness);
         EXPECT_EQ(harness.run(), YLDesignParseHarness::Ending::Done);
         return harness.jsonOf(artboard->objectID()).value("layers").toObject();
     }
 
     QList<YLModelLayerExportPtr> exports(YLDesignParseHarness& harness) const
     {
-        return harness.data->artboardInfos.isEmpty() ? QList<YLModelLayerExportPtr>() : *harness.data->artboardInfos.first()->exports;
+        return harness.data->artboardInfos.isEmpty() ? QList<YLModelLayerExportPtr>()
+                                                     : *harness.data->artboardInfos.first()->exports;
     }
 };
 
@@ -81,9 +91,13 @@ TEST_F(YLDesignUploadFlowParseWalkTest, LeafRulesForCrowdsAndIcons)
 {
     YLDesignParseHarness harness(unitsPath());
     const QJsonObject root = walk(harness);
-    struct Row { const char* name; bool descended; };
-    for (const Row& row : {Row{"Crowd 500", true}, Row{"Crowd 501", false}, Row{"Icon 51+1", false}, Row{"Icon 50+1", true},
-                           Row{"Icon 51+2", true}}) {
+    struct Row
+    {
+        const char* name;
+        bool descended;
+    };
+    for (const Row& row : {Row{"Crowd 500", true}, Row{"Crowd 501", false}, Row{"Icon 51+1", false},
+                           Row{"Icon 50+1", true}, Row{"Icon 51+2", true}}) {
         SCOPED_TRACE(row.name);
         const QJsonObject record = findRecord(root, row.name);
         ASSERT_FALSE(record.isEmpty());
@@ -128,12 +142,15 @@ struct RoundRow
 
 TEST_F(YLDesignUploadFlowParseWalkTest, ExportedBoundsAreRoundedOnlyWithMarkVisibleArea)
 {
-    for (const RoundRow& row : {RoundRow{"Exported Plain", true, 10, 20, 100, 31}, RoundRow{"Exported Fraction", true, 10.4, 20, 100, 30},
-                                RoundRow{"Exported Plain", false, 10.5, 20.25, 99.5, 30.75}}) {
+    for (const RoundRow& row :
+         {RoundRow{"Exported Plain", true, 10, 20, 100, 31}, RoundRow{"Exported Fraction", true, 10.4, 20, 100, 30},
+          RoundRow{"Exported Plain", false, 10.5, 20.25, 99.5, 30.75}}) {
         SCOPED_TRACE(std::string(row.name) + (row.mark ? " marked" : " unmarked"));
         YLDesignParseHarness harness(unitsPath());
-        const QJsonObject bounds = findRecord(walk(harness, [&](YLDesignParseHarness& h) { h.param->isMarkVisibleArea = row.mark; }), row.name)
-                                       .value("bounds").toObject();
+        const QJsonObject bounds =
+            findRecord(walk(harness, [&](YLDesignParseHarness& h) { h.param->isMarkVisibleArea = row.mark; }), row.name)
+                .value("bounds")
+                .toObject();
         // Positions relative to the artboard carry the rounding of the canvas sums.
         EXPECT_NEAR(bounds.value("left").toDouble(), row.left, 1e-9);
         EXPECT_NEAR(bounds.value("top").toDouble(), row.top, 1e-9);
@@ -175,17 +192,20 @@ TEST_F(YLDesignUploadFlowParseWalkTest, SymbolInstancesAreDetachedAndExportedByT
     QHash<QString, QString> instanceIDs;
     for (const char* name : {"Own Formats", "Master Formats", "Library Instance"})
         instanceIDs.insert(QString::fromLatin1(name), harness.layerNamed(QString::fromLatin1(name))->objectID());
-    const QJsonObject root = walk(harness, [&](YLDesignParseHarness& h) { h.data->foreignSymbolIDs = {libraryMasterID}; });
+    const QJsonObject root =
+        walk(harness, [&](YLDesignParseHarness& h) { h.data->foreignSymbolIDs = {libraryMasterID}; });
     const QList<YLModelLayerExportPtr> jobs = exports(harness);
 
     auto jobFor = [&](const QString& name) -> YLModelLayerExportPtr {
         const QJsonObject record = findSource(root, instanceIDs.value(name));
         // An instance's record carries its master's name.
-        const QHash<QString, QString> masters{{"Own Formats", "Plain"}, {"Master Formats", "Exported Master"}, {"Library Instance", "Library Master"}};
+        const QHash<QString, QString> masters{
+            {"Own Formats", "Plain"}, {"Master Formats", "Exported Master"}, {"Library Instance", "Library Master"}};
         EXPECT_EQ(record.value("basic").toObject().value("name").toString(), masters.value(name));
         const QString id = record.value("basic").toObject().value("id").toString();
         for (const YLModelLayerExportPtr& job : jobs) {
-            if (!id.isEmpty() && job->placeholder == id) return job;
+            if (!id.isEmpty() && job->placeholder == id)
+                return job;
         }
         return nullptr;
     };
@@ -225,7 +245,8 @@ TEST_F(YLDesignUploadFlowParseWalkTest, EveryLayerInsideAnInstanceCarriesTheOute
     const QJsonObject inner = findRecord(outer, "Plain");
     ASSERT_FALSE(inner.isEmpty());
     EXPECT_EQ(inner.value("basic").toObject().value("containerSourceName").toString(), QStringLiteral("Outer Master"));
-    EXPECT_EQ(findRecord(inner, "Plain Fill").value("basic").toObject().value("containerSourceName").toString(), QStringLiteral("Outer Master"));
+    EXPECT_EQ(findRecord(inner, "Plain Fill").value("basic").toObject().value("containerSourceName").toString(),
+              QStringLiteral("Outer Master"));
     // Outside instances there is no container name.
     EXPECT_FALSE(findRecord(root, "A").value("basic").toObject().contains("containerSourceName"));
 }

@@ -14,8 +14,14 @@
 
 namespace {
 
-QString unitsPath() { return YLTestSupport::testDataPath(QStringLiteral("design/design-units-v146.sketch")); }
-QString symbolsPath() { return YLTestSupport::testDataPath(QStringLiteral("design/design-symbols-v146.sketch")); }
+QString unitsPath()
+{
+    return YLTestSupport::testDataPath(QStringLiteral("design/design-units-v146.sketch"));
+}
+QString symbolsPath()
+{
+    return YLTestSupport::testDataPath(QStringLiteral("design/design-symbols-v146.sketch"));
+}
 
 YLModelLayerBound bound(double left, double top, double width, double height)
 {
@@ -38,7 +44,12 @@ void expectBound(const YLModelLayerBound& actual, const YLModelLayerBound& expec
 TEST(YLDesignUploadHelperTest, ClipsBoundsToTheMask)
 {
     const YLModelLayerBound mask = bound(0, 0, 100, 100);
-    struct Row { const char* name; YLModelLayerBound in; YLModelLayerBound out; };
+    struct Row
+    {
+        const char* name;
+        YLModelLayerBound in;
+        YLModelLayerBound out;
+    };
     for (const Row& row : {Row{"Inside", bound(10, 10, 20, 20), bound(10, 10, 20, 20)},
                            Row{"Overlapping", bound(90, -10, 20, 30), bound(90, 0, 10, 20)},
                            Row{"RightOfTheMask", bound(150, 10, 20, 20), bound(100, 10, 0, 20)},
@@ -82,7 +93,8 @@ TEST(YLDesignUploadHelperTest, ChoosesTheLayersToParse)
         EXPECT_TRUE(YLDesignUploadHelper::isNeedParse(units.layerNamed("Plain Slice").get()));
         EXPECT_TRUE(YLDesignUploadHelper::isNeedParse(units.layerNamed("Hotspot").get()));
         // An empty group is skipped only by hosts before canvas frames.
-        EXPECT_EQ(YLDesignUploadHelper::isNeedParse(symbols.layerNamed("Empty Group").get()), QLatin1String(version) != "101");
+        EXPECT_EQ(YLDesignUploadHelper::isNeedParse(symbols.layerNamed("Empty Group").get()),
+                  QLatin1String(version) != "101");
     }
 }
 
@@ -91,11 +103,18 @@ TEST(YLDesignUploadHelperTest, NamesLayerTypes)
     setTestHostVersion(QStringLiteral("101"));
     YLDesignParseHarness harness(symbolsPath());
     ASSERT_TRUE(harness.isOpen());
-    struct Row { const char* layer; const char* realType; std::optional<QString> webType; };
-    for (const Row& row : {Row{"Home", "Artboard", QStringLiteral("group")}, Row{"Masked", "Group", QStringLiteral("group")},
-                           Row{"Mask Oval", "mask", QStringLiteral("mask")}, Row{"Masked Square", "ShapePath", QStringLiteral("rect")},
-                           Row{"Title", "Text", QStringLiteral("text")}, Row{"Button", "SymbolMaster", std::nullopt},
-                           Row{"Confirm", "SymbolInstance", QStringLiteral("symbol")}, Row{"Card Slice", "MSSliceLayer", std::nullopt}}) {
+    struct Row
+    {
+        const char* layer;
+        const char* realType;
+        std::optional<QString> webType;
+    };
+    for (const Row& row :
+         {Row{"Home", "Artboard", QStringLiteral("group")}, Row{"Masked", "Group", QStringLiteral("group")},
+          Row{"Mask Oval", "mask", QStringLiteral("mask")}, Row{"Masked Square", "ShapePath", QStringLiteral("rect")},
+          Row{"Title", "Text", QStringLiteral("text")}, Row{"Button", "SymbolMaster", std::nullopt},
+          Row{"Confirm", "SymbolInstance", QStringLiteral("symbol")},
+          Row{"Card Slice", "MSSliceLayer", std::nullopt}}) {
         SCOPED_TRACE(row.layer);
         const std::shared_ptr<MSLayer> layer = harness.layerNamed(QString::fromLatin1(row.layer));
         ASSERT_TRUE(layer);
@@ -113,7 +132,8 @@ TEST(YLDesignUploadHelperTest, CopiesWithoutIdsKeepNamesStylesAndBounds)
     child->basic->libraryID = QStringLiteral("L");
     child->slice = QStringLiteral("C_slice");
     child->bounds = bound(1, 2, 3, 4);
-    child->sharedStyle = YLModelLayerSharedStyle{QStringLiteral("S"), QStringLiteral("Style"), QStringLiteral("LayerStyle")};
+    child->sharedStyle =
+        YLModelLayerSharedStyle{QStringLiteral("S"), QStringLiteral("Style"), QStringLiteral("LayerStyle")};
     child->children = QList<YLModelLayerDataPtr>();
 
     const QList<YLModelLayerDataPtr> copies = YLDesignUploadHelper::cloneLayerData({child});
@@ -141,9 +161,10 @@ TEST(YLDesignUploadGetLayerBoundsTest, ExtentOfChildrenLeavesMasksOut)
         data->bounds = bound(left, top, width, height);
         return data;
     };
-    EXPECT_EQ(YLDesignUploadGetLayerBounds::getAbsoluteRectByChildren({record(10, 10, 10, 10, "rect"), record(30, 5, 10, 10, "text"),
-                                                                       record(-100, -100, 500, 500, "mask")}),
-              QRectF(10, 5, 30, 15));
+    EXPECT_EQ(
+        YLDesignUploadGetLayerBounds::getAbsoluteRectByChildren(
+            {record(10, 10, 10, 10, "rect"), record(30, 5, 10, 10, "text"), record(-100, -100, 500, 500, "mask")}),
+        QRectF(10, 5, 30, 15));
     const QRectF empty = YLDesignUploadGetLayerBounds::getAbsoluteRectByChildren({});
     EXPECT_EQ(empty.x(), 9999999999.0);
     EXPECT_EQ(empty.width(), -9999999999.0 - 9999999999.0);
@@ -154,16 +175,19 @@ TEST(YLDesignUploadGetLayerBoundsTest, InfluenceGrowsByBordersShadowsAndBlurs)
     setTestHostVersion(QStringLiteral("101"));
     YLDesignParseHarness harness(unitsPath());
     ASSERT_TRUE(harness.isOpen());
-    struct Row { const char* layer; double left, top, right, bottom; };
+    struct Row
+    {
+        const char* layer;
+        double left, top, right, bottom;
+    };
     // Growth on each side beyond the layer's own rectangle.
     const double c30 = std::cos(30 * M_PI / 180);
-    for (const Row& row : {Row{"Borders", 5, 5, 5, 5},                 // centre 10 gives 5, outside 4 gives 4: the larger wins
-                           Row{"Shadows", 0, 4, 14, 4},                // offset (10, 0), blur 4; the inner and disabled ones count nothing
-                           Row{"Zoom Blur", 40, 40, 40, 40},           // zoom radius 10
-                           Row{"Disabled Blur", 0, 0, 0, 0},
-                           Row{"Rotated 90", 2, 2, 2, 2},
-                           Row{"Rotated 45", 2, 2, 2, 2},
-                           Row{"Rotated 30", 2 / c30, 2 / c30, 2 / c30, 2 / c30}}) {
+    for (const Row& row :
+         {Row{"Borders", 5, 5, 5, 5},       // centre 10 gives 5, outside 4 gives 4: the larger wins
+          Row{"Shadows", 0, 4, 14, 4},      // offset (10, 0), blur 4; the inner and disabled ones count nothing
+          Row{"Zoom Blur", 40, 40, 40, 40}, // zoom radius 10
+          Row{"Disabled Blur", 0, 0, 0, 0}, Row{"Rotated 90", 2, 2, 2, 2}, Row{"Rotated 45", 2, 2, 2, 2},
+          Row{"Rotated 30", 2 / c30, 2 / c30, 2 / c30, 2 / c30}}) {
         SCOPED_TRACE(row.layer);
         const std::shared_ptr<MSLayer> layer = harness.layerNamed(QString::fromLatin1(row.layer));
         ASSERT_TRUE(layer);
@@ -197,12 +221,15 @@ TEST(YLDesignUploadHelperBoundsTest, AnExportedBlurredLayerTakesTheSizeOfItsImag
     ASSERT_TRUE(layer);
     const YLModelLayerBound artboard = bound(0, 0, 400, 400);
 
-    const YLModelLayerBound plain = YLDesignUploadHelper::getLayerBounds(layer, artboard, artboard, false, harness.document());
+    const YLModelLayerBound plain =
+        YLDesignUploadHelper::getLayerBounds(layer, artboard, artboard, false, harness.document());
     expectBound(plain, bound(50, 100, 40, 40));
 
-    const YLModelLayerBound marked = YLDesignUploadHelper::getLayerBounds(layer, artboard, artboard, true, harness.document());
+    const YLModelLayerBound marked =
+        YLDesignUploadHelper::getLayerBounds(layer, artboard, artboard, true, harness.document());
     const QSize image = YLCommonUtils::getSliceRealSizeFromImage(
-        YLCommonUtils::layerExporter(layer, harness.document(), QStringLiteral("png"), {1.0}, false, MSRect()), QStringLiteral("png"), 1.0);
+        YLCommonUtils::layerExporter(layer, harness.document(), QStringLiteral("png"), {1.0}, false, MSRect()),
+        QStringLiteral("png"), 1.0);
     ASSERT_FALSE(image.isEmpty());
     EXPECT_DOUBLE_EQ(marked.width, image.width());
     EXPECT_DOUBLE_EQ(marked.height, image.height());

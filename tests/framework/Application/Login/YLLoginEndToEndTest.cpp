@@ -129,9 +129,9 @@ protected:
     void sendSignedRequest(const QString& marker)
     {
         bool answered = false;
-        YLRequest::instance().get(u"utils/foo"_s, {}, {{u"X-Test-Marker"_s, marker}}, nullptr,
-                                  [&answered](const QJsonValue&) { answered = true; },
-                                  [&answered](const YLError&) { answered = true; });
+        YLRequest::instance().get(
+            u"utils/foo"_s, {}, {{u"X-Test-Marker"_s, marker}}, nullptr,
+            [&answered](const QJsonValue&) { answered = true; }, [&answered](const YLError&) { answered = true; });
         YL_WAIT_UNTIL(answered);
     }
 
@@ -222,7 +222,8 @@ TEST_F(YLLoginEndToEndTest, APrivateDeploymentSignInLastsAcrossARestartUntilTheU
 
 TEST_F(YLLoginEndToEndTest, AnOnlineSignInOfADebugBuildLandsOnTheLibraryHome)
 {
-    m_resources.setConfigs({{u"isDebug"_s, true}, {u"testApi"_s, m_standin.origin()}, {u"testSign"_s, m_standin.origin()}});
+    m_resources.setConfigs(
+        {{u"isDebug"_s, true}, {u"testApi"_s, m_standin.origin()}, {u"testSign"_s, m_standin.origin()}});
     YLLoginViewModel::refreshRequest();
     YLActionController::openWindow(YLActionController::Library);
     auto* online = shown<YLLoginOnlineViewController>(YLActionController::Library);
@@ -242,7 +243,8 @@ TEST_F(YLLoginEndToEndTest, AnOnlineSignInOfADebugBuildLandsOnTheLibraryHome)
 TEST_F(YLLoginEndToEndTest, AnAttemptThatTimesOutCanBeRetriedWithANewCode)
 {
     YLShortLoginTimings timings(100, 700, 150);
-    m_resources.setConfigs({{u"isDebug"_s, true}, {u"testApi"_s, m_standin.origin()}, {u"testSign"_s, m_standin.origin()}});
+    m_resources.setConfigs(
+        {{u"isDebug"_s, true}, {u"testApi"_s, m_standin.origin()}, {u"testSign"_s, m_standin.origin()}});
     YLLoginViewModel::refreshRequest();
     m_browser.loadsPages = false; // the user never finishes in the browser
     YLActionController::openWindow(YLActionController::Design);
@@ -281,9 +283,9 @@ TEST(YLLoginRestartTest, TheSignInIsFoundAgain)
     YLActionController::openWindow(YLActionController::Design);
     EXPECT_EQ(content(YLActionController::Design)->objectName(), u"/design/home"_s);
     bool answered = false;
-    YLRequest::instance().get(u"utils/foo"_s, {}, {{u"X-Test-Marker"_s, u"after-restart"_s}}, nullptr,
-                              [&answered](const QJsonValue&) { answered = true; },
-                              [&answered](const YLError&) { answered = true; });
+    YLRequest::instance().get(
+        u"utils/foo"_s, {}, {{u"X-Test-Marker"_s, u"after-restart"_s}}, nullptr,
+        [&answered](const QJsonValue&) { answered = true; }, [&answered](const YLError&) { answered = true; });
     YL_WAIT_UNTIL(answered);
     YLActionController::resetForTesting();
     YLStoryboard::clearForTesting();

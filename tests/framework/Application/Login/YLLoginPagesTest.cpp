@@ -131,7 +131,8 @@ TEST_F(YLLoginPagesTest, ThePagesFollowTheWindowSizeAndTheLanguage)
         const bool english = lang == I18N_LANG_EN_US;
         YLDesignWindow design;
         YLLibraryWindow library;
-        for (YLAppWindow* window : {static_cast<YLAppWindow*>(&show(design)), static_cast<YLAppWindow*>(&show(library))}) {
+        for (YLAppWindow* window :
+             {static_cast<YLAppWindow*>(&show(design)), static_cast<YLAppWindow*>(&show(library))}) {
             const QSize size = window->window()->size();
             const int width = size.width();
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(lang).arg(width).toStdString());
@@ -181,7 +182,8 @@ TEST_F(YLLoginPagesTest, ClientEditionsShowTheirLogo)
                         {"isORBA", u"yl_img_ORBA"_s}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.flag);
-        m_resources.setConfigs({{u"isNorvik"_s, false}, {u"isTarsel"_s, false}, {u"isBrakken"_s, false}, {u"isORBA"_s, false}});
+        m_resources.setConfigs(
+            {{u"isNorvik"_s, false}, {u"isTarsel"_s, false}, {u"isBrakken"_s, false}, {u"isORBA"_s, false}});
         if (*row.flag)
             m_resources.setConfigs({{QString::fromLatin1(row.flag), true}});
         YLDesignWindow window;
@@ -300,7 +302,8 @@ TEST_F(YLLoginPagesTest, TheSignInButtonProbesTheServerThenAsksAPublicBuildsUser
     QTest::mouseClick(signIn, Qt::LeftButton);
     EXPECT_FALSE(signIn->isEnabled());
     YL_WAIT_UNTIL(child(pd, "inputURLErrorView")->isVisible());
-    EXPECT_EQ(child<QLabel>(pd, "inputURLErrorView")->text(), YLI18n::localizedString(u"login_view_pd_input_url_error"_s));
+    EXPECT_EQ(child<QLabel>(pd, "inputURLErrorView")->text(),
+              YLI18n::localizedString(u"login_view_pd_input_url_error"_s));
     EXPECT_TRUE(signIn->isEnabled());
     EXPECT_FALSE(YLLoginCache::userDomain().has_value());
 

@@ -24,7 +24,7 @@
 
 // Runs the event loop until a condition holds; a test failure when it does not within the time.
 // (QtTest's QTRY_ macros only return from the test on failure, which GoogleTest does not see.)
-#define YL_WAIT_UNTIL_FOR(condition, milliseconds)                                                                    \
+#define YL_WAIT_UNTIL_FOR(condition, milliseconds)                                                                     \
     ASSERT_TRUE(QTest::qWaitFor([&] { return bool(condition); }, milliseconds)) << "waited for: " #condition
 #define YL_WAIT_UNTIL(condition) YL_WAIT_UNTIL_FOR(condition, 5000)
 
@@ -135,9 +135,7 @@ private:
 };
 
 // A page that opens the sign-in dialogs and counts what they report.
-class YLLoginOpenerPage final : public YLViewController,
-                                public YLLoginStateCheckDelegate,
-                                public YLLoginTimeoutDelegate
+class YLLoginOpenerPage final : public YLViewController, public YLLoginStateCheckDelegate, public YLLoginTimeoutDelegate
 {
 public:
     int successes = 0;

@@ -37,26 +37,25 @@ TEST_P(YLLoginViewModelHttpTest, AllowsPlainHttpOnlyToANumericAddress)
     EXPECT_EQ(YLLoginViewModel::isHttpDomainAddress(QString::fromUtf8(GetParam().address)), GetParam().isHttpName);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Addresses, YLLoginViewModelHttpTest,
-    testing::Values(HttpRow{"Https", "https://design.example.com", false},
-                    HttpRow{"HttpsNumeric", "https://10.0.0.1", false},
-                    HttpRow{"NumericBelow256", "http://192.168.1.20", false},
-                    HttpRow{"NumericWithPortAndPath", "http://192.168.1.20:8080/path", false},
-                    HttpRow{"NumericHighest", "http://255.255.255.255", false},
-                    HttpRow{"Loopback", "http://127.0.0.1:9000", false},
-                    HttpRow{"Ipv6", "http://[::1]:8080", false},
-                    HttpRow{"Name", "http://design.example.com", true},
-                    HttpRow{"SingleLabelName", "http://intranet", true},
-                    HttpRow{"NumberOf256", "http://256.1.1.1", true},
-                    HttpRow{"ThirdLabel256", "http://10.0.256.1", true},
-                    // A name that starts with numbers is still a name.
-                    HttpRow{"NumbersThenName", "http://10.0.0.evil.example.com", true},
-                    HttpRow{"FourthLabelName", "http://192.168.1.name", true},
-                    HttpRow{"UpperCaseScheme", "HTTP://design.example.com", false},
-                    HttpRow{"NoHost", "http://", true},
-                    HttpRow{"Unparsable", "http://1.2.3.4 x", true}),
-    [](const testing::TestParamInfo<HttpRow>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Addresses, YLLoginViewModelHttpTest,
+                         testing::Values(HttpRow{"Https", "https://design.example.com", false},
+                                         HttpRow{"HttpsNumeric", "https://10.0.0.1", false},
+                                         HttpRow{"NumericBelow256", "http://192.168.1.20", false},
+                                         HttpRow{"NumericWithPortAndPath", "http://192.168.1.20:8080/path", false},
+                                         HttpRow{"NumericHighest", "http://255.255.255.255", false},
+                                         HttpRow{"Loopback", "http://127.0.0.1:9000", false},
+                                         HttpRow{"Ipv6", "http://[::1]:8080", false},
+                                         HttpRow{"Name", "http://design.example.com", true},
+                                         HttpRow{"SingleLabelName", "http://intranet", true},
+                                         HttpRow{"NumberOf256", "http://256.1.1.1", true},
+                                         HttpRow{"ThirdLabel256", "http://10.0.256.1", true},
+                                         // A name that starts with numbers is still a name.
+                                         HttpRow{"NumbersThenName", "http://10.0.0.evil.example.com", true},
+                                         HttpRow{"FourthLabelName", "http://192.168.1.name", true},
+                                         HttpRow{"UpperCaseScheme", "HTTP://design.example.com", false},
+                                         HttpRow{"NoHost", "http://", true},
+                                         HttpRow{"Unparsable", "http://1.2.3.4 x", true}),
+                         [](const testing::TestParamInfo<HttpRow>& row) { return std::string(row.param.name); });
 
 class YLLoginViewModelTest : public testing::Test
 {
@@ -263,7 +262,8 @@ TEST_F(YLLoginViewModelServiceTest, OnlyACompleteSuccessSignsIn)
     const QJsonObject user{{u"id"_s, 7}, {u"email"_s, u"a@example.com"_s}};
     const Row rows[] = {
         {"CodeNotZero", YLStandinReply::envelope(YLStandinLoginRoutes::NotSignedInCode, u"not yet"_s)},
-        {"CodeAsText", YLStandinReply::raw(200, R"({"code":"0","payload":{"token":"t","user":{}}})", "application/json")},
+        {"CodeAsText",
+         YLStandinReply::raw(200, R"({"code":"0","payload":{"token":"t","user":{}}})", "application/json")},
         {"NoToken", YLStandinReply::ok(QJsonObject{{u"user"_s, user}})},
         {"EmptyToken", YLStandinReply::ok(QJsonObject{{u"token"_s, u""_s}, {u"user"_s, user}})},
         {"UserNotAnObject", YLStandinReply::ok(QJsonObject{{u"token"_s, u"t"_s}, {u"user"_s, u"a@example.com"_s}})},
@@ -286,8 +286,9 @@ TEST_F(YLLoginViewModelServiceTest, OnlyACompleteSuccessSignsIn)
 TEST_F(YLLoginViewModelServiceTest, APollThatNeverAnswersFailsAfterItsTransferTimeoutWithTheCodeKeptOutOfTheLog)
 {
     YLShortLoginTimings timings(100, 1200, 150, 300);
-    m_standin.scriptApi(u"GET"_s, u"user/checkPluginLogin"_s,
-                        YLStandinReply::ok(QJsonObject{{u"token"_s, u"late"_s}, {u"user"_s, QJsonObject{}}}).delayed(3000));
+    m_standin.scriptApi(
+        u"GET"_s, u"user/checkPluginLogin"_s,
+        YLStandinReply::ok(QJsonObject{{u"token"_s, u"late"_s}, {u"user"_s, QJsonObject{}}}).delayed(3000));
     YLFetchingBrowser browser;
     browser.loadsPages = false;
     YLLoginViewModel viewModel;
@@ -307,8 +308,9 @@ TEST_F(YLLoginViewModelServiceTest, AnswersToCancelledPollsAreDroppedAndStoreNot
     YLLoginViewModel viewModel;
     viewModel.openBrwoserLogin();
     ASSERT_TRUE(QTest::qWaitFor([&browser] { return browser.finishedVisits() == 1; }, 10000));
-    m_standin.scriptApi(u"GET"_s, u"user/checkPluginLogin"_s,
-                        YLStandinReply::ok(QJsonObject{{u"token"_s, u"slow"_s}, {u"user"_s, QJsonObject{}}}).delayed(200));
+    m_standin.scriptApi(
+        u"GET"_s, u"user/checkPluginLogin"_s,
+        YLStandinReply::ok(QJsonObject{{u"token"_s, u"slow"_s}, {u"user"_s, QJsonObject{}}}).delayed(200));
     bool answered = false;
     viewModel.checkLoginState([&answered](bool) { answered = true; });
     viewModel.cancelChecks();
@@ -346,8 +348,7 @@ TEST_F(YLLoginViewModelServiceTest, AnUnreachableOrUnacceptableServerIsNotStored
     const QString closedOrigin = closed.origin();
     closed.stop();
     const QString withUserInfo = m_standin.origin().replace(u"http://"_s, u"http://admin:secret@"_s);
-    const QString rows[] = {closedOrigin, u"ftp://127.0.0.1"_s, u"file:///etc"_s, withUserInfo, u""_s,
-                            u"https://"_s};
+    const QString rows[] = {closedOrigin, u"ftp://127.0.0.1"_s, u"file:///etc"_s, withUserInfo, u""_s, u"https://"_s};
     YLLoginCache::clear();
     YLLoginViewModel viewModel;
     for (const QString& address : rows) {

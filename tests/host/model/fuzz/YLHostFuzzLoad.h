@@ -27,16 +27,20 @@ inline void touchStyle(const MSStyle& style)
 {
     for (const MSStyleFill& fill : style.fills()) {
         (void)fill.color().toQColor();
-        for (const MSGradientStop& stop : fill.gradient().stops()) (void)stop.color();
+        for (const MSGradientStop& stop : fill.gradient().stops())
+            (void)stop.color();
         (void)fill.gradient().from();
     }
-    for (const MSStyleBorder& border : style.borders()) (void)border.thickness();
+    for (const MSStyleBorder& border : style.borders())
+        (void)border.thickness();
     (void)style.borderOptions().dashPattern();
-    for (const MSStyleShadow& shadow : style.dropShadows()) (void)shadow.color();
+    for (const MSStyleShadow& shadow : style.dropShadows())
+        (void)shadow.color();
     (void)style.shadows();
     (void)style.innerShadows();
     if (const auto blurs = style.blurs()) {
-        for (const MSStyleBlur& blur : *blurs) (void)blur.center();
+        for (const MSStyleBlur& blur : *blurs)
+            (void)blur.center();
     }
     (void)style.blur();
 }
@@ -63,7 +67,8 @@ inline void touchLayer(const MSLayerPtr& layer)
     } else if (auto* master = dynamic_cast<MSSymbolMaster*>(layer.get())) {
         (void)master->nestedSymbols();
     } else if (auto* shape = dynamic_cast<MSShapePathLayer*>(layer.get())) {
-        for (const MSCurvePoint& point : shape->points()) (void)point.curveFrom();
+        for (const MSCurvePoint& point : shape->points())
+            (void)point.curveFrom();
     } else if (auto* bitmap = dynamic_cast<MSBitmapLayer*>(layer.get())) {
         (void)bitmap->imageHash();
     } else if (auto* group = dynamic_cast<MSLayerGroup*>(layer.get())) {
@@ -86,7 +91,8 @@ inline void run(const uint8_t* bytes, size_t size)
                    .build();
     }
     auto document = MSDocument::readFromData(data, nullptr, options);
-    if (!document) return;
+    if (!document)
+        return;
     MSDocumentData* model = document->documentData();
     for (const auto& page : model->pages()) {
         for (const MSLayerPtr& layer : page->allDescendants()) {
@@ -95,16 +101,19 @@ inline void run(const uint8_t* bytes, size_t size)
         }
     }
     for (const MSForeignSymbol& foreign : model->foreignSymbols()) {
-        if (foreign.symbolMaster()) model->addSymbolMaster(foreign.symbolMaster());
+        if (foreign.symbolMaster())
+            model->addSymbolMaster(foreign.symbolMaster());
     }
-    for (const MSSharedStyle& style : model->layerStyles()) touchStyle(style.value());
+    for (const MSSharedStyle& style : model->layerStyles())
+        touchStyle(style.value());
     (void)model->layerTextStyles();
     (void)model->allSwatches();
     (void)model->dumpJSON();
 
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("saved.sketch"));
-    if (document->writeToFile(path)) (void)MSDocument::readFromFile(path, nullptr, options);
+    if (document->writeToFile(path))
+        (void)MSDocument::readFromFile(path, nullptr, options);
 }
 
 } // namespace YLHostFuzzLoad

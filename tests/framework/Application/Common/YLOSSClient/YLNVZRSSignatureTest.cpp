@@ -92,7 +92,8 @@ TEST(YLNVZRSSignatureTest, AKeyLongerThanABlockIsReplacedByItsDigest)
     const QByteArray secret64(64, 's');
     EXPECT_EQ(signatureOf(secret64, "text"),
               QMessageAuthenticationCode::hash("text", secret64, QCryptographicHash::Sha1).toBase64());
-    EXPECT_NE(signatureOf(secret64, "text"), signatureOf(QCryptographicHash::hash(secret64, QCryptographicHash::Sha1), "text"));
+    EXPECT_NE(signatureOf(secret64, "text"),
+              signatureOf(QCryptographicHash::hash(secret64, QCryptographicHash::Sha1), "text"));
 }
 
 const QString Date = u"Thu, 05 Mar 2026 14:30:00 GMT"_s;
@@ -111,28 +112,52 @@ TEST(YLNVZRSSignatureTest, WritesTheCanonicalTextOfEachOperation)
     const Row rows[] = {
         {"Put",
          {{u"Content-Type"_s, u"image/png"_s}, {u"x-zrs-date"_s, Date}, {u"x-zrs-security-token"_s, u"sts"_s}},
-         u"bucket"_s, u"qiro/sketch/h/t1.png"_s, u"PUT"_s,
+         u"bucket"_s,
+         u"qiro/sketch/h/t1.png"_s,
+         u"PUT"_s,
          u"PUT\n\nimage/png\n\nx-zrs-date:%1\nx-zrs-security-token:sts\n/bucket/qiro/sketch/h/t1.png"_s.arg(Date)},
         {"PutOfAnUnknownFormat",
          {{u"Content-Type"_s, QString()}, {u"x-zrs-date"_s, Date}, {u"x-zrs-security-token"_s, u"sts"_s}},
-         u"bucket"_s, u"k.bin"_s, u"PUT"_s,
+         u"bucket"_s,
+         u"k.bin"_s,
+         u"PUT"_s,
          u"PUT\n\n\n\nx-zrs-date:%1\nx-zrs-security-token:sts\n/bucket/k.bin"_s.arg(Date)},
-        {"Head", {{u"x-zrs-date"_s, Date}, {u"x-zrs-security-token"_s, u"sts"_s}}, u"bucket"_s,
-         u"qiro/sketch/file/h/t1.sketch"_s, u"HEAD"_s,
+        {"Head",
+         {{u"x-zrs-date"_s, Date}, {u"x-zrs-security-token"_s, u"sts"_s}},
+         u"bucket"_s,
+         u"qiro/sketch/file/h/t1.sketch"_s,
+         u"HEAD"_s,
          u"HEAD\n\n\n\nx-zrs-date:%1\nx-zrs-security-token:sts\n/bucket/qiro/sketch/file/h/t1.sketch"_s.arg(Date)},
-        {"List", {{u"x-zrs-date"_s, Date}, {u"x-zrs-security-token"_s, u"sts"_s}, {u"prefix"_s, u"qiro/"_s}},
-         u"bucket"_s, QString(), u"GET"_s,
+        {"List",
+         {{u"x-zrs-date"_s, Date}, {u"x-zrs-security-token"_s, u"sts"_s}, {u"prefix"_s, u"qiro/"_s}},
+         u"bucket"_s,
+         QString(),
+         u"GET"_s,
          u"GET\n\n\n\nx-zrs-date:%1\nx-zrs-security-token:sts\n/bucket/"_s.arg(Date)},
         {"Copy",
-         {{u"x-zrs-date"_s, Date}, {u"x-zrs-copy-source"_s, u"/src/qiro/a.png"_s}, {u"x-zrs-security-token"_s, u"sts"_s}},
-         u"dst"_s, u"qiro/b.png"_s, u"PUT"_s,
-         u"PUT\n\n\n\nx-zrs-copy-source:/src/qiro/a.png\nx-zrs-date:%1\nx-zrs-security-token:sts\n/dst/qiro/b.png"_s.arg(
-             Date)},
-        {"NoBucket", {{u"x-zrs-date"_s, Date}}, QString(), u"k"_s, u"GET"_s,
+         {{u"x-zrs-date"_s, Date},
+          {u"x-zrs-copy-source"_s, u"/src/qiro/a.png"_s},
+          {u"x-zrs-security-token"_s, u"sts"_s}},
+         u"dst"_s,
+         u"qiro/b.png"_s,
+         u"PUT"_s,
+         u"PUT\n\n\n\nx-zrs-copy-source:/src/qiro/a.png\nx-zrs-date:%1\nx-zrs-security-token:sts\n/dst/qiro/b.png"_s
+             .arg(Date)},
+        {"NoBucket",
+         {{u"x-zrs-date"_s, Date}},
+         QString(),
+         u"k"_s,
+         u"GET"_s,
          u"GET\n\n\n\nx-zrs-date:%1\n/"_s.arg(Date)},
         {"Md5AndUnsignedHeaders",
-         {{u"Content-MD5"_s, u"mmm"_s}, {u"x-zrs-date"_s, Date}, {u"Host"_s, u"b.example"_s}, {u"x-zrs-meta"_s, u"m"_s}},
-         u"b"_s, u"k"_s, u"PUT"_s, u"PUT\nmmm\n\n\nx-zrs-date:%1\n/b/k"_s.arg(Date)},
+         {{u"Content-MD5"_s, u"mmm"_s},
+          {u"x-zrs-date"_s, Date},
+          {u"Host"_s, u"b.example"_s},
+          {u"x-zrs-meta"_s, u"m"_s}},
+         u"b"_s,
+         u"k"_s,
+         u"PUT"_s,
+         u"PUT\nmmm\n\n\nx-zrs-date:%1\n/b/k"_s.arg(Date)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -184,8 +209,9 @@ TEST(YLNVZRSSignatureTest, LowerCasesTrimsAndSortsHeaders)
                      {"Accept", "*/*"}};
     PairList none{};
 
-    EXPECT_EQ(canonical(headers, none),
-              u"GET\n\ntext/plain\nfirst date\nx-zrs-copy-source:/s/k\r\nx-zrs-date:Thu\nx-zrs-security-token:AbC\n/b/k"_s);
+    EXPECT_EQ(
+        canonical(headers, none),
+        u"GET\n\ntext/plain\nfirst date\nx-zrs-copy-source:/s/k\r\nx-zrs-date:Thu\nx-zrs-security-token:AbC\n/b/k"_s);
 }
 
 TEST(YLNVZRSSignatureTest, KeepsOnlyListedSubresourcesInTheResource)

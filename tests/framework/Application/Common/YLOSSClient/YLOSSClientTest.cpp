@@ -20,8 +20,7 @@ bool waitFor(const std::function<bool()>& condition)
     return QTest::qWaitFor(condition, 15000);
 }
 
-template <typename Response>
-struct Outcome
+template <typename Response> struct Outcome
 {
     std::optional<YLResult<Response>> result;
     int calls = 0;
@@ -50,8 +49,12 @@ protected:
 
     YLOSSClientConfig config(const QString& secret) const
     {
-        return {u"AK-test"_s, secret, u"sts-test"_s, YLStandinServer::storageBucket(),
-                u"https://"_s + YLStandinServer::storageEndpoint(), YLStandinServer::cdn()};
+        return {u"AK-test"_s,
+                secret,
+                u"sts-test"_s,
+                YLStandinServer::storageBucket(),
+                u"https://"_s + YLStandinServer::storageEndpoint(),
+                YLStandinServer::cdn()};
     }
 
     YLResult<YLOSSPutObjectResponse> put(const QString& key, const QByteArray& data, const QString& format = u"png"_s,
@@ -154,7 +157,8 @@ TEST_F(YLOSSClientTest, PutsAnObjectTheStorageAcceptsAndReadsItsMetadata)
     EXPECT_EQ(stored(u"qiro/sketch/abc/t1.png"_s).data, image);
     EXPECT_EQ(stored(u"qiro/sketch/abc/t1.png"_s).contentType, u"image/png"_s);
     const YLStandinRequest received = m_standin.received().value(0);
-    EXPECT_EQ(received.header("Host"), YLStandinServer::storageBucket().toUtf8() + '.' + YLStandinServer::storageEndpoint().toUtf8());
+    EXPECT_EQ(received.header("Host"),
+              YLStandinServer::storageBucket().toUtf8() + '.' + YLStandinServer::storageEndpoint().toUtf8());
     EXPECT_TRUE(received.header("Authorization").startsWith("ZRS AK-test:"));
     EXPECT_EQ(received.header("x-zrs-security-token"), "sts-test");
     EXPECT_TRUE(received.header("x-zrs-date").endsWith(" GMT"));
@@ -259,7 +263,9 @@ TEST_F(YLOSSClientTest, ABrokenListingIsAFailure)
         {"Malformed", "<ListBucketResult><Contents><Key>a</Key></ListBucketResult>"},
         {"NotXml", "{\"code\":0}"},
         {"Empty", ""},
-        {"DocumentType", "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><ListBucketResult><Contents><Key>&e;</Key></Contents></ListBucketResult>"},
+        {"DocumentType",
+         "<!DOCTYPE x [<!ENTITY e SYSTEM "
+         "\"file:///etc/passwd\">]><ListBucketResult><Contents><Key>&e;</Key></Contents></ListBucketResult>"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -363,7 +369,8 @@ TEST(YLOSSClientXmlTest, ReadsRepliesIntoDictionariesByTheirRules)
     const YLResult<QVariantMap> result = YLOSSClient::dictionaryByResponseData(
         "<?xml version=\"1.0\"?>\n<Root><!-- note -->\n  <Name>b</Name>\n  <Empty/>\n  <Blank> </Blank>\n"
         "  <Contents><Key>a</Key><Size>1</Size></Contents>\n  <Contents><Key>b</Key></Contents>\n"
-        "  <Contents><Key>c</Key></Contents>\n  <Owner><ID>7</ID><Name>x</Name></Owner><Text><![CDATA[<raw>]]></Text></Root>");
+        "  <Contents><Key>c</Key></Contents>\n  "
+        "<Owner><ID>7</ID><Name>x</Name></Owner><Text><![CDATA[<raw>]]></Text></Root>");
     ASSERT_TRUE(result) << result.error().message.toStdString();
     EXPECT_EQ(result->value(u"Name"_s).toString(), u"b"_s);
     EXPECT_FALSE(result->contains(u"Empty"_s));
@@ -376,7 +383,8 @@ TEST(YLOSSClientXmlTest, ReadsRepliesIntoDictionariesByTheirRules)
     EXPECT_EQ(result->value(u"Owner"_s).toMap(), (QVariantMap{{u"ID"_s, u"7"_s}, {u"Name"_s, u"x"_s}}));
     EXPECT_EQ(result->value(u"Text"_s).toString(), u"<raw>"_s);
 
-    const YLResult<QVariantMap> single = YLOSSClient::dictionaryByResponseData("<R><Contents><Key>a</Key></Contents></R>");
+    const YLResult<QVariantMap> single =
+        YLOSSClient::dictionaryByResponseData("<R><Contents><Key>a</Key></Contents></R>");
     ASSERT_TRUE(single);
     EXPECT_EQ(single->value(u"Contents"_s).typeId(), QMetaType::QVariantMap);
 

@@ -49,8 +49,7 @@ struct Owner
         };
         d.customRowStyle = [this](const YLListNodePtr& node, YLListRowView*) {
             calls << QStringLiteral("style %1 %2%3")
-                         .arg(node->nodeID, node->isSelected ? u"selected" : u"plain",
-                              node->isHover ? u" hover" : u"");
+                         .arg(node->nodeID, node->isSelected ? u"selected" : u"plain", node->isHover ? u" hover" : u"");
         };
         d.listRowClickAction = [this](const YLMouseEvent&, const YLListNodePtr& node, YLListRowView*) {
             calls << QStringLiteral("click %1").arg(node->nodeID);
@@ -250,7 +249,8 @@ TEST_F(YLListViewTest, ARowBuilderThatThrowsGivesTheRowTheDefaultLook)
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("Broken row"));
     EXPECT_NE(broken->findChild<QWidget*>(QStringLiteral("prefixIcon")), nullptr);
-    YL_TRY_COMPARE(broken->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 3); // cell, icon, label
+    YL_TRY_COMPARE(broken->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(),
+                   3); // cell, icon, label
 }
 
 TEST_F(YLListViewTest, RowHeightZeroGivesRowsOf30ThatAreBuiltWithHeightZero)

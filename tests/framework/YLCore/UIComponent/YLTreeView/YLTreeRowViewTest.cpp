@@ -114,8 +114,8 @@ TEST(YLTreeRowViewTest, TellsClicksApartAndReportsMoves)
     YLTreeRowView row(QRectF(0, 0, 200, 34), makeNode(0, QString()));
     row.setDelegate(&recorder);
 
-    QMouseEvent move(QEvent::MouseMove, QPointF(30, 10), row.mapToGlobal(QPointF(30, 10)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 10), row.mapToGlobal(QPointF(30, 10)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(&row, &move);
     QTest::mouseRelease(&row, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::qWait(100);

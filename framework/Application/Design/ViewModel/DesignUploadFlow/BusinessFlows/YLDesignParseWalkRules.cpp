@@ -32,16 +32,21 @@ bool YLDesignParseWalkRules::isArtboardOrMaster(const MSLayer* layer)
 
 bool YLDesignParseWalkRules::walksChildren(const MSLayer* layer, bool mastersExempt)
 {
-    if (!YLCommonUtils::layerTypeOf(layer, QStringLiteral("MSLayerGroup"))) return false;
-    if (YLCommonUtils::layerTypeOf(layer, QStringLiteral("MSShapeGroup"))) return false;
+    if (!YLCommonUtils::layerTypeOf(layer, QStringLiteral("MSLayerGroup")))
+        return false;
+    if (YLCommonUtils::layerTypeOf(layer, QStringLiteral("MSShapeGroup")))
+        return false;
     const auto* group = static_cast<const MSLayerGroup*>(layer);
     const bool exempt = mastersExempt ? isArtboardOrMaster(layer) : YLCommonUtils::isArtboard(layer);
-    if (!exempt && group->count() > kMaxDirectLayers) return false;
+    if (!exempt && group->count() > kMaxDirectLayers)
+        return false;
     int paths = 0;
     int others = 0;
     for (const std::shared_ptr<MSLayer>& child : YLCommonUtils::getLayerChildren(layer)) {
-        if (YLCommonUtils::layerTypeOf(child.get(), QStringLiteral("MSShapePathLayer"))) ++paths;
-        else ++others;
+        if (YLCommonUtils::layerTypeOf(child.get(), QStringLiteral("MSShapePathLayer")))
+            ++paths;
+        else
+            ++others;
     }
     return !(paths >= kIconShapePaths && others < 2);
 }
@@ -50,9 +55,11 @@ QList<std::shared_ptr<MSLayer>> YLDesignParseWalkRules::childrenToParse(const MS
 {
     QList<std::shared_ptr<MSLayer>> children;
     const auto* group = dynamic_cast<const MSLayerGroup*>(layer);
-    if (!group) return children;
+    if (!group)
+        return children;
     for (const std::shared_ptr<MSLayer>& child : group->layers()) {
-        if (YLDesignUploadHelper::isNeedParse(child.get())) children.append(child);
+        if (YLDesignUploadHelper::isNeedParse(child.get()))
+            children.append(child);
     }
     return children;
 }
@@ -63,7 +70,8 @@ double YLDesignParseWalkRules::wholePoints(double value, bool up)
     return std::clamp(rounded, double(INT32_MIN), double(INT32_MAX));
 }
 
-YLModelLayerParseOptions YLDesignParseWalkRules::artboardParseOptions(const MSLayer& artboard, const QList<MSSwatch>& swatches,
+YLModelLayerParseOptions YLDesignParseWalkRules::artboardParseOptions(const MSLayer& artboard,
+                                                                      const QList<MSSwatch>& swatches,
                                                                       bool identifyByName, bool markVisibleArea)
 {
     const MSRect frame = artboard.frame();
@@ -88,10 +96,12 @@ YLModelLayerParseOptions YLDesignParseWalkRules::artboardParseOptions(const MSLa
 
 std::optional<QString> YLDesignParseWalkRules::artboardBackgroundColor(const MSLayer& artboard)
 {
-    static const YLSketchVersion framesRelease = YLSketchVersionHelper::parseSketchVersionWithString(QStringLiteral("2025.1.1"));
+    static const YLSketchVersion framesRelease =
+        YLSketchVersionHelper::parseSketchVersionWithString(QStringLiteral("2025.1.1"));
     if (YLSketchVersionHelper::instance().isGreateAndEqual(framesRelease)) {
         const MSStyle style = artboard.style();
-        if (!style.isValid()) return std::nullopt;
+        if (!style.isValid())
+            return std::nullopt;
         for (const YLModelLayerFillDataColor& fill : YLDesignUploadParseHelper::parseStyleFills(style.fills(), {})) {
             if (fill.type == QStringLiteral("normal") && std::holds_alternative<YLModelRgbaColor>(fill.value))
                 return YLCommonUtils::rgbaToHex(std::get<YLModelRgbaColor>(fill.value));
@@ -121,9 +131,11 @@ void YLDesignParseWalkRules::roundExportedBounds(YLModelLayerBound& bounds)
     bounds.height = wholePoints(height, true);
     // An edge moves down to a whole point only when the opposite edge already lies on one.
     const float right = float(width + left);
-    if (right == std::floor(right)) bounds.left = wholePoints(float(left), false);
+    if (right == std::floor(right))
+        bounds.left = wholePoints(float(left), false);
     const float bottom = float(height + top);
-    if (bottom == std::floor(bottom)) bounds.top = wholePoints(float(top), false);
+    if (bottom == std::floor(bottom))
+        bounds.top = wholePoints(float(top), false);
 }
 
 void YLDesignParseWalkRules::orderChildren(QList<YLModelLayerDataPtr>& children)
@@ -137,7 +149,8 @@ void YLDesignParseWalkRules::orderChildren(QList<YLModelLayerDataPtr>& children)
 QString YLDesignParseWalkRules::exceptionText(std::exception_ptr exception)
 {
     try {
-        if (exception) std::rethrow_exception(exception);
+        if (exception)
+            std::rethrow_exception(exception);
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
     } catch (...) {
@@ -156,9 +169,12 @@ QString YLDesignParseWalkRules::localized(const QString& key, const QString& val
     return filled(YLI18n::localizedString(key), value);
 }
 
-QVariantMap YLDesignParseWalkRules::failureRecord(const QString& type, const QString& title, const QString& desc, const std::optional<QString>& error)
+QVariantMap YLDesignParseWalkRules::failureRecord(const QString& type, const QString& title, const QString& desc,
+                                                  const std::optional<QString>& error)
 {
-    QVariantMap record{{DESIGN_UPLOAD_FAILURE_TYPE, type}, {DESIGN_UPLOAD_FAILURE_TITLE, title}, {DESIGN_UPLOAD_FAILURE_DESC, desc}};
-    if (error) record.insert(DESIGN_UPLOAD_FAILURE_ERROR, *error);
+    QVariantMap record{
+        {DESIGN_UPLOAD_FAILURE_TYPE, type}, {DESIGN_UPLOAD_FAILURE_TITLE, title}, {DESIGN_UPLOAD_FAILURE_DESC, desc}};
+    if (error)
+        record.insert(DESIGN_UPLOAD_FAILURE_ERROR, *error);
     return record;
 }

@@ -29,8 +29,8 @@ bool walksChildren(const MSLayer* layer, bool mastersExempt);
 QList<std::shared_ptr<MSLayer>> childrenToParse(const MSLayer* layer);
 // The options a walk starts an artboard with: fresh export and flow lists, the artboard's frame as its
 // bounds and as the mask that clips its layers.
-YLModelLayerParseOptions artboardParseOptions(const MSLayer& artboard, const QList<MSSwatch>& swatches, bool identifyByName,
-                                              bool markVisibleArea);
+YLModelLayerParseOptions artboardParseOptions(const MSLayer& artboard, const QList<MSSwatch>& swatches,
+                                              bool identifyByName, bool markVisibleArea);
 // The artboard's background colour as "#rrggbbaa": its first normal solid fill from 2025.1.1 on,
 // before that the artboard's own background colour when it has one.
 std::optional<QString> artboardBackgroundColor(const MSLayer& artboard);
@@ -48,6 +48,7 @@ QString exceptionText(std::exception_ptr exception);
 QString localized(const QString& key, const QString& value);
 // A text with its one "%@" filled in.
 QString filled(QString text, const QString& value);
-QVariantMap failureRecord(const QString& type, const QString& title, const QString& desc, const std::optional<QString>& error = {});
+QVariantMap failureRecord(const QString& type, const QString& title, const QString& desc,
+                          const std::optional<QString>& error = {});
 
 } // namespace YLDesignParseWalkRules

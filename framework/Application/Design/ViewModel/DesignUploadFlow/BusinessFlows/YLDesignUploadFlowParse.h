@@ -78,12 +78,13 @@ private:
     QVariantMap layerFailure(const QString& layerName, const QString& error) const;
     std::optional<QString> jsonFilePath(const QString& artboardID) const;
     // Puts a detached group in its instance's place in the copy (main thread); nullptr when it cannot.
-    static std::shared_ptr<MSLayerGroup> swapInDetached(const std::shared_ptr<MSLayer>& instance, std::shared_ptr<MSLayerGroup> prepared,
-                                                        bool exported);
+    static std::shared_ptr<MSLayerGroup> swapInDetached(const std::shared_ptr<MSLayer>& instance,
+                                                        std::shared_ptr<MSLayerGroup> prepared, bool exported);
     // The groups an artboard's walk read, put in place in one visit to the main thread.
     static void swapInDetached(const QList<YLModelPendingDetach>& detaches);
     // One artboard, leaving its detached groups to swap in to the caller.
-    YLModelArtboardInfoPtr parseArtboard(const std::shared_ptr<MSLayer>& artboard, QList<YLModelPendingDetach>* detaches);
+    YLModelArtboardInfoPtr parseArtboard(const std::shared_ptr<MSLayer>& artboard,
+                                         QList<YLModelPendingDetach>* detaches);
 
     std::shared_ptr<YLDesignUploadData> m_data;
     std::shared_ptr<const YLDesignUploadParam> m_param;

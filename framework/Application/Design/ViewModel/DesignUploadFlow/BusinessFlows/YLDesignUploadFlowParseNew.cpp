@@ -43,7 +43,8 @@ const QString kLayerDataFailed = QStringLiteral("解析图层信息(%@)失败。
 
 } // namespace
 
-YLDesignUploadFlowParseNew::YLDesignUploadFlowParseNew(std::shared_ptr<YLDesignUploadData> data, std::shared_ptr<const YLDesignUploadParam> param)
+YLDesignUploadFlowParseNew::YLDesignUploadFlowParseNew(std::shared_ptr<YLDesignUploadData> data,
+                                                       std::shared_ptr<const YLDesignUploadParam> param)
     : m_data(std::move(data)), m_param(std::move(param))
 {
 }
@@ -57,9 +58,15 @@ void YLDesignUploadFlowParseNew::setDelegate(YLDesignUploadFlowParseNewDelegate*
     m_delegateIsObject = m_delegateObject != nullptr;
 }
 
-bool YLDesignUploadFlowParseNew::hasDelegate() const { return m_delegate && (!m_delegateIsObject || m_delegateObject); }
+bool YLDesignUploadFlowParseNew::hasDelegate() const
+{
+    return m_delegate && (!m_delegateIsObject || m_delegateObject);
+}
 
-bool YLDesignUploadFlowParseNew::isCancelled() const { return m_data->isCancel.load(); }
+bool YLDesignUploadFlowParseNew::isCancelled() const
+{
+    return m_data->isCancel.load();
+}
 
 QThreadPool* YLDesignUploadFlowParseNew::queue()
 {
@@ -72,9 +79,11 @@ QThreadPool* YLDesignUploadFlowParseNew::queue()
 
 void YLDesignUploadFlowParseNew::postFailure(const QVariantMap& failure)
 {
-    if (!m_delegate) return;
+    if (!m_delegate)
+        return;
     YLMainQueue::post([self = shared_from_this(), failure] {
-        if (!self->isCancelled() && self->hasDelegate()) self->m_delegate->uploadFailure(failure);
+        if (!self->isCancelled() && self->hasDelegate())
+            self->m_delegate->uploadFailure(failure);
     });
 }
 
@@ -83,7 +92,8 @@ void YLDesignUploadFlowParseNew::parseArtboards(MSDocument* document, Callback c
     m_document = document;
     MSDocument* target = document;
     queue()->start([self = shared_from_this(), target, callback = std::move(callback)]() mutable {
-        const QList<std::shared_ptr<MSLayer>> artboards = YLDesignUploadParseHelper::queryAllArtboardsByID(target, self->m_param->artboards);
+        const QList<std::shared_ptr<MSLayer>> artboards =
+            YLDesignUploadParseHelper::queryAllArtboardsByID(target, self->m_param->artboards);
         struct Progress
         {
             int done = 0;
@@ -94,23 +104,30 @@ void YLDesignUploadFlowParseNew::parseArtboards(MSDocument* document, Callback c
         // Nothing found: the run goes on at once rather than waiting for results that never come.
         if (total == 0) {
             YLMainQueue::post([self, callback] {
-                if (self->isCancelled()) return;
+                if (self->isCancelled())
+                    return;
                 self->m_data->artboardInfos.clear();
-                if (callback) callback();
+                if (callback)
+                    callback();
             });
         }
         for (const std::shared_ptr<MSLayer>& artboard : artboards) {
-            if (self->isCancelled()) break;
+            if (self->isCancelled())
+                break;
             YLModelArtboardInfoPtr info = self->parseArtboard(artboard);
-            if (!info) break;
+            if (!info)
+                break;
             YLMainQueue::post([self, progress, info, total, callback] {
-                if (self->isCancelled()) return;
+                if (self->isCancelled())
+                    return;
                 progress->results.append(info);
                 progress->done += 1;
-                if (self->hasDelegate()) self->m_delegate->uploadProgress(DESIGN_UPLOAD_PROGRESS_STEP_PARSE, total, progress->done);
+                if (self->hasDelegate())
+                    self->m_delegate->uploadProgress(DESIGN_UPLOAD_PROGRESS_STEP_PARSE, total, progress->done);
                 if (progress->done == total) {
                     self->m_data->artboardInfos = progress->results;
-                    if (callback) callback();
+                    if (callback)
+                        callback();
                 }
             });
         }
@@ -121,22 +138,26 @@ void YLDesignUploadFlowParseNew::parseArtboards(MSDocument* document, Callback c
 
 YLModelArtboardInfoPtr YLDesignUploadFlowParseNew::parseArtboard(const std::shared_ptr<MSLayer>& artboard)
 {
-    if (!artboard) return nullptr;
+    if (!artboard)
+        return nullptr;
     const QString artboardID = artboard->objectID();
     const QString artboardName = artboard->name();
     YL_LOG(QStringLiteral("parse artboard: %1(%2)").arg(artboardName, artboardID));
     const MSRect frame = artboard->frame();
     if (frame.width() > kMaxArtboardWidth || frame.height() > kMaxArtboardHeight) {
         YL_LOG(QStringLiteral("artboard size exceeding limit: ") + artboardName);
-        postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_DISCONTINUE, kArtboardFailedTitle, filled(kArtboardTooLarge, artboardName)));
+        postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_DISCONTINUE, kArtboardFailedTitle,
+                                  filled(kArtboardTooLarge, artboardName)));
         return nullptr;
     }
 
     YLModelArtboardInfoPtr info;
     try {
-        const QString clientID = YLCommonUtils::formartIdWithIdentify(m_data->documentName, artboardID, m_param->identifyByName);
-        YLModelLayerParseOptions options = artboardParseOptions(*artboard, YLAdapterService::instance()->getSwatches(m_document),
-                                                                m_param->identifyByName, m_param->isMarkVisibleArea);
+        const QString clientID =
+            YLCommonUtils::formartIdWithIdentify(m_data->documentName, artboardID, m_param->identifyByName);
+        YLModelLayerParseOptions options =
+            artboardParseOptions(*artboard, YLAdapterService::instance()->getSwatches(m_document),
+                                 m_param->identifyByName, m_param->isMarkVisibleArea);
         YLModelSize size;
         size.width = float(frame.width());
         size.height = float(frame.height());
@@ -176,36 +197,45 @@ YLModelArtboardInfoPtr YLDesignUploadFlowParseNew::parseArtboard(const std::shar
     } catch (...) {
         const QString description = exceptionText(std::current_exception());
         YL_LOG(QStringLiteral("parse artboard error: %1").arg(description));
-        postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, kArtboardFailedTitle, filled(kArtboardFailed, artboardName), description));
+        postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, kArtboardFailedTitle,
+                                  filled(kArtboardFailed, artboardName), description));
         return info;
     }
 }
 
-YLModelLayerDataPtr YLDesignUploadFlowParseNew::parseArtboardLayer(const std::shared_ptr<MSLayer>& artboard, const YLModelLayerParseOptions& options)
+YLModelLayerDataPtr YLDesignUploadFlowParseNew::parseArtboardLayer(const std::shared_ptr<MSLayer>& artboard,
+                                                                   const YLModelLayerParseOptions& options)
 {
     std::optional<YLDesignParseNewLayerInfo> root = parseSubLayer(artboard, options);
-    if (!root) return std::make_shared<YLModelLayerData>();
+    if (!root)
+        return std::make_shared<YLModelLayerData>();
     const YLModelLayerDataPtr rootRecord = root->layerData;
-    if (!root->subLayers || root->subLayers->isEmpty()) return rootRecord;
+    if (!root->subLayers || root->subLayers->isEmpty())
+        return rootRecord;
 
     QList<YLDesignParseNewLayerInfo> level{*root};
     while (!level.isEmpty()) {
         QList<YLDesignParseNewLayerInfo> next;
         for (const YLDesignParseNewLayerInfo& parent : level) {
-            if (isCancelled()) return rootRecord;
+            if (isCancelled())
+                return rootRecord;
             YLModelLayerBound effectiveMask;
             effectiveMask.width = parent.options.artboardBounds.width;
             effectiveMask.height = parent.options.artboardBounds.height;
-            if (parent.options.maskBounds) effectiveMask = YLDesignUploadHelper::getMaskedBounds(*parent.options.maskBounds, effectiveMask);
+            if (parent.options.maskBounds)
+                effectiveMask = YLDesignUploadHelper::getMaskedBounds(*parent.options.maskBounds, effectiveMask);
             QStringList chains = parent.options.masterChains;
-            if (parent.layerData->basic && parent.layerData->basic->symbolMasterId) chains.append(*parent.layerData->basic->symbolMasterId);
+            if (parent.layerData->basic && parent.layerData->basic->symbolMasterId)
+                chains.append(*parent.layerData->basic->symbolMasterId);
 
-            const QList<std::shared_ptr<MSLayer>> subLayers = parent.subLayers.value_or(QList<std::shared_ptr<MSLayer>>());
+            const QList<std::shared_ptr<MSLayer>> subLayers =
+                parent.subLayers.value_or(QList<std::shared_ptr<MSLayer>>());
             QList<YLModelLayerDataPtr> childRecords;
             for (int i = 0; i < subLayers.size(); ++i) {
                 const std::shared_ptr<MSLayer>& child = subLayers[i];
                 // Nested artboards stay in the document but are not parsed.
-                if (YLCommonUtils::layerTypeOf(child.get(), QStringLiteral("MSArtboardGroup"))) continue;
+                if (YLCommonUtils::layerTypeOf(child.get(), QStringLiteral("MSArtboardGroup")))
+                    continue;
                 YLModelLayerParseOptions childOptions;
                 childOptions.exports = parent.options.exports;
                 childOptions.flows = parent.options.flows;
@@ -219,13 +249,16 @@ YLModelLayerDataPtr YLDesignUploadFlowParseNew::parseArtboardLayer(const std::sh
                 childOptions.isSymbolInstanceAncestor = parent.options.isSymbolInstanceAncestor;
                 childOptions.masterChains = chains;
                 if (const std::shared_ptr<MSLayer> maskLayer = YLDesignUploadHelper::getLayerMask(subLayers, i + 1)) {
-                    childOptions.maskBounds = YLDesignUploadHelper::getLayerBounds(maskLayer, parent.options.artboardBounds, effectiveMask,
-                                                                                   parent.options.isMarkVisibleArea, m_document);
+                    childOptions.maskBounds =
+                        YLDesignUploadHelper::getLayerBounds(maskLayer, parent.options.artboardBounds, effectiveMask,
+                                                             parent.options.isMarkVisibleArea, m_document);
                 }
                 std::optional<YLDesignParseNewLayerInfo> node = parseSubLayer(child, childOptions);
-                if (!node) continue;
+                if (!node)
+                    continue;
                 childRecords.append(node->layerData);
-                if (node->subLayers && !node->subLayers->isEmpty()) next.append(*node);
+                if (node->subLayers && !node->subLayers->isEmpty())
+                    next.append(*node);
             }
             if (!childRecords.isEmpty()) {
                 orderChildren(childRecords);
@@ -237,32 +270,39 @@ YLModelLayerDataPtr YLDesignUploadFlowParseNew::parseArtboardLayer(const std::sh
     return rootRecord;
 }
 
-std::optional<YLDesignParseNewLayerInfo> YLDesignUploadFlowParseNew::parseSubLayer(const std::shared_ptr<MSLayer>& layer, YLModelLayerParseOptions options)
+std::optional<YLDesignParseNewLayerInfo>
+YLDesignUploadFlowParseNew::parseSubLayer(const std::shared_ptr<MSLayer>& layer, YLModelLayerParseOptions options)
 {
-    if (!layer) return std::nullopt;
+    if (!layer)
+        return std::nullopt;
     try {
         YLModelLayerDataPtr record = getLayerData(layer, options);
         const bool artboardOrMaster = isArtboardOrMaster(layer.get());
         const bool isInstance = YLCommonUtils::isSymbolInstance(layer.get());
         const YLModelLayerBound bounds = record->bounds.value_or(YLModelLayerBound());
         YLModelLayerExportPtr job;
-        if ((YLCommonUtils::isSymbolMaster(layer.get()) || (YLCommonUtils::isLayerExported(layer.get()) && !isInstance)) && bounds.width > 0
-            && bounds.height > 0) {
+        if ((YLCommonUtils::isSymbolMaster(layer.get()) ||
+             (YLCommonUtils::isLayerExported(layer.get()) && !isInstance)) &&
+            bounds.width > 0 && bounds.height > 0) {
             job = std::make_shared<YLModelLayerExport>();
             job->exportLayer = layer;
             record->slice = QStringLiteral("true");
-            if (record->bounds) roundExportedBounds(*record->bounds);
+            if (record->bounds)
+                roundExportedBounds(*record->bounds);
         }
 
         std::shared_ptr<MSLayer> walked;
         if (isInstance) {
             const std::shared_ptr<MSSymbolMaster> master = YLCommonUtils::getSymbolMaster(m_document, layer.get());
-            if (master && options.masterChains.contains(master->objectID())) return std::nullopt;
+            if (master && options.masterChains.contains(master->objectID()))
+                return std::nullopt;
             const bool hasFormats = YLCommonUtils::isExportFormats(layer.get());
             bool exported = YLCommonUtils::isLayerExported(layer.get());
-            if (!exported && master) exported = YLCommonUtils::isLayerExported(master.get());
+            if (!exported && master)
+                exported = YLCommonUtils::isLayerExported(master.get());
             options.isSymbolInstanceAncestor = true;
-            if (master && record->basic) record->basic->name = master->name();
+            if (master && record->basic)
+                record->basic->name = master->name();
 
             std::shared_ptr<MSLayerGroup> wrapper;
             std::shared_ptr<MSLayerGroup> detached;
@@ -270,14 +310,17 @@ std::optional<YLDesignParseNewLayerInfo> YLDesignUploadFlowParseNew::parseSubLay
             YLMainQueue::runSync([&] {
                 MSLayerGroup* parent = layer->parentGroup();
                 MSDocumentData* documentData = layer->documentData();
-                if (!parent || !documentData) return;
+                if (!parent || !documentData)
+                    return;
                 const int index = layer->indexInParent();
                 const QRectF frame = layer->frame().rect();
                 wrapper = MSLayerGroup::groupWithFrame(*documentData, frame);
-                if (!wrapper) return;
+                if (!wrapper)
+                    return;
                 parent->addLayer(wrapper);
                 wrapper->setName(layer->name());
-                if (layer->shouldBreakMaskChain()) wrapper->setShouldBreakMaskChain(true);
+                if (layer->shouldBreakMaskChain())
+                    wrapper->setShouldBreakMaskChain(true);
                 const std::shared_ptr<MSLayer> keep = layer;
                 parent->removeLayer(layer.get());
                 wrapper->addLayer(keep);
@@ -286,21 +329,24 @@ std::optional<YLDesignParseNewLayerInfo> YLDesignUploadFlowParseNew::parseSubLay
                 parent->insertLayer(wrapper, std::min(index, parent->count()));
                 detached = YLAdapterService::instance()->detach(keep, false);
                 YLCommonUtils::setSliceExportOptions(wrapper);
-                if (exported) YLDesignParseWalkRules::exportAtOneX(*wrapper);
+                if (exported)
+                    YLDesignParseWalkRules::exportAtOneX(*wrapper);
             });
             if (wrapper && exported) {
                 job = std::make_shared<YLModelLayerExport>();
                 job->exportLayer = wrapper;
                 job->isCut = !hasFormats;
             }
-            if (!detached) YL_LOG(QStringLiteral("detach symbol instance failed: %1(%2)").arg(layer->name(), layer->objectID()));
+            if (!detached)
+                YL_LOG(QStringLiteral("detach symbol instance failed: %1(%2)").arg(layer->name(), layer->objectID()));
             walked = detached;
         } else if (walksChildren(layer.get(), true)) {
             walked = layer;
         }
 
         std::optional<QList<std::shared_ptr<MSLayer>>> subLayers;
-        if (walked) subLayers = childrenToParse(walked.get());
+        if (walked)
+            subLayers = childrenToParse(walked.get());
 
         if (job) {
             job->artboardID = options.artboardID;
@@ -310,18 +356,23 @@ std::optional<YLDesignParseNewLayerInfo> YLDesignUploadFlowParseNew::parseSubLay
         return YLDesignParseNewLayerInfo{layer, record, subLayers, options};
     } catch (...) {
         const QString description = exceptionText(std::current_exception());
-        YL_LOG(QStringLiteral("parse layer(id: %1)(name: %2) error!").arg(layer->objectID(), layer->name()) + u' ' + description);
-        postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, kLayerFailedTitle, filled(kLayerFailed, layer->name()), description));
+        YL_LOG(QStringLiteral("parse layer(id: %1)(name: %2) error!").arg(layer->objectID(), layer->name()) + u' ' +
+               description);
+        postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, kLayerFailedTitle,
+                                  filled(kLayerFailed, layer->name()), description));
         return std::nullopt;
     }
 }
 
-YLModelLayerDataPtr YLDesignUploadFlowParseNew::getLayerData(const std::shared_ptr<MSLayer>& layer, const YLModelLayerParseOptions& options)
+YLModelLayerDataPtr YLDesignUploadFlowParseNew::getLayerData(const std::shared_ptr<MSLayer>& layer,
+                                                             const YLModelLayerParseOptions& options)
 {
     auto record = std::make_shared<YLModelLayerData>();
-    if (isCancelled() || !layer) return record;
+    if (isCancelled() || !layer)
+        return record;
     try {
-        record->basic = YLDesignUploadParseHelper::parseLayerBasicInfo(layer, m_document, options, m_data->documentName);
+        record->basic =
+            YLDesignUploadParseHelper::parseLayerBasicInfo(layer, m_document, options, m_data->documentName);
         YLModelLayerBound mask;
         if (options.maskBounds) {
             mask = *options.maskBounds;
@@ -329,7 +380,8 @@ YLModelLayerDataPtr YLDesignUploadFlowParseNew::getLayerData(const std::shared_p
             mask.width = options.artboardBounds.width;
             mask.height = options.artboardBounds.height;
         }
-        record->bounds = YLDesignUploadHelper::getLayerBounds(layer, options.artboardBounds, mask, options.isMarkVisibleArea, m_document);
+        record->bounds = YLDesignUploadHelper::getLayerBounds(layer, options.artboardBounds, mask,
+                                                              options.isMarkVisibleArea, m_document);
         YLDesignUploadParseHelper::parseLayerFlowInfo(layer, *record->bounds, options, m_data->documentName);
         record->slice = QString();
         record->text = YLDesignUploadParseHelper::parseLayerTextData(layer, options.swatches, m_param->isArm64);
@@ -339,8 +391,10 @@ YLModelLayerDataPtr YLDesignUploadFlowParseNew::getLayerData(const std::shared_p
         record->sharedStyle = YLDesignUploadParseHelper::parseLayerSharedStyle(layer, m_document);
     } catch (...) {
         const QString description = exceptionText(std::current_exception());
-        YL_LOG(QStringLiteral("parse layer(id: %1)(name: %2) data error!").arg(layer->objectID(), layer->name()) + u' ' + description);
-        postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, kLayerFailedTitle, filled(kLayerDataFailed, layer->name()), description));
+        YL_LOG(QStringLiteral("parse layer(id: %1)(name: %2) data error!").arg(layer->objectID(), layer->name()) +
+               u' ' + description);
+        postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, kLayerFailedTitle,
+                                  filled(kLayerDataFailed, layer->name()), description));
     }
     return record;
 }

@@ -25,7 +25,8 @@ class YLDesignUploadFlowParseNew : public std::enable_shared_from_this<YLDesignU
 public:
     using Callback = std::function<void()>;
 
-    YLDesignUploadFlowParseNew(std::shared_ptr<YLDesignUploadData> data, std::shared_ptr<const YLDesignUploadParam> param);
+    YLDesignUploadFlowParseNew(std::shared_ptr<YLDesignUploadData> data,
+                               std::shared_ptr<const YLDesignUploadParam> param);
     ~YLDesignUploadFlowParseNew();
     YLDesignUploadFlowParseNew(const YLDesignUploadFlowParseNew&) = delete;
     YLDesignUploadFlowParseNew& operator=(const YLDesignUploadFlowParseNew&) = delete;
@@ -37,8 +38,10 @@ public:
     void parseArtboards(MSDocument* document, Callback callback);
     YLModelArtboardInfoPtr parseArtboard(const std::shared_ptr<MSLayer>& artboard);
     // The artboard's root record with every descendant.
-    YLModelLayerDataPtr parseArtboardLayer(const std::shared_ptr<MSLayer>& artboard, const YLModelLayerParseOptions& options);
-    std::optional<YLDesignParseNewLayerInfo> parseSubLayer(const std::shared_ptr<MSLayer>& layer, YLModelLayerParseOptions options);
+    YLModelLayerDataPtr parseArtboardLayer(const std::shared_ptr<MSLayer>& artboard,
+                                           const YLModelLayerParseOptions& options);
+    std::optional<YLDesignParseNewLayerInfo> parseSubLayer(const std::shared_ptr<MSLayer>& layer,
+                                                           YLModelLayerParseOptions options);
     YLModelLayerDataPtr getLayerData(const std::shared_ptr<MSLayer>& layer, const YLModelLayerParseOptions& options);
 
     QThreadPool* queue();

@@ -26,22 +26,29 @@ const QString kLayerDataFailed = QStringLiteral("解析图层信息(%@)失败。
 
 } // namespace
 
-bool YLDesignUploadParseOverride::isCancelled() const { return uploadData && uploadData->isCancel.load(); }
+bool YLDesignUploadParseOverride::isCancelled() const
+{
+    return uploadData && uploadData->isCancel.load();
+}
 
 void YLDesignUploadParseOverride::postFailure(const QVariantMap& failure)
 {
-    if (!delegate) return;
+    if (!delegate)
+        return;
     YLDesignUploadParseOverrideDelegate* target = delegate;
     QPointer<QObject> alive = dynamic_cast<QObject*>(target);
     const bool isObject = alive != nullptr;
     YLMainQueue::post([target, alive, isObject, failure] {
-        if (!isObject || alive) target->uploadFailure(failure);
+        if (!isObject || alive)
+            target->uploadFailure(failure);
     });
 }
 
-std::optional<QList<std::shared_ptr<MSLayer>>> YLDesignUploadParseOverride::getNeedParseLayer(const std::shared_ptr<MSLayer>& layer) const
+std::optional<QList<std::shared_ptr<MSLayer>>>
+YLDesignUploadParseOverride::getNeedParseLayer(const std::shared_ptr<MSLayer>& layer) const
 {
-    if (!layer || !walksChildren(layer.get(), false)) return std::nullopt;
+    if (!layer || !walksChildren(layer.get(), false))
+        return std::nullopt;
     return childrenToParse(layer.get());
 }
 
@@ -49,25 +56,34 @@ bool YLDesignUploadParseOverride::isLayerSlice(const std::shared_ptr<MSLayer>& l
 {
     const MSLayer* host = layer.get();
     const YLModelLayerBound bounds = layerData.bounds.value_or(YLModelLayerBound());
-    const bool exported = YLCommonUtils::isSymbolMaster(host) || (YLCommonUtils::isLayerExported(host) && !YLCommonUtils::isSymbolInstance(host));
-    if (!exported || !(bounds.width > 0 && bounds.height > 0)) return false;
-    if (layerData.bounds) roundExportedBounds(*layerData.bounds);
+    const bool exported = YLCommonUtils::isSymbolMaster(host) ||
+                          (YLCommonUtils::isLayerExported(host) && !YLCommonUtils::isSymbolInstance(host));
+    if (!exported || !(bounds.width > 0 && bounds.height > 0))
+        return false;
+    if (layerData.bounds)
+        roundExportedBounds(*layerData.bounds);
     return true;
 }
 
-QList<YLModelLayerDataPtr> YLDesignUploadParseOverride::parseSymbolInstance(const std::shared_ptr<MSLayer>&) const { return {}; }
+QList<YLModelLayerDataPtr> YLDesignUploadParseOverride::parseSymbolInstance(const std::shared_ptr<MSLayer>&) const
+{
+    return {};
+}
 
-QList<YLModelLayerDataPtr> YLDesignUploadParseOverride::walkChildren(const QList<std::shared_ptr<MSLayer>>& children, const YLModelLayerParseOptions& options)
+QList<YLModelLayerDataPtr> YLDesignUploadParseOverride::walkChildren(const QList<std::shared_ptr<MSLayer>>& children,
+                                                                     const YLModelLayerParseOptions& options)
 {
     YLModelLayerBound effectiveMask;
     effectiveMask.width = options.artboardBounds.width;
     effectiveMask.height = options.artboardBounds.height;
-    if (options.maskBounds) effectiveMask = YLDesignUploadHelper::getMaskedBounds(*options.maskBounds, effectiveMask);
+    if (options.maskBounds)
+        effectiveMask = YLDesignUploadHelper::getMaskedBounds(*options.maskBounds, effectiveMask);
     QList<YLModelLayerDataPtr> records;
     for (int i = 0; i < children.size(); ++i) {
         const std::shared_ptr<MSLayer>& child = children[i];
         // Nested artboards are not parsed, and stay where they are.
-        if (YLCommonUtils::layerTypeOf(child.get(), QStringLiteral("MSArtboardGroup"))) continue;
+        if (YLCommonUtils::layerTypeOf(child.get(), QStringLiteral("MSArtboardGroup")))
+            continue;
         YLModelLayerParseOptions childOptions;
         childOptions.exports = options.exports;
         childOptions.flows = options.flows;
@@ -80,18 +96,20 @@ QList<YLModelLayerDataPtr> YLDesignUploadParseOverride::walkChildren(const QList
         childOptions.identifyByName = options.identifyByName;
         childOptions.isSymbolInstanceAncestor = options.isSymbolInstanceAncestor;
         if (const std::shared_ptr<MSLayer> maskLayer = YLDesignUploadHelper::getLayerMask(children, i + 1)) {
-            childOptions.maskBounds =
-                YLDesignUploadHelper::getLayerBounds(maskLayer, options.artboardBounds, effectiveMask, options.isMarkVisibleArea, document);
+            childOptions.maskBounds = YLDesignUploadHelper::getLayerBounds(
+                maskLayer, options.artboardBounds, effectiveMask, options.isMarkVisibleArea, document);
         }
         records.append(parseLayer(child, childOptions));
     }
     return records;
 }
 
-YLModelLayerDataPtr YLDesignUploadParseOverride::parseLayer(const std::shared_ptr<MSLayer>& layer, const YLModelLayerParseOptions& options)
+YLModelLayerDataPtr YLDesignUploadParseOverride::parseLayer(const std::shared_ptr<MSLayer>& layer,
+                                                            const YLModelLayerParseOptions& options)
 {
     YLModelLayerDataPtr record = getLayerData(layer, options);
-    if (isCancelled() || !layer) return record;
+    if (isCancelled() || !layer)
+        return record;
     try {
         if (isLayerSlice(layer, *record) && options.exports) {
             auto job = std::make_shared<YLModelLayerExport>();
@@ -105,23 +123,29 @@ YLModelLayerDataPtr YLDesignUploadParseOverride::parseLayer(const std::shared_pt
             return record;
         }
         const std::optional<QList<std::shared_ptr<MSLayer>>> children = getNeedParseLayer(layer);
-        if (!children || children->isEmpty()) return record;
+        if (!children || children->isEmpty())
+            return record;
         QList<YLModelLayerDataPtr> records = walkChildren(*children, options);
-        if (records.isEmpty()) return record;
+        if (records.isEmpty())
+            return record;
         orderChildren(records);
         record->children = records;
     } catch (...) {
         const QString description = exceptionText(std::current_exception());
-        YL_LOG(QStringLiteral("parse layer(id: %1)(name: %2) error!").arg(layer->objectID(), layer->name()) + QStringLiteral(": ") + description);
-        postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, kLayerFailedTitle, filled(kLayerFailed, layer->name()), description));
+        YL_LOG(QStringLiteral("parse layer(id: %1)(name: %2) error!").arg(layer->objectID(), layer->name()) +
+               QStringLiteral(": ") + description);
+        postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, kLayerFailedTitle,
+                                  filled(kLayerFailed, layer->name()), description));
     }
     return record;
 }
 
-YLModelLayerDataPtr YLDesignUploadParseOverride::getLayerData(const std::shared_ptr<MSLayer>& layer, const YLModelLayerParseOptions& options)
+YLModelLayerDataPtr YLDesignUploadParseOverride::getLayerData(const std::shared_ptr<MSLayer>& layer,
+                                                              const YLModelLayerParseOptions& options)
 {
     auto record = std::make_shared<YLModelLayerData>();
-    if (isCancelled() || !layer) return record;
+    if (isCancelled() || !layer)
+        return record;
     const QString documentName = uploadData ? uploadData->documentName : QString();
     try {
         record->basic = YLDesignUploadParseHelper::parseLayerBasicInfo(layer, document, options, documentName);
@@ -132,7 +156,8 @@ YLModelLayerDataPtr YLDesignUploadParseOverride::getLayerData(const std::shared_
             mask.width = options.artboardBounds.width;
             mask.height = options.artboardBounds.height;
         }
-        record->bounds = YLDesignUploadHelper::getLayerBounds(layer, options.artboardBounds, mask, options.isMarkVisibleArea, document);
+        record->bounds = YLDesignUploadHelper::getLayerBounds(layer, options.artboardBounds, mask,
+                                                              options.isMarkVisibleArea, document);
         YLDesignUploadParseHelper::parseLayerFlowInfo(layer, *record->bounds, options, documentName);
         record->slice = QString();
         const bool isArm64 = uploadParam && uploadParam->isArm64;
@@ -143,25 +168,32 @@ YLModelLayerDataPtr YLDesignUploadParseOverride::getLayerData(const std::shared_
         record->sharedStyle = YLDesignUploadParseHelper::parseLayerSharedStyle(layer, document);
     } catch (...) {
         const QString description = exceptionText(std::current_exception());
-        YL_LOG(QStringLiteral("parse layer(id: %1)(name: %2) data error!").arg(layer->objectID(), layer->name()) + QStringLiteral(": ") + description);
-        postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, kLayerFailedTitle, filled(kLayerDataFailed, layer->name()), description));
+        YL_LOG(QStringLiteral("parse layer(id: %1)(name: %2) data error!").arg(layer->objectID(), layer->name()) +
+               QStringLiteral(": ") + description);
+        postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, kLayerFailedTitle,
+                                  filled(kLayerDataFailed, layer->name()), description));
     }
     return record;
 }
 
-std::optional<QList<YLModelLayerDataPtr>> YLDesignUploadParseOverride::parseSymbolMaster(const std::shared_ptr<MSSymbolMaster>& master,
-                                                                                         const YLModelLayerParseOptions& options)
+std::optional<QList<YLModelLayerDataPtr>>
+YLDesignUploadParseOverride::parseSymbolMaster(const std::shared_ptr<MSSymbolMaster>& master,
+                                               const YLModelLayerParseOptions& options)
 {
-    if (!master) return std::nullopt;
+    if (!master)
+        return std::nullopt;
     QMutexLocker locker(&m_lock);
     const QString masterID = master->objectID();
     if (symbolMasters) {
         const auto cached = symbolMasters->constFind(masterID);
-        if (cached != symbolMasters->constEnd()) return *cached;
+        if (cached != symbolMasters->constEnd())
+            return *cached;
     }
-    if (isCancelled()) return std::nullopt;
+    if (isCancelled())
+        return std::nullopt;
     QList<YLModelLayerDataPtr> records = walkChildren(master->layers(), options);
     orderChildren(records);
-    if (symbolMasters) symbolMasters->insert(masterID, records);
+    if (symbolMasters)
+        symbolMasters->insert(masterID, records);
     return records;
 }

@@ -40,12 +40,14 @@ public:
     // An instance has no children here.
     QList<YLModelLayerDataPtr> parseSymbolInstance(const std::shared_ptr<MSLayer>& layer) const;
     // The master's child records, walked once.
-    std::optional<QList<YLModelLayerDataPtr>> parseSymbolMaster(const std::shared_ptr<MSSymbolMaster>& master, const YLModelLayerParseOptions& options);
+    std::optional<QList<YLModelLayerDataPtr>> parseSymbolMaster(const std::shared_ptr<MSSymbolMaster>& master,
+                                                                const YLModelLayerParseOptions& options);
 
 private:
     bool isCancelled() const;
     void postFailure(const QVariantMap& failure);
-    QList<YLModelLayerDataPtr> walkChildren(const QList<std::shared_ptr<MSLayer>>& children, const YLModelLayerParseOptions& options);
+    QList<YLModelLayerDataPtr> walkChildren(const QList<std::shared_ptr<MSLayer>>& children,
+                                            const YLModelLayerParseOptions& options);
 
     QRecursiveMutex m_lock;
 };

@@ -20,7 +20,8 @@ const char kHexDigits[] = "0123456789abcdef";
 // ASCII that is written as it stands: not a control character, a quote, a backslash or a slash.
 constexpr auto kPlainAscii = [] {
     std::array<bool, 128> plain{};
-    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\' && c != '/';
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[c] = c != '"' && c != '\\' && c != '/';
     return plain;
 }();
 
@@ -55,7 +56,8 @@ char* writeUtf8(char* at, char32_t code)
 
 } // namespace
 
-YLDesignDataWriter::YLDesignDataWriter(Escaping escaping, QByteArray buffer) : m_escaping(escaping), m_text(std::move(buffer))
+YLDesignDataWriter::YLDesignDataWriter(Escaping escaping, QByteArray buffer)
+    : m_escaping(escaping), m_text(std::move(buffer))
 {
     // Its whole capacity is room to write in.
     m_text.resize(m_text.capacity());
@@ -83,10 +85,12 @@ void YLDesignDataWriter::putString(const QString& text)
     for (; i + 8 <= size; i += 8) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
         // Units of 0x80 and above, or below 0x20 (as signed: below 0x20 or at 0x8000 and above).
-        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(block, space), _mm_cmpeq_epi16(block, quote)),
-                                             _mm_or_si128(_mm_cmpeq_epi16(block, backslash), _mm_cmpeq_epi16(block, slash)));
+        const __m128i special =
+            _mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(block, space), _mm_cmpeq_epi16(block, quote)),
+                         _mm_or_si128(_mm_cmpeq_epi16(block, backslash), _mm_cmpeq_epi16(block, slash)));
         const __m128i wide = _mm_cmpeq_epi16(_mm_and_si128(block, high), _mm_setzero_si128());
-        if (_mm_movemask_epi8(special) != 0 || _mm_movemask_epi8(wide) != 0xFFFF) break;
+        if (_mm_movemask_epi8(special) != 0 || _mm_movemask_epi8(wide) != 0xFFFF)
+            break;
         _mm_storel_epi64(reinterpret_cast<__m128i*>(at), _mm_packus_epi16(block, block));
         at += 8;
     }
@@ -100,18 +104,44 @@ void YLDesignDataWriter::putString(const QString& text)
         }
         if (unit < 0x80) {
             switch (unit) {
-            case u'"': *at++ = '\\'; *at++ = '"'; break;
-            case u'\\': *at++ = '\\'; *at++ = '\\'; break;
+            case u'"':
+                *at++ = '\\';
+                *at++ = '"';
+                break;
+            case u'\\':
+                *at++ = '\\';
+                *at++ = '\\';
+                break;
             // Escaped so that the upload's later "\\/" to "/" replacement restores every slash exactly.
-            case u'/': *at++ = '\\'; *at++ = '/'; break;
-            case u'\b': *at++ = '\\'; *at++ = 'b'; break;
-            case u'\f': *at++ = '\\'; *at++ = 'f'; break;
-            case u'\n': *at++ = '\\'; *at++ = 'n'; break;
-            case u'\r': *at++ = '\\'; *at++ = 'r'; break;
-            case u'\t': *at++ = '\\'; *at++ = 't'; break;
+            case u'/':
+                *at++ = '\\';
+                *at++ = '/';
+                break;
+            case u'\b':
+                *at++ = '\\';
+                *at++ = 'b';
+                break;
+            case u'\f':
+                *at++ = '\\';
+                *at++ = 'f';
+                break;
+            case u'\n':
+                *at++ = '\\';
+                *at++ = 'n';
+                break;
+            case u'\r':
+                *at++ = '\\';
+                *at++ = 'r';
+                break;
+            case u'\t':
+                *at++ = '\\';
+                *at++ = 't';
+                break;
             default:
-                if (unit < 0x20) at = writeUnitEscape(at, unit);
-                else *at++ = char(unit);
+                if (unit < 0x20)
+                    at = writeUnitEscape(at, unit);
+                else
+                    *at++ = char(unit);
             }
             continue;
         }
@@ -135,8 +165,7 @@ void YLDesignDataWriter::putString(const QString& text)
     m_size += at - begin;
 }
 
-template <typename Number>
-void YLDesignDataWriter::putNumber(Number number)
+template <typename Number> void YLDesignDataWriter::putNumber(Number number)
 {
     if constexpr (std::is_floating_point_v<Number>) {
         // JSON has no form for them; 0 keeps the document readable and its hash stable.
@@ -144,7 +173,8 @@ void YLDesignDataWriter::putNumber(Number number)
             put('0');
             return;
         }
-        if (number == 0) number = 0; // no "-0"
+        if (number == 0)
+            number = 0; // no "-0"
         // Most coordinates and sizes are whole. Below 100000 the shortest form of a whole number is
         // its digits (from there on "1e+05" can be shorter), so the integer conversion gives the same text.
         if (number > -100000 && number < 100000 && number == Number(int(number))) {
@@ -235,8 +265,10 @@ void YLDesignDataWriter::value(qint64 number)
 void YLDesignDataWriter::value(bool flag)
 {
     separate();
-    if (flag) put("true", 4);
-    else put("false", 5);
+    if (flag)
+        put("true", 4);
+    else
+        put("false", 5);
 }
 
 void YLDesignDataWriter::nullValue()

@@ -62,57 +62,64 @@ public:
     void nullValue();
 
     // A member, left out when the value is unset.
-    template <typename T>
-    void field(const char* name, const T& fieldValue)
+    template <typename T> void field(const char* name, const T& fieldValue)
     {
         key(name);
         write(fieldValue);
     }
-    template <typename T>
-    void field(const char* name, const std::optional<T>& fieldValue)
+    template <typename T> void field(const char* name, const std::optional<T>& fieldValue)
     {
-        if (fieldValue) field(name, *fieldValue);
+        if (fieldValue)
+            field(name, *fieldValue);
     }
 
     // A value of any kind the records hold: texts, numbers, flags, records (their writeJSON) and lists.
-    template <typename T>
-    void write(const T& item)
+    template <typename T> void write(const T& item)
     {
         if constexpr (requires { item.writeJSON(*this); }) {
             item.writeJSON(*this);
-        } else if constexpr (requires { item.get(); item->writeJSON(*this); }) {
-            if (item) item->writeJSON(*this);
-            else nullValue();
+        } else if constexpr (requires {
+                                 item.get();
+                                 item->writeJSON(*this);
+                             }) {
+            if (item)
+                item->writeJSON(*this);
+            else
+                nullValue();
         } else {
             value(item);
         }
     }
-    template <typename T>
-    void write(const QList<T>& items)
+    template <typename T> void write(const QList<T>& items)
     {
         beginArray();
-        for (const T& item : items) write(item);
+        for (const T& item : items)
+            write(item);
         endArray();
     }
-    template <typename T>
-    void write(const std::vector<T>& items)
+    template <typename T> void write(const std::vector<T>& items)
     {
         beginArray();
-        for (const T& item : items) write(item);
+        for (const T& item : items)
+            write(item);
         endArray();
     }
-    template <typename... Alternatives>
-    void write(const std::variant<std::monostate, Alternatives...>& item)
+    template <typename... Alternatives> void write(const std::variant<std::monostate, Alternatives...>& item)
     {
-        std::visit([this](const auto& alternative) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(alternative)>, std::monostate>) nullValue();
-            else write(alternative);
-        }, item);
+        std::visit(
+            [this](const auto& alternative) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(alternative)>, std::monostate>)
+                    nullValue();
+                else
+                    write(alternative);
+            },
+            item);
     }
     template <typename... Alternatives>
     void field(const char* name, const std::variant<std::monostate, Alternatives...>& fieldValue)
     {
-        if (std::holds_alternative<std::monostate>(fieldValue)) return;
+        if (std::holds_alternative<std::monostate>(fieldValue))
+            return;
         key(name);
         write(fieldValue);
     }
@@ -121,13 +128,13 @@ public:
     void write(const QStringList& items)
     {
         beginArray();
-        for (const QString& item : items) value(item);
+        for (const QString& item : items)
+            value(item);
         endArray();
     }
 
     // The compact JSON text of one record.
-    template <typename T>
-    static QByteArray toJSON(const T& record, Escaping escaping = Escaping::Utf8)
+    template <typename T> static QByteArray toJSON(const T& record, Escaping escaping = Escaping::Utf8)
     {
         YLDesignDataWriter writer(escaping);
         writer.write(record);
@@ -144,26 +151,32 @@ private:
             m_afterKey = false;
             return;
         }
-        if (m_hasItems.empty()) return;
-        if (m_hasItems.back()) put(',');
+        if (m_hasItems.empty())
+            return;
+        if (m_hasItems.back())
+            put(',');
         m_hasItems.back() = 1;
     }
     // Room for `extra` more bytes at the end of the text; the caller moves m_size past what it wrote.
     char* room(qsizetype extra)
     {
-        if (m_size + extra > m_text.size()) grow(extra);
+        if (m_size + extra > m_text.size())
+            grow(extra);
         return m_text.data() + m_size;
     }
     void grow(qsizetype extra);
-    void put(char c) { *room(1) = c; ++m_size; }
+    void put(char c)
+    {
+        *room(1) = c;
+        ++m_size;
+    }
     void put(const char* bytes, qsizetype length)
     {
         std::memcpy(room(length), bytes, size_t(length));
         m_size += length;
     }
     void putString(const QString& text);
-    template <typename Number>
-    void putNumber(Number number);
+    template <typename Number> void putNumber(Number number);
 
     Escaping m_escaping;
     // Written through a raw pointer: the records call in for every field, so each append must be a few stores.

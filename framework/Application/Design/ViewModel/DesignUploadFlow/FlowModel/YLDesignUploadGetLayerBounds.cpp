@@ -29,7 +29,8 @@ double rotationDivisor(double rotation)
 
 QRectF YLDesignUploadGetLayerBounds::getAbsoluteRect(const MSLayer* layer)
 {
-    if (!layer) return {};
+    if (!layer)
+        return {};
     // The host's outline of a layer is its frame turned by its rotation.
     return getRotateRect(layer->absoluteRect(), layer->rotation());
 }
@@ -37,16 +38,21 @@ QRectF YLDesignUploadGetLayerBounds::getAbsoluteRect(const MSLayer* layer)
 QRectF YLDesignUploadGetLayerBounds::getAbsoluteInfluenceRect(const MSLayer* layer)
 {
     QRectF rect = getAbsoluteRect(layer);
-    if (!layer || !layer->isKindOfClass(QStringLiteral("MSStyledLayer"))) return rect;
+    if (!layer || !layer->isKindOfClass(QStringLiteral("MSStyledLayer")))
+        return rect;
     const double divisor = rotationDivisor(layer->absoluteRotation());
     const MSStyle style = layer->style();
-    if (!style.isValid()) return rect;
+    if (!style.isValid())
+        return rect;
 
     double border = 0;
     for (const MSStyleBorder& item : style.borders()) {
-        if (!item.isEnabled()) continue;
-        if (item.position() == 0) border = std::max(border, item.thickness() / 2);
-        else if (item.position() == 2) border = std::max(border, item.thickness());
+        if (!item.isEnabled())
+            continue;
+        if (item.position() == 0)
+            border = std::max(border, item.thickness() / 2);
+        else if (item.position() == 2)
+            border = std::max(border, item.thickness());
     }
     if (border > 0) {
         const double grow = std::abs(border / divisor);
@@ -58,7 +64,8 @@ QRectF YLDesignUploadGetLayerBounds::getAbsoluteInfluenceRect(const MSLayer* lay
     double right = rect.right();
     double bottom = rect.bottom();
     for (const MSStyleShadow& shadow : style.shadows()) {
-        if (!shadow.isEnabled()) continue;
+        if (!shadow.isEnabled())
+            continue;
         const double dx = shadow.offsetX() / divisor;
         const double dy = shadow.offsetY() / divisor;
         const double spread = std::max(0.0, (shadow.blurRadius() + shadow.spread()) / divisor);
@@ -73,7 +80,8 @@ QRectF YLDesignUploadGetLayerBounds::getAbsoluteInfluenceRect(const MSLayer* lay
     if (YLSketchVersionHelper::instance().isGreateAndEqual(kFramesRelease)) {
         if (const std::optional<QList<MSStyleBlur>> blurs = style.blurs()) {
             for (const MSStyleBlur& item : *blurs) {
-                if (!item.isEnabled() || item.type() == 3) continue;
+                if (!item.isEnabled() || item.type() == 3)
+                    continue;
                 const double factor = item.type() == 2 ? 8 : 6;
                 blur = std::max(blur, std::abs(factor * item.radius() / divisor));
             }
@@ -95,7 +103,8 @@ QRectF YLDesignUploadGetLayerBounds::getAbsoluteRectByChildren(const QList<YLMod
     double right = -9999999999.0;
     double bottom = -9999999999.0;
     for (const YLModelLayerDataPtr& child : children) {
-        if (!child || (child->basic && child->basic->type == QStringLiteral("mask"))) continue;
+        if (!child || (child->basic && child->basic->type == QStringLiteral("mask")))
+            continue;
         const YLModelLayerBound bounds = child->bounds.value_or(YLModelLayerBound());
         left = std::min(left, bounds.left);
         top = std::min(top, bounds.top);
@@ -107,7 +116,8 @@ QRectF YLDesignUploadGetLayerBounds::getAbsoluteRectByChildren(const QList<YLMod
 
 QRectF YLDesignUploadGetLayerBounds::getRotateRect(const QRectF& rect, double rotate)
 {
-    if (rotate == 0) return rect;
+    if (rotate == 0)
+        return rect;
     const double angle = rotate * std::numbers::pi / 180;
     const double cosine = std::cos(angle);
     const double sine = std::sin(angle);
@@ -119,10 +129,14 @@ QRectF YLDesignUploadGetLayerBounds::getRotateRect(const QRectF& rect, double ro
         const double dy = corners[i].y() - centre.y();
         const double x = centre.x() + dx * cosine - dy * sine;
         const double y = centre.y() + dx * sine + dy * cosine;
-        if (i == 0 || x < minX) minX = x;
-        if (i == 0 || y < minY) minY = y;
-        if (i == 0 || x > maxX) maxX = x;
-        if (i == 0 || y > maxY) maxY = y;
+        if (i == 0 || x < minX)
+            minX = x;
+        if (i == 0 || y < minY)
+            minY = y;
+        if (i == 0 || x > maxX)
+            maxX = x;
+        if (i == 0 || y > maxY)
+            maxY = y;
     }
     return QRectF(minX, minY, maxX - minX, maxY - minY);
 }
@@ -130,7 +144,8 @@ QRectF YLDesignUploadGetLayerBounds::getRotateRect(const QRectF& rect, double ro
 QRectF YLDesignUploadGetLayerBounds::getPathRotatedBoundingBoxByCenter(const QPainterPath& path, double rotate)
 {
     const QRectF box = path.boundingRect();
-    if (rotate == 0) return box;
+    if (rotate == 0)
+        return box;
     QTransform transform;
     transform.translate(box.center().x(), box.center().y());
     transform.rotate(rotate);

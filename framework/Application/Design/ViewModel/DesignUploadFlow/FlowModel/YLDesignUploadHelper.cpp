@@ -62,9 +62,12 @@ YLModelLayerDataPtr cloneLayer(const YLModelLayerData& layer)
         basic.maskType = layer.basic->maskType;
     }
     copy->basic = std::move(basic);
-    if (layer.URL) copy->URL = QString();
-    if (layer.parts) copy->parts = QString();
-    if (layer.slice) copy->slice = QString();
+    if (layer.URL)
+        copy->URL = QString();
+    if (layer.parts)
+        copy->parts = QString();
+    if (layer.slice)
+        copy->slice = QString();
     copy->bounds = layer.bounds;
     copy->text = layer.text;
     copy->fill = layer.fill;
@@ -77,7 +80,8 @@ YLModelLayerDataPtr cloneLayer(const YLModelLayerData& layer)
         sharedStyle.type = layer.sharedStyle->type;
     }
     copy->sharedStyle = std::move(sharedStyle);
-    if (layer.children && !layer.children->isEmpty()) copy->children = YLDesignUploadHelper::cloneLayerData(*layer.children);
+    if (layer.children && !layer.children->isEmpty())
+        copy->children = YLDesignUploadHelper::cloneLayerData(*layer.children);
     return copy;
 }
 
@@ -85,21 +89,27 @@ YLModelLayerDataPtr cloneLayer(const YLModelLayerData& layer)
 
 bool YLDesignUploadHelper::isNeedParse(const MSLayer* layer)
 {
-    if (!layer) return false;
-    if (layer->name().startsWith(QStringLiteral("-yalvo-"))) return false;
-    if (!layer->isVisible()) return false;
-    // The host version first: it is the cheap test, and on newer hosts it settles the question.
-    if (YLSketchVersionHelper::instance().isLess(kFramesRelease) && tranToWebType(layer) == QStringLiteral("group")
-        && YLCommonUtils::getLayerChildren(layer).isEmpty())
+    if (!layer)
         return false;
-    if (YLCommonUtils::isSlice(layer) || YLCommonUtils::isHotSpot(layer)) return true;
+    if (layer->name().startsWith(QStringLiteral("-yalvo-")))
+        return false;
+    if (!layer->isVisible())
+        return false;
+    // The host version first: it is the cheap test, and on newer hosts it settles the question.
+    if (YLSketchVersionHelper::instance().isLess(kFramesRelease) && tranToWebType(layer) == QStringLiteral("group") &&
+        YLCommonUtils::getLayerChildren(layer).isEmpty())
+        return false;
+    if (YLCommonUtils::isSlice(layer) || YLCommonUtils::isHotSpot(layer))
+        return true;
     return YLCommonUtils::isStyledLayer(layer);
 }
 
 QString YLDesignUploadHelper::getLayerRealType(const MSLayer* layer)
 {
-    if (!layer) return {};
-    if (layer->hasClippingMask()) return QStringLiteral("mask");
+    if (!layer)
+        return {};
+    if (layer->hasClippingMask())
+        return QStringLiteral("mask");
     const QString className = layer->className();
     const auto found = layerTypeTable().constFind(className);
     return found != layerTypeTable().constEnd() ? found->realType : className;
@@ -107,16 +117,20 @@ QString YLDesignUploadHelper::getLayerRealType(const MSLayer* layer)
 
 std::optional<QString> YLDesignUploadHelper::tranToWebType(const MSLayer* layer)
 {
-    if (!layer) return std::nullopt;
-    if (layer->hasClippingMask()) return QStringLiteral("mask");
+    if (!layer)
+        return std::nullopt;
+    if (layer->hasClippingMask())
+        return QStringLiteral("mask");
     const auto found = layerTypeTable().constFind(layer->className());
     return found != layerTypeTable().constEnd() ? found->webType : std::nullopt;
 }
 
-std::optional<QString> YLDesignUploadHelper::getSwatchColorName(const QString& swatchID, const QList<MSSwatch>& swatches)
+std::optional<QString> YLDesignUploadHelper::getSwatchColorName(const QString& swatchID,
+                                                                const QList<MSSwatch>& swatches)
 {
     for (const MSSwatch& swatch : swatches) {
-        if (swatch.objectID() == swatchID) return swatch.name();
+        if (swatch.objectID() == swatchID)
+            return swatch.name();
     }
     return std::nullopt;
 }
@@ -132,19 +146,24 @@ std::shared_ptr<MSLayer> YLDesignUploadHelper::getLayerMask(const QList<std::sha
             break;
         }
     }
-    if (maskIndex < 0 || maskIndex == taken - 1) return nullptr;
+    if (maskIndex < 0 || maskIndex == taken - 1)
+        return nullptr;
     for (int i = taken - 1; i >= maskIndex; --i) {
-        if (siblings[i] && siblings[i]->shouldBreakMaskChain()) return nullptr;
+        if (siblings[i] && siblings[i]->shouldBreakMaskChain())
+            return nullptr;
     }
     return siblings[maskIndex];
 }
 
-YLModelLayerBound YLDesignUploadHelper::getLayerBounds(const std::shared_ptr<MSLayer>& layer, const YLModelLayerBound& artBounds,
-                                                       const YLModelLayerBound& maskBounds, bool isMark, MSDocument* document)
+YLModelLayerBound YLDesignUploadHelper::getLayerBounds(const std::shared_ptr<MSLayer>& layer,
+                                                       const YLModelLayerBound& artBounds,
+                                                       const YLModelLayerBound& maskBounds, bool isMark,
+                                                       MSDocument* document)
 {
     Q_UNUSED(artBounds)
     YLModelLayerBound bounds;
-    if (!layer) return getMaskedBounds(bounds, maskBounds);
+    if (!layer)
+        return getMaskedBounds(bounds, maskBounds);
     const MSLayerGroup* artboard = layer->parentArtboard();
     const QPointF origin = artboard ? artboard->rect().topLeft() : QPointF();
     const MSStyle style = YLCommonUtils::isStyledLayer(layer.get()) ? layer->style() : MSStyle();
@@ -162,12 +181,13 @@ YLModelLayerBound YLDesignUploadHelper::getLayerBounds(const std::shared_ptr<MSL
         bool blurred = false;
         if (YLSketchVersionHelper::instance().isGreateAndEqual(kFramesRelease)) {
             if (const std::optional<QList<MSStyleBlur>> blurs = style.blurs())
-                blurred = std::any_of(blurs->begin(), blurs->end(), [](const MSStyleBlur& blur) { return blur.isEnabled(); });
+                blurred =
+                    std::any_of(blurs->begin(), blurs->end(), [](const MSStyleBlur& blur) { return blur.isEnabled(); });
         } else if (const std::optional<MSStyleBlur> blur = style.blur()) {
             blurred = blur->isEnabled();
         }
-        if (blurred && YLCommonUtils::isLayerExported(layer.get()) && !YLCommonUtils::isSymbolInstance(layer.get())
-            && !YLCommonUtils::isSlice(layer.get())) {
+        if (blurred && YLCommonUtils::isLayerExported(layer.get()) && !YLCommonUtils::isSymbolInstance(layer.get()) &&
+            !YLCommonUtils::isSlice(layer.get())) {
             // A blur's reach is what the host's exporter draws; measure it at scale 1.
             const QString format = QStringLiteral("png");
             const QByteArray image = YLCommonUtils::layerExporter(layer, document, format, {1.0}, false, MSRect());
@@ -212,7 +232,8 @@ QList<YLModelLayerDataPtr> YLDesignUploadHelper::cloneLayerData(const QList<YLMo
 {
     QList<YLModelLayerDataPtr> copies;
     copies.reserve(layers.size());
-    for (const YLModelLayerDataPtr& layer : layers) copies.append(layer ? cloneLayer(*layer) : std::make_shared<YLModelLayerData>());
+    for (const YLModelLayerDataPtr& layer : layers)
+        copies.append(layer ? cloneLayer(*layer) : std::make_shared<YLModelLayerData>());
     return copies;
 }
 
@@ -238,6 +259,7 @@ YLModelArtboardData YLDesignUploadHelper::cloneArtboardData(const YLModelArtboar
     copy.isUploadHightQualitySlice = artboard.isUploadHightQualitySlice;
     copy.markExtraArea = artboard.markExtraArea;
     copy.flows = artboard.flows;
-    if (artboard.layers && *artboard.layers) copy.layers = cloneLayer(**artboard.layers);
+    if (artboard.layers && *artboard.layers)
+        copy.layers = cloneLayer(**artboard.layers);
     return copy;
 }

@@ -31,27 +31,38 @@ const YLSketchVersion kFramesRelease = YLSketchVersionHelper::parseSketchVersion
 const QString kNormal = QStringLiteral("normal");
 const QString kDefaultFont = QStringLiteral("PingFang SC");
 
-bool isFramesHost() { return YLSketchVersionHelper::instance().isGreateAndEqual(kFramesRelease); }
+bool isFramesHost()
+{
+    return YLSketchVersionHelper::instance().isGreateAndEqual(kFramesRelease);
+}
 
 // Host enumeration values outside a table are not mapped.
 std::optional<QString> tableEntry(const QStringList& table, qint64 index)
 {
-    if (index < 0 || index >= table.size()) return std::nullopt;
+    if (index < 0 || index >= table.size())
+        return std::nullopt;
     return table[int(index)];
 }
 
-const QStringList kGradientTypes{QStringLiteral("linearGradient"), QStringLiteral("radialGradient"), QStringLiteral("angularGradient")};
-const QStringList kBorderPositions{QStringLiteral("center"), QStringLiteral("inside"), QStringLiteral("outside"), QStringLiteral("both")};
-const QStringList kBlurTypes{QStringLiteral("Gaussian"), QStringLiteral("Motion"), QStringLiteral("Zoom"), QStringLiteral("Background")};
-const QStringList kAnimationTypes{QStringLiteral("slideRight"), QStringLiteral("slideLeft"), QStringLiteral("slideDown"), QStringLiteral("slideUp")};
+const QStringList kGradientTypes{QStringLiteral("linearGradient"), QStringLiteral("radialGradient"),
+                                 QStringLiteral("angularGradient")};
+const QStringList kBorderPositions{QStringLiteral("center"), QStringLiteral("inside"), QStringLiteral("outside"),
+                                   QStringLiteral("both")};
+const QStringList kBlurTypes{QStringLiteral("Gaussian"), QStringLiteral("Motion"), QStringLiteral("Zoom"),
+                             QStringLiteral("Background")};
+const QStringList kAnimationTypes{QStringLiteral("slideRight"), QStringLiteral("slideLeft"),
+                                  QStringLiteral("slideDown"), QStringLiteral("slideUp")};
 // The host's text alignment numbering follows the processor it runs on.
-const QStringList kAlignments{QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("center"), QStringLiteral("justify"), QString()};
-const QStringList kArm64Alignments{QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right"), QStringLiteral("justify"), QString()};
+const QStringList kAlignments{QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("center"),
+                              QStringLiteral("justify"), QString()};
+const QStringList kArm64Alignments{QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right"),
+                                   QStringLiteral("justify"), QString()};
 
 YLModelColorVar colorVar(const MSColor& color, const QList<MSSwatch>& swatches)
 {
     YLModelColorVar result;
-    if (!color.swatchID().isEmpty()) result.name = YLDesignUploadHelper::getSwatchColorName(color.swatchID(), swatches);
+    if (!color.swatchID().isEmpty())
+        result.name = YLDesignUploadHelper::getSwatchColorName(color.swatchID(), swatches);
     result.type = kNormal;
     result.value = YLCommonUtils::mscolorToRgbaColor(color);
     return result;
@@ -81,7 +92,10 @@ bool hasNoStyleRecords(const MSLayer* layer)
 }
 
 // Keys are literals made at compile time: a walk reads several for every text run.
-QVariant treeValue(const QVariantMap& map, const QString& key) { return map.value(key); }
+QVariant treeValue(const QVariantMap& map, const QString& key)
+{
+    return map.value(key);
+}
 
 } // namespace
 
@@ -89,16 +103,20 @@ QString YLDesignUploadParseHelper::replaceUnsupportedCharacters(const QString& n
 {
     QString result = name;
     for (QChar& unit : result) {
-        if (unit.unicode() >= 0xD801) unit = u'?';
+        if (unit.unicode() >= 0xD801)
+            unit = u'?';
     }
     return result;
 }
 
-YLModelLayerBasic YLDesignUploadParseHelper::parseLayerBasicInfo(const std::shared_ptr<MSLayer>& layer, MSDocument* document,
-                                                                 const YLModelLayerParseOptions& options, const QString& documentName)
+YLModelLayerBasic YLDesignUploadParseHelper::parseLayerBasicInfo(const std::shared_ptr<MSLayer>& layer,
+                                                                 MSDocument* document,
+                                                                 const YLModelLayerParseOptions& options,
+                                                                 const QString& documentName)
 {
     YLModelLayerBasic basic;
-    if (!layer) return basic;
+    if (!layer)
+        return basic;
     const MSLayer* host = layer.get();
     const QString objectID = host->objectID();
     basic.id = YLCommonUtils::formartIdWithIdentify(documentName, objectID, options.identifyByName);
@@ -114,34 +132,44 @@ YLModelLayerBasic YLDesignUploadParseHelper::parseLayerBasicInfo(const std::shar
     basic.name = replaceUnsupportedCharacters(host->name());
     basic.type = YLDesignUploadHelper::tranToWebType(host);
     basic.realType = YLDesignUploadHelper::getLayerRealType(host);
-    if (isFramesHost() && YLCommonUtils::isGroupLayer(host)
-        && static_cast<const MSLayerGroup*>(host)->shouldGrowSizeOfGroupForInferredLayout())
+    if (isFramesHost() && YLCommonUtils::isGroupLayer(host) &&
+        static_cast<const MSLayerGroup*>(host)->shouldGrowSizeOfGroupForInferredLayout())
         basic.realType = QStringLiteral("Artboard");
     basic.opacity = 1.0;
     if (YLCommonUtils::isStyledLayer(host)) {
         const MSStyle style = host->style();
-        if (style.isValid()) basic.opacity = style.contextSettings().opacity();
+        if (style.isValid())
+            basic.opacity = style.contextSettings().opacity();
     }
     basic.imageID = QString();
     if (basic.type == QStringLiteral("image")) {
-        if (const auto* bitmap = dynamic_cast<const MSBitmapLayer*>(host)) basic.imageID = QString::number(bitmap->imageHash());
+        if (const auto* bitmap = dynamic_cast<const MSBitmapLayer*>(host))
+            basic.imageID = QString::number(bitmap->imageHash());
     }
-    if (options.artboardID != objectID && options.maskBounds) basic.maskType = QStringLiteral("down");
+    if (options.artboardID != objectID && options.maskBounds)
+        basic.maskType = QStringLiteral("down");
     return basic;
 }
 
-void YLDesignUploadParseHelper::parseLayerFlowInfo(const std::shared_ptr<MSLayer>& layer, const YLModelLayerBound& bounds,
+void YLDesignUploadParseHelper::parseLayerFlowInfo(const std::shared_ptr<MSLayer>& layer,
+                                                   const YLModelLayerBound& bounds,
                                                    const YLModelLayerParseOptions& options, const QString& documentName)
 {
-    if (!layer || !options.flows) return;
+    if (!layer || !options.flows)
+        return;
     const std::optional<MSFlowConnection> connection = layer->flow();
     // Hosts with canvas frames keep prototypes in another form; no link is recorded there.
-    if (!connection || isFramesHost()) return;
+    if (!connection || isFramesHost())
+        return;
     YLModelArtboardFlowData flow;
-    flow.targetId = YLCommonUtils::formartIdWithIdentify(documentName, connection->destinationArtboardID(), options.identifyByName);
-    if (connection->animationType() == -1) flow.animationType = QStringLiteral("none");
-    else flow.animationType = tableEntry(kAnimationTypes, connection->animationType());
-    if (connection->isBackAction()) flow.action = QStringLiteral("back-link");
+    flow.targetId =
+        YLCommonUtils::formartIdWithIdentify(documentName, connection->destinationArtboardID(), options.identifyByName);
+    if (connection->animationType() == -1)
+        flow.animationType = QStringLiteral("none");
+    else
+        flow.animationType = tableEntry(kAnimationTypes, connection->animationType());
+    if (connection->isBackAction())
+        flow.action = QStringLiteral("back-link");
 
     YLModelArtboardFlow link;
     link.top = bounds.top;
@@ -153,42 +181,53 @@ void YLDesignUploadParseHelper::parseLayerFlowInfo(const std::shared_ptr<MSLayer
     options.flows->append(link);
 }
 
-YLModelLayerSharedStyle YLDesignUploadParseHelper::parseLayerSharedStyle(const std::shared_ptr<MSLayer>& layer, MSDocument* document)
+YLModelLayerSharedStyle YLDesignUploadParseHelper::parseLayerSharedStyle(const std::shared_ptr<MSLayer>& layer,
+                                                                         MSDocument* document)
 {
     YLModelLayerSharedStyle result;
     const MSLayer* host = layer.get();
-    if (!host || hasNoStyleRecords(host) || YLCommonUtils::isExportFormats(host) || !YLCommonUtils::isStyledLayer(host)) return result;
+    if (!host || hasNoStyleRecords(host) || YLCommonUtils::isExportFormats(host) || !YLCommonUtils::isStyledLayer(host))
+        return result;
     MSDocumentData* data = document ? document->documentData() : host->documentData();
-    if (!data) return result;
+    if (!data)
+        return result;
     const QString styleID = host->sharedStyleID();
-    if (styleID.isEmpty()) return result;
+    if (styleID.isEmpty())
+        return result;
     const bool isText = YLCommonUtils::isText(host);
-    const std::optional<MSSharedStyle> style = isText ? data->textStyleWithID(styleID) : data->layerStyleWithID(styleID);
-    if (!style) return result;
+    const std::optional<MSSharedStyle> style =
+        isText ? data->textStyleWithID(styleID) : data->layerStyleWithID(styleID);
+    if (!style)
+        return result;
     result.id = style->objectID();
     result.name = style->name();
     result.type = isText ? QStringLiteral("TextStyle") : QStringLiteral("LayerStyle");
     return result;
 }
 
-QList<std::shared_ptr<MSLayer>> YLDesignUploadParseHelper::queryAllArtboardsByID(MSDocument* document, const QStringList& artboardIDs)
+QList<std::shared_ptr<MSLayer>> YLDesignUploadParseHelper::queryAllArtboardsByID(MSDocument* document,
+                                                                                 const QStringList& artboardIDs)
 {
     QList<std::shared_ptr<MSLayer>> artboards;
     MSDocumentData* data = document ? document->documentData() : nullptr;
     for (const QString& id : artboardIDs) {
         std::shared_ptr<MSLayer> layer = data ? data->layerWithID(id) : nullptr;
-        if (layer) artboards.append(layer);
-        else YL_LOG(QStringLiteral("not found artboard with ID: %1").arg(id));
+        if (layer)
+            artboards.append(layer);
+        else
+            YL_LOG(QStringLiteral("not found artboard with ID: %1").arg(id));
     }
     return artboards;
 }
 
-YLModelLayerTextData YLDesignUploadParseHelper::parseLayerTextData(const std::shared_ptr<MSLayer>& layer, const QList<MSSwatch>& watches, bool isArm64)
+YLModelLayerTextData YLDesignUploadParseHelper::parseLayerTextData(const std::shared_ptr<MSLayer>& layer,
+                                                                   const QList<MSSwatch>& watches, bool isArm64)
 {
     YLModelLayerTextData result;
     const MSLayer* host = layer.get();
     // The class first: it is the cheap test, and most layers are not text.
-    if (!host || host->className() != QStringLiteral("MSTextLayer") || hasNoStyleRecords(host) || YLCommonUtils::isExportFormats(host))
+    if (!host || host->className() != QStringLiteral("MSTextLayer") || hasNoStyleRecords(host) ||
+        YLCommonUtils::isExportFormats(host))
         return result;
     const auto* text = static_cast<const MSTextLayer*>(host);
     const QVariantList runs = text->attributedStringTree().value(QStringLiteral("attributes")).toList();
@@ -197,7 +236,8 @@ YLModelLayerTextData YLDesignUploadParseHelper::parseLayerTextData(const std::sh
     std::optional<QString> colorName;
     const YLHostJsonView layerColor = text->textStyleColorAttribute();
     const QString layerSwatch = layerColor["swatchID"].toString();
-    if (layerColor.isObject() && !layerSwatch.isEmpty()) colorName = YLDesignUploadHelper::getSwatchColorName(layerSwatch, watches);
+    if (layerColor.isObject() && !layerSwatch.isEmpty())
+        colorName = YLDesignUploadHelper::getSwatchColorName(layerSwatch, watches);
     const double fixedLineHeight = text->lineHeight();
     const double lineHeight = fixedLineHeight > 0 ? fixedLineHeight : YLCommonUtils::getDefaultLineHeight(host);
     const QStringList& alignments = isArm64 ? kArm64Alignments : kAlignments;
@@ -217,10 +257,14 @@ YLModelLayerTextData YLDesignUploadParseHelper::parseLayerTextData(const std::sh
         YLModelLayerTextStyleFont fontRecord;
         const QString fontName = treeValue(font, u"name"_s).toString();
         fontRecord.name = font.contains(QStringLiteral("name")) && !fontName.isNull() ? fontName : kDefaultFont;
-        if (font.contains(QStringLiteral("family"))) fontRecord.family = treeValue(font, u"family"_s).toString();
-        else if (font.contains(QStringLiteral("attributes"))) fontRecord.family = fontNameAttribute;
-        else fontRecord.family = kDefaultFont;
-        if (const std::optional<YLAppleFontWeight> weight = YLAppleFontHelper::fontNameAttributeToCSSFont(fontNameAttribute)) {
+        if (font.contains(QStringLiteral("family")))
+            fontRecord.family = treeValue(font, u"family"_s).toString();
+        else if (font.contains(QStringLiteral("attributes")))
+            fontRecord.family = fontNameAttribute;
+        else
+            fontRecord.family = kDefaultFont;
+        if (const std::optional<YLAppleFontWeight> weight =
+                YLAppleFontHelper::fontNameAttributeToCSSFont(fontNameAttribute)) {
             fontRecord.weight = weight->value;
             fontRecord.fontWeight = weight->name;
         } else {
@@ -233,20 +277,26 @@ YLModelLayerTextData YLDesignUploadParseHelper::parseLayerTextData(const std::sh
         YLModelColorVar color;
         color.name = colorName;
         color.type = kNormal;
-        const QString colorText = treeValue(treeValue(run, u"MSAttributedStringColorAttribute"_s).toMap(), u"value"_s).toString();
-        if (const std::optional<YLModelRgbaColor> value = YLCommonUtils::stringToRgbaColor(colorText)) color.value = *value;
+        const QString colorText =
+            treeValue(treeValue(run, u"MSAttributedStringColorAttribute"_s).toMap(), u"value"_s).toString();
+        if (const std::optional<YLModelRgbaColor> value = YLCommonUtils::stringToRgbaColor(colorText))
+            color.value = *value;
         fontRecord.color = color;
         style.font = fontRecord;
 
         YLModelLayerTextStyleSpace space;
         space.lineHeight = lineHeight;
-        if (run.contains(QStringLiteral("NSKern"))) space.letterSpacing = treeValue(run, u"NSKern"_s).toDouble();
-        if (paragraph.contains(QStringLiteral("paragraphSpacing"))) space.paragraph = treeValue(paragraph, u"paragraphSpacing"_s).toDouble();
+        if (run.contains(QStringLiteral("NSKern")))
+            space.letterSpacing = treeValue(run, u"NSKern"_s).toDouble();
+        if (paragraph.contains(QStringLiteral("paragraphSpacing")))
+            space.paragraph = treeValue(paragraph, u"paragraphSpacing"_s).toDouble();
         style.space = space;
 
         YLModelLayerTextStyleFontStyles decorations;
-        decorations.underLine = run.contains(QStringLiteral("NSUnderline")) && treeValue(run, u"NSUnderline"_s).toLongLong() == 1;
-        decorations.lineThrough = run.contains(QStringLiteral("NSStrikethrough")) && treeValue(run, u"NSStrikethrough"_s).toLongLong() == 1;
+        decorations.underLine =
+            run.contains(QStringLiteral("NSUnderline")) && treeValue(run, u"NSUnderline"_s).toLongLong() == 1;
+        decorations.lineThrough =
+            run.contains(QStringLiteral("NSStrikethrough")) && treeValue(run, u"NSStrikethrough"_s).toLongLong() == 1;
         style.fontStyles = decorations;
         styles.append(style);
     }
@@ -254,11 +304,13 @@ YLModelLayerTextData YLDesignUploadParseHelper::parseLayerTextData(const std::sh
     return result;
 }
 
-QList<YLModelLayerFillDataColor> YLDesignUploadParseHelper::parseStyleFills(const QList<MSStyleFill>& fills, const QList<MSSwatch>& watches)
+QList<YLModelLayerFillDataColor> YLDesignUploadParseHelper::parseStyleFills(const QList<MSStyleFill>& fills,
+                                                                            const QList<MSSwatch>& watches)
 {
     QList<YLModelLayerFillDataColor> colors;
     for (const MSStyleFill& fill : fills) {
-        if (!fill.isEnabled()) continue;
+        if (!fill.isEnabled())
+            continue;
         if (fill.fillType() == 0) {
             const YLModelColorVar color = colorVar(fill.color(), watches);
             YLModelLayerFillDataColor entry;
@@ -271,7 +323,8 @@ QList<YLModelLayerFillDataColor> YLDesignUploadParseHelper::parseStyleFills(cons
             YLModelLayerFillDataColor entry;
             entry.type = tableEntry(kGradientTypes, gradient.gradientType());
             YLModelGradientColor value = gradientColor(gradient);
-            if (fill.hasContextSettings()) value.opacity = fill.contextSettings().opacity();
+            if (fill.hasContextSettings())
+                value.opacity = fill.contextSettings().opacity();
             entry.value = value;
             colors.append(entry);
         }
@@ -279,15 +332,19 @@ QList<YLModelLayerFillDataColor> YLDesignUploadParseHelper::parseStyleFills(cons
     return colors;
 }
 
-YLModelLayerFillData YLDesignUploadParseHelper::parseLayerFillData(const std::shared_ptr<MSLayer>& layer, const QList<MSSwatch>& watches)
+YLModelLayerFillData YLDesignUploadParseHelper::parseLayerFillData(const std::shared_ptr<MSLayer>& layer,
+                                                                   const QList<MSSwatch>& watches)
 {
     YLModelLayerFillData result;
     const MSLayer* host = layer.get();
-    if (!host || hasNoStyleRecords(host)) return result;
+    if (!host || hasNoStyleRecords(host))
+        return result;
     const MSStyle style = host->style();
-    QList<YLModelLayerFillDataColor> colors = style.isValid() ? parseStyleFills(style.fills(), watches) : QList<YLModelLayerFillDataColor>();
+    QList<YLModelLayerFillDataColor> colors =
+        style.isValid() ? parseStyleFills(style.fills(), watches) : QList<YLModelLayerFillDataColor>();
     if (YLCommonUtils::isArtboard(host) && !isFramesHost()) {
-        if (const auto* artboard = dynamic_cast<const MSArtboardGroup*>(host); artboard && artboard->hasBackgroundColor()) {
+        if (const auto* artboard = dynamic_cast<const MSArtboardGroup*>(host);
+            artboard && artboard->hasBackgroundColor()) {
             const YLModelColorVar color = colorVar(artboard->backgroundColor(), watches);
             YLModelLayerFillDataColor entry;
             entry.type = kNormal;
@@ -296,22 +353,26 @@ YLModelLayerFillData YLDesignUploadParseHelper::parseLayerFillData(const std::sh
             colors.append(entry);
         }
     }
-    if (!colors.isEmpty()) result.colors = colors;
+    if (!colors.isEmpty())
+        result.colors = colors;
     return result;
 }
 
-YLModelLayerStrokeData YLDesignUploadParseHelper::parseLayerStrokeData(const std::shared_ptr<MSLayer>& layer, const QList<MSSwatch>& watches)
+YLModelLayerStrokeData YLDesignUploadParseHelper::parseLayerStrokeData(const std::shared_ptr<MSLayer>& layer,
+                                                                       const QList<MSSwatch>& watches)
 {
     YLModelLayerStrokeData result;
     const MSLayer* host = layer.get();
-    if (!host || hasNoStyleRecords(host)) return result;
+    if (!host || hasNoStyleRecords(host))
+        return result;
     const MSStyle style = host->style();
     result.dash = style.isValid() ? style.borderOptions().dashPattern() : QList<double>();
 
     QList<YLModelLayerStrokeDataBorder> borders;
     if (style.isValid()) {
         for (const MSStyleBorder& border : style.borders()) {
-            if (!border.isEnabled()) continue;
+            if (!border.isEnabled())
+                continue;
             YLModelLayerStrokeDataBorder entry;
             if (border.fillType() == 0) {
                 const YLModelColorVar color = colorVar(border.color(), watches);
@@ -332,7 +393,8 @@ YLModelLayerStrokeData YLDesignUploadParseHelper::parseLayerStrokeData(const std
             borders.append(entry);
         }
     }
-    if (!borders.isEmpty()) result.borders = borders;
+    if (!borders.isEmpty())
+        result.borders = borders;
 
     if (YLCommonUtils::isShapePathLayer(host)) {
         const QList<MSCurvePoint> points = static_cast<const MSShapePathLayer*>(host)->points();
@@ -342,10 +404,12 @@ YLModelLayerStrokeData YLDesignUploadParseHelper::parseLayerStrokeData(const std
         for (const MSCurvePoint& point : points) {
             const double radius = point.cornerRadius();
             radii.append(radius);
-            if (radius != 0 || std::isnan(radius)) rounded = true;
+            if (radius != 0 || std::isnan(radius))
+                rounded = true;
         }
         if (rounded && (radii.size() == 4 || radii.size() == 1)) {
-            while (radii.size() < 4) radii.append(radii.first());
+            while (radii.size() < 4)
+                radii.append(radii.first());
             radii.swapItemsAt(1, 3);
             result.radius = radii;
         }
@@ -353,11 +417,13 @@ YLModelLayerStrokeData YLDesignUploadParseHelper::parseLayerStrokeData(const std
     return result;
 }
 
-YLModelLayerEffectData YLDesignUploadParseHelper::parseLayerEffectData(const std::shared_ptr<MSLayer>& layer, const QList<MSSwatch>& watches)
+YLModelLayerEffectData YLDesignUploadParseHelper::parseLayerEffectData(const std::shared_ptr<MSLayer>& layer,
+                                                                       const QList<MSSwatch>& watches)
 {
     YLModelLayerEffectData result;
     const MSLayer* host = layer.get();
-    if (!host || hasNoStyleRecords(host) || YLCommonUtils::isExportFormats(host)) return result;
+    if (!host || hasNoStyleRecords(host) || YLCommonUtils::isExportFormats(host))
+        return result;
     const MSStyle style = host->style();
     const bool framesHost = isFramesHost();
 
@@ -375,14 +441,17 @@ YLModelLayerEffectData YLDesignUploadParseHelper::parseLayerEffectData(const std
     if (style.isValid()) {
         if (framesHost) {
             for (const MSStyleShadow& shadow : style.dropShadows()) {
-                if (shadow.isEnabled()) addShadow(shadow, shadow.isInnerShadow());
+                if (shadow.isEnabled())
+                    addShadow(shadow, shadow.isInnerShadow());
             }
         } else {
             for (const MSStyleShadow& shadow : style.shadows()) {
-                if (shadow.isEnabled()) addShadow(shadow, false);
+                if (shadow.isEnabled())
+                    addShadow(shadow, false);
             }
             for (const MSStyleShadow& shadow : style.innerShadows()) {
-                if (shadow.isEnabled()) addShadow(shadow, true);
+                if (shadow.isEnabled())
+                    addShadow(shadow, true);
             }
         }
     }
@@ -400,12 +469,15 @@ YLModelLayerEffectData YLDesignUploadParseHelper::parseLayerEffectData(const std
         entry.center = center;
         return entry;
     };
-    if (!style.isValid()) return result;
+    if (!style.isValid())
+        return result;
     if (framesHost) {
         const std::optional<QList<MSStyleBlur>> blurs = style.blurs();
-        if (!blurs) return result;
+        if (!blurs)
+            return result;
         for (const MSStyleBlur& blur : *blurs) {
-            if (blur.isEnabled()) result.blur = blurRecord(blur);
+            if (blur.isEnabled())
+                result.blur = blurRecord(blur);
         }
     } else if (const std::optional<MSStyleBlur> blur = style.blur(); blur && blur->isEnabled()) {
         result.blur = blurRecord(*blur);

@@ -35,12 +35,17 @@ public:
     // The document's layers with these ids, in the order of the ids; unknown ids are logged and left out.
     static QList<std::shared_ptr<MSLayer>> queryAllArtboardsByID(MSDocument* document, const QStringList& artboardIDs);
 
-    static YLModelLayerTextData parseLayerTextData(const std::shared_ptr<MSLayer>& layer, const QList<MSSwatch>& watches, bool isArm64);
+    static YLModelLayerTextData parseLayerTextData(const std::shared_ptr<MSLayer>& layer,
+                                                   const QList<MSSwatch>& watches, bool isArm64);
 
-    static QList<YLModelLayerFillDataColor> parseStyleFills(const QList<MSStyleFill>& fills, const QList<MSSwatch>& watches);
-    static YLModelLayerFillData parseLayerFillData(const std::shared_ptr<MSLayer>& layer, const QList<MSSwatch>& watches);
-    static YLModelLayerStrokeData parseLayerStrokeData(const std::shared_ptr<MSLayer>& layer, const QList<MSSwatch>& watches);
-    static YLModelLayerEffectData parseLayerEffectData(const std::shared_ptr<MSLayer>& layer, const QList<MSSwatch>& watches);
+    static QList<YLModelLayerFillDataColor> parseStyleFills(const QList<MSStyleFill>& fills,
+                                                            const QList<MSSwatch>& watches);
+    static YLModelLayerFillData parseLayerFillData(const std::shared_ptr<MSLayer>& layer,
+                                                   const QList<MSSwatch>& watches);
+    static YLModelLayerStrokeData parseLayerStrokeData(const std::shared_ptr<MSLayer>& layer,
+                                                       const QList<MSSwatch>& watches);
+    static YLModelLayerEffectData parseLayerEffectData(const std::shared_ptr<MSLayer>& layer,
+                                                       const QList<MSSwatch>& watches);
 
     // A layer name as the service stores it: every UTF-16 unit from 0xD801 up becomes "?".
     static QString replaceUnsupportedCharacters(const QString& name);

@@ -22,7 +22,8 @@ void YLModelArtboardData::writeJSON(YLDesignDataWriter& writer) const
     writer.field("pluginVersion", pluginVersion);
     writer.field("documentVersion", documentVersion);
     writer.field("sliceScale", sliceScale);
-    if (!hashed) writer.field("slicesCount", slicesCount);
+    if (!hashed)
+        writer.field("slicesCount", slicesCount);
     writer.field("artboardScale", artboardScale);
     writer.field("device", device);
     writer.field("size", size);
@@ -33,7 +34,8 @@ void YLModelArtboardData::writeJSON(YLDesignDataWriter& writer) const
     writer.field("isUploadHightQuality", hashed ? false : isUploadHightQuality);
     writer.field("isUploadHightQualitySlice", isUploadHightQualitySlice);
     writer.field("markExtraArea", markExtraArea);
-    if (!hashed || (layers && *layers)) writer.field("layers", layers);
+    if (!hashed || (layers && *layers))
+        writer.field("layers", layers);
     writer.field("flows", flows);
     writer.endObject();
 }

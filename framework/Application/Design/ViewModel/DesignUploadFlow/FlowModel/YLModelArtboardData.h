@@ -44,7 +44,8 @@ struct YLModelArtboardData
 
     void writeJSON(YLDesignDataWriter& writer) const;
     // `buffer` lends its memory to the text, so that one buffer can serve artboard after artboard.
-    QByteArray toJSONString(YLDesignDataWriter::Escaping escaping = YLDesignDataWriter::Escaping::Utf8, QByteArray buffer = {}) const;
+    QByteArray toJSONString(YLDesignDataWriter::Escaping escaping = YLDesignDataWriter::Escaping::Utf8,
+                            QByteArray buffer = {}) const;
     // The text whose digest is the content hash: what cloneArtboardData's copy writes with
     // Escaping::Ascii, written without making the copy.
     QByteArray toHashedJSONString(QByteArray buffer = {}) const;

@@ -35,7 +35,10 @@ YLModelLayerSharedStyle hashedSharedStyle(const std::optional<YLModelLayerShared
     return hashed;
 }
 
-std::optional<QString> blanked(const std::optional<QString>& placeholder) { return placeholder ? std::optional<QString>(QString()) : std::nullopt; }
+std::optional<QString> blanked(const std::optional<QString>& placeholder)
+{
+    return placeholder ? std::optional<QString>(QString()) : std::nullopt;
+}
 
 } // namespace
 
