@@ -1,6 +1,7 @@
 #include "YLStandinServer.h"
 
 #include "YLStandinObjectStorage.h"
+#include "YLStandinLibraryRoutes.h"
 #include "YLStandinRoutes.h"
 
 #include <httplib.h>
@@ -228,6 +229,7 @@ YLStandinServer::YLStandinServer(const QString& seedPath) : d(std::make_unique<P
             d->state.data = document.object();
     }
     YLStandinRoutes::addAll(*this);
+    YLStandinLibraryRoutes::addAll(*this);
 }
 
 YLStandinServer::~YLStandinServer()
