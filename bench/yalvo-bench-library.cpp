@@ -19,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -42,11 +41,17 @@ struct Counts
     qsizetype components = 0;
     qsizetype images = 0;
     qsizetype bytes = 0;
+    double parseMs = 0;
+    double imagesMs = 0;
+    double listsMs = 0;
 };
 
 // What the upload does with a loaded document up to the network.
 Counts resources(MSDocument* document, const QString& folder)
 {
+    Counts counts;
+    QElapsedTimer stage;
+    stage.start();
     YLLibraryUploadParse parser(document, {});
     parser.setUploadParam({});
     const auto swatches = parser.getSwatchReferences();
@@ -58,21 +63,26 @@ Counts resources(MSDocument* document, const QString& folder)
     data.fontStyle = parser.parseFontStyleReferences(textStyles, {});
     data.layerStyle = parser.parseLayerStyleReferences(layerStyles, {});
     data.component = parser.parseSymbolReferences(symbols, {});
+    counts.parseMs = double(stage.nsecsElapsed()) / 1e6;
 
-    Counts counts;
-    for (const std::shared_ptr<YLLibraryComponentData>& component : data.component) {
-        YLAdapterService bridge;
-        const QByteArray svg =
-            bridge.layerExporter(component->layer, document, QStringLiteral("svg"), {1.0}, false, {});
-        component->layer.reset();
-        if (svg.isEmpty())
+    stage.restart();
+    const std::atomic<bool> cancelled = false;
+    const QStringList files = YLLibraryUploadFlow::sliceSymbolImages(
+        data.component, document,
+        [](const std::shared_ptr<MSLayer>& layer, MSDocument* document) {
+            YLAdapterService bridge;
+            return bridge.layerExporter(layer, document, QStringLiteral("svg"), {1.0}, false, {});
+        },
+        folder, cancelled);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (files.at(i).isEmpty())
             continue;
-        QSaveFile file(QDir(folder).filePath(YLCommonUtils::computeHashForData(svg) + QStringLiteral(".svg")));
-        if (file.open(QIODevice::WriteOnly) && file.write(svg) == svg.size() && file.commit())
-            ++counts.images;
-        component->URL = QStringLiteral("/files/") + QFileInfo(file.fileName()).fileName();
-        component->svgURL = component->URL;
+        ++counts.images;
+        data.component[i]->URL = QStringLiteral("/files/") + QFileInfo(files.at(i)).fileName();
+        data.component[i]->svgURL = data.component[i]->URL;
     }
+    counts.imagesMs = double(stage.nsecsElapsed()) / 1e6;
+    stage.restart();
     const QJsonObject lists = data.toJson();
     for (const QString& type : {QStringLiteral("component"), QStringLiteral("color"), QStringLiteral("fontStyle"),
                                 QStringLiteral("layerStyle")}) {
@@ -86,6 +96,7 @@ Counts resources(MSDocument* document, const QString& folder)
                             .toJson(QJsonDocument::Compact)
                             .size();
     }
+    counts.listsMs = double(stage.nsecsElapsed()) / 1e6;
     counts.colors = data.color.size();
     counts.fontStyles = data.fontStyle.size();
     counts.layerStyles = data.layerStyle.size();
@@ -138,7 +149,9 @@ int main(int argc, char* argv[])
     out << "colors " << counts.colors << " text_styles " << counts.fontStyles << " layer_styles " << counts.layerStyles
         << " components " << counts.components << " images " << counts.images << " json_bytes " << counts.bytes << '\n';
     out << "load_ms " << QString::number(loadMs, 'f', 1) << '\n';
-    out << "resources_ms " << QString::number(parseMs, 'f', 1) << '\n';
+    out << "resources_ms " << QString::number(parseMs, 'f', 1) << " (last run: parse "
+        << QString::number(counts.parseMs, 'f', 1) << ", images " << QString::number(counts.imagesMs, 'f', 1)
+        << ", lists " << QString::number(counts.listsMs, 'f', 1) << ")\n";
     out << "ratio " << QString::number(loadMs > 0 ? parseMs / loadMs : 0, 'f', 2) << '\n';
     return 0;
 }

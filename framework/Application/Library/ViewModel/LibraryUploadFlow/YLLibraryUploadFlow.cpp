@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QThread>
 #include <QUuid>
 
 #include <algorithm>
@@ -630,29 +631,22 @@ void YLLibraryUploadFlow::parseLibraryInfo()
                 });
                 return;
             }
-            if (folder.isEmpty() || !QDir().mkpath(folder))
-                throw YLLibraryParseError("the image folder cannot be made");
+            const QStringList files = sliceSymbolImages(components, document, exporter, folder, *cancelled);
+            if (*cancelled)
+                return;
             QList<YLLibraryImageUploadTask> tasks;
-            for (const std::shared_ptr<YLLibraryComponentData>& component : components) {
-                if (*cancelled)
-                    return;
-                const QByteArray svg = exporter ? exporter(component->layer, document) : QByteArray();
-                component->layer.reset();
-                if (svg.isEmpty()) {
-                    post([this, component] {
-                        if (*m_isCancel)
-                            return;
-                        component->URL = QString();
-                        symbolFinished(component);
-                    });
+            for (qsizetype i = 0; i < components.size(); ++i) {
+                const std::shared_ptr<YLLibraryComponentData>& component = components.at(i);
+                if (!files.at(i).isEmpty()) {
+                    tasks.append({files.at(i), component});
                     continue;
                 }
-                const QString filePath = QDir(folder).filePath(YLCommonUtils::computeHashForData(svg) + u".svg"_s);
-                QSaveFile file(filePath);
-                if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size() || !file.commit())
-                    throw YLLibraryParseError(
-                        QStringLiteral("cannot write %1: %2").arg(filePath, file.errorString()).toStdString());
-                tasks.append({filePath, component});
+                post([this, component] {
+                    if (*m_isCancel)
+                        return;
+                    component->URL = QString();
+                    symbolFinished(component);
+                });
             }
             post([this, tasks = std::move(tasks)] {
                 m_imageUploadTasks = tasks;
@@ -667,6 +661,48 @@ void YLLibraryUploadFlow::parseLibraryInfo()
             });
         }
     });
+}
+
+QStringList YLLibraryUploadFlow::sliceSymbolImages(const QList<std::shared_ptr<YLLibraryComponentData>>& components,
+                                                   MSDocument* document, const SymbolExporter& exporter,
+                                                   const QString& folder, const std::atomic<bool>& cancelled)
+{
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        throw YLLibraryParseError("the image folder cannot be made");
+    QStringList files(components.size());
+    QStringList errors(components.size());
+    std::atomic<qsizetype> next = 0;
+    const auto work = [&] {
+        for (qsizetype i = next++; i < components.size() && !cancelled; i = next++) {
+            YLLibraryComponentData& component = *components.at(i);
+            const QByteArray svg = exporter ? exporter(component.layer, document) : QByteArray();
+            // The symbol is not held past its export.
+            component.layer.reset();
+            if (svg.isEmpty())
+                continue;
+            const QString path = QDir(folder).filePath(YLCommonUtils::computeHashForData(svg) + u".svg"_s);
+            // Equal images share one name; each write replaces the file whole.
+            QSaveFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size() || !file.commit()) {
+                errors[i] = u"cannot write %1: %2"_s.arg(path, file.errorString());
+                continue;
+            }
+            files[i] = path;
+        }
+    };
+    // The renderer may run in several threads at once.
+    QThreadPool exports;
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, int(MaxImageUploads)) - 1;
+    exports.setMaxThreadCount(std::max(threads, 1));
+    for (int i = 0; i < threads; ++i)
+        exports.start(work);
+    work();
+    exports.waitForDone();
+    for (const QString& error : errors) {
+        if (!error.isEmpty())
+            throw YLLibraryParseError(error.toStdString());
+    }
+    return files;
 }
 
 void YLLibraryUploadFlow::runUploadSymbolImage()

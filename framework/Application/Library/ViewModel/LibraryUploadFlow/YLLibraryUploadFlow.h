@@ -68,6 +68,13 @@ public:
     // The resource list bodies' records, with the nulls the service expects.
     static QJsonArray fontStyleResources(const QJsonArray& records);
     static QJsonArray layerStyleResources(const QJsonArray& records);
+    // Exports every component's symbol as SVG, several at once, writes each image once under its
+    // content hash in `folder`, and drops the components' layers. Gives one file path per component,
+    // in order, empty where the export gave nothing; stops early when `cancelled` is set. Raises
+    // YLLibraryParseError when an image cannot be written.
+    static QStringList sliceSymbolImages(const QList<std::shared_ptr<YLLibraryComponentData>>& components,
+                                         MSDocument* document, const SymbolExporter& exporter, const QString& folder,
+                                         const std::atomic<bool>& cancelled);
     // The cover scale of a layer of that size: its shorter side at most 238 points.
     static double coverScale(double width, double height);
 
