@@ -1,5 +1,6 @@
 #include "YLStandinLibraryRoutes.h"
 
+#include "YLStandinLintRoutes.h"
 #include "YLStandinServer.h"
 
 #include <QDateTime>
@@ -249,15 +250,23 @@ void addAll(YLStandinServer& server)
                            return YLStandinReply::ok(list);
                        }));
 
-    server.addApiRoute(u"GET"_s, u"qv/lib/single/new/:libID"_s,
-                       signedIn([](const YLStandinRequest& request, YLStandinState& state, const QJsonObject& user) {
-                           int index = -1;
-                           QString role;
-                           if (auto refused = findLibrary(request, state, user, &index, &role))
-                               return *refused;
-                           const QJsonObject library = state.data.value(u"libraries"_s).toArray().at(index).toObject();
-                           return YLStandinReply::ok(detail(library, mayEdit(role)));
-                       }));
+    // One detail for every library: the lint's reference libraries are read from their documents.
+    server.addApiRoute(
+        u"GET"_s, u"qv/lib/single/new/:libID"_s, [](const YLStandinRequest& request, YLStandinState& state) {
+            const int found = libraryIndex(state, request.pathParams.value(u"libID"_s));
+            const QJsonObject seeded =
+                found < 0 ? QJsonObject() : state.data.value(u"libraries"_s).toArray().at(found).toObject();
+            if (seeded.contains(u"lintFixture"_s))
+                return YLStandinLintRoutes::referenceLibraryDetail(request, state, seeded);
+            return signedIn([](const YLStandinRequest& request, YLStandinState& state, const QJsonObject& user) {
+                int index = -1;
+                QString role;
+                if (auto refused = findLibrary(request, state, user, &index, &role))
+                    return *refused;
+                const QJsonObject library = state.data.value(u"libraries"_s).toArray().at(index).toObject();
+                return YLStandinReply::ok(detail(library, mayEdit(role)));
+            })(request, state);
+        });
 
     // Creates a library: a sketch library (libType 1) from an upload, or an empty asset library.
     server.addApiRoute(u"PUT"_s, u"qv"_s,

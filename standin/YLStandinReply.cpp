@@ -50,3 +50,10 @@ YLStandinReply& YLStandinReply::withHeader(const QByteArray& name, const QByteAr
     headers.append({name, value});
     return *this;
 }
+
+YLStandinReply YLStandinReply::notAnswered()
+{
+    YLStandinReply reply;
+    reply.passOn = true;
+    return reply;
+}

@@ -18,6 +18,8 @@ struct YLStandinReply
     int delayMs = 0;
     // Sends the status line and headers, then closes the connection before the body.
     bool dropConnection = false;
+    // The route does not answer this request; the next matching route does.
+    bool passOn = false;
 
     // A service answer: HTTP 200 with {"code", "message", "payload"}.
     static YLStandinReply envelope(int code, const QString& message, const QJsonValue& payload = QJsonObject());
@@ -25,6 +27,7 @@ struct YLStandinReply
     static YLStandinReply raw(int status, const QByteArray& body, const QByteArray& contentType = "text/plain");
     static YLStandinReply redirect(int status, const QString& location);
     static YLStandinReply dropped();
+    static YLStandinReply notAnswered();
 
     YLStandinReply& delayed(int milliseconds);
     YLStandinReply& withHeader(const QByteArray& name, const QByteArray& value);

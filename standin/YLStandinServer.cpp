@@ -2,6 +2,7 @@
 
 #include "YLStandinObjectStorage.h"
 #include "YLStandinLibraryRoutes.h"
+#include "YLStandinLintRoutes.h"
 #include "YLStandinRoutes.h"
 
 #include <httplib.h>
@@ -148,7 +149,11 @@ YLStandinReply YLStandinServer::Private::answer(YLStandinRequest& request)
             continue;
         if (matchSegments(route.segments, route.underApiRoots ? apiSegments : segments, request.pathParams)) {
             received.last().pathParams = request.pathParams;
-            return route.handler(request, state);
+            YLStandinReply reply = route.handler(request, state);
+            // A route that answers only some of its paths leaves the others to later routes.
+            if (reply.passOn)
+                continue;
+            return reply;
         }
     }
     // Files the service stores are served under their keys.
@@ -230,6 +235,7 @@ YLStandinServer::YLStandinServer(const QString& seedPath) : d(std::make_unique<P
     }
     YLStandinRoutes::addAll(*this);
     YLStandinLibraryRoutes::addAll(*this);
+    YLStandinLintRoutes::addAll(*this);
 }
 
 YLStandinServer::~YLStandinServer()

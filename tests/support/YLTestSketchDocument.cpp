@@ -127,7 +127,7 @@ QJsonObject point(const char* at)
 
 } // namespace
 
-std::unique_ptr<MSDocument> withLayers(const QJsonArray& layers)
+std::unique_ptr<MSDocument> withLayers(const QJsonArray& layers, const QJsonObject& documentExtras)
 {
     const QJsonObject page = [&] {
         QJsonObject object = layerBase(QStringLiteral("page"), QStringLiteral("PAGE-1"), QRectF());
@@ -135,13 +135,15 @@ std::unique_ptr<MSDocument> withLayers(const QJsonArray& layers)
         object.insert("style", style({}));
         return object;
     }();
-    const QJsonObject document{{"_class", "document"},
-                               {"do_objectID", "DOCUMENT-1"},
-                               {"colorSpace", 1},
-                               {"currentPageIndex", 0},
-                               {"pages", QJsonArray{QJsonObject{{"_class", "MSJSONFileReference"},
-                                                                {"_ref_class", "MSImmutablePage"},
-                                                                {"_ref", "pages/PAGE-1"}}}}};
+    QJsonObject document{{"_class", "document"},
+                         {"do_objectID", "DOCUMENT-1"},
+                         {"colorSpace", 1},
+                         {"currentPageIndex", 0},
+                         {"pages", QJsonArray{QJsonObject{{"_class", "MSJSONFileReference"},
+                                                          {"_ref_class", "MSImmutablePage"},
+                                                          {"_ref", "pages/PAGE-1"}}}}};
+    for (auto extra = documentExtras.begin(); extra != documentExtras.end(); ++extra)
+        document.insert(extra.key(), extra.value());
     const QJsonObject meta{
         {"version", 146}, {"compatibilityVersion", 99}, {"app", "com.bohemiancoding.sketch3"}, {"appVersion", "100.3"}};
     const QByteArray bytes = zip({{"document.json", QJsonDocument(document).toJson(QJsonDocument::Compact)},

@@ -12,8 +12,9 @@ class MSDocument;
 // Small documents for tests, written as a .sketch archive in memory and read by the model.
 namespace YLTestSketchDocument {
 
-// A document with one page holding the given layers (file JSON, bottom first).
-std::unique_ptr<MSDocument> withLayers(const QJsonArray& layers);
+// A document with one page holding the given layers (file JSON, bottom first); the extras are added
+// to its document.json (shared styles, swatches, ...).
+std::unique_ptr<MSDocument> withLayers(const QJsonArray& layers, const QJsonObject& documentExtras = {});
 
 QJsonObject color(double red, double green, double blue, double alpha = 1);
 QJsonObject fill(const QJsonObject& color);
