@@ -602,3 +602,94 @@ TEST_F(YLLibraryUploadFlowTest, aFullDiskEndsTheParse)
     EXPECT_LE(api(u"POST"_s, u"file/image/"_s + kTeam).size(), 1); // the cover at most
     QFile::remove(flow.imageFilePath());
 }
+
+TEST_F(YLLibraryUploadFlowTest, aReplaceNeedsTheLibrarysDetail)
+{
+    const QString path = writeLibraryDocument(u"Kit One.sketch"_s, 0);
+    const struct
+    {
+        const char* name;
+        YLStandinReply reply;
+    } cases[] = {
+        {"refused", YLStandinReply::envelope(404, u"gone"_s)},
+        {"without payload", YLStandinReply::raw(200, R"({"code":0,"message":"ok"})", "application/json")},
+        {"not json", YLStandinReply::raw(200, "<html>")},
+        {"dropped", YLStandinReply::dropped()},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        m_recorder = Recorder();
+        m_standin.clearReceived();
+        YLLibraryUploadFlow& flow = makeFlow(path);
+        flow.checkLibraryInfo({YLLibraryInfo::fromJson(
+            QJsonObject{{u"libID"_s, u"L1"_s}, {u"fileId"_s, documentID()}, {u"editable"_s, true}})});
+        flow.uploadParam()->uploadType = u"cover"_s;
+        m_standin.scriptApi(u"GET"_s, u"qv/lib/single/new/L1"_s, entry.reply);
+        flow.uploadLibrary();
+        YL_TRY_COMPARE(m_recorder.endings, 1);
+        EXPECT_EQ(m_recorder.events.last(), u"error http get library detail error!"_s);
+        // Nothing was saved or sent.
+        EXPECT_TRUE(api(u"PUT"_s, u"file/base64/"_s + kTeam).isEmpty());
+        EXPECT_TRUE(api(u"PUT"_s, u"qv/lib/L1/sketch"_s).isEmpty());
+    }
+}
+
+// The lookup of the document's entry in the host's list leaves the list as it found it.
+TEST_F(YLLibraryUploadFlowTest, theLookupLeavesTheHostListAsItWas)
+{
+    MSAssetLibraryController* libraries = AppController::sharedInstance()->librariesController();
+    const QString path = writeLibraryDocument(u"Kit One.sketch"_s, 1);
+    const QString copy = QDir(YLTestSupport::homePath()).filePath(u"downloaded/Kit One.sketch"_s);
+    QDir().mkpath(QFileInfo(copy).absolutePath());
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(path, copy));
+
+    const struct
+    {
+        const char* name;
+        QStringList listed; // files in the list before, newest first
+        QList<bool> enabled;
+    } cases[] = {
+        {"not listed", {}, {}},
+        {"a downloaded copy, on", {copy}, {true}},
+        {"itself, off", {path}, {false}},
+        {"itself and a copy", {path, copy}, {true, false}},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        for (MSAssetLibrary* library : libraries->userLibraries())
+            libraries->removeAssetLibrary(library);
+        for (qsizetype i = entry.listed.size() - 1; i >= 0; --i) {
+            ASSERT_EQ(libraries->addAssetLibraryAtURL(QUrl::fromLocalFile(entry.listed.at(i))), 0);
+            libraries->libraryForURL(QUrl::fromLocalFile(entry.listed.at(i)))->setEnabled(entry.enabled.at(i));
+        }
+        const QList<LibrarySnapshot> before = librarySnapshot();
+        m_recorder = Recorder();
+        makeFlow(path);
+        runCreate();
+        ASSERT_EQ(m_recorder.events.last(), u"done"_s);
+        EXPECT_EQ(librarySnapshot(), before);
+        const auto components =
+            api(u"POST"_s, u"qv/lib/%1/sketchAddResources/component"_s.arg(m_flow->uploadParam()->libID));
+        ASSERT_FALSE(components.isEmpty());
+        EXPECT_EQ(components.last().json()[u"resources"].toArray().size(), 1);
+    }
+}
+
+// A document without an id gets one before it is saved as a new library.
+TEST_F(YLLibraryUploadFlowTest, aDocumentWithoutAnIdGetsOne)
+{
+    const QString path = writeLibraryDocument(u"Kit One.sketch"_s, 0);
+    auto document = MSDocument::readFromFile(path);
+    document->documentData()->setObjectID(QString());
+    document->saveToURL(document->fileURL(), u"Sketch Document"_s, 0, {});
+    YL_TRY_VERIFY(MSDocument::readFromFile(path)->documentData()->objectID().isEmpty());
+
+    YLLibraryUploadFlow& flow = makeFlow(path);
+    runCreate();
+    ASSERT_EQ(m_recorder.events.last(), u"done"_s);
+    const QString fileId = flow.uploadParam()->fileId;
+    EXPECT_EQ(fileId.size(), 36);
+    EXPECT_EQ(MSDocument::readFromFile(path)->documentData()->objectID(), fileId);
+    EXPECT_EQ(api(u"PUT"_s, u"qv"_s).value(0).json()[u"fileId"], fileId);
+}
