@@ -693,3 +693,25 @@ TEST_F(YLLibraryUploadFlowTest, aDocumentWithoutAnIdGetsOne)
     EXPECT_EQ(MSDocument::readFromFile(path)->documentData()->objectID(), fileId);
     EXPECT_EQ(api(u"PUT"_s, u"qv"_s).value(0).json()[u"fileId"], fileId);
 }
+
+TEST_F(YLLibraryUploadFlowTest, aCancelDuringTheImageUploadsStartsNothingMore)
+{
+    YLLibraryUploadFlow& flow = makeFlow(writeLibraryDocument(u"Kit One.sketch"_s, 25));
+    flow.setSymbolExporterForTesting([](const std::shared_ptr<MSLayer>& layer, MSDocument*) {
+        return u"<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"%1\"/>"_s.arg(layer->objectID()).toUtf8();
+    });
+    m_standin.scriptApi(u"POST"_s, u"plugin/file/isExists"_s,
+                        YLStandinReply::ok(QJsonObject{{u"isExists"_s, false}}).delayed(400), -1);
+    flow.checkLibraryInfo({});
+    flow.uploadLibrary();
+    YL_TRY_VERIFY_FOR(flow.imageUploadsInFlight() == YLLibraryUploadFlow::MaxImageUploads, 20000);
+    flow.cancelUploadFlow();
+    YL_TRY_COMPARE(flow.imageUploadsInFlight(), 0);
+    flow.waitForQueue();
+    QCoreApplication::processEvents();
+    m_standin.clearScripts();
+    // The cover and the ten symbols in flight, nothing after them.
+    EXPECT_LE(api(u"POST"_s, u"plugin/file/isExists"_s).size(), 1 + YLLibraryUploadFlow::MaxImageUploads);
+    EXPECT_TRUE(api(u"POST"_s, u"qv/lib/%1/sketchAddResources/component"_s.arg(flow.uploadParam()->libID)).isEmpty());
+    EXPECT_EQ(m_recorder.endings, 0);
+}
