@@ -331,6 +331,11 @@ void YLLibraryUploadFlow::uploadLibraryFile()
 {
     if (*m_isCancel)
         return;
+    if (!m_document) {
+        YL_LOG(u"source file upload error: the document was closed"_s);
+        reportError(u"http"_s, u"source file upload error!"_s);
+        return;
+    }
     const bool isOnline = m_uploadParam->loginType == u"online"_s;
     const bool isEnglish = m_uploadParam->userLang == u"en-us"_s;
     m_uploadFileDone = false;
