@@ -1,6 +1,7 @@
 #include "YLStandinServer.h"
 
 #include "YLStandinObjectStorage.h"
+#include "YLStandinLibraryRoutes.h"
 #include "YLStandinLintRoutes.h"
 #include "YLStandinRoutes.h"
 
@@ -233,7 +234,10 @@ YLStandinServer::YLStandinServer(const QString& seedPath) : d(std::make_unique<P
             d->state.data = document.object();
     }
     YLStandinRoutes::addAll(*this);
+    // Lint reference libraries first: their detail comes from a fixture document, every other
+    // library's from what was uploaded to it.
     YLStandinLintRoutes::addAll(*this);
+    YLStandinLibraryRoutes::addAll(*this);
 }
 
 YLStandinServer::~YLStandinServer()

@@ -277,6 +277,31 @@ QList<MSSharedStyle> MSDocumentData::layerTextStyles() const
     return objectsOf<MSSharedStyle>(m_storage, json()["layerTextStyles"]["objects"]);
 }
 
+namespace {
+
+QList<MSSharedStyle> withLibraryCopies(const std::shared_ptr<YLHostDocumentStorage>& storage, QList<MSSharedStyle> own,
+                                       const YLHostJsonView& foreign)
+{
+    for (int i = 0; i < foreign.size(); ++i) {
+        const YLHostJsonView copy = foreign.at(i)["localSharedStyle"];
+        if (copy.isObject())
+            own.append(MSSharedStyle(storage, copy.raw()));
+    }
+    return own;
+}
+
+} // namespace
+
+QList<MSSharedStyle> MSDocumentData::allTextStyles() const
+{
+    return withLibraryCopies(m_storage, layerTextStyles(), json()["foreignTextStyles"]);
+}
+
+QList<MSSharedStyle> MSDocumentData::allLayerStyles() const
+{
+    return withLibraryCopies(m_storage, layerStyles(), json()["foreignLayerStyles"]);
+}
+
 std::optional<MSSharedStyle> MSDocumentData::layerStyleWithID(const QString& objectID) const
 {
     return styleWithID(m_storage, json()["layerStyles"]["objects"], json()["foreignLayerStyles"], objectID);
@@ -296,6 +321,13 @@ std::optional<MSSwatch> MSDocumentData::swatchWithID(const QString& objectID) co
 QString MSDocumentData::generateObjectID()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+void MSDocumentData::setObjectID(const QString& objectID)
+{
+    if (!m_storage || !m_json)
+        return;
+    YLHostJsonWrite::setString(static_cast<YLHostJson*>(m_json), "do_objectID", objectID, m_storage->allocator());
 }
 
 QStringList MSDocumentData::otherEntries() const

@@ -58,6 +58,14 @@ public:
     QList<MSSwatch> allSwatches() const;
     QList<MSSharedStyle> layerStyles() const;
     QList<MSSharedStyle> layerTextStyles() const;
+    // The document's own lists under the host's names: the shared swatches (also answered by
+    // swatches()), every shared style with the local copies of library styles after the document's
+    // own, and the masters defined in the document.
+    QList<MSSwatch> sharedSwatches() const { return allSwatches(); }
+    QList<MSSwatch> swatches() const { return allSwatches(); }
+    QList<MSSharedStyle> allTextStyles() const;
+    QList<MSSharedStyle> allLayerStyles() const;
+    QList<std::shared_ptr<MSSymbolMaster>> localSymbols() const { return allSymbols(); }
     // A shared style by objectID: local styles first, then the local copies of library styles.
     std::optional<MSSharedStyle> layerStyleWithID(const QString& objectID) const;
     std::optional<MSSharedStyle> textStyleWithID(const QString& objectID) const;
@@ -65,6 +73,8 @@ public:
 
     // A new object id (upper-case UUID).
     static QString generateObjectID();
+    // Gives the document a fresh id (main thread); the file gets it at the next save.
+    void setObjectID(const QString& objectID);
 
     // Bytes of another archive entry ("images/…"), read from the document's file; empty when missing.
     QByteArray dataForEntry(const QString& entryName) const;

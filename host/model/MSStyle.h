@@ -9,6 +9,7 @@
 #include "model/MSStyleShadow.h"
 
 #include <QList>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -39,8 +40,23 @@ public:
     // The blur list of newer hosts: the file's "blurs", else [blur]; nothing when the style has neither.
     std::optional<QList<MSStyleBlur>> blurs() const;
 
+    // Arrowheads: 0 none, 1 open arrow, 2 filled arrow, 3 line, 4 open circle, 5 filled circle,
+    // 6 open square, 7 filled square.
+    int startMarkerType() const { return int(json()["startMarkerType"].toInteger(0)); }
+    int endMarkerType() const { return int(json()["endMarkerType"].toInteger(0)); }
+
     // The text style (for text layers and shared text styles), as stored.
     YLHostJsonView textStyle() const { return json()["textStyle"]; }
+    bool hasTextStyle() const { return json()["textStyle"].isObject(); }
+    // The text style's attributes as the host's dictionary, keyed like one run of
+    // MSTextLayer::attributedStringTree: "NSFont" (only when the style names a font),
+    // "NSParagraphStyle" {"style": {...}} (only when it has a paragraph style),
+    // "MSAttributedStringColorAttribute" {"value": "#rrggbbaa", "red", "green", "blue", "alpha",
+    // "swatchID"}, "NSKern", "MSAttributedStringTextTransformAttribute" (each only when stored).
+    // Empty without a text style.
+    QVariantMap textStyleAttributes() const;
+    // 0 top, 1 centre, 2 bottom.
+    int textStyleVerticalAlignment() const;
     int windingRule() const { return int(json()["windingRule"].toInteger(1)); }
     double miterLimit() const { return json()["miterLimit"].toDouble(10); }
 };
