@@ -4,12 +4,14 @@
 //   yalvo-bench-lint FILE.sketch [REFERENCE.sketch] [RUNS=5]
 //
 // The reference library is built by the service stand-in (in this process, over loopback) from
-// REFERENCE, by default the repository's design-system fixture. Each run opens the document, checks
-// every artboard and waits for the end; the check's time runs from its start to its last report.
-// Prints "ratio x.xx" (check / load, medians) last, alone on its line.
+// REFERENCE, by default the repository's design-system fixture. Each run loads the document, checks
+// every artboard and waits for the end. The check is timed in two parts: fetching the library (the
+// stand-in's transfer, which compresses the reply) and linting the artboards, from the library's
+// arrival to the last report. Prints "ratio x.xx" (lint / load, medians) last, alone on its line.
 
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLRequest.h"
+#include "Application/Common/YLSketchVersionHelper.h"
 #include "Application/Lint/ViewModel/YLLintCheckFlow.h"
 
 #include "YLStandinLintRoutes.h"
@@ -43,7 +45,11 @@ double median(std::vector<double> values)
 class Waiter : public YLLintCheckFlowDelegate
 {
 public:
-    void lintFlowProgress(const QString&, int) override {}
+    void lintFlowProgress(const QString& key, int progress) override
+    {
+        if (key == LINT_CHECK_PROGRESS_LIB && progress == 100)
+            librariesMs = double(timer->nsecsElapsed()) / 1e6;
+    }
     void lintFlowError(const QString&, const QString& message) override { error = message; }
     void lintFlowCancel(const QString& message) override
     {
@@ -57,6 +63,8 @@ public:
     }
 
     QEventLoop loop;
+    const QElapsedTimer* timer = nullptr;
+    double librariesMs = 0;
     bool done = false;
     QString error;
 };
@@ -80,6 +88,8 @@ int main(int argc, char* argv[])
                                   ? QFileInfo(arguments[2]).absoluteFilePath()
                                   : YLStandinLintRoutes::fixturePath(QStringLiteral("v119-auds-components.sketch"));
     const int runs = arguments.size() > 3 ? std::max(1, arguments[3].toInt()) : 5;
+    // As at the plug-in's start-up: the rules follow the running host's release.
+    YLSketchVersionHelper::instance().setCurrentVersion(YLCommonUtils::getSketchVersion());
 
     YLStandinServer standin;
     if (!standin.start()) {
@@ -106,6 +116,8 @@ int main(int argc, char* argv[])
     MSDocumentController* controller = MSDocumentController::sharedDocumentController();
     std::vector<double> loads;
     std::vector<double> checks;
+    std::vector<double> libraries;
+    std::vector<double> lints;
     int artboardCount = 0;
     qsizetype kinds = 0;
     // The first run warms the stand-in's library and the fonts; it is not counted.
@@ -135,6 +147,7 @@ int main(int argc, char* argv[])
         Waiter waiter;
         YLLintCheckFlow flow(request);
         flow.setDelegate(&waiter);
+        waiter.timer = &timer;
         timer.restart();
         flow.startLintFlow(artboards, QStringList{libID});
         if (!waiter.done && waiter.error.isEmpty())
@@ -152,17 +165,21 @@ int main(int argc, char* argv[])
             continue;
         loads.push_back(loadMs);
         checks.push_back(checkMs);
+        libraries.push_back(waiter.librariesMs);
+        lints.push_back(checkMs - waiter.librariesMs);
     }
 
     const double load = median(loads);
-    const double check = median(checks);
+    const double lint = median(lints);
     out << "document " << file << '\n';
     out << "reference " << reference << '\n';
     out << "artboards " << artboardCount << ", kinds of error " << kinds << '\n';
-    out << QStringLiteral("load %1 ms, check %2 ms (medians of %3 runs)\n")
+    out << QStringLiteral("load %1 ms; check %2 ms: library %3 ms, lint %4 ms (medians of %5 runs)\n")
                .arg(load, 0, 'f', 1)
-               .arg(check, 0, 'f', 1)
+               .arg(median(checks), 0, 'f', 1)
+               .arg(median(libraries), 0, 'f', 1)
+               .arg(lint, 0, 'f', 1)
                .arg(runs);
-    out << QStringLiteral("ratio %1\n").arg(load > 0 ? check / load : 0, 0, 'f', 2);
+    out << QStringLiteral("ratio %1\n").arg(load > 0 ? lint / load : 0, 0, 'f', 2);
     return 0;
 }

@@ -234,6 +234,7 @@ YLStandinServer::YLStandinServer(const QString& seedPath) : d(std::make_unique<P
             d->state.data = document.object();
     }
     YLStandinRoutes::addAll(*this);
+    // The library routes answer every library's detail, the lint's reference libraries included.
     YLStandinLibraryRoutes::addAll(*this);
     YLStandinLintRoutes::addAll(*this);
 }

@@ -225,9 +225,10 @@ YLLintCheckHelper::describeFont(const QVariantMap& attributedStringTree, int hos
     const double size = attributes.value(u"NSFontSizeAttribute"_s).toDouble();
     description.size = std::isfinite(size) && std::abs(size) < 1e9 ? int(size) : 0;
     description.lineHeight = std::isfinite(lineHeight) ? lineHeight : 0;
-    description.message = u"%1/%2/%3(%4 line-height)"_s.arg(description.family, description.weightName)
-                              .arg(description.size)
-                              .arg(QString::asprintf("%.0f", description.lineHeight));
+    // One substitution pass, so a family that holds "%3" stays as it is.
+    description.message =
+        u"%1/%2/%3(%4 line-height)"_s.arg(description.family, description.weightName, QString::number(description.size),
+                                          QString::asprintf("%.0f", description.lineHeight));
     return description;
 }
 
@@ -326,4 +327,60 @@ std::optional<QString> YLLintCheckHelper::checkTextColor(const MSLayer& layer, c
     if (libraryHasColor(libs, color))
         return std::nullopt;
     return message;
+}
+
+QString YLLintCheckHelper::generateBrowserGradient(const YLLintLayerGradientColor& gradient)
+{
+    QStringList colors;
+    for (const YLLintLayerGradientColorStop& stop : gradient.stops)
+        colors.append(stop.color);
+    switch (gradient.gradientType) {
+    case 0: {
+        QStringList sides;
+        if (gradient.to.y() != gradient.from.y())
+            sides.append(gradient.to.y() > gradient.from.y() ? u"bottom"_s : u"top"_s);
+        if (gradient.to.x() != gradient.from.x())
+            sides.append(gradient.to.x() > gradient.from.x() ? u"right"_s : u"left"_s);
+        // Coinciding ends give no direction; CSS's own default stands in.
+        const QString direction = sides.size() == 2   ? u"%1 %2"_s.arg(sides[0], sides[1])
+                                  : sides.size() == 1 ? sides[0]
+                                                      : u"bottom"_s;
+        return u"linear-gradient(%1, %2)"_s.arg(u"to %1"_s.arg(direction), colors.join(u", "_s));
+    }
+    case 1: {
+        QStringList stops;
+        for (const YLLintLayerGradientColorStop& stop : gradient.stops) {
+            const double percent = stop.position * 100;
+            stops.append(
+                u"%1 %2%"_s.arg(stop.color).arg(std::isfinite(percent) && std::abs(percent) < 1e9 ? int(percent) : 0));
+        }
+        return u"radial-gradient(%1)"_s.arg(stops.join(u", "_s));
+    }
+    case 2:
+        if (colors.size() == 2)
+            return u"conic-gradient(%1, %2)"_s.arg(colors[0], colors[1]);
+        return u"conic-gradient(%1)"_s.arg(colors.join(u", "_s));
+    default:
+        return {};
+    }
+}
+
+bool YLLintCheckHelper::checkColor(const QString& color, const QString& specColor)
+{
+    const std::optional<YLModelRgbaColor> left = YLCommonUtils::stringToRgbaColor(color);
+    const std::optional<YLModelRgbaColor> right = YLCommonUtils::stringToRgbaColor(specColor);
+    return left && right && *left == *right;
+}
+
+bool YLLintCheckHelper::checkColor(const YLLintLayerGradientColor& color, const YLLintLayerGradientColor& specColor)
+{
+    if (color.gradientType != specColor.gradientType || color.stops.size() != specColor.stops.size())
+        return false;
+    for (qsizetype index = 0; index < color.stops.size(); ++index) {
+        const YLLintLayerGradientColorStop& left = color.stops[index];
+        const YLLintLayerGradientColorStop& right = specColor.stops[index];
+        if (left.position != right.position || !checkColor(left.color, right.color))
+            return false;
+    }
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Application/Lint/Model/YLLintLayerGradientColor.h"
 #include "Application/Lint/Model/YLLintResultIgnoreItem.h"
 #include "Application/Lint/Model/YLLintSpecInfo.h"
 
@@ -65,4 +66,11 @@ public:
     static QString weightName(int weight);
     // Whether a library text style matches the description.
     static bool fontStyleMatches(const QJsonObject& item, const FontDescription& font);
+
+    // A gradient as CSS text; "" for a type that is not linear, radial or angular.
+    static QString generateBrowserGradient(const YLLintLayerGradientColor& gradient);
+    // Two colour texts with equal red, green, blue and alpha; false when either cannot be read.
+    static bool checkColor(const QString& color, const QString& specColor);
+    // Two gradients of one type with the same stops (position and colour).
+    static bool checkColor(const YLLintLayerGradientColor& color, const YLLintLayerGradientColor& specColor);
 };

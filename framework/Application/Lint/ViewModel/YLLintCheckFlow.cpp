@@ -212,12 +212,12 @@ void YLLintCheckFlow::artboardWalked(const std::shared_ptr<YLLintResultLayerNode
         addErrorInfoToClassify(error);
     ++m_walked;
     const qsizetype total = m_artboards.size();
-    m_layerResults.append(node);
     const QPointer<YLLintCheckFlow> alive(this);
     if (m_delegate)
         m_delegate->lintFlowProgress(LINT_CHECK_PROGRESS_CHECK, int(m_walked * 100 / total));
     if (!alive || isCancel())
         return;
+    m_layerResults.append(node);
     if (m_walked == total && m_delegate)
         m_delegate->lintFlowDone();
 }

@@ -153,7 +153,8 @@ TEST_F(YLLintCheckFlowTest, WalksArtboardsIntoATreeAndKinds)
                                    filled(u"again"_s, kWhite)})}),
     }));
     Recorder recorder;
-    const auto flow = check(recorder, QStringList{u"hiddenBoard"_s, u"board"_s}, QStringList{kColors});
+    // An id the document no longer holds is left out.
+    const auto flow = check(recorder, QStringList{u"hiddenBoard"_s, u"gone"_s, u"board"_s}, QStringList{kColors});
     EXPECT_EQ(recorder.events, (QStringList{u"lint_check_progress_lib 100"_s, u"lint_check_progress_check 50"_s,
                                             u"lint_check_progress_check 100"_s, u"done"_s}));
 

@@ -261,6 +261,11 @@ TEST(YLLintCheckHelperTest, DescribesTheFirstRunOfAText)
          5,
          20,
          u"PingFang SC/Regular/14(20 line-height)"_s},
+        {"FamilyTextKeptAsItIs",
+         {run(fontWith(u"A%3%4"_s, u"A-Regular"_s, 12))},
+         5,
+         16,
+         u"A%3%4/Regular/12(16 line-height)"_s},
         {"NoRunsNothingToDescribe", {}, 5, 20, std::nullopt},
     };
     for (const FontRow& row : rows) {
@@ -495,4 +500,36 @@ TEST(YLLintCheckHelperTest, DisplayTextOfAColour)
     EXPECT_EQ(YLLintCheckHelper::rgbaToRgbPercentage(u"#ff0000ff"_s), u"#ff0000_100%"_s);
     EXPECT_EQ(YLLintCheckHelper::rgbaToRgbPercentage(u"#00ff0080"_s), u"#00ff00_50%"_s);
     EXPECT_EQ(YLLintCheckHelper::rgbaToRgbPercentage(u"#0000ff00"_s), u"#0000ff_0%"_s);
+}
+
+TEST(YLLintCheckHelperTest, GradientsAsCssAndCompared)
+{
+    const QList<YLLintLayerGradientColorStop> stops = {{0, u"#ff0000ff"_s}, {0.5, u"#00ff0080"_s}};
+    const struct
+    {
+        const char* name;
+        YLLintLayerGradientColor gradient;
+        const char* css;
+    } rows[] = {
+        {"LinearDown", {0, {0.5, 0}, {0.5, 1}, stops}, "linear-gradient(to bottom, #ff0000ff, #00ff0080)"},
+        {"LinearUpLeft", {0, {1, 1}, {0, 0}, stops}, "linear-gradient(to top left, #ff0000ff, #00ff0080)"},
+        {"Radial", {1, {0.5, 0.5}, {1, 0.5}, stops}, "radial-gradient(#ff0000ff 0%, #00ff0080 50%)"},
+        {"AngularTwoStops", {2, {}, {}, stops}, "conic-gradient(#ff0000ff, #00ff0080)"},
+        {"AngularOneStop", {2, {}, {}, {stops[0]}}, "conic-gradient(#ff0000ff)"},
+        {"OtherType", {3, {}, {}, stops}, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(YLLintCheckHelper::generateBrowserGradient(row.gradient), QString::fromLatin1(row.css));
+    }
+
+    EXPECT_TRUE(YLLintCheckHelper::checkColor(u"#FF0000FF"_s, u"rgba(255,0,0,1)"_s));
+    EXPECT_FALSE(YLLintCheckHelper::checkColor(u"#ff0000ff"_s, u"#ff0000fe"_s));
+    EXPECT_FALSE(YLLintCheckHelper::checkColor(u"red"_s, u"red"_s));
+    const YLLintLayerGradientColor linear{0, {0, 0}, {0, 1}, stops};
+    YLLintLayerGradientColor moved = linear;
+    moved.stops[1].position = 0.6;
+    EXPECT_TRUE(YLLintCheckHelper::checkColor(linear, YLLintLayerGradientColor{0, {1, 1}, {0, 0}, stops}));
+    EXPECT_FALSE(YLLintCheckHelper::checkColor(linear, moved));
+    EXPECT_FALSE(YLLintCheckHelper::checkColor(linear, YLLintLayerGradientColor{1, {}, {}, stops}));
 }
