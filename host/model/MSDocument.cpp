@@ -1,5 +1,6 @@
 #include "model/MSDocument.h"
 
+#include "app/MSContentDrawView.h"
 #include "app/MSDocumentController.h"
 #include "app/YLHostSavePanel.h"
 #include "model/MSDocumentData.h"
@@ -176,4 +177,11 @@ void MSDocument::saveDocumentWithDelegate(std::function<void(MSDocument* documen
 void MSDocument::close()
 {
     MSDocumentController::sharedDocumentController()->removeDocument(this);
+}
+
+MSContentDrawView* MSDocument::contentDrawView()
+{
+    if (!m_contentDrawView)
+        m_contentDrawView = new MSContentDrawView(this);
+    return m_contentDrawView;
 }

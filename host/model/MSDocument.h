@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class MSContentDrawView;
 class MSDocumentData;
 class MSPage;
 
@@ -54,6 +55,8 @@ public:
     // The page shown; until one is set, the page the document was saved on.
     std::shared_ptr<MSPage> currentPage() const;
     void setCurrentPage(const std::shared_ptr<MSPage>& page);
+    // The canvas that shows the current page.
+    MSContentDrawView* contentDrawView();
     // Whether the document has a window. A hidden document never becomes the current document.
     bool isDisplayed() const { return m_displayed; }
     // Whether the model changed since it was read or last saved in place.
@@ -83,6 +86,7 @@ private:
     QList<std::weak_ptr<MSLayer>> m_selection;
     std::weak_ptr<MSPage> m_currentPage;
     bool m_displayed = true;
+    MSContentDrawView* m_contentDrawView = nullptr; // a child, made on first use
     quint64 m_savedEditCount = 0;
 
     friend class MSDocumentController;

@@ -6,6 +6,7 @@
 #include "Application/Design/Model/YLDesignCache.h"
 #include "Application/Design/View/YLDesignWindow.h"
 #include "Application/Lint/View/YLLintWindow.h"
+#include "Application/Lint/ViewModel/YLLintMainViewModel.h"
 #include "Application/Login/Model/YLLoginCache.h"
 #include "Application/Asset/View/YLAssetWindow.h"
 #include "Application/YLAboutViewController.h"
@@ -327,7 +328,8 @@ TEST_F(YLClearCacheTest, DropsTheDesignAndLintViewModelsKeepsTheAssetsAndNavigat
     auto* design = static_cast<YLDesignWindow*>(YLActionController::window(YLActionController::Design));
     auto* asset = static_cast<YLAssetWindow*>(YLActionController::window(YLActionController::Asset));
     auto* lint = static_cast<YLLintWindow*>(YLActionController::window(YLActionController::Lint));
-    QPointer<QObject> designModel = new QObject, assetModel = new QObject, lintModel = new QObject;
+    QPointer<QObject> designModel = new QObject, assetModel = new QObject;
+    QPointer<YLLintMainViewModel> lintModel = new YLLintMainViewModel;
     design->setHomeViewModel(designModel);
     asset->setHomeViewModel(assetModel);
     lint->setMainViewModel(lintModel);

@@ -3,6 +3,7 @@
 #include "Application/Login/Model/YLLoginCache.h"
 #include "Application/Login/View/YLLoginRouter.h"
 #include "Application/Lint/View/YLLintRouter.h"
+#include "Application/Lint/ViewModel/YLLintMainViewModel.h"
 #include "YLCore/YLPanel.h"
 #include "YLCore/YLViewRouter.h"
 
@@ -24,7 +25,7 @@ void YLLintWindow::showWindow()
     navigatorByPath(YLLoginCache::isLogin() ? u"/lint/home"_s : u"/login/online"_s, std::nullopt);
 }
 
-void YLLintWindow::setMainViewModel(QObject* viewModel)
+void YLLintWindow::setMainViewModel(YLLintMainViewModel* viewModel)
 {
     if (viewModel == m_mainViewModel)
         return;
@@ -35,3 +36,12 @@ void YLLintWindow::setMainViewModel(QObject* viewModel)
     if (viewModel)
         viewModel->setParent(this);
 }
+
+YLLintMainViewModel* YLLintWindow::ensureMainViewModel()
+{
+    if (!m_mainViewModel)
+        setMainViewModel(new YLLintMainViewModel(YLRequest::instance(), this));
+    return m_mainViewModel;
+}
+
+YLLintWindow::~YLLintWindow() = default;

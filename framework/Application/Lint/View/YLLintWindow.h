@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Application/Lint/ViewModel/YLLintMainViewModel.h"
 #include "YLCore/YLAppWindow.h"
 
 #include <QPointer>
@@ -13,6 +14,7 @@ class YLLintWindow final : public YLAppWindow
 
 public:
     using YLAppWindow::YLAppWindow;
+    ~YLLintWindow() override;
 
     static constexpr QSize PanelSize{400, 600};
 
@@ -21,10 +23,12 @@ public:
     void showWindow() override;
 
     // The main view model kept across pages; the window owns it.
-    QObject* mainViewModel() const { return m_mainViewModel; }
+    YLLintMainViewModel* mainViewModel() const { return m_mainViewModel; }
     // Replaces it (or drops it when given nothing); the previous one is released.
-    void setMainViewModel(QObject* viewModel);
+    void setMainViewModel(YLLintMainViewModel* viewModel);
+    // The kept view model, made from the stored user record when there is none.
+    YLLintMainViewModel* ensureMainViewModel();
 
 private:
-    QPointer<QObject> m_mainViewModel;
+    QPointer<YLLintMainViewModel> m_mainViewModel;
 };

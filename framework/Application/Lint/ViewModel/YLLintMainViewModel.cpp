@@ -1,0 +1,156 @@
+#include "Application/Lint/ViewModel/YLLintMainViewModel.h"
+
+#include "Application/Common/YLCommonApi.h"
+#include "Application/Common/YLCommonUtils.h"
+#include "Application/Common/YLLog.h"
+#include "Application/Common/YLPluginConfigs.h"
+#include "Application/Lint/Model/YLLintApi.h"
+#include "Application/Login/Model/YLLoginCache.h"
+#include "Application/Login/ViewModel/YLLoginViewModel.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A reply's "code"; a reply without one reads as 0.
+qint64 replyCode(const QJsonValue& reply)
+{
+    const QJsonValue code = reply.toObject().value(u"code"_s);
+    if (code.isString())
+        return code.toString().toLongLong();
+    return qint64(code.toDouble(0));
+}
+
+} // namespace
+
+YLLintMainViewModel::YLLintMainViewModel(YLRequest& request, QObject* parent) : QObject(parent), m_request(request)
+{
+    dataInit();
+}
+
+YLLintMainViewModel::~YLLintMainViewModel() = default;
+
+void YLLintMainViewModel::dataInit()
+{
+    m_userInfo = YLUserInfo::fromRecord(YLLoginCache::userInfo());
+}
+
+void YLLintMainViewModel::sendUpdate(const QString& key)
+{
+    if (m_viewController.owner && m_viewController.updateView)
+        m_viewController.updateView(key, QVariant());
+}
+
+void YLLintMainViewModel::getPluginLastVersion()
+{
+    const QVariantMap info{{u"pluginName"_s, u"yalvo-for-sketch"_s},
+                           {u"version"_s, YLPluginConfigs::pluginVersion().value_or(QString())},
+                           {u"platform"_s, YLPluginConfigs::platform().value_or(QString())}};
+    auto* api = new YLCommonApi(m_request, this);
+    api->checkPluginUpgrade(
+        info, api,
+        [this, api](const QJsonValue& reply) {
+            api->deleteLater();
+            const QJsonObject payload = reply.toObject().value(u"payload"_s).toObject();
+            if (replyCode(reply) != 1 || payload.value(u"stars"_s).toInt() != 5)
+                return;
+            if (m_viewController.owner && m_viewController.navigatorByName)
+                m_viewController.navigatorByName(
+                    u"forceUpdate"_s, QVariantMap{{u"downloadURL"_s, payload.value(u"downloadURL"_s).toString()}});
+        },
+        [this, api](const YLError&) {
+            api->deleteLater();
+            sendUpdate(LINT_UPDATE_VIEW_NETWORK_ERROR);
+        });
+}
+
+void YLLintMainViewModel::getAllTeams()
+{
+    const quint64 generation = ++m_teamsGeneration;
+    auto* api = new YLCommonApi(m_request, this);
+    api->getAllTeam(
+        true, api,
+        [this, api, generation](const QJsonValue& reply) {
+            api->deleteLater();
+            if (generation != m_teamsGeneration)
+                return;
+            // An error envelope says nothing about the user's teams.
+            if (replyCode(reply) != 0) {
+                sendUpdate(LINT_UPDATE_VIEW_NETWORK_ERROR);
+                return;
+            }
+            QList<YLLintTeamInfo> teams;
+            for (const QJsonValue& team : reply.toObject().value(u"payload"_s).toArray())
+                teams.append(YLLintTeamInfo::fromJson(team.toObject()));
+            if (teams.isEmpty()) {
+                if (m_viewController.owner && m_viewController.navigatorByPath)
+                    m_viewController.navigatorByPath(u"/lint/noteam"_s, std::nullopt);
+                return;
+            }
+            qsizetype chosen = 0;
+            for (qsizetype i = 0; i < teams.size(); ++i)
+                if (teams[i].id == m_userInfo.defaultQiroTeamID)
+                    chosen = i;
+            m_teamInfos = teams;
+            m_selectedTeamInfo = teams[chosen];
+            sendUpdate(LINT_UPDATE_VIEW_TEAMS);
+            getAllLibsByTeam();
+        },
+        [this, api, generation](const YLError&) {
+            api->deleteLater();
+            if (generation == m_teamsGeneration)
+                sendUpdate(LINT_UPDATE_VIEW_NETWORK_ERROR);
+        });
+}
+
+void YLLintMainViewModel::getAllLibsByTeam()
+{
+    if (!m_selectedTeamInfo)
+        return;
+    const quint64 generation = ++m_libsGeneration;
+    YLLintApi(m_request).getAllLibrariesByTeam(
+        m_selectedTeamInfo->id, this,
+        [this, generation](const QJsonValue& reply) {
+            if (generation != m_libsGeneration)
+                return;
+            QList<YLLintLibInfo> libs;
+            for (const QJsonValue& lib : reply.toObject().value(u"payload"_s).toArray())
+                libs.append(YLLintLibInfo::fromJson(lib.toObject()));
+            m_referLibs = libs;
+            sendUpdate(LINT_UPDATE_VIEW_LIBRARIES);
+        },
+        [](const YLError& error) { YL_LOG(u"get libraries failed: %1"_s.arg(error.message)); });
+}
+
+void YLLintMainViewModel::changeTeam(qint32 index)
+{
+    if (index < 0 || index >= m_teamInfos.size())
+        return;
+    m_selectedTeamInfo = m_teamInfos[index];
+    const QString teamID = m_selectedTeamInfo->id;
+    m_userInfo.defaultQiroTeamID = teamID;
+    YLLoginCache::updateDefaultTeam(teamID);
+    auto* api = new YLCommonApi(m_request, this);
+    api->changeTeam(
+        teamID, api, [api](const QJsonValue&) { api->deleteLater(); }, [api](const YLError&) { api->deleteLater(); });
+    getAllLibsByTeam();
+}
+
+QString YLLintMainViewModel::createLibraryUrl() const
+{
+    if (!m_selectedTeamInfo)
+        return {};
+    return u"%1/team/%2/qv"_s.arg(YLLoginViewModel::storedUrl(u"homepage"_s),
+                                  QString::fromUtf8(QUrl::toPercentEncoding(m_selectedTeamInfo->id)));
+}
+
+void YLLintMainViewModel::createLibrary()
+{
+    const QString url = createLibraryUrl();
+    if (!url.isEmpty())
+        YLCommonUtils::openUrlInBrowser(url);
+}

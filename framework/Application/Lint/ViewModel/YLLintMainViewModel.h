@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Application/Common/YLRequest.h"
+#include "Application/Lint/Model/YLLintLibInfo.h"
+#include "Application/Lint/Model/YLLintResultClassifyNode.h"
+#include "Application/Lint/Model/YLLintResultLayerNode.h"
+#include "Application/Lint/Model/YLLintTeamInfo.h"
+#include "Application/Login/Model/YLUserInfo.h"
+#include "YLCore/YLViewRoute.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+inline const QString LINT_UPDATE_VIEW_TEAMS = QStringLiteral("lint_update_view_teams");
+inline const QString LINT_UPDATE_VIEW_LIBRARIES = QStringLiteral("lint_update_view_libraries");
+inline const QString LINT_UPDATE_VIEW_NETWORK_ERROR = QStringLiteral("networkError");
+
+// The page or dialog that the view model refreshes and navigates; its operations are sent only
+// while `owner` lives (not owned).
+struct YLLintViewTarget
+{
+    QPointer<QObject> owner;
+    std::function<void(const QString& key, const QVariant& param)> updateView;
+    std::function<void(const QString& name, const YLRouteParams& params)> navigatorByName;
+    std::function<void(const QString& path, const YLRouteParams& params)> navigatorByPath;
+};
+
+// What the lint window's pages share: the signed-in user, the teams with the chosen one, that
+// team's libraries, and the results of the last completed check.
+class YLLintMainViewModel final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(YLLintMainViewModel)
+
+public:
+    explicit YLLintMainViewModel(YLRequest& request = YLRequest::instance(), QObject* parent = nullptr);
+    ~YLLintMainViewModel() override;
+
+    // The page that now receives the updates; a later page takes its place.
+    void setViewController(YLLintViewTarget target) { m_viewController = std::move(target); }
+    QObject* viewController() const { return m_viewController.owner; }
+
+    // Reads the user from the stored record.
+    void dataInit();
+    // Sends the page to the update page when the service requires a newer plug-in.
+    void getPluginLastVersion();
+    // Loads the teams with guest teams, chooses the user's default team, then its libraries.
+    void getAllTeams();
+    // Loads the chosen team's libraries; replies for a team no longer chosen are dropped.
+    void getAllLibsByTeam();
+    // Makes the team at the index the chosen and default team and loads its libraries at once.
+    void changeTeam(qint32 index);
+    // Opens the chosen team's design-system page in the browser.
+    void createLibrary();
+
+    const YLUserInfo& userInfo() const { return m_userInfo; }
+    const QList<YLLintTeamInfo>& teamInfos() const { return m_teamInfos; }
+    const std::optional<YLLintTeamInfo>& selectedTeamInfo() const { return m_selectedTeamInfo; }
+    const QList<YLLintLibInfo>& referLibs() const { return m_referLibs; }
+
+    // Shared with the result views, which change the nodes in place.
+    const QList<std::shared_ptr<YLLintResultLayerNode>>& layerResults() const { return m_layerResults; }
+    void setLayerResults(const QList<std::shared_ptr<YLLintResultLayerNode>>& results) { m_layerResults = results; }
+    const QList<YLLintResultClassifyNode>& classifyResults() const { return m_classifyResults; }
+    void setClassifyResults(const QList<YLLintResultClassifyNode>& results) { m_classifyResults = results; }
+
+    // The chosen team's design-system page of the web app ("" without a chosen team).
+    QString createLibraryUrl() const;
+
+private:
+    void sendUpdate(const QString& key);
+
+    YLRequest& m_request;
+    YLLintViewTarget m_viewController;
+    YLUserInfo m_userInfo;
+    QList<YLLintTeamInfo> m_teamInfos;
+    std::optional<YLLintTeamInfo> m_selectedTeamInfo;
+    QList<YLLintLibInfo> m_referLibs;
+    QList<std::shared_ptr<YLLintResultLayerNode>> m_layerResults;
+    QList<YLLintResultClassifyNode> m_classifyResults;
+    quint64 m_teamsGeneration = 0; // a reply to an earlier team load is dropped
+    quint64 m_libsGeneration = 0;  // a reply for a team chosen before is dropped
+};

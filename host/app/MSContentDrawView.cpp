@@ -1,0 +1,6 @@
+#include "app/MSContentDrawView.h"
+
+void MSContentDrawView::centerSelectionInVisibleArea()
+{
+    emit selectionCentred();
+}
