@@ -152,8 +152,8 @@ TEST_F(YLLintMainViewModelTest, LibrariesOfAnEarlierTeamAreDropped)
     viewModel->changeTeam(0);
     viewModel->changeTeam(1);
     YL_TRY_VERIFY(m_page.events.contains(LINT_UPDATE_VIEW_LIBRARIES));
-    YL_TRY_VERIFY(m_standin.pendingScripts() == 0);
-    // A third request proves the slow reply had its chance to arrive.
+    // A third request, answered slower still, proves the slow reply had its chance to arrive.
+    m_standin.scriptApi(u"GET"_s, u"qv/all/team-guest-2"_s, YLStandinReply::ok(QJsonArray()).delayed(600));
     viewModel->getAllLibsByTeam();
     YL_TRY_VERIFY(m_page.events.count(LINT_UPDATE_VIEW_LIBRARIES) == 2);
     EXPECT_FALSE(libraryIDs(viewModel->referLibs()).contains(u"late"_s));

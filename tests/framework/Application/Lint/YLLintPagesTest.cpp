@@ -624,9 +624,9 @@ TEST_F(YLLintPagesTest, ACancelledCheckReachesNoPage)
     MSDocument* document = open(lintDocument());
     select(document, {u"white2"_s});
     YLLintCache::setCheckLibs({kColors});
-    const auto slowLibrary = [&] {
+    const auto slowLibrary = [&](int milliseconds) {
         m_standin.scriptApi(u"GET"_s, u"qv/lib/single/new/"_s + kColors,
-                            YLStandinReply::ok(QJsonObject{{u"color"_s, QJsonArray()}}).delayed(300));
+                            YLStandinReply::ok(QJsonObject{{u"color"_s, QJsonArray()}}).delayed(milliseconds));
     };
     const struct
     {
@@ -646,7 +646,7 @@ TEST_F(YLLintPagesTest, ACancelledCheckReachesNoPage)
         auto before = std::make_shared<YLLintResultLayerNode>();
         m_window->ensureMainViewModel()->setLayerResults({before});
         QPointer<YLViewController> home = page();
-        slowLibrary();
+        slowLibrary(300);
         page<YLLintHomeViewController>()->checkDesignSpec();
         YL_TRY_VERIFY(dialog<YLLintCheckProgressViewController>() &&
                       dialog<YLLintCheckProgressViewController>()->lintFlow() &&
@@ -654,8 +654,9 @@ TEST_F(YLLintPagesTest, ACancelledCheckReachesNoPage)
         QPointer<YLLintCheckProgressViewController> progress = dialog<YLLintCheckProgressViewController>();
         row.cancel(progress);
         YL_TRY_VERIFY(!dialog<YLLintCheckProgressViewController>());
-        // The slow answer is sent and dropped; a later request's answer proves it had its chance.
+        // A later request, answered slower still, proves the dropped answer had its chance to arrive.
         YL_TRY_VERIFY(m_standin.pendingScripts() == 0);
+        slowLibrary(600);
         QObject context;
         bool answered = false;
         YLLintApi().getLibraryDetail(
@@ -719,6 +720,76 @@ TEST_F(YLLintPagesTest, NoTeamUpdateAndFailingServicePages)
         QTest::mouseClick(child<QPushButton>(picker, u"cancelBtnView"_s), Qt::LeftButton);
         YL_TRY_VERIFY(!dialog<YLLintReferLibSelectViewController>());
         EXPECT_EQ(page<YLLintHomeViewController>(), home);
+        m_window.reset();
+    }
+}
+
+TEST_F(YLLintPagesTest, EveryResultPageAndDialogInBothLanguages)
+{
+    // Results as a check leaves them: an artboard with a group of two erring layers and one clean layer.
+    const auto node = [](const QString& id, quint32 layerType, QList<YLLintResultErrorInfo> errors,
+                         std::optional<QList<std::shared_ptr<YLLintResultLayerNode>>> layers = std::nullopt) {
+        auto result = std::make_shared<YLLintResultLayerNode>();
+        result->layerID = id;
+        result->layerName = id == u"board"_s ? u"首页 Home"_s : id;
+        result->layerType = layerType;
+        result->errorInfos = errors;
+        result->errorCount = qint32(errors.size());
+        if (layers) {
+            result->isLeaf = false;
+            for (const auto& child : *layers)
+                result->errorCount += child->errorCount;
+            result->layers = layers;
+        }
+        return result;
+    };
+    const YLLintResultErrorInfo white{u"title"_s, u"#ffffff_100%"_s, YLLintErrorType::FillColor};
+    const YLLintResultErrorInfo font{u"title"_s, u"PingFang SC/Regular/14(20 line-height)"_s, YLLintErrorType::Font};
+    const YLLintResultErrorInfo border{u"card"_s, u"#00ff00_50%"_s, YLLintErrorType::BorderColor};
+    const auto title = node(u"title"_s, 4, {font, white});
+    const auto card = node(u"card"_s, 7, {border});
+    const auto clean = node(u"logo"_s, 2, {});
+    const auto group = node(u"header"_s, 5, {}, QList<std::shared_ptr<YLLintResultLayerNode>>{title, card});
+    const auto board = node(u"board"_s, 0, {}, QList<std::shared_ptr<YLLintResultLayerNode>>{group, clean});
+    const QList<YLLintResultClassifyNode> kinds = {{font.type, font.message, {u"title"_s}},
+                                                   {white.type, white.message, {u"title"_s}},
+                                                   {border.type, border.message, {u"card"_s}}};
+
+    for (const QString& language : {I18N_LANG_ZH_CN, I18N_LANG_EN_US}) {
+        SCOPED_TRACE(language.toStdString());
+        YLI18n::changeLanguage(language);
+        showWindow();
+        m_window->ensureMainViewModel()->setLayerResults({board});
+        m_window->mainViewModel()->setClassifyResults(kinds);
+
+        m_window->navigatorByPath(u"/lint/layer"_s, std::nullopt);
+        auto* layerPage = page<YLLintResultLayerViewController>();
+        ASSERT_TRUE(layerPage);
+        YL_TRY_VERIFY(layerPage->treeView()->treeView()->getItemViewByNodeID(u"card"_s));
+        screenshot(layerPage, u"lint-result-layer"_s);
+        layerPage->openLayerDetail(group);
+        YL_TRY_VERIFY(dialog<YLLintResultDetailViewController>());
+        EXPECT_EQ(dialog<YLLintResultDetailViewController>()->rows().size(), 3);
+        YLTestSupport::saveScreenshot(dialog<YLLintResultDetailViewController>()->parentWidget(),
+                                      u"lint-detail-"_s + language);
+        dialog<YLLintResultDetailViewController>()->closeDetailDialog();
+        YL_TRY_VERIFY(!dialog<YLLintResultDetailViewController>());
+        layerPage->openLayerDetail(clean);
+        EXPECT_FALSE(dialog<YLLintResultDetailViewController>()) << "a layer without errors opens nothing";
+
+        m_window->navigatorByPath(u"/lint/classify"_s, std::nullopt);
+        ASSERT_TRUE(page<YLLintResultClassifyViewController>());
+        YL_TRY_VERIFY(page<YLLintResultClassifyViewController>()->listView()->menuForNode(u"node-3"_s));
+        screenshot(page(), u"lint-result-classify"_s);
+
+        m_window->navigatorByPath(u"/lint/pass"_s, std::nullopt);
+        ASSERT_TRUE(page<YLLintCheckPassViewController>());
+        screenshot(page(), u"lint-pass"_s);
+
+        YLLintCheckProgressViewController progress;
+        progress.loadViewIfNeeded();
+        progress.lintFlowProgress(LINT_CHECK_PROGRESS_CHECK, 50);
+        screenshot(&progress, u"lint-progress"_s);
         m_window.reset();
     }
 }

@@ -94,9 +94,11 @@ void YLLintResultHeaderView::renderView(const YLUserInfo& userInfo)
 
     m_userMenu = new QMenu(this);
     m_userMenu->setObjectName(u"userMenu"_s);
-    QAction* name = m_userMenu->addAction(userInfo.name);
+    // A menu reads "&" as a shortcut marker; the user's own texts are shown as they are.
+    const auto plain = [](QString text) { return text.replace(u'&', u"&&"_s); };
+    QAction* name = m_userMenu->addAction(plain(userInfo.name));
     name->setEnabled(false);
-    QAction* contact = m_userMenu->addAction(userInfo.email.isEmpty() ? userInfo.phone : userInfo.email);
+    QAction* contact = m_userMenu->addAction(plain(userInfo.email.isEmpty() ? userInfo.phone : userInfo.email));
     contact->setEnabled(false);
     m_userMenu->addSeparator();
     connect(m_userMenu->addAction(tr18("lint_view_header_menu_switch_user")), &QAction::triggered, this,

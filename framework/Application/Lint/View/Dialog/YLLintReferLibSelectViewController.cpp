@@ -40,6 +40,8 @@ void YLLintReferLibSelectViewController::viewDidLoad()
     m_emptyTipsView = YLLoginViewKit::label(m_listEmptyView, u"emptyTipsView"_s, QRect(20, 80, 140, 40),
                                             Qt::AlignRight | Qt::AlignVCenter);
     m_emptyBtnView = YLLoginViewKit::linkButton(m_listEmptyView, u"emptyBtnView"_s, QRect(164, 86, 110, 28));
+    // Neither the list nor the empty state shows before the team's libraries are known.
+    m_listEmptyView->hide();
     m_cancelBtnView = YLLoginViewKit::linkButton(this, u"cancelBtnView"_s, QRect(120, 372, 90, 32));
     m_okBtnView = YLLoginViewKit::primaryButton(this, u"okBtnView"_s, QRect(224, 372, 97, 32));
     connect(m_teamSelectorView, &QComboBox::activated, this, &YLLintReferLibSelectViewController::changeTeam);
@@ -149,7 +151,8 @@ void YLLintReferLibSelectViewController::customRowView(const YLListNodePtr& node
     font.setPixelSize(12);
     checkbox->setFont(font);
     const QString elided = checkbox->fontMetrics().elidedText(node->label, Qt::ElideRight, 284 - 24);
-    checkbox->setText(elided);
+    // A button reads "&" as a shortcut marker; a library's name is shown as it is.
+    checkbox->setText(QString(elided).replace(u'&', u"&&"_s));
     if (elided != node->label)
         checkbox->setToolTip(node->label);
     if (m_selectedLibIDs.contains(node->nodeID)) {
