@@ -243,7 +243,9 @@ TEST_F(YLLintMainViewModelTest, AGoneViewModelHearsNothing)
     viewModel->getAllTeams();
     YL_TRY_VERIFY(m_standin.receivedApi(u"GET"_s, u"team"_s).size() == 1);
     viewModel.reset();
-    // A later request's answer proves the first one had its chance to arrive.
+    // A later request, answered slower still, proves the first answer had its chance to arrive.
+    m_standin.scriptApi(u"GET"_s, u"team"_s,
+                        YLStandinReply::ok(QJsonArray{QJsonObject{{u"id"_s, u"team-design-1"_s}}}).delayed(400));
     const auto next = std::make_unique<YLLintMainViewModel>(*m_request);
     PageRecorder sentinel;
     next->setViewController(sentinel.target());

@@ -1,3 +1,4 @@
+#include "Application/Common/YLKeychainSecureStore.h"
 #include "Application/Common/YLMemorySecureStore.h"
 #include "Application/Common/YLUserDefaults.h"
 #include "Application/Lint/Model/YLLintApi.h"
@@ -19,6 +20,7 @@
 #include "Application/YLScenes.h"
 #include "YLCore/UIComponent/YLKitLabel.h"
 #include "YLCore/UIComponent/YLMessage.h"
+#include "YLCore/UIComponent/YLSubviews.h"
 #include "YLCore/UIComponent/YLTreeView/YLTreeRowView.h"
 #include "YLCore/YLI18n.h"
 #include "YLCore/YLPanel.h"
@@ -89,7 +91,11 @@ class YLLintPagesTest : public testing::Test
 protected:
     void SetUp() override
     {
-        YLSecureStore::setShared(std::make_shared<YLMemorySecureStore>());
+        // The full suite runs with a keyring: switching user must leave the token in it.
+        if (qEnvironmentVariable("YL_REAL_KEYRING") == u"1"_s)
+            m_store = std::make_shared<YLKeychainSecureStore>(
+                u"%1-lint-%2"_s.arg(YLKeychainSecureStore::defaultService()).arg(QCoreApplication::applicationPid()));
+        YLSecureStore::setShared(m_store);
         YLLoginCache::clear();
         YLLintCache::clear();
         YLMessage::resetForTesting();
@@ -112,6 +118,7 @@ protected:
         m_window.reset();
         MSDocumentController::sharedDocumentController()->closeAllDocuments();
         YLStoryboard::clearForTesting();
+        (void)m_store->remove(YLLoginCache::tokenKey());
     }
 
     YLLintWindow& showWindow()
@@ -170,6 +177,7 @@ protected:
                       (page<YLLintResultLayerViewController>() || page<YLLintCheckPassViewController>()));
     }
 
+    std::shared_ptr<YLSecureStore> m_store = std::make_shared<YLMemorySecureStore>();
     YLStandinServer m_standin;
     YLLoginTestResources m_resources;
     YLFakeBrowser m_browser;
@@ -297,23 +305,32 @@ TEST_F(YLLintPagesTest, ACheckLandsOnTheResultsWithBadgesAndTotals)
 
     // Badges: a number on artboards and layers, a dot on groups, nothing at 0.
     YLTreeView* tree = layerPage->treeView()->treeView();
-    const auto badgeOf = [&](const QString& id) -> QWidget* {
+    // A rebuilt row keeps its old content until that is deleted: look at the current one.
+    const auto containerOf = [&](const QString& id) -> QWidget* {
         YLTreeRowView* row = tree->getItemViewByNodeID(id);
-        return row ? row->findChild<QWidget*>(u"badge"_s) : nullptr;
+        return row ? YLSubviews::withIdentifier(row, u"rowContainer"_s) : nullptr;
+    };
+    const auto badgeOf = [&](const QString& id) -> QWidget* {
+        QWidget* container = containerOf(id);
+        return container ? container->findChild<QWidget*>(u"badge"_s) : nullptr;
     };
     YL_TRY_VERIFY(badgeOf(u"red1"_s));
     const auto numberOf = [&](const QString& id) {
         auto* label = badgeOf(id) ? badgeOf(id)->findChild<QLabel*>(u"badgeLabel"_s) : nullptr;
         return label ? label->text() : QString();
     };
-    EXPECT_EQ(numberOf(u"board"_s), u"3"_s);
+    const auto boardNode = YLLintResultTreeView::layerNodeOf(tree->getItemNodeByNodeID(u"board"_s));
+    // A current host shows artboards as frames of the group class: those get the group's dot.
+    EXPECT_EQ(numberOf(u"board"_s), boardNode->layerType == YLLintLayerType::Artboard ? u"3"_s : QString());
+    EXPECT_FALSE(badgeOf(u"board"_s)->isHidden());
     EXPECT_EQ(numberOf(u"white2"_s), u"1"_s);
     EXPECT_EQ(numberOf(u"stack"_s), QString()) << "a group shows a dot";
     EXPECT_FALSE(badgeOf(u"stack"_s)->isHidden());
     EXPECT_EQ(badgeOf(u"stack"_s)->width(), 8);
     EXPECT_TRUE(badgeOf(u"red1"_s)->isHidden());
-    const int rowWidth = tree->getItemViewByNodeID(u"red1"_s)->width();
-    const QRect redName = tree->getItemViewByNodeID(u"red1"_s)->findChild<YLKitLabel*>(u"nameLabel"_s)->geometry();
+    QWidget* redRow = containerOf(u"red1"_s);
+    const int rowWidth = redRow->width();
+    const QRect redName = redRow->findChild<YLKitLabel*>(u"nameLabel"_s)->geometry();
     EXPECT_EQ(redName.right() + 1, rowWidth - 8) << "a layer without errors has its name run to 8 points from the edge";
     screenshot(layerPage, u"lint-result-layer"_s);
 

@@ -5,6 +5,7 @@
 #include "YLCore/UIComponent/YLAssets.h"
 #include "YLCore/UIComponent/YLKitImageView.h"
 #include "YLCore/UIComponent/YLKitLabel.h"
+#include "YLCore/UIComponent/YLSubviews.h"
 #include "YLCore/UIComponent/YLTreeView/YLTreeRowView.h"
 #include "YLCore/UIComponent/YLTreeView/YLTreeView.h"
 
@@ -16,14 +17,16 @@ namespace {
 
 constexpr int RowHeight = 34;
 
+// The row's current content: a rebuilt row keeps its old content until it is deleted.
 YLKitBox* rowContainer(YLTreeRowView* rowView)
 {
-    return rowView ? rowView->findChild<YLKitBox*>(u"rowContainer"_s) : nullptr;
+    return rowView ? qobject_cast<YLKitBox*>(YLSubviews::withIdentifier(rowView, u"rowContainer"_s)) : nullptr;
 }
 
 YLKitLabel* nameLabel(YLTreeRowView* rowView)
 {
-    return rowView ? rowView->findChild<YLKitLabel*>(u"nameLabel"_s) : nullptr;
+    YLKitBox* container = rowContainer(rowView);
+    return container ? container->findChild<YLKitLabel*>(u"nameLabel"_s) : nullptr;
 }
 
 } // namespace
