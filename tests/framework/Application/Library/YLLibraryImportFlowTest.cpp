@@ -221,17 +221,24 @@ TEST_F(YLLibraryImportFlowTest, AFailedUpdateLeavesTheOldCopyStampAndEntry)
     }
 }
 
-TEST_F(YLLibraryImportFlowTest, ALibraryWithoutAFileOrWithAnUnsafeNameEndsWithTheMessage)
+TEST_F(YLLibraryImportFlowTest, ALibraryWithoutAFileEndsWithTheMessage)
 {
     YLLibraryImportParam noFile = param(TextKit);
     noFile.url.clear();
     EXPECT_EQ(run(noFile).message, YLLibraryImportFlow::DownloadError);
-
-    YLLibraryImportParam escaping = param(TextKit);
-    escaping.fileName = u"../../../../outside"_s;
-    EXPECT_EQ(run(escaping).message, YLLibraryImportFlow::DownloadError);
-    EXPECT_TRUE(m_standin.received(u"GET"_s, escaping.url).isEmpty());
     EXPECT_EQ(userLibraryCount(), 0);
+}
+
+TEST_F(YLLibraryImportFlowTest, ANameFromTheServiceStaysInsideTheLibraryFolder)
+{
+    YLLibraryImportParam escaping = param(TextKit);
+    escaping.fileName = u"../../../outside"_s;
+    EXPECT_EQ(run(escaping).message, std::nullopt);
+    const QString path = YLLibraryHelper::libraryFilePath(escaping.fileName);
+    EXPECT_TRUE(path.startsWith(YLLibraryHelper::librariesFolder() + u'/')) << path.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(QDir(YLLibraryHelper::librariesFolder()).filePath(u"../../outside.sketch"_s)));
+    EXPECT_EQ(userLibraryCount(), 1);
 }
 
 TEST_F(YLLibraryImportFlowTest, ACancelDuringTheDownloadLeavesNothingAndCallsNothing)

@@ -236,46 +236,50 @@ TEST_F(YLLibraryPagesTest, EachStatusHasItsButtonDotBezelAndMenu)
         {LIBRARY_ITEM_STATUS_ENABLE, false, u"library_view_home_list_button_enable"_s, false, true, true, true},
         {LIBRARY_ITEM_STATUS_ENABLED, false, u"library_view_home_list_button_enabled"_s, false, false, true, true},
     };
-    YLLibraryHomeViewController* home = showHome();
-    ASSERT_TRUE(home);
-    QList<YLLibraryInfo> libraries;
-    for (const auto& row : rows) {
-        YLLibraryInfo library = cloudLibrary(TextKit);
-        library.libID = row.status + (row.editable ? u"-editable"_s : QString());
-        library.status = row.status;
-        library.editable = row.editable;
-        libraries.append(library);
+    for (const QString& language : {I18N_LANG_ZH_CN, I18N_LANG_EN_US}) {
+        SCOPED_TRACE(language.toStdString());
+        YLLibraryHomeViewController* home = showHome(language);
+        ASSERT_TRUE(home);
+        QList<YLLibraryInfo> libraries;
+        for (const auto& row : rows) {
+            YLLibraryInfo library = cloudLibrary(TextKit);
+            library.libID = row.status + (row.editable ? u"-editable"_s : QString());
+            library.status = row.status;
+            library.editable = row.editable;
+            libraries.append(library);
+        }
+        home->listView()->refreshListData(libraries);
+        YLLibraryHomeListView* list = home->listView();
+        YL_TRY_VERIFY(list->statusButton(libraries.last().libID));
+        for (qsizetype i = 0; i < libraries.size(); ++i) {
+            const auto& row = rows[i];
+            SCOPED_TRACE(libraries[i].libID.toStdString());
+            const auto look = YLLibraryHomeListView::statusLook(row.status);
+            ASSERT_TRUE(look);
+            EXPECT_EQ(look->titleKey, row.titleKey);
+            QPushButton* button = list->statusButton(libraries[i].libID);
+            ASSERT_TRUE(button);
+            EXPECT_EQ(button->text(), YLI18n::localizedString(row.titleKey));
+            EXPECT_EQ(list->updateDot(libraries[i].libID)->isVisible(), row.dot);
+            EXPECT_EQ(button->property("bezelColor").toString().isEmpty(), !row.accent);
+            QMenu* menu = list->rowMenu(libraries[i].libID);
+            ASSERT_EQ(menu->actions().size(), 2);
+            EXPECT_EQ(menu->actions()[0]->isEnabled(), row.open);
+            EXPECT_EQ(menu->actions()[1]->isEnabled(), row.remove);
+        }
+        EXPECT_FALSE(YLLibraryHomeListView::statusLook(u"other"_s));
+        // Rows alternate their tint; an open menu tints its row with the accent colour until it closes.
+        auto* first = qobject_cast<YLKitBox*>(list->rowBox(libraries[0].libID));
+        auto* second = qobject_cast<YLKitBox*>(list->rowBox(libraries[1].libID));
+        EXPECT_NE(first->fillColor(), second->fillColor());
+        const QColor normal = second->fillColor();
+        list->menuWillOpen(list->rowMenu(libraries[1].libID));
+        EXPECT_EQ(second->fillColor(), YLAppearance::instance()->accentColor());
+        list->menuDidClose(list->rowMenu(libraries[1].libID));
+        EXPECT_EQ(second->fillColor(), normal);
+        YLTestSupport::saveScreenshot(m_window->window(), u"library-list-states-"_s + language);
+        m_window.reset();
     }
-    home->listView()->refreshListData(libraries);
-    YLLibraryHomeListView* list = home->listView();
-    YL_TRY_VERIFY(list->statusButton(libraries.last().libID));
-    for (qsizetype i = 0; i < libraries.size(); ++i) {
-        const auto& row = rows[i];
-        SCOPED_TRACE(libraries[i].libID.toStdString());
-        const auto look = YLLibraryHomeListView::statusLook(row.status);
-        ASSERT_TRUE(look);
-        EXPECT_EQ(look->titleKey, row.titleKey);
-        QPushButton* button = list->statusButton(libraries[i].libID);
-        ASSERT_TRUE(button);
-        EXPECT_EQ(button->text(), YLI18n::localizedString(row.titleKey));
-        EXPECT_EQ(list->updateDot(libraries[i].libID)->isVisible(), row.dot);
-        EXPECT_EQ(button->property("bezelColor").toString().isEmpty(), !row.accent);
-        QMenu* menu = list->rowMenu(libraries[i].libID);
-        ASSERT_EQ(menu->actions().size(), 2);
-        EXPECT_EQ(menu->actions()[0]->isEnabled(), row.open);
-        EXPECT_EQ(menu->actions()[1]->isEnabled(), row.remove);
-    }
-    EXPECT_FALSE(YLLibraryHomeListView::statusLook(u"other"_s));
-    // Rows alternate their tint; an open menu tints its row with the accent colour until it closes.
-    auto* first = qobject_cast<YLKitBox*>(list->rowBox(libraries[0].libID));
-    auto* second = qobject_cast<YLKitBox*>(list->rowBox(libraries[1].libID));
-    EXPECT_NE(first->fillColor(), second->fillColor());
-    const QColor normal = second->fillColor();
-    list->menuWillOpen(list->rowMenu(libraries[1].libID));
-    EXPECT_EQ(second->fillColor(), YLAppearance::instance()->accentColor());
-    list->menuDidClose(list->rowMenu(libraries[1].libID));
-    EXPECT_EQ(second->fillColor(), normal);
-    YLTestSupport::saveScreenshot(m_window->window(), u"library-list-states-zh-cn"_s);
 }
 
 TEST_F(YLLibraryPagesTest, ARowImportsSwitchesAndOpensItsLibrary)
@@ -632,4 +636,68 @@ TEST_F(YLLibraryPagesTest, ACancelAtEachDialogLeavesNothingInFlight)
     ASSERT_TRUE(QFileInfo::exists(folder));
     m_window->navigatorByPath(u"/login/online"_s, std::nullopt);
     YL_TRY_VERIFY(!QFileInfo::exists(folder));
+}
+
+TEST_F(YLLibraryPagesTest, TheUploadDialogsShowTheirStateInBothLanguages)
+{
+    for (const QString& language : {I18N_LANG_ZH_CN, I18N_LANG_EN_US}) {
+        SCOPED_TRACE(language.toStdString());
+        YLLibraryHomeViewController* home = showHome(language);
+        ASSERT_TRUE(home);
+        const auto open = [&](const QString& scene, const QVariant& param) {
+            return home->openDialog(u"YLLibraryView"_s, scene, param);
+        };
+        const auto closeAll = [&] {
+            for (QDialog* sheet : m_window->window()->findChildren<QDialog*>())
+                sheet->close();
+            YL_TRY_COMPARE(shownDialogs(), 0);
+        };
+
+        // A library the user may not change, for a guest: the read-only tag, and neither choice.
+        YLLibraryInfo readOnly = cloudLibrary(DesignSystem);
+        readOnly.editable = false;
+        auto param = std::make_shared<YLLibraryUploadParam>();
+        param->fileName = u"Brand Kit"_s;
+        param->coverUploadAuth = false;
+        param->createUploadAuth = false;
+        YLViewController* cover =
+            open(u"YLLibraryUploadCoverViewController"_s, QVariant::fromValue(YLLibraryUploadStepParam{readOnly, param}));
+        ASSERT_TRUE(cover);
+        EXPECT_FALSE(child(cover, "libraryAuthView")->isHidden());
+        EXPECT_EQ(child(cover, "libraryAuthView")->width(), language == I18N_LANG_EN_US ? 84 : 49);
+        EXPECT_FALSE(child<QPushButton>(cover, "coverBtnView")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>(cover, "createBtnView")->isEnabled());
+        YLTestSupport::saveScreenshot(cover, u"library-upload-cover-readonly-"_s + language);
+        closeAll();
+
+        YLViewController* name =
+            open(u"YLLibraryUploadNameViewController"_s, QVariant::fromValue(YLLibraryUploadStepParam{{}, param}));
+        ASSERT_TRUE(name);
+        YLTestSupport::saveScreenshot(name, u"library-upload-name-"_s + language);
+        closeAll();
+
+        auto* progress = qobject_cast<YLLibraryUploadProgressViewController*>(
+            open(u"YLLibraryUploadProgressViewController"_s, QVariant::fromValue(YLLibraryUploadStepParam{{}, param})));
+        ASSERT_TRUE(progress);
+        progress->updateView({}, QVariantMap{{u"type"_s, u"file"_s}, {u"value"_s, 100.0}});
+        progress->updateView({}, QVariantMap{{u"type"_s, u"parse"_s}, {u"value"_s, 60.0}});
+        progress->updateView({}, QVariantMap{{u"type"_s, u"info"_s}, {u"value"_s, 25.0}});
+        EXPECT_DOUBLE_EQ(progress->progressView()->progress(), 69.5);
+        EXPECT_TRUE(child(progress, "uploadFileDoneView")->isVisible());
+        EXPECT_FALSE(child(progress, "uploadFileProgressView")->isVisible());
+        EXPECT_FALSE(child(progress, "parseInfoDoneView")->isVisible());
+        EXPECT_TRUE(child(progress, "parseInfoProgressView")->isVisible());
+        YLTestSupport::saveScreenshot(progress, u"library-upload-progress-"_s + language);
+        closeAll();
+
+        YLViewController* success = open(u"YLLibraryUploadSuccessViewController"_s, {});
+        ASSERT_TRUE(success);
+        YLTestSupport::saveScreenshot(success, u"library-upload-success-"_s + language);
+        closeAll();
+        YLViewController* failure = open(u"YLLibraryUploadFailureViewController"_s, {});
+        ASSERT_TRUE(failure);
+        YLTestSupport::saveScreenshot(failure, u"library-upload-failure-"_s + language);
+        closeAll();
+        m_window.reset();
+    }
 }
