@@ -15,6 +15,7 @@
 #include "YLCore/UIComponent/YLListView/YLListView.h"
 #include "YLCore/UIComponent/YLListView/YLListViewDelegate.h"
 #include "YLCore/UIComponent/YLProgressView.h"
+#include "YLCore/UIComponent/YLSubviews.h"
 #include "YLCore/YLI18n.h"
 
 #include <QDateTime>
@@ -78,6 +79,18 @@ void setDotColor(QWidget* dot, const QColor& color)
 {
     if (auto* box = qobject_cast<YLKitBox*>(dot))
         box->setFillColor(color);
+}
+
+// The row's box; a rebuilt row still holds its earlier box until that is released.
+YLKitBox* currentBox(QWidget* row)
+{
+    if (!row)
+        return nullptr;
+    for (YLKitBox* box : row->findChildren<YLKitBox*>(u"rowBox"_s, Qt::FindDirectChildrenOnly)) {
+        if (!YLSubviews::isRemoved(box))
+            return box;
+    }
+    return nullptr;
 }
 
 // "yyyy-MM-dd" in local time from the service's UTC time.
@@ -266,6 +279,8 @@ void YLLibraryHomeListView::customRowView(const YLListNodePtr& node, YLListRowVi
 
     updateOperatorBtnViewStatus(library.status, button, dot);
     updateRowStyle(node, rowView);
+    // A row redrawn while shown does not show new children by itself.
+    box->show();
     // A row rebuilt while its import runs keeps showing the import.
     for (YLLibraryImportFlow* flow : m_importFlows) {
         if (flow->property("libID").toString() == library.libID && !flow->isCancel() &&
@@ -322,7 +337,7 @@ void YLLibraryHomeListView::updateMenuAuth(const YLLibraryInfo& library)
 
 void YLLibraryHomeListView::updateRowStyle(const YLListNodePtr& node, YLListRowView* rowView)
 {
-    auto* box = rowView ? rowView->findChild<YLKitBox*>(u"rowBox"_s) : nullptr;
+    YLKitBox* box = currentBox(rowView);
     if (!box)
         return;
     auto* name = box->findChild<QLabel*>(u"nameView"_s);
@@ -538,8 +553,7 @@ void YLLibraryHomeListView::cancelAllImportFlows()
 
 QWidget* YLLibraryHomeListView::rowBox(const QString& libID) const
 {
-    YLListRowView* row = m_listView ? m_listView->getItemViewByNodeID(libID) : nullptr;
-    return row ? row->findChild<QWidget*>(u"rowBox"_s) : nullptr;
+    return currentBox(m_listView ? m_listView->getItemViewByNodeID(libID) : nullptr);
 }
 
 QPushButton* YLLibraryHomeListView::statusButton(const QString& libID) const

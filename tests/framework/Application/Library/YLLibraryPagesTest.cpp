@@ -701,3 +701,34 @@ TEST_F(YLLibraryPagesTest, TheUploadDialogsShowTheirStateInBothLanguages)
         m_window.reset();
     }
 }
+
+TEST_F(YLLibraryPagesTest, AnImportEndsWithARefreshOrWithItsPage)
+{
+    const YLLibraryInfo kit = cloudLibrary(TextKit);
+    QFile fixture(YLTestSupport::fixturePath(u"v112-text-styles.sketch"_s));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const YLStandinReply slowFile = YLStandinReply::raw(200, fixture.readAll(), "application/octet-stream").delayed(4000);
+    const auto downloadsLeft = [&] {
+        return QDir(YLLibraryHelper::libraryFolder(kit.name)).entryList(QDir::Files | QDir::Hidden).size();
+    };
+
+    YLLibraryHomeViewController* home = showHome();
+    ASSERT_TRUE(home);
+    m_standin.script(u"GET"_s, kit.fileUrl, slowFile);
+    click(home->listView()->statusButton(TextKit));
+    YL_TRY_VERIFY(m_standin.received(u"GET"_s, kit.fileUrl).size() == 1);
+    click(child<QPushButton>(home, "refreshBtnView"));
+    EXPECT_TRUE(home->listView()->importFlows().isEmpty());
+    YL_TRY_COMPARE(downloadsLeft(), 0);
+    YL_TRY_VERIFY(home->listView()->statusButton(TextKit) && home->listView()->statusButton(TextKit)->isVisible());
+    EXPECT_EQ(home->listView()->statusButton(TextKit)->property("status").toString(), LIBRARY_ITEM_STATUS_IMPORT);
+
+    // The page going away takes its imports with it.
+    m_standin.script(u"GET"_s, kit.fileUrl, slowFile);
+    click(home->listView()->statusButton(TextKit));
+    YL_TRY_VERIFY(m_standin.received(u"GET"_s, kit.fileUrl).size() == 2);
+    m_window->navigatorByPath(u"/login/online"_s, std::nullopt);
+    YL_TRY_COMPARE(downloadsLeft(), 0);
+    EXPECT_FALSE(QFileInfo::exists(YLLibraryHelper::libraryFilePath(kit.name)));
+    EXPECT_EQ(userLibraryCount(), 0);
+}
