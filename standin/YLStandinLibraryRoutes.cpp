@@ -236,7 +236,6 @@ std::optional<YLStandinReply> findLibrary(const YLStandinRequest& request, const
     return std::nullopt;
 }
 
-
 // A small square PNG whose colour follows the name, for avatars and covers.
 QByteArray placeholderImage(const QString& name)
 {

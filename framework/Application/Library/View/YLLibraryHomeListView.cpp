@@ -209,7 +209,8 @@ void YLLibraryHomeListView::customRowView(const YLListNodePtr& node, YLListRowVi
             [target](const QByteArray& data) {
                 const QImage image = QImage::fromData(data);
                 if (target && !image.isNull())
-                    target->setPixmap(QPixmap::fromImage(image.scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+                    target->setPixmap(
+                        QPixmap::fromImage(image.scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
             },
             [](const YLError&) {});
     }
@@ -231,9 +232,9 @@ void YLLibraryHomeListView::customRowView(const YLListNodePtr& node, YLListRowVi
     QFont infoFont = info->font();
     infoFont.setPixelSize(12);
     info->setFont(infoFont);
-    const QString infoText = u"v%1 · %2%3%4"_s.arg(library.version, library.updateUserName,
-                                                   text(u"library_view_home_list_info_update"_s),
-                                                   uploadDate(library.fileUpdateTime));
+    const QString infoText =
+        u"v%1 · %2%3%4"_s.arg(library.version, library.updateUserName, text(u"library_view_home_list_info_update"_s),
+                              uploadDate(library.fileUpdateTime));
     info->setText(infoText);
     info->setToolTip(infoText);
 

@@ -107,14 +107,14 @@ void YLLibraryHomeViewController::viewDidLoad()
             &YLLibraryHomeViewController::openUploadDialog);
     connect(m_viewModel, &YLLibraryHomeViewModel::progressDialogCloseRequested, this,
             &YLLibraryHomeViewController::closeProgressDialog);
-    connect(m_viewModel, &YLLibraryHomeViewModel::uploadProgressChanged, this,
-            [this](const QString& type, double value) {
-                if (m_progressViewController)
-                    m_progressViewController->updateView(QString(),
-                                                         QVariantMap{{u"type"_s, type}, {u"value"_s, value}});
-            });
-    connect(m_viewModel, &YLLibraryHomeViewModel::toastRequested, this,
-            [this](const QString& message, const QString& msgID) { YLMessage::singleMessage(message, window(), msgID); });
+    connect(
+        m_viewModel, &YLLibraryHomeViewModel::uploadProgressChanged, this, [this](const QString& type, double value) {
+            if (m_progressViewController)
+                m_progressViewController->updateView(QString(), QVariantMap{{u"type"_s, type}, {u"value"_s, value}});
+        });
+    connect(
+        m_viewModel, &YLLibraryHomeViewModel::toastRequested, this,
+        [this](const QString& message, const QString& msgID) { YLMessage::singleMessage(message, window(), msgID); });
     m_viewModel->loadUserAvatar();
     m_viewModel->getTeamsAndDefaultTeam();
 

@@ -20,10 +20,12 @@ void YLLibraryNoTeamViewController::viewDidLoad()
 {
     setObjectName(u"YLLibraryNoTeamViewController"_s);
     resize(520, 512);
-    m_noTeamTitle1View = YLLoginViewKit::label(this, u"noTeamTitle1View"_s, QRect(60, 170, 400, 28), Qt::AlignCenter, 16);
+    m_noTeamTitle1View =
+        YLLoginViewKit::label(this, u"noTeamTitle1View"_s, QRect(60, 170, 400, 28), Qt::AlignCenter, 16);
     m_noTeamTitle2View = YLLoginViewKit::label(this, u"noTeamTitle2View"_s, QRect(60, 204, 400, 44), Qt::AlignCenter);
     m_lookDetailBtnView = YLLoginViewKit::primaryButton(this, u"lookDetailBtnView"_s, QRect(190, 264, 140, 32));
-    m_userNameView = YLLoginViewKit::label(this, u"userNameView"_s, QRect(20, 472, 200, 24), Qt::AlignLeft | Qt::AlignVCenter);
+    m_userNameView =
+        YLLoginViewKit::label(this, u"userNameView"_s, QRect(20, 472, 200, 24), Qt::AlignLeft | Qt::AlignVCenter);
     m_switchUserBtnView = YLLoginViewKit::linkButton(this, u"switchUserBtnView"_s, QRect(226, 472, 80, 24));
     connect(m_lookDetailBtnView, &QPushButton::clicked, this, &YLLibraryNoTeamViewController::viewDetail);
     connect(m_switchUserBtnView, &QPushButton::clicked, this, &YLLibraryNoTeamViewController::changeUser);
@@ -57,7 +59,7 @@ void YLLibraryNoTeamViewController::changeUser()
 
 void YLLibraryNoTeamViewController::viewDetail()
 {
-    const YLURLSet urls = YLURLConfig::getURLs(YLLoginCache::userLang().value_or(QString()),
-                                               YLLoginCache::userDomain(), YLLoginCache::loginType() == LOGIN_TYPE_PD);
+    const YLURLSet urls = YLURLConfig::getURLs(YLLoginCache::userLang().value_or(QString()), YLLoginCache::userDomain(),
+                                               YLLoginCache::loginType() == LOGIN_TYPE_PD);
     YLCommonUtils::openUrlInBrowser(urls.value(u"homepage"_s));
 }

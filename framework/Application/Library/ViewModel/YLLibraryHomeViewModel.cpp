@@ -202,7 +202,8 @@ void YLLibraryHomeViewModel::changeTeam(qint32 index)
     m_selectedTeamInfo = m_teamInfos.at(index);
     m_userInfo.defaultQiroTeamID = m_selectedTeamInfo->id;
     YLLoginCache::updateDefaultTeam(m_selectedTeamInfo->id);
-    m_commonApi->changeTeam(m_selectedTeamInfo->id, this, [](const QJsonValue&) {}, [](const YLError&) {});
+    m_commonApi->changeTeam(
+        m_selectedTeamInfo->id, this, [](const QJsonValue&) {}, [](const YLError&) {});
     getAllLibrariesByTeam();
 }
 

@@ -64,7 +64,10 @@ TEST(YLLibraryHomeViewModelRules, TheStatusComesFromTheFirstHostLibraryOfTheSame
          cloud(u"Kit"_s, iso),
          {local(u"Kit"_s, u"2030-01-05 10:11:12 +0000"_s, true)},
          LIBRARY_ITEM_STATUS_UPDATE},
-        {"NeitherReadable", cloud(u"Kit"_s, u"soon"_s), {local(u"Kit"_s, u"later"_s, true)}, LIBRARY_ITEM_STATUS_ENABLED},
+        {"NeitherReadable",
+         cloud(u"Kit"_s, u"soon"_s),
+         {local(u"Kit"_s, u"later"_s, true)},
+         LIBRARY_ITEM_STATUS_ENABLED},
         {"FirstOfTwoSameNames",
          cloud(u"Kit"_s, iso),
          {local(u"Kit"_s, iso, false), local(u"Kit"_s, later, true)},
@@ -180,8 +183,9 @@ TEST_F(YLLibraryHomeViewModelTest, OnlyAnUpdateRequiredWithFiveStarsForcesTheUpd
         // A probe answered well after the check's reply shows that reply was handled.
         m_standin.scriptApi(u"GET"_s, u"utils/foo"_s, YLStandinReply::ok().delayed(300));
         bool probed = false;
-        m_request->get(u"utils/foo"_s, {}, {}, nullptr, [&](const QJsonValue&) { probed = true; },
-                       [&](const YLError&) { probed = true; });
+        m_request->get(
+            u"utils/foo"_s, {}, {}, nullptr, [&](const QJsonValue&) { probed = true; },
+            [&](const YLError&) { probed = true; });
         YL_TRY_VERIFY(probed);
         if (row.forced) {
             YL_TRY_COMPARE(navigation.size(), 1);
@@ -213,9 +217,9 @@ TEST_F(YLLibraryHomeViewModelTest, ATeamChangeIsStoredAndDropsTheEarlierTeamsRep
     });
     viewModel->getTeamsAndDefaultTeam();
     YL_TRY_COMPARE(viewModel->teamInfos().size(), 2);
-    m_standin.scriptApi(u"GET"_s, u"qv/lib/teamSketchLibs/team-library-4"_s,
-                        YLStandinReply::ok(QJsonArray{QJsonObject{{u"libID"_s, u"late"_s}, {u"name"_s, u"Late"_s}}})
-                            .delayed(800));
+    m_standin.scriptApi(
+        u"GET"_s, u"qv/lib/teamSketchLibs/team-library-4"_s,
+        YLStandinReply::ok(QJsonArray{QJsonObject{{u"libID"_s, u"late"_s}, {u"name"_s, u"Late"_s}}}).delayed(800));
     // The probe below is answered after the slow reply.
     m_standin.scriptApi(u"GET"_s, u"qv/lib/teamSketchLibs/team-library-4"_s, YLStandinReply::ok().delayed(1600));
     changed.clear();
@@ -228,8 +232,9 @@ TEST_F(YLLibraryHomeViewModelTest, ATeamChangeIsStoredAndDropsTheEarlierTeamsRep
     const int answered = int(changed.size());
     // The slow reply for the earlier choice arrives and changes nothing.
     bool probed = false;
-    m_request->get(u"qv/lib/teamSketchLibs/team-library-4"_s, {}, {}, nullptr,
-                   [&](const QJsonValue&) { probed = true; }, [&](const YLError&) { probed = true; });
+    m_request->get(
+        u"qv/lib/teamSketchLibs/team-library-4"_s, {}, {}, nullptr, [&](const QJsonValue&) { probed = true; },
+        [&](const YLError&) { probed = true; });
     YL_TRY_VERIFY(probed);
     EXPECT_EQ(changed.size(), answered);
     EXPECT_EQ(viewModel->selectedTeamInfo()->id, Team);

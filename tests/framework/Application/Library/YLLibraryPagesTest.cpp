@@ -202,10 +202,10 @@ TEST_F(YLLibraryPagesTest, TheWindowShowsTheEmptyStateTheNoTeamAndTheForcedUpdat
         click(child<QPushButton>(noTeam, "lookDetailBtnView"));
         YLTestSupport::saveScreenshot(m_window->window(), u"library-noteam-"_s + language);
 
-        m_standin.scriptApi(u"GET"_s, u"software/checkUpdateForQiroPlugin"_s,
-                            YLStandinReply::envelope(1, u"ok"_s,
-                                                     QJsonObject{{u"stars"_s, 5},
-                                                                 {u"downloadURL"_s, u"https://example.com/p.zip"_s}}));
+        m_standin.scriptApi(
+            u"GET"_s, u"software/checkUpdateForQiroPlugin"_s,
+            YLStandinReply::envelope(1, u"ok"_s,
+                                     QJsonObject{{u"stars"_s, 5}, {u"downloadURL"_s, u"https://example.com/p.zip"_s}}));
         m_window->showWindow();
         YL_TRY_VERIFY(page<YLLibraryForceUpdateViewController>());
         auto* update = page<YLLibraryForceUpdateViewController>();
@@ -293,8 +293,7 @@ TEST_F(YLLibraryPagesTest, ARowImportsSwitchesAndOpensItsLibrary)
     click(button);
     EXPECT_FALSE(button->isVisible());
     EXPECT_TRUE(list->progressRing(TextKit)->isVisible());
-    YL_TRY_VERIFY_FOR(list->statusButton(TextKit)->property("status").toString() == LIBRARY_ITEM_STATUS_ENABLED,
-                      20000);
+    YL_TRY_VERIFY_FOR(list->statusButton(TextKit)->property("status").toString() == LIBRARY_ITEM_STATUS_ENABLED, 20000);
     EXPECT_TRUE(list->statusButton(TextKit)->isVisible());
     EXPECT_FALSE(list->progressRing(TextKit)->isVisible());
     EXPECT_TRUE(hostLibrary(u"Text Kit"_s)->enabled());
@@ -347,7 +346,8 @@ TEST_F(YLLibraryPagesTest, TheDeleteDialogTakesItsFormFromTheLibrary)
             EXPECT_EQ(!child(shown, "deleteCloudLibraryView")->isHidden(), row.checkbox);
             EXPECT_EQ(child<QLabel>(shown, "contentTextView")->text(), YLI18n::localizedString(row.content));
             EXPECT_EQ(child<QPushButton>(shown, "okBtnView")->isEnabled(), row.ok);
-            YLTestSupport::saveScreenshot(shown, u"library-delete-%1-%2"_s.arg(QString::fromLatin1(row.name), language));
+            YLTestSupport::saveScreenshot(shown,
+                                          u"library-delete-%1-%2"_s.arg(QString::fromLatin1(row.name), language));
             click(child<QPushButton>(shown, "cancelBtnView"));
             YL_TRY_COMPARE(shownDialogs(), 0);
         }
@@ -361,8 +361,7 @@ TEST_F(YLLibraryPagesTest, ADeletionReachesTheHostAndTheServiceAsAsked)
     ASSERT_TRUE(home);
     YLLibraryHomeListView* list = home->listView();
     click(list->statusButton(TextKit));
-    YL_TRY_VERIFY_FOR(list->statusButton(TextKit)->property("status").toString() == LIBRARY_ITEM_STATUS_ENABLED,
-                      20000);
+    YL_TRY_VERIFY_FOR(list->statusButton(TextKit)->property("status").toString() == LIBRARY_ITEM_STATUS_ENABLED, 20000);
     const auto openDelete = [&] {
         list->rowMenu(TextKit)->actions()[1]->trigger();
         return dialog<YLLibraryDeleteDialogViewController>();
@@ -610,8 +609,9 @@ TEST_F(YLLibraryPagesTest, ACancelAtEachDialogLeavesNothingInFlight)
     // answered well after it shows the answer was handled.
     m_standin.scriptApi(u"GET"_s, u"utils/foo"_s, YLStandinReply::ok().delayed(6000));
     bool probed = false;
-    m_request->get(u"utils/foo"_s, {}, {}, nullptr, [&](const QJsonValue&) { probed = true; },
-                   [&](const YLError&) { probed = true; });
+    m_request->get(
+        u"utils/foo"_s, {}, {}, nullptr, [&](const QJsonValue&) { probed = true; },
+        [&](const YLError&) { probed = true; });
     YL_TRY_VERIFY_FOR(probed, 15000);
     for (const YLStandinRequest& request : m_standin.received()) {
         EXPECT_FALSE(request.method == u"PUT"_s && request.path.endsWith(u"/qv"_s)) << request.path.toStdString();
@@ -660,8 +660,8 @@ TEST_F(YLLibraryPagesTest, TheUploadDialogsShowTheirStateInBothLanguages)
         param->fileName = u"Brand Kit"_s;
         param->coverUploadAuth = false;
         param->createUploadAuth = false;
-        YLViewController* cover =
-            open(u"YLLibraryUploadCoverViewController"_s, QVariant::fromValue(YLLibraryUploadStepParam{readOnly, param}));
+        YLViewController* cover = open(u"YLLibraryUploadCoverViewController"_s,
+                                       QVariant::fromValue(YLLibraryUploadStepParam{readOnly, param}));
         ASSERT_TRUE(cover);
         EXPECT_FALSE(child(cover, "libraryAuthView")->isHidden());
         EXPECT_EQ(child(cover, "libraryAuthView")->width(), language == I18N_LANG_EN_US ? 84 : 49);
@@ -707,7 +707,8 @@ TEST_F(YLLibraryPagesTest, AnImportEndsWithARefreshOrWithItsPage)
     const YLLibraryInfo kit = cloudLibrary(TextKit);
     QFile fixture(YLTestSupport::fixturePath(u"v112-text-styles.sketch"_s));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-    const YLStandinReply slowFile = YLStandinReply::raw(200, fixture.readAll(), "application/octet-stream").delayed(4000);
+    const YLStandinReply slowFile =
+        YLStandinReply::raw(200, fixture.readAll(), "application/octet-stream").delayed(4000);
     const auto downloadsLeft = [&] {
         return QDir(YLLibraryHelper::libraryFolder(kit.name)).entryList(QDir::Files | QDir::Hidden).size();
     };

@@ -50,10 +50,10 @@ void YLLibraryDeleteDialogViewController::viewDidLoad()
     const Form form = formFor(m_param.library);
 
     setFixedSize(360, 200);
-    m_deleteTitleView = YLLoginViewKit::label(this, u"deleteTitleView"_s, QRect(20, 18, 320, 24),
-                                              Qt::AlignLeft | Qt::AlignVCenter, 15);
-    m_contentTextView = YLLoginViewKit::label(this, u"contentTextView"_s, QRect(20, 50, 320, 48),
-                                              Qt::AlignLeft | Qt::AlignTop);
+    m_deleteTitleView =
+        YLLoginViewKit::label(this, u"deleteTitleView"_s, QRect(20, 18, 320, 24), Qt::AlignLeft | Qt::AlignVCenter, 15);
+    m_contentTextView =
+        YLLoginViewKit::label(this, u"contentTextView"_s, QRect(20, 50, 320, 48), Qt::AlignLeft | Qt::AlignTop);
     m_deleteCloudLibraryView = new YLCheckbox(this);
     m_deleteCloudLibraryView->setObjectName(u"deleteCloudLibraryView"_s);
     m_deleteCloudLibraryView->setGeometry(20, 108, 320, 24);

@@ -21,16 +21,14 @@ constexpr int NameAreaWidth = 210;
 
 } // namespace
 
-YLLibraryUploadCoverViewController::YLLibraryUploadCoverViewController(QWidget* parent)
-    : YLLibraryUploadDialog(parent)
+YLLibraryUploadCoverViewController::YLLibraryUploadCoverViewController(QWidget* parent) : YLLibraryUploadDialog(parent)
 {
 }
 
 YLLibraryUploadCoverViewController::~YLLibraryUploadCoverViewController() = default;
 
-YLLibraryUploadCoverViewController::TagLayout YLLibraryUploadCoverViewController::tagLayout(int measuredNameWidth,
-                                                                                            int nameLabelWidth,
-                                                                                            bool english)
+YLLibraryUploadCoverViewController::TagLayout
+YLLibraryUploadCoverViewController::tagLayout(int measuredNameWidth, int nameLabelWidth, bool english)
 {
     const int tagWidth = english ? 84 : 49;
     const int room = NameAreaWidth - tagWidth - 4;
@@ -62,8 +60,8 @@ void YLLibraryUploadCoverViewController::viewDidLoad()
     m_libraryNameView->setWordWrap(false);
     m_libraryAuthView = YLLoginViewKit::label(this, u"libraryAuthView"_s, QRect(NameX, 61, 49, 20), Qt::AlignCenter);
     m_libraryAuthView->setStyleSheet(u"QLabel { border: 1px solid palette(mid); border-radius: 3px; }"_s);
-    m_libraryInfoView = YLLoginViewKit::label(this, u"libraryInfoView"_s, QRect(NameX, 86, 300, 18),
-                                              Qt::AlignLeft | Qt::AlignVCenter);
+    m_libraryInfoView =
+        YLLoginViewKit::label(this, u"libraryInfoView"_s, QRect(NameX, 86, 300, 18), Qt::AlignLeft | Qt::AlignVCenter);
     m_coverBtnView = new QPushButton(this);
     m_coverBtnView->setObjectName(u"coverBtnView"_s);
     m_coverBtnView->setGeometry(90, 170, 100, 32);

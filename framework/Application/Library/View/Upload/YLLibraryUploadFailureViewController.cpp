@@ -51,7 +51,7 @@ void YLLibraryUploadFailureViewController::backHome()
 
 void YLLibraryUploadFailureViewController::contactYalvo()
 {
-    const YLURLSet urls = YLURLConfig::getURLs(YLLoginCache::userLang().value_or(QString()),
-                                               YLLoginCache::userDomain(), YLLoginCache::loginType() == LOGIN_TYPE_PD);
+    const YLURLSet urls = YLURLConfig::getURLs(YLLoginCache::userLang().value_or(QString()), YLLoginCache::userDomain(),
+                                               YLLoginCache::loginType() == LOGIN_TYPE_PD);
     YLCommonUtils::openUrlInBrowser(urls.value(u"feedback"_s));
 }

@@ -32,8 +32,8 @@ YLLibraryUploadProgressViewController::Row YLLibraryUploadProgressViewController
 {
     Row row;
     row.box = YLLoginViewKit::box(this, name + u"BoxView"_s, QRect(150, y, 230, 24));
-    row.text = YLLoginViewKit::label(row.box, name + u"TextView"_s, QRect(28, 0, 200, 24),
-                                     Qt::AlignLeft | Qt::AlignVCenter);
+    row.text =
+        YLLoginViewKit::label(row.box, name + u"TextView"_s, QRect(28, 0, 200, 24), Qt::AlignLeft | Qt::AlignVCenter);
     row.text->setWordWrap(false);
     row.done = YLLoginViewKit::label(row.box, name + u"DoneView"_s, QRect(0, 2, 20, 20));
     row.done->setText(u"✓"_s);

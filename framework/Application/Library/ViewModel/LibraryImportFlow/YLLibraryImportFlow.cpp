@@ -59,10 +59,12 @@ void YLLibraryImportFlow::importLibrary(const YLLibraryImportParam& param, Progr
     // A name that cannot be a file name inside the library folder, or no address to fetch, ends the
     // import with its message instead of leaving the row waiting.
     if (m_filePath.isEmpty() || param.url.isEmpty() || !QDir().mkpath(folder)) {
-        YL_LOG(u"download library file error: %1"_s.arg(m_filePath.isEmpty() ? u"the library's name is not a file name"_s
-                                                          : param.url.isEmpty() ? u"the library has no file"_s
-                                                                                : u"cannot create "_s + folder));
-        QMetaObject::invokeMethod(this, [this] { finish(DownloadError); }, Qt::QueuedConnection);
+        YL_LOG(u"download library file error: %1"_s.arg(m_filePath.isEmpty()
+                                                            ? u"the library's name is not a file name"_s
+                                                        : param.url.isEmpty() ? u"the library has no file"_s
+                                                                              : u"cannot create "_s + folder));
+        QMetaObject::invokeMethod(
+            this, [this] { finish(DownloadError); }, Qt::QueuedConnection);
         return;
     }
     if (*m_isCancel)
@@ -106,7 +108,8 @@ void YLLibraryImportFlow::downloaded()
         const bool isDocument = MSDocument::readFromFile(path, &error) != nullptr;
         if (!isDocument)
             YL_LOG(u"downloaded library is not a document: %1"_s.arg(error.message));
-        QMetaObject::invokeMethod(this, [this, isDocument] { swapIn(isDocument); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, isDocument] { swapIn(isDocument); }, Qt::QueuedConnection);
     });
 }
 
