@@ -74,6 +74,12 @@ struct YLHostDocumentStorage
     MSDocumentData* documentData = nullptr; // back-link, cleared when the document data goes away
     bool canvasFrames = false;              // read by a host with canvas frames (artboards are groups)
 
+    // Styles as a host with canvas frames presents an artboard read from an older file: its background
+    // colour as the bottom fill. Built once per artboard, outside the document (never saved).
+    QMutex presentedMutex;
+    std::unordered_map<const void*, YLHostJson*> presentedStyles; // under presentedMutex
+    YLHostJsonAllocator presentedPool;                            // under presentedMutex
+
     QMutex entryMutex;                       // reading other entries from the source archive
     QHash<QString, QByteArray> entryDigests; // under entryMutex
 };

@@ -4,10 +4,14 @@
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadHelper.h"
 
 #include "Application/Common/YLCommonUtils.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignParseWalkRules.h"
 
+#include "support/YLTestSketchDocument.h"
 #include "support/YLTestSupport.h"
 
 #include "model/MSDocument.h"
+#include "model/MSDocumentData.h"
+#include "model/YLHostVersion.h"
 #include "model/MSLayer.h"
 #include "model/MSLayerGroup.h"
 #include "model/MSRect.h"
@@ -236,6 +240,31 @@ TEST(YLDesignUploadHelperBoundsTest, AnExportedBlurredLayerTakesTheSizeOfItsImag
     EXPECT_GT(marked.width, 40);
     EXPECT_DOUBLE_EQ(marked.left + marked.width / 2, 70);
     EXPECT_DOUBLE_EQ(marked.top + marked.height / 2, 120);
+}
+
+} // namespace
+
+namespace {
+
+// An older file's artboard keeps its background colour on both sides of the frames release.
+TEST(YLDesignParseWalkRulesTest, AnOlderArtboardsBackgroundColourSurvivesOnANewerHost)
+{
+    namespace Doc = YLTestSketchDocument;
+    const QJsonArray layers{
+        Doc::artboard(QStringLiteral("BG"), QRectF(0, 0, 100, 100), {}, Doc::color(1, 0, 0, 1)),
+        Doc::artboard(QStringLiteral("NONE"), QRectF(200, 0, 100, 100), {}),
+    };
+    for (const char* host : {"100.3", "2025.1.1"}) {
+        SCOPED_TRACE(host);
+        setTestHostVersion(QString::fromLatin1(host));
+        const auto document = Doc::withLayers(layers);
+        ASSERT_TRUE(document);
+        const auto background = document->documentData()->layerWithID(QStringLiteral("BG"));
+        const auto none = document->documentData()->layerWithID(QStringLiteral("NONE"));
+        EXPECT_EQ(YLDesignParseWalkRules::artboardBackgroundColor(*background), QStringLiteral("#ff0000ff"));
+        EXPECT_EQ(YLDesignParseWalkRules::artboardBackgroundColor(*none), std::nullopt);
+    }
+    setTestHostVersion(QString::fromLatin1(YLHostVersion::kDefault));
 }
 
 } // namespace
