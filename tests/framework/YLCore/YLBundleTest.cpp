@@ -1,6 +1,7 @@
 #include "YLCore/YLBundle.h"
 
 #include "Application/Common/YLPluginConfigs.h"
+#include "YLCore/YLI18n.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,21 @@ TEST_F(YLBundleTest, TheSettingsFileComesFromTheBundleOnly)
     const auto configs = YLPluginConfigs::getConfigs();
     ASSERT_TRUE(configs.has_value());
     EXPECT_EQ(configs->value(u"pluginVersion"_s).toString(), u"9.9.9"_s);
+}
+
+TEST_F(YLBundleTest, OutsideABundleNoLocalisationTableIsReadFromTheWorkingDirectory)
+{
+    QTemporaryDir working;
+    QFile table(working.filePath(u"strings.json"_s));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write(R"({"login_view_online_welcome_title": "from the working directory"})");
+    table.close();
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    YLBundle::setResourcesPathForTesting({});
+    const QHash<QString, QString> read = YLI18n::table(u"en-us"_s);
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(read.isEmpty());
 }
 
 } // namespace
