@@ -54,8 +54,7 @@ void contentHash(benchmark::State& state)
 }
 
 // One OpenSSL digest over the whole data.
-template <const EVP_MD* (*Type)()>
-void openSslDigest(benchmark::State& state)
+template <const EVP_MD* (*Type)()> void openSslDigest(benchmark::State& state)
 {
     const QByteArray& bytes = bytesOf(state.range(0));
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -114,7 +113,8 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\ncontent hash beside OpenSSL's digests of the same bytes (ratio: MD5 time / content hash time)\n");
+        std::printf(
+            "\ncontent hash beside OpenSSL's digests of the same bytes (ratio: MD5 time / content hash time)\n");
         std::printf("%12s %16s %16s %16s %8s\n", "size", "content hash", "MD5", "SHA-256", "ratio");
         double lowest = -1;
         for (int64_t size : Sizes) {

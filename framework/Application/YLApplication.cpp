@@ -149,8 +149,8 @@ QStringList YLApplication::systemInfoLines(const SystemInfoSources& sources)
     if (!os || !cpu || !memory || ::uname(&system) != 0)
         return {};
     // The kind of machine, never its name on the network or any identifier of its own.
-    QStringList lines{u"Machine Name: %1 %2"_s.arg(QString::fromLocal8Bit(system.sysname),
-                                                   QString::fromLocal8Bit(system.machine))};
+    QStringList lines{
+        u"Machine Name: %1 %2"_s.arg(QString::fromLocal8Bit(system.sysname), QString::fromLocal8Bit(system.machine))};
     const QString osVersion = unquoted(os->value(u"PRETTY_NAME"_s, os->value(u"VERSION_ID"_s)));
     if (!osVersion.isEmpty())
         lines << u"MacOS Version: "_s + osVersion;

@@ -130,8 +130,8 @@ void YLButtonOld::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const YLButtonOldBorderStyle border = style.border.value_or(YLButtonOldBorderStyle{});
-    const QRectF bounds = QRectF(rect()).adjusted(border.width / 2, border.width / 2, -border.width / 2,
-                                                  -border.width / 2);
+    const QRectF bounds =
+        QRectF(rect()).adjusted(border.width / 2, border.width / 2, -border.width / 2, -border.width / 2);
     QPainterPath path;
     path.addRoundedRect(bounds, border.radius, border.radius);
     if (style.backgroundColor)

@@ -71,8 +71,7 @@ void YLKitLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setPen(textColor());
     painter.setFont(font());
-    painter.drawText(rect().adjusted(m_inset, 0, -m_inset, 0), int(m_alignment) | Qt::TextSingleLine,
-                     displayedText());
+    painter.drawText(rect().adjusted(m_inset, 0, -m_inset, 0), int(m_alignment) | Qt::TextSingleLine, displayedText());
 }
 
 void YLKitLabel::resizeEvent(QResizeEvent* event)

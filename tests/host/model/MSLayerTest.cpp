@@ -42,12 +42,12 @@ TEST_F(MSLayerTest, ARotatedLayerInsideARotatedGroupIsCarriedThroughBothTurns)
     YLHostVersion::setCurrent(u"100.3"_s);
     const QJsonObject fill = Doc::style({Doc::fill(Doc::color(1, 0, 0))});
     // The group turns by 90 degrees about its centre; inside it the rectangle turns by 90 about its own.
-    const QJsonArray layers{Doc::artboard(
-        u"A"_s, QRectF(1000, 2000, 400, 400),
-        {rotated(Doc::group(u"G"_s, QRectF(100, 100, 200, 100),
-                            {rotated(Doc::rectangle(u"R"_s, QRectF(0, 0, 100, 40), fill), 90),
-                             Doc::rectangle(u"S"_s, QRectF(10, 10, 20, 10), fill)}),
-                 90)})};
+    const QJsonArray layers{
+        Doc::artboard(u"A"_s, QRectF(1000, 2000, 400, 400),
+                      {rotated(Doc::group(u"G"_s, QRectF(100, 100, 200, 100),
+                                          {rotated(Doc::rectangle(u"R"_s, QRectF(0, 0, 100, 40), fill), 90),
+                                           Doc::rectangle(u"S"_s, QRectF(10, 10, 20, 10), fill)}),
+                               90)})};
     const auto document = Doc::withLayers(layers);
     ASSERT_TRUE(document);
     const auto rectangle = document->documentData()->layerWithID(u"R"_s);

@@ -48,8 +48,7 @@ QStringList segmentsOf(const YLOldTreeRowView& row)
 {
     QStringList segments;
     for (const YLKitLabel* label : row.labelBoxView()->findChildren<YLKitLabel*>()) {
-        segments << (label->objectName() == QStringLiteral("keySegment") ? "[" + label->text() + "]"
-                                                                            : label->text());
+        segments << (label->objectName() == QStringLiteral("keySegment") ? "[" + label->text() + "]" : label->text());
     }
     return segments;
 }
@@ -62,8 +61,7 @@ TEST(YLOldTreeViewTest, SearchKeepsTheBranchesToMatchesAndAMatchKeepsItsChildren
     auto inputs = makeNode("i", "Inputs", {makeNode("it", "Text field", {makeNode("ip", "Password")})});
     const QList<YLOldTreeNodePtr> roots = {button, inputs, makeNode("c", "Colours")};
 
-    EXPECT_EQ(labelsOf(YLOldTreeView::filterTreeNodeForKey(roots, QString())),
-              labelsOf(roots));
+    EXPECT_EQ(labelsOf(YLOldTreeView::filterTreeNodeForKey(roots, QString())), labelsOf(roots));
     EXPECT_EQ(labelsOf(YLOldTreeView::filterTreeNodeForKey(roots, "Pass")),
               QStringList({"Inputs", "  Text field", "    Password"}));
     const QList<YLOldTreeNodePtr> matched = YLOldTreeView::filterTreeNodeForKey(roots, "Butt");
@@ -201,7 +199,10 @@ public:
     QStringList events;
     void rowAddAction(QObject*, const YLOldTreeNodePtr& node) override { events << "add " + node->nodeID; }
     void rowMenuAction(QObject*, const YLOldTreeNodePtr& node) override { events << "menu " + node->nodeID; }
-    void rowClickAction(const YLMouseEvent&, const YLOldTreeNodePtr& node) override { events << "click " + node->nodeID; }
+    void rowClickAction(const YLMouseEvent&, const YLOldTreeNodePtr& node) override
+    {
+        events << "click " + node->nodeID;
+    }
     void selectChange(const YLOldTreeNodePtr& node) override { events << "select " + node->nodeID; }
 };
 
