@@ -267,4 +267,27 @@ TEST(YLDesignParseWalkRulesTest, AnOlderArtboardsBackgroundColourSurvivesOnANewe
     setTestHostVersion(QString::fromLatin1(YLHostVersion::kDefault));
 }
 
+// A layer turned inside a turned group: its outline goes through both turns.
+TEST(YLDesignUploadGetLayerBoundsTest, ARotatedLayerInsideARotatedGroupIsBoxedAfterBothTurns)
+{
+    namespace Doc = YLTestSketchDocument;
+    auto turned = [](QJsonObject layer) {
+        layer.insert(QStringLiteral("rotation"), 90);
+        return layer;
+    };
+    const QJsonObject fill = Doc::style({Doc::fill(Doc::color(0, 0, 1))});
+    const auto document = Doc::withLayers({Doc::artboard(
+        QStringLiteral("A"), QRectF(1000, 2000, 400, 400),
+        {turned(Doc::group(QStringLiteral("G"), QRectF(100, 100, 200, 100),
+                           {turned(Doc::rectangle(QStringLiteral("R"), QRectF(0, 0, 100, 40), fill))}))})});
+    ASSERT_TRUE(document);
+    const auto layer = document->documentData()->layerWithID(QStringLiteral("R"));
+    ASSERT_TRUE(layer);
+    const QRectF box = YLDesignUploadGetLayerBounds::getAbsoluteRect(layer.get());
+    EXPECT_NEAR(box.x(), 1120, 1e-9);
+    EXPECT_NEAR(box.y(), 2180, 1e-9);
+    EXPECT_NEAR(box.width(), 100, 1e-9);
+    EXPECT_NEAR(box.height(), 40, 1e-9);
+}
+
 } // namespace
