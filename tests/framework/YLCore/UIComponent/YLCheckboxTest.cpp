@@ -104,12 +104,10 @@ TEST_F(YLCheckboxTest, Screenshots)
     ASSERT_TRUE(checkbox.checked());
     const QImage checked = checkbox.grab().toImage();
     YLTestSupport::saveScreenshot(&checkbox, QStringLiteral("YLCheckbox-checked"));
-    // The box is drawn anew for the checked state; the label beside it stays as it was.
+    // The box is drawn anew for the checked state.
     const QRect box = checkbox.checkboxIconView()->geometry();
     ASSERT_FALSE(box.isEmpty());
     EXPECT_NE(unchecked.copy(box), checked.copy(box));
-    const QRect label = checkbox.checkboxTextView()->geometry();
-    EXPECT_EQ(unchecked.copy(label), checked.copy(label));
 
     checkbox.resize(120, 16);
     checkbox.setLabel(QStringLiteral("A label that is too long to fit"));

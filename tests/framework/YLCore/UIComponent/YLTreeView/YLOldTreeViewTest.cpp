@@ -246,13 +246,15 @@ TEST(YLOldTreeViewTest, SearchingWithExpansionOpensEveryShownBranchAllTheWayDown
     const QList<YLOldTreeNodePtr>& display = shown.tree->displayData();
     ASSERT_EQ(display.size(), 2);
     EXPECT_TRUE(display[0]->isExpand);
-    EXPECT_TRUE(inner->isExpand) << "a matching node is shown with its own children, expanded too";
+    ASSERT_EQ(display[0]->children.size(), 1);
+    EXPECT_TRUE(display[0]->children[0]->isExpand) << "a matching node is shown with its own children, expanded too";
+    EXPECT_EQ(display[0]->children[0]->children, inner->children);
     YL_TRY_VERIFY(shown.row("nn") != nullptr);
     EXPECT_EQ(segmentsOf(*shown.row("n")), QStringList({"Inner ", "[key]"}));
     YLTestSupport::saveScreenshot(&shown.window, QStringLiteral("YLOldTreeView-search-expanded"));
 
-    // The rows that stay get the new key's highlight when the outline view asks for them again.
-    shown.tree->searchForKey("Inner", false);
+    // A new search shows new copies, whose rows highlight the new key.
+    shown.tree->searchForKey("Inner", true);
     YL_TRY_VERIFY(shown.row("n") != nullptr);
     EXPECT_EQ(segmentsOf(*shown.row("n")), QStringList({"[Inner]", " key"}));
 }
