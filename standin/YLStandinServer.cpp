@@ -2,6 +2,7 @@
 
 #include "YLStandinObjectStorage.h"
 #include "YLStandinLibraryRoutes.h"
+#include "YLStandinDesignWindowRoutes.h"
 #include "YLStandinLintRoutes.h"
 #include "YLStandinRoutes.h"
 
@@ -237,6 +238,7 @@ YLStandinServer::YLStandinServer(const QString& seedPath) : d(std::make_unique<P
     // The library routes answer every library's detail, the lint's reference libraries included.
     YLStandinLibraryRoutes::addAll(*this);
     YLStandinLintRoutes::addAll(*this);
+    YLStandinDesignWindowRoutes::addAll(*this);
 }
 
 YLStandinServer::~YLStandinServer()
