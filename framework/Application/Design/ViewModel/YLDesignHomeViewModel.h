@@ -58,6 +58,7 @@ public:
     const QList<YLDesignGroupInfoPtr>& groupInfos() const { return m_groupInfos; }
     void setGroupInfos(const QList<YLDesignGroupInfoPtr>& groups) { m_groupInfos = groups; }
     const std::optional<YLDesignTeamInfo>& selectedTeamInfo() const { return m_selectedTeamInfo; }
+    void setSelectedTeamInfo(const std::optional<YLDesignTeamInfo>& team) { m_selectedTeamInfo = team; }
     YLDesignAppInfoPtr selectedAppInfo() const { return m_selectedAppInfo; }
     void setSelectedAppInfo(const YLDesignAppInfoPtr& app) { m_selectedAppInfo = app; }
     YLDesignGroupInfoPtr selectedGroupInfo() const { return m_selectedGroupInfo; }
