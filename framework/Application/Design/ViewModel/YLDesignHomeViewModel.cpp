@@ -16,6 +16,7 @@
 #include "model/MSPage.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <QUrl>
 
 #include <deque>
@@ -230,10 +231,13 @@ void YLDesignHomeViewModel::getSelectedArtboards()
     if (document) {
         const MSLayerArray selection = document->selectedLayers();
         QList<MSLayerPtr> selectedLayers;
+        QSet<QString> selectedIDs;
         const int count = YLCommonUtils::layerArrayCount(selection);
         for (int i = 0; i < count; ++i) {
-            if (MSLayerPtr layer = selection.layerAtIndex(i))
+            if (MSLayerPtr layer = selection.layerAtIndex(i)) {
                 selectedLayers.append(layer);
+                selectedIDs.insert(layer->objectID());
+            }
         }
         const std::shared_ptr<MSPage> currentPage = document->currentPage();
         for (const std::shared_ptr<MSPage>& page : document->pages()) {
@@ -247,7 +251,7 @@ void YLDesignHomeViewModel::getSelectedArtboards()
                 if (page != currentPage)
                     continue;
                 m_allArtboards.append(artboardID);
-                if (selectedLayers.contains(layer) || YLDesignHelper::isSelectedArtboartd(artboardID, selectedLayers))
+                if (selectedIDs.contains(artboardID) || YLDesignHelper::isSelectedArtboartd(artboardID, selectedLayers))
                     m_selectedArtboards.append(artboardID);
             }
         }

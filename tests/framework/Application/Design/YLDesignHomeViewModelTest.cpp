@@ -426,12 +426,16 @@ TEST_F(YLDesignHomeViewModelTest, AvatarLoadsFromTheServiceAddress)
 TEST_F(YLDesignHomeViewModelTest, GoneBeforeItsRepliesLeavesNothingBehind)
 {
     m_standin.scriptApi(u"GET"_s, kTeams, YLStandinReply::ok(QJsonArray()).delayed(300));
-    QSignalSpy finished(m_network.get(), &QNetworkAccessManager::finished);
     auto viewModel = makeViewModel();
     viewModel->getTeamsAndDefaultTeam();
     YL_TRY_VERIFY(!m_standin.receivedApi(u"GET"_s, kTeams).isEmpty());
     viewModel.reset();
-    // The stand-in answers into the void; nothing may run on the view model that is gone.
-    YL_TRY_VERIFY(m_standin.pendingScripts() == 0);
+    // A later request answered after the held one proves that one has come and gone.
+    m_standin.scriptApi(u"GET"_s, u"user/info"_s, YLStandinReply::ok().delayed(400));
+    QObject context;
+    bool answered = false;
+    m_request->get(u"user/info"_s, {}, {}, &context, [&](const QJsonValue&) { answered = true; },
+                   [&](const YLError&) { answered = true; });
+    YL_TRY_VERIFY(answered);
     EXPECT_TRUE(m_log.events.isEmpty());
 }

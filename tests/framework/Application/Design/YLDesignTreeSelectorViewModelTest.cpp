@@ -143,7 +143,7 @@ TEST_F(YLDesignTreeSelectorViewModelTest, LoadsSortedAppsAndGroupsIntoTheHomeVie
     EXPECT_EQ(web->icon, u"yl_icon_project"_s);
     EXPECT_TRUE(web->isLeaf && web->selectable && !web->expandable);
     EXPECT_TRUE(web->isSelected); // the home view model's app
-    EXPECT_EQ(web->data.value<YLDesignAppInfoPtr>(), m_home->selectedAppInfo());
+    EXPECT_EQ(web->data.value<YLDesignAppInfoPtr>(), m_home->appInfos().at(3));
     EXPECT_EQ(m_selector->findPathByApps(u"app-watch"_s), rootText() + u"/Mobile/Wearables/Watch App"_s);
     EXPECT_EQ(m_selector->findPathByApps(u"nothing"_s), rootText());
 

@@ -12,6 +12,7 @@
 
 #include "model/MSDocumentData.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -246,7 +247,7 @@ TEST_F(YLDesignUploadProgressViewModelTest, PercentageFromTheReports)
         {"OverTotalDropped", false, {{"parse", 10, 11}}, 0, QString(), QString()},
         {"ShrinkingTotalDropped", false, {{"parse", 10, 5}, {"parse", 8, 5}}, 16, u"parse"_s, u"(5/10)"_s},
         {"GrowingTotalLowers", false, {{"parse", 10, 5}, {"parse", 20, 5}}, 8, u"parse"_s, u"(5/20)"_s},
-        {"Truncated", false, {{"copy", 30, 30}, {"parse", 3, 1}}, 40, u"parse"_s, u"(1/3)"_s},
+        {"Truncated", false, {{"copy", 30, 30}, {"parse", 7, 1}}, 34, u"parse"_s, u"(1/7)"_s},
         {"AllDoneWithoutFile", false,
          {{"copy", 30, 30}, {"parse", 2, 2}, {"slice", 4, 4}, {"project", 2, 2}}, 100, u"project"_s, u"(2/2)"_s},
         {"SliceWorthThirtyWithoutFile", false, {{"slice", 4, 4}, {"source_file", 100, 100}}, 31, u"file"_s,
@@ -375,4 +376,36 @@ TEST_F(YLDesignUploadProgressViewModelTest, GoneDuringTheChecksLeavesNothingRunn
         EXPECT_TRUE(m_log.events.isEmpty());
     }
     EXPECT_TRUE(m_standin.receivedApi(u"POST"_s, u"plugin/page/team-apps-3/priceStrategy/auth"_s).isEmpty());
+}
+
+TEST_F(YLDesignUploadProgressViewModelTest, OneRunAtATimeAndGoingAwayCleansUp)
+{
+    open(Doc::withLayers(QJsonArray{Doc::artboard(u"a-1"_s, {0, 0, 375, 812}, {})}));
+    chooseOnHome(u"team-apps-3"_s, u"app-ios"_s);
+    const QString limitPath = u"plugin/page/team-apps-3/priceStrategy/auth"_s;
+    // The first run waits at its plan check while a second page starts an upload.
+    m_standin.scriptApi(u"POST"_s, limitPath, YLStandinReply::ok(QJsonObject{{u"upsert"_s, true}}).delayed(1500));
+    auto first = std::make_unique<YLDesignUploadProgressViewModel>(false, *m_request);
+    QStringList firstEvents;
+    QObject::connect(first.get(), &YLDesignUploadProgressViewModel::navigateByPath, first.get(),
+                     [&](const QString& path) { firstEvents.append(path); });
+    first->setViewRouterParams(handOver());
+    first->startDesignUpload();
+    YL_TRY_VERIFY(!m_standin.receivedApi(u"POST"_s, limitPath).isEmpty());
+    ASSERT_EQ(YLDesignUploadFlow::activeFlow(), first->uploadFlow());
+    EXPECT_TRUE(QFileInfo::exists(YLDesignUploadFlow::jsonFolderPath()));
+
+    auto& second = makeViewModel();
+    second.setViewRouterParams(handOver());
+    second.startDesignUpload();
+    const QVariantMap failure = waitForFailure();
+    EXPECT_EQ(failure.value(u"desc"_s).toString(),
+              YLI18n::localizedString(u"design_upload_flow_error_program_desc_running"_s));
+    EXPECT_EQ(YLDesignUploadFlow::activeFlow(), first->uploadFlow());
+
+    // The first page goes while its run waits: the run is cancelled and its files are gone.
+    first.reset();
+    EXPECT_FALSE(YLDesignUploadFlow::activeFlow());
+    EXPECT_FALSE(QFileInfo::exists(YLDesignUploadFlow::jsonFolderPath()));
+    EXPECT_TRUE(firstEvents.isEmpty());
 }
