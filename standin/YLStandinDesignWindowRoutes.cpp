@@ -110,8 +110,10 @@ QJsonArray appTree(const QJsonArray& apps, const QString& teamID, const QString&
     return tree;
 }
 
-// The design module's tree: groups (with their sub-groups and pages) and the pages of the top level.
-QJsonArray moduleTree(const QJsonObject& app, const QJsonArray& groups, const QString& groupID)
+// The design module's tree: groups (with their sub-groups and pages) and the pages of the top level,
+// seeded ones and those upload runs published.
+QJsonArray moduleTree(const QJsonObject& app, const QJsonArray& published, const QJsonArray& groups,
+                      const QString& groupID)
 {
     QJsonArray nodes;
     for (const QJsonValue& value : groups) {
@@ -128,11 +130,17 @@ QJsonArray moduleTree(const QJsonObject& app, const QJsonArray& groups, const QS
                                  {u"pinyinName"_s, name.toLower()},
                                  {u"isCreate"_s, false},
                                  {u"hidden"_s, false},
-                                 {u"children"_s, moduleTree(app, group.value(u"children"_s).toArray(), id)}});
+                                 {u"children"_s, moduleTree(app, published, group.value(u"children"_s).toArray(), id)}});
     }
     for (const QJsonValue& value : app.value(u"pages"_s).toArray()) {
         const QJsonObject page = value.toObject();
         if (page.value(u"groupID"_s).toString() == groupID)
+            nodes.append(QJsonObject{{u"isGroup"_s, false}, {u"_id"_s, page.value(u"_id"_s)},
+                                     {u"name"_s, page.value(u"name"_s)}});
+    }
+    for (const QJsonValue& value : published) {
+        const QJsonObject page = value.toObject();
+        if (page.value(u"appID"_s) == app.value(u"_id"_s) && page.value(u"specifiedID"_s).toString() == groupID)
             nodes.append(QJsonObject{{u"isGroup"_s, false}, {u"_id"_s, page.value(u"_id"_s)},
                                      {u"name"_s, page.value(u"name"_s)}});
     }
@@ -212,7 +220,8 @@ void addAll(YLStandinServer& server)
                            if (roleIn(teamOf(state, app.value(u"teamID"_s).toString()), user).isEmpty())
                                return YLStandinReply::envelope(415, u"no access to this app"_s);
                            return YLStandinReply::ok(QJsonObject{
-                               {u"pages"_s, moduleTree(app, app.value(u"groups"_s).toArray(), QString())}});
+                               {u"pages"_s, moduleTree(app, state.data.value(u"designPages"_s).toArray(),
+                                                       app.value(u"groups"_s).toArray(), QString())}});
                        }));
 
     // The user's rights in an app: 901 for an app that is gone, 415 outside its team, 411 for a
