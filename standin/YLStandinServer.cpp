@@ -1,6 +1,7 @@
 #include "YLStandinServer.h"
 
 #include "YLStandinObjectStorage.h"
+#include "YLStandinDesignRoutes.h"
 #include "YLStandinLibraryRoutes.h"
 #include "YLStandinLintRoutes.h"
 #include "YLStandinRoutes.h"
@@ -237,6 +238,7 @@ YLStandinServer::YLStandinServer(const QString& seedPath) : d(std::make_unique<P
     // The library routes answer every library's detail, the lint's reference libraries included.
     YLStandinLibraryRoutes::addAll(*this);
     YLStandinLintRoutes::addAll(*this);
+    YLStandinDesignRoutes::addAll(*this);
 }
 
 YLStandinServer::~YLStandinServer()
