@@ -115,7 +115,8 @@ void YLDesignUploadFlow::setParseStepSetupForTesting(std::function<void(YLDesign
 
 void YLDesignUploadFlow::uploadStart(const YLDesignUploadParam& param)
 {
-    if (m_started)
+    // A run starts once, and never after it was cancelled.
+    if (m_started || m_uploadData->isCancel.load())
         return;
     m_started = true;
     *m_uploadParam = param;

@@ -48,6 +48,10 @@ public:
     // Goes on from a saved document to the copy.
     void handleSaveDone(MSDocument* document);
 
+    // Takes the copy's artboards for the settings' ids, in that order, with their frames and pages; an id
+    // the copy lacks leaves a hole, which the parse refuses.
+    void collectArtboards(MSDocument* copy);
+
     QThreadPool* queue();
     void setFileCopierForTesting(FileCopier copier) { m_fileCopier = std::move(copier); }
 
@@ -59,7 +63,6 @@ private:
     bool hasDelegate() const;
     void reportFailure(const QString& desc, const std::optional<QString>& error);
     void handleOpened(MSDocument* copy, bool wasAlreadyOpen, const QString& error);
-    void collectArtboards(MSDocument* copy);
 
     std::shared_ptr<YLDesignUploadData> m_data;
     std::shared_ptr<YLDesignUploadParam> m_param;
