@@ -6,12 +6,17 @@
 #include "Application/Design/ViewModel/YLDesignHomeViewModel.h"
 #include "YLCore/YLI18n.h"
 
+#include "../Common/YLHostVersionScope.h"
 #include "YLDesignWindowTestSupport.h"
 #include "support/YLTestSketchDocument.h"
 #include "support/YLTestWait.h"
 
 #include "model/MSDocumentData.h"
+#include "model/MSLayerGroup.h"
+#include "model/MSPage.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 
@@ -408,4 +413,51 @@ TEST_F(YLDesignUploadProgressViewModelTest, OneRunAtATimeAndGoingAwayCleansUp)
     EXPECT_FALSE(YLDesignUploadFlow::activeFlow());
     EXPECT_FALSE(QFileInfo::exists(YLDesignUploadFlow::jsonFolderPath()));
     EXPECT_TRUE(firstEvents.isEmpty());
+}
+
+TEST_F(YLDesignUploadProgressViewModelTest, WholeUploadThroughTheRealRun)
+{
+    YLHostVersionScope host{u"2025.2.1"_s};
+    const QString folder = QDir(YLTestSupport::homePath()).filePath(u"documents"_s);
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(u"design-symbols-v146.sketch"_s);
+    ASSERT_TRUE(QFile::copy(YLTestSupport::testDataPath(u"design/design-symbols-v146.sketch"_s), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    MSDocument* document = MSDocumentController::sharedDocumentController()->openDocument(path, true);
+    ASSERT_TRUE(document);
+    QStringList artboards;
+    for (const std::shared_ptr<MSPage>& page : document->pages()) {
+        for (const MSLayerPtr& layer : page->layers()) {
+            const auto* group = dynamic_cast<const MSLayerGroup*>(layer.get());
+            if (group && group->isCanvasFrame() && !layer->isMemberOfClass(u"MSSymbolMaster"_s))
+                artboards.append(layer->objectID());
+        }
+    }
+    ASSERT_FALSE(artboards.isEmpty());
+    chooseOnHome(u"team-apps-3"_s, u"app-ios"_s);
+    YLDesignCache::setUploadType(u"allPages"_s);
+    QVariantMap params = handOver();
+    params.insert(u"artboards"_s, artboards);
+    auto& viewModel = makeViewModel();
+    QList<int> shown;
+    QObject::connect(&viewModel, &YLDesignUploadProgressViewModel::updateView, &viewModel,
+                     [&] { shown.append(viewModel.progress()); });
+    viewModel.setViewRouterParams(params);
+    viewModel.startDesignUpload();
+    YL_TRY_VERIFY_FOR(m_log.contains(u"path /design/upload/success"_s) || m_log.contains(u"path /design/upload/failure"_s),
+                      120000);
+    ASSERT_GE(shown.size(), 3);
+    // Copy done is 30, every artboard parsed is 60; the shown value never goes back.
+    EXPECT_TRUE(shown.contains(30));
+    EXPECT_TRUE(shown.contains(60));
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(viewModel.uploadFlow()->uploadParam()->artboards, artboards);
+    EXPECT_FALSE(YLDesignUploadFlow::activeFlow());
+    EXPECT_FALSE(QFileInfo::exists(YLDesignUploadFlow::jsonFolderPath()));
+    EXPECT_FALSE(QFileInfo::exists(YLDesignUploadFlow::copyFilePath()));
+    // Images and publishing come with the run's second half; until then the run says so.
+    const QVariantMap failure = waitForFailure();
+    EXPECT_EQ(failure.value(u"type"_s).toString(), u"program_error"_s);
+    EXPECT_EQ(failure.value(u"desc"_s).toString(),
+              YLI18n::localizedString(u"design_upload_flow_error_program_desc_unfinished"_s));
 }
