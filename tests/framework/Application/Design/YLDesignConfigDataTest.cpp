@@ -3,6 +3,7 @@
 #include "Application/Common/YLPluginConfigs.h"
 #include "Application/Design/Model/YLDesignCache.h"
 
+#include "framework/YLTestResources.h"
 #include "support/YLTestSketchDocument.h"
 
 #include "app/MSDocumentController.h"
@@ -80,9 +81,8 @@ TEST(YLDesignConfigDataTest, SizeLookupByNameOrValue)
 
 TEST(YLDesignConfigDataTest, HmiOnlyWithTheSetting)
 {
-    QVariantMap configs = YLPluginConfigs::getConfigs().value_or(QVariantMap());
-    configs.insert(u"supportHMI"_s, false);
-    ASSERT_TRUE(YLPluginConfigs::setConfigs(configs));
+    YLTestResources resources;
+    resources.writeConfigs({{u"supportHMI"_s, false}});
     QStringList platforms;
     for (const YLDesignDeviceTypeEntry& type : YLDesignConfigData::getDeviceTypes())
         platforms.append(type.platform);
@@ -91,8 +91,7 @@ TEST(YLDesignConfigDataTest, HmiOnlyWithTheSetting)
     EXPECT_FALSE(YLDesignConfigData::getDeviceSizes(u"auto_match"_s));
     EXPECT_FALSE(YLDesignConfigData::getDeviceSize(u"HMI @1x"_s));
 
-    configs.insert(u"supportHMI"_s, true);
-    ASSERT_TRUE(YLPluginConfigs::setConfigs(configs));
+    resources.writeConfigs({{u"supportHMI"_s, true}});
     platforms.clear();
     for (const YLDesignDeviceTypeEntry& type : YLDesignConfigData::getDeviceTypes())
         platforms.append(type.platform);
