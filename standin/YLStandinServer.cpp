@@ -1,7 +1,9 @@
 #include "YLStandinServer.h"
 
 #include "YLStandinObjectStorage.h"
+#include "YLStandinDesignRoutes.h"
 #include "YLStandinLibraryRoutes.h"
+#include "YLStandinDesignWindowRoutes.h"
 #include "YLStandinLintRoutes.h"
 #include "YLStandinRoutes.h"
 
@@ -237,6 +239,9 @@ YLStandinServer::YLStandinServer(const QString& seedPath) : d(std::make_unique<P
     // The library routes answer every library's detail, the lint's reference libraries included.
     YLStandinLibraryRoutes::addAll(*this);
     YLStandinLintRoutes::addAll(*this);
+    // The window's group creation comes first; it passes the run's groups on to the run's routes.
+    YLStandinDesignWindowRoutes::addAll(*this);
+    YLStandinDesignRoutes::addAll(*this);
 }
 
 YLStandinServer::~YLStandinServer()
