@@ -67,6 +67,13 @@ YLHostReadOptions withLimits(qint64 entries, qint64 total)
     return options;
 }
 
+YLHostReadOptions withEntryCap(qint64 size)
+{
+    YLHostReadOptions options;
+    options.maxEntrySize = size;
+    return options;
+}
+
 const QJsonArray kOneRectangle{layerJson(u"rectangle"_s, u"R1"_s)};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,6 +107,23 @@ INSTANTIATE_TEST_SUITE_P(
                             .build();
                     },
                     YLHostReadError::Code::TooLarge, withLimits(100, 16 << 20)},
+        BadInputRow{"JsonEntryOverItsCapBeforeInflating",
+                    [] {
+                        // A bomb is refused by its declared size, before a byte is inflated.
+                        YLSketchFileBuilder builder = YLSketchFileBuilder::minimalDocument(146, kOneRectangle);
+                        builder.add({u"document.json"_s, R"({"_class":"document","pages":[]})", true,
+                                     (qint64(192) << 20) + 1});
+                        return builder.build();
+                    },
+                    YLHostReadError::Code::TooLarge},
+        BadInputRow{"PageOverItsCap",
+                    [] {
+                        return YLSketchFileBuilder::minimalDocument(146, kOneRectangle)
+                            .add(u"pages/"_s + YLSketchFileBuilder::pageId() + u".json"_s,
+                                 R"({"_class":"page","layers":[]})" + QByteArray(2 << 20, ' '))
+                            .build();
+                    },
+                    YLHostReadError::Code::TooLarge, withEntryCap(1 << 20)},
         BadInputRow{"SizeClaimBeyondDeflateRatio",
                     [] {
                         YLSketchFileBuilder builder = YLSketchFileBuilder::minimalDocument(146, kOneRectangle);
