@@ -13,6 +13,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "model/YLHostUtf8_p.h"
 #include "model/YLHostZipArchive_p.h"
 
 namespace {
@@ -427,5 +428,6 @@ QByteArray MSDocumentData::dumpJSON(bool pretty) const
         rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
         writeDump(writer, *m_storage);
     }
-    return QByteArray(buffer.GetString(), qsizetype(buffer.GetSize()));
+    // Strings keep the bytes read; a document holding invalid UTF-8 still dumps as valid UTF-8.
+    return YLHostUtf8::sanitized(QByteArray(buffer.GetString(), qsizetype(buffer.GetSize())));
 }

@@ -6,6 +6,7 @@
 #include "model/YLHostDocumentStorage_p.h"
 #include "model/YLHostLayerFactory_p.h"
 #include "model/YLHostSafeName.h"
+#include "model/YLHostUtf8_p.h"
 #include "model/YLHostVersion.h"
 #include "model/YLHostZipArchive_p.h"
 
@@ -148,6 +149,11 @@ constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag | rapidjson:
 bool YLHostSketchReader::parseJson(const QByteArray& text, void* target, const QString& entryName, int maxDepth,
                                    YLHostReadError* error)
 {
+    if (YLHostUtf8::hasLoneSurrogateEscape(text.constData(), text.size())) {
+        QByteArray mended = text;
+        YLHostUtf8::replaceLoneSurrogateEscapes(mended.data(), mended.size());
+        return parseJson(mended, target, entryName, maxDepth, error);
+    }
     rapidjson::MemoryStream memory(text.constData(), size_t(text.size()));
     rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
     return parseWithDepthLimit<kParseFlags>(stream, static_cast<YLHostJsonDocument*>(target), entryName, maxDepth,
@@ -157,6 +163,8 @@ bool YLHostSketchReader::parseJson(const QByteArray& text, void* target, const Q
 bool YLHostSketchReader::parseJsonInPlace(QByteArray& text, void* target, const QString& entryName, int maxDepth,
                                           YLHostReadError* error)
 {
+    // Half of a pair (say, half an emoji) is read as U+FFFD instead of refusing the whole document.
+    YLHostUtf8::replaceLoneSurrogateEscapes(text.data(), text.size());
     rapidjson::InsituStringStream stream(text.data());
     return parseWithDepthLimit<kParseFlags | rapidjson::kParseInsituFlag>(
         stream, static_cast<YLHostJsonDocument*>(target), entryName, maxDepth, error);

@@ -306,6 +306,39 @@ TEST_F(MSDocumentFallbackTest, ArchivedTextOfOldHostsIsMarkedUnreadable)
     EXPECT_EQ(saved->pages().first()->layers().first()->json()["attributedString"].toJsonValue(), QJsonValue(archived));
 }
 
+TEST_F(MSDocumentFallbackTest, LoneSurrogateEscapesReadAsTheReplacementCharacter)
+{
+    struct Row
+    {
+        const char* escaped; // as written in the page's JSON
+        QString name;
+    };
+    const QString replacement(QChar(0xFFFD));
+    const Row rows[] = {
+        {R"(\ud800)", replacement},
+        {R"(a\ud83d)", u"a"_s + replacement},
+        {R"(\udc00b)", replacement + u"b"_s},
+        {R"(\uD800\uD800)", replacement + replacement},
+        {R"(\ud83d\ude00)", u"\U0001F600"_s},
+        {R"(\\ud800)", uR"(\ud800)"_s},
+        {R"(\ud800\n)", replacement + u"\n"_s},
+    };
+    QByteArray layers;
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        layers += (i ? "," : "") + QByteArray(R"({"_class":"rectangle","do_objectID":"R)") + QByteArray::number(i) +
+                  R"(","name":")" + rows[i].escaped + R"("})";
+    }
+    const QByteArray page = R"({"_class":"page","do_objectID":")" + YLSketchFileBuilder::pageId().toUtf8() +
+                            R"(","name":"P","layers":[)" + layers + "]}";
+    const auto document = read(YLSketchFileBuilder::minimalDocument(146, {})
+                                   .add(u"pages/"_s + YLSketchFileBuilder::pageId() + u".json"_s, page));
+    ASSERT_TRUE(document);
+    const auto read = document->pages().first()->layers();
+    ASSERT_EQ(read.size(), qsizetype(std::size(rows)));
+    for (int i = 0; i < int(std::size(rows)); ++i)
+        EXPECT_EQ(read[i]->name(), rows[i].name) << rows[i].escaped;
+}
+
 TEST_F(MSDocumentFallbackTest, MalformedUserSettingsAreKeptAsTheyWere)
 {
     const auto document = read(YLSketchFileBuilder::minimalDocument(146, {}).add(u"user.json"_s, "{broken"));
