@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/YLHostReadOptions.h"
+#include "model/YLHostZipArchive_p.h"
+
 #include <rapidjson/document.h>
 
 #include <memory>
@@ -70,6 +73,10 @@ struct YLHostDocumentStorage
     QString sourcePath;
     QByteArray sourceBytes; // set when the document was read from memory
     QStringList otherEntries;
+    YLHostReadOptions readOptions;
+    // The source archive, open and indexed once for the document's life (after sourceBytes: it may
+    // read from them). Used under entryMutex: the archive handle is not thread-safe.
+    std::unique_ptr<YLHostZipArchive> archive;
 
     MSDocumentData* documentData = nullptr; // back-link, cleared when the document data goes away
     bool canvasFrames = false;              // read by a host with canvas frames (artboards are groups)
