@@ -156,7 +156,7 @@ TEST_F(YLLibraryHomeViewModelTest, NoTeamLeadsToTheNoTeamPageWithTheUser)
     EXPECT_EQ(navigation[0][0].toString(), u"/library/noteam"_s);
     const YLRouteParams params = navigation[0][1].value<YLRouteParams>();
     ASSERT_TRUE(params);
-    EXPECT_EQ(params->value(u"userInfo"_s).value<YLUserInfo>().name, u"Ana Costa"_s);
+    EXPECT_EQ(params->value(u"userInfo"_s).value<YLUserInfo>().name, u"Lena Park"_s);
     EXPECT_EQ(loading.last().first().toBool(), false);
 }
 
@@ -209,7 +209,7 @@ TEST_F(YLLibraryHomeViewModelTest, ATeamChangeIsStoredAndDropsTheEarlierTeamsRep
     // A second team whose list comes back slowly, then the first team again at once.
     m_standin.updateData([](QJsonObject& data) {
         QJsonArray teamList = data[u"teams"].toArray();
-        QJsonObject second = teamList[2].toObject();
+        QJsonObject second = teamList.last().toObject();
         second[u"id"_s] = u"team-library-4"_s;
         second[u"name"_s] = u"Second"_s;
         teamList.append(second);

@@ -169,7 +169,7 @@ TEST_F(YLLibraryPagesTest, TheHomePageShowsTheTeamsTheLibrariesAndTheVersionInBo
         }
         // The user menu starts with the e-mail address, disabled.
         ASSERT_GE(home->userMenu()->actions().size(), 2);
-        EXPECT_EQ(home->userMenu()->actions()[0]->text(), u"ana.costa@example.com"_s);
+        EXPECT_EQ(home->userMenu()->actions()[0]->text(), u"lena.park@example.com"_s);
         EXPECT_FALSE(home->userMenu()->actions()[0]->isEnabled());
         YL_TRY_VERIFY(!m_standin.received(u"GET"_s, u"/avatar/4294967397.png"_s).isEmpty());
         YLTestSupport::saveScreenshot(m_window->window(), u"library-home-"_s + language);
@@ -198,7 +198,7 @@ TEST_F(YLLibraryPagesTest, TheWindowShowsTheEmptyStateTheNoTeamAndTheForcedUpdat
         m_window->showWindow();
         YL_TRY_VERIFY(page<YLLibraryNoTeamViewController>());
         auto* noTeam = page<YLLibraryNoTeamViewController>();
-        EXPECT_TRUE(child<QLabel>(noTeam, "userNameView")->text().endsWith(u"Ana Costa"_s));
+        EXPECT_TRUE(child<QLabel>(noTeam, "userNameView")->text().endsWith(u"Lena Park"_s));
         click(child<QPushButton>(noTeam, "lookDetailBtnView"));
         YLTestSupport::saveScreenshot(m_window->window(), u"library-noteam-"_s + language);
 
@@ -556,11 +556,11 @@ TEST_F(YLLibraryPagesTest, AnObserverWithoutALibraryHasNoRightToUpload)
 {
     m_standin.updateData([](QJsonObject& data) {
         QJsonArray teams = data[u"teams"].toArray();
-        QJsonObject team = teams[2].toObject();
+        QJsonObject team = teams.last().toObject();
         team[u"admin"_s] = u"10001"_s;
         team[u"members"_s] = QJsonArray{10001};
         team[u"guests"_s] = QJsonArray{4294967397.0};
-        teams[2] = team;
+        teams[teams.size() - 1] = team;
         data[u"teams"] = teams;
     });
     ASSERT_TRUE(openLibraryDocument());

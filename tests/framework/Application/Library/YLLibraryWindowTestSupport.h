@@ -25,7 +25,7 @@
 // The seed's library team: its owner, and two libraries whose files are real documents.
 namespace YLLibraryWindowSeed {
 inline const QString Team = QStringLiteral("team-library-3");
-inline const QString Token = QStringLiteral("standin-token-ana");
+inline const QString Token = QStringLiteral("standin-token-lena");
 inline const QString DesignSystem = QStringLiteral("lib-design-system"); // many symbols and styles
 inline const QString TextKit = QStringLiteral("lib-text-kit");           // text styles only
 } // namespace YLLibraryWindowSeed
