@@ -1,5 +1,6 @@
 #include "Application/YLScenes.h"
 
+#include "Application/Library/View/YLLibraryScenes.h"
 #include "Application/Lint/View/YLLintScenes.h"
 #include "Application/Login/View/YLLoginScenes.h"
 #include "Application/YLAboutViewController.h"
@@ -14,5 +15,6 @@ void YLScenes::registerScenes()
                                 [] { return new YLAssetsViewController; });
     YLStoryboard::registerScene(u"YLAboutView"_s, u"YLAboutViewController"_s, [] { return new YLAboutViewController; });
     YLLoginScenes::registerScenes();
+    YLLibraryScenes::registerScenes();
     YLLintScenes::registerScenes();
 }
