@@ -5,6 +5,7 @@
 #include "Application/Login/Model/YLLoginCache.h"
 #include "YLCore/YLI18n.h"
 
+#include "../Common/YLHostVersionScope.h"
 #include "YLDesignWindowTestSupport.h"
 #include "support/YLTestWait.h"
 
@@ -266,6 +267,8 @@ TEST_F(YLDesignHomeViewModelTest, UnusableRepliesGiveEmptyListsAndLoseNothing)
 
 TEST_F(YLDesignHomeViewModelTest, RangeCountsOnARealDocument)
 {
+    // A host of the document's own time, where its artboards are artboards.
+    YLHostVersionScope host{u"100.1"_s};
     MSDocument* document = openFixture(u"v119-auds-components.sketch"_s);
     ASSERT_TRUE(document);
     std::shared_ptr<MSPage> example;
