@@ -6,6 +6,8 @@
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowDefines.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadParam.h"
 
+#include "Application/Common/YLMainQueue.h"
+
 #include "app/MSDocumentController.h"
 #include "app/YLHostSavePanel.h"
 #include "model/MSDocument.h"
@@ -78,6 +80,7 @@ protected:
         const QString folder = QDir(YLTestSupport::homePath()).filePath(u"documents"_s);
         QDir().mkpath(folder);
         m_sourcePath = QDir(folder).filePath(QFileInfo(fixture).fileName());
+        QFile::remove(m_sourcePath);
         EXPECT_TRUE(QFile::copy(fixture, m_sourcePath));
         QFile::setPermissions(m_sourcePath, QFile::ReadOwner | QFile::WriteOwner);
         return MSDocumentController::sharedDocumentController()->openDocument(m_sourcePath, true);
@@ -286,6 +289,7 @@ TEST_F(YLDesignUploadFlowCopyTest, ACopyThatFailsOrWillNotOpenIsAFailureAndLeave
         MSDocument* source = openSource(YLTestSupport::testDataPath(u"design/design-symbols-v146.sketch"_s));
         ASSERT_TRUE(source);
         m_param->artboards = artboardIDs(source).mid(0, 1);
+        QFile::remove(YLDesignUploadFlow::copyFilePath());
         if (!row.fullDisk) {
             // The file on disk rotted after the document was opened.
             QFile file(m_sourcePath);
@@ -340,7 +344,7 @@ TEST_F(YLDesignUploadFlowCopyTest, ACancelWhileCopyingOrOpeningReportsNothingAnd
             {
                 progress->append(u"%1 %2/%3"_s.arg(step).arg(total).arg(count));
                 // The user cancels once the file is copied, while the copy is being opened.
-                data->isCancel = true;
+                YLMainQueue::post([data = data] { data->isCancel = true; });
             }
             void uploadFailure(const QVariantMap&) override { progress->append(u"failure"_s); }
         } cancelling;
