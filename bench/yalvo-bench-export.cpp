@@ -13,6 +13,7 @@
 #include "render/MSExporter.h"
 #include "render/MSSelfContainedHighLevelExporter.h"
 #include "render/YLHostImageCache.h"
+#include "model/YLHostZipArchive_p.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -115,6 +116,17 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "yalvo-bench-export: the document has no artboards\n");
         return 1;
     }
+    // What opening and indexing the archive costs: once per document now, once per image read before.
+    QElapsedTimer openTimer;
+    openTimer.start();
+    qsizetype entryCount = 0;
+    {
+        YLHostZipArchive archive;
+        if (archive.openFile(arguments.first(), YLHostReadOptions(), nullptr))
+            entryCount = qsizetype(archive.entries().size());
+    }
+    const double openOnce = openTimer.nsecsElapsed() / 1e6;
+
     YLHostImageCache::clear();
     QElapsedTimer coldTimer;
     coldTimer.start();
@@ -147,6 +159,8 @@ int main(int argc, char* argv[])
     const double encode4 = bestOf(rounds, count, 4, encodeOnly);
 
     std::printf("document        %s\n", qPrintable(arguments.first()));
+    std::printf("archive         %lld entries, opened and indexed in %.1f ms (once per document)\n",
+                (long long)entryCount, openOnce);
     std::printf("cold export     first artboard at 1x %9.1f ms (%lld bytes of PNG)\n", cold, (long long)coldBytes);
     std::printf("exports         %d (%d artboards at 1x and 2x), %.1f megapixels\n", count, count / 2, pixels / 1e6);
     std::printf("encode only     1 thread %9.1f ms   4 threads %9.1f ms\n", encode1, encode4);
