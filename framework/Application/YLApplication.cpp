@@ -156,7 +156,7 @@ QStringList YLApplication::systemInfoLines(const SystemInfoSources& sources)
         lines << u"MacOS Version: "_s + osVersion;
     // ARM kernels name the processor differently or not at all, and give no clock speed.
     QString cpuType;
-    for (const QString key : {u"model name"_s, u"Processor"_s, u"Hardware"_s})
+    for (const QString& key : {u"model name"_s, u"Processor"_s, u"Hardware"_s})
         if (cpuType.isEmpty())
             cpuType = cpu->value(key);
     if (!cpuType.isEmpty())

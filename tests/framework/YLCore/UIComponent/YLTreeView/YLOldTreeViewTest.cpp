@@ -323,8 +323,11 @@ TEST(YLOldTreeViewTest, RowEventsReachTheOwnerAndOnlySelectableNodesAreSelected)
     QTest::mouseClick(shown.row("s"), Qt::LeftButton, {}, QPoint(100, 10));
     YL_TRY_VERIFY(owner.events.size() == 3);
     EXPECT_EQ(owner.events, QStringList({"click f", "click s", "select s"}));
-    EXPECT_EQ(shown.tree->selectedNode(), free);
-    EXPECT_FALSE(fixed->isSelected);
+    // Top-level rows show copies: the selection is the shown copy.
+    ASSERT_TRUE(shown.tree->selectedNode());
+    EXPECT_EQ(shown.tree->selectedNode(), shown.row("s")->node());
+    EXPECT_TRUE(shown.tree->selectedNode()->isSelected);
+    EXPECT_FALSE(shown.row("f")->node()->isSelected);
 
     // The add button shows while the mouse is inside a row that offers it.
     YLOldTreeRowView* row = shown.row("s");
