@@ -5,6 +5,7 @@
 #include "YLStandinLibraryRoutes.h"
 #include "YLStandinLintRoutes.h"
 #include "YLStandinRoutes.h"
+#include "YLStandinUploadRoutes.h"
 
 #include <httplib.h>
 
@@ -107,6 +108,10 @@ struct YLStandinServer::Private
     QList<Script> scripts;
     QList<YLStandinRequest> received;
 
+    // Requests being answered now, and the most at any one time.
+    std::atomic<int> inFlight = 0;
+    std::atomic<int> maxInFlight = 0;
+
     std::mutex stopMutex;
     std::condition_variable stopCondition;
     bool stopping = false;
@@ -180,6 +185,15 @@ void YLStandinServer::Private::waitUnlessStopping(int milliseconds)
 void YLStandinServer::Private::handle(const httplib::Request& request, httplib::Response& response)
 {
     YLStandinRequest received = toRequest(request);
+    const int now = ++inFlight;
+    int most = maxInFlight.load();
+    while (now > most && !maxInFlight.compare_exchange_weak(most, now)) {
+    }
+    struct Leave
+    {
+        std::atomic<int>& count;
+        ~Leave() { --count; }
+    } leave{inFlight};
     const YLStandinReply reply = answer(received);
     if (reply.delayMs > 0)
         waitUnlessStopping(reply.delayMs);
@@ -239,6 +253,7 @@ YLStandinServer::YLStandinServer(const QString& seedPath) : d(std::make_unique<P
     YLStandinLibraryRoutes::addAll(*this);
     YLStandinLintRoutes::addAll(*this);
     YLStandinDesignRoutes::addAll(*this);
+    YLStandinUploadRoutes::addAll(*this);
 }
 
 YLStandinServer::~YLStandinServer()
@@ -407,6 +422,16 @@ QList<YLStandinRequest> YLStandinServer::receivedApi(const QString& method, cons
             result.append(request);
     }
     return result;
+}
+
+int YLStandinServer::maxInFlight() const
+{
+    return d->maxInFlight.load();
+}
+
+void YLStandinServer::resetMaxInFlight()
+{
+    d->maxInFlight = d->inFlight.load();
 }
 
 void YLStandinServer::clearReceived()
