@@ -574,7 +574,10 @@ TEST_F(YLDesignUploadFlowTest, ASecondRunWhileOneLivesIsRefusedAndTouchesNothing
     // The first run's copy, files and switched-off plug-ins are untouched.
     EXPECT_TRUE(QFileInfo::exists(YLDesignUploadFlow::copyFilePath()));
     EXPECT_TRUE(first.uploadData()->parseDocument);
-    EXPECT_FALSE(AppController::sharedInstance()->pluginManager()->pluginWithIdentifier(u"com.other.on"_s)->isEnabled());
+    MSPluginManager* plugins = AppController::sharedInstance()->pluginManager();
+    EXPECT_FALSE(plugins->pluginWithIdentifier(u"com.other.on"_s)->isEnabled());
+    EXPECT_TRUE(plugins->pluginWithIdentifier(YLDesignUploadFlow::PluginIdentifier)->isEnabled());
+    EXPECT_TRUE(plugins->pluginWithIdentifier(YLDesignUploadFlow::BetaPluginIdentifier)->isEnabled());
     EXPECT_EQ(YLDesignUploadFlow::activeFlow(), &first);
 
     // Its owner goes: the run is cancelled and cleaned up, and says nothing more.
@@ -754,6 +757,48 @@ TEST_F(YLDesignUploadFlowTest, FaultsAtEachStepEndWithTheRightRecordAndLeaveNoth
             EXPECT_TRUE(m_recorder.lastFailure.contains(u"error"_s));
         }
         expectCleanedUp();
+        m_flow.reset();
+        MSDocumentController::sharedDocumentController()->closeAllDocuments();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(YLDesignUploadFlowTest, ACopyThatFailsEndsTheRunWithAParseErrorAndLeavesNothing)
+{
+    for (const bool fullDisk : {true, false}) {
+        SCOPED_TRACE(fullDisk ? "a full disk" : "a copy that will not open");
+        m_recorder.reset();
+        m_flow.reset();
+        openSource(symbolsPath());
+        YLDesignUploadFlow& flow = makeFlow();
+        if (fullDisk) {
+            flow.setCopyStepSetupForTesting([](YLDesignUploadFlowCopy& step) {
+                step.setFileCopierForTesting([](const QString&, const QString& target) -> YLResult<void> {
+                    QFile partial(target);
+                    if (partial.open(QIODevice::WriteOnly))
+                        partial.write("half");
+                    return YLError{28, u"No space left on device"_s};
+                });
+            });
+        } else {
+            QFile file(m_sourcePath);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("not a document");
+        }
+
+        flow.uploadStart(param({artboardNamed(u"Home"_s)->objectID()}));
+        YL_TRY_VERIFY_FOR(m_recorder.endings >= 1, 60000);
+        settle();
+
+        EXPECT_EQ(m_recorder.endings, 1);
+        EXPECT_EQ(m_recorder.events.last(), u"failure parse_error"_s);
+        EXPECT_EQ(m_recorder.lastFailure.value(u"title"_s).toString(), QString::fromUtf8("复制打开文档失败"));
+        EXPECT_FALSE(m_recorder.lastFailure.value(u"error"_s).toString().isEmpty());
+        EXPECT_FALSE(m_recorder.events.contains(u"success"_s));
+        expectCleanedUp();
+        EXPECT_TRUE(QDir(QFileInfo(YLDesignUploadFlow::copyFilePath()).path())
+                        .entryList({u"A.sketch.part*"_s}, QDir::Files)
+                        .isEmpty());
         m_flow.reset();
         MSDocumentController::sharedDocumentController()->closeAllDocuments();
         QCoreApplication::processEvents();
