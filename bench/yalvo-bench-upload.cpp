@@ -21,6 +21,7 @@
 #include "Application/Common/YLAdapterService.h"
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLPlatformPaths.h"
+#include "Application/Common/YLSketchVersionHelper.h"
 
 #include "app/MSDocumentController.h"
 #include "model/MSDocument.h"
@@ -28,6 +29,7 @@
 #include "model/MSLayerGroup.h"
 #include "model/MSPage.h"
 #include "model/MSSymbolMaster.h"
+#include "model/YLHostVersion.h"
 
 #include "YLStandinNetworkAccessManager.h"
 #include "YLStandinServer.h"
@@ -82,7 +84,7 @@ QList<std::shared_ptr<MSLayer>> artboardsOf(MSDocument* document)
     for (const std::shared_ptr<MSPage>& page : document->pages()) {
         for (const std::shared_ptr<MSLayer>& layer : page->layers()) {
             const auto* group = dynamic_cast<const MSLayerGroup*>(layer.get());
-            if (group && YLCommonUtils::isArtboard(group) && !dynamic_cast<const MSSymbolMaster*>(group))
+            if (group && group->isCanvasFrame() && !dynamic_cast<const MSSymbolMaster*>(group))
                 list.append(layer);
         }
     }
@@ -159,6 +161,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The plug-in compares with the running host's version, as start-up sets it (YL_HOST_APP_VERSION chooses it).
+    YLSketchVersionHelper::instance().setCurrentVersion(YLSketchVersion(YLHostVersion::currentText()));
     QTextStream out(stdout);
     if (argc < 2) {
         out << "usage: yalvo-bench-upload FILE.sketch\n";
