@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "Application/Common/YLMemorySecureStore.h"
+#include "YLCore/YLBundle.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -28,5 +29,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Tests never share the user's keyring; those that want the real one install it themselves.
     YLSecureStore::setShared(std::make_shared<YLMemorySecureStore>());
+    // Suites run outside a bundle: they read the repository's resources unless a test sets others.
+    YLBundle::setResourcesPathForTesting(QStringLiteral(YL_RESOURCES_SOURCE_DIR));
     return RUN_ALL_TESTS();
 }

@@ -50,6 +50,16 @@ std::optional<YLError> serviceFailure(const QJsonValue& reply)
     return YLError{code, object.value(u"message"_s).toString()};
 }
 
+// An upload's reply as a failure: refused by its code, or without the address it exists to give.
+std::optional<YLError> uploadFailure(const QJsonValue& reply, const QJsonValue& address)
+{
+    if (auto refused = serviceFailure(reply))
+        return refused;
+    if (address.isUndefined() || address.isNull() || (address.isString() && address.toString().isEmpty()))
+        return YLError{YLCommonApi::InvalidReplyCode, u"the service's reply holds no address"_s};
+    return std::nullopt;
+}
+
 } // namespace
 
 YLCommonApi::YLCommonApi(YLRequest& request, QObject* parent)
@@ -365,23 +375,25 @@ void YLCommonApi::uploadImageWithPD(const QString& teamID, const QByteArray& ima
             uploadImageWithBase64(
                 teamID, imageData, format, key, this,
                 [ok, fail](const QJsonValue& reply) {
-                    if (const auto refused = serviceFailure(reply)) {
-                        fail(*refused);
+                    const QJsonValue address = reply.toObject().value(u"payload"_s);
+                    if (const auto failed = uploadFailure(reply, address)) {
+                        fail(*failed);
                         return;
                     }
-                    ok(envelopeWithURL(reply.toObject().value(u"payload"_s)));
+                    ok(envelopeWithURL(address));
                 },
                 fail);
         };
         uploadImageWithFormdata(
             teamID, imageData, format, key, this, {},
             [ok, fallBack](const QJsonValue& reply) {
-                // A refusal of the form upload is tried once more as a base64 upload.
-                if (serviceFailure(reply)) {
+                // A form upload that failed is tried once more as a base64 upload.
+                const QJsonValue address = reply.toObject().value(u"payload"_s).toObject().value(u"URL"_s);
+                if (uploadFailure(reply, address)) {
                     fallBack();
                     return;
                 }
-                ok(envelopeWithURL(reply.toObject().value(u"payload"_s).toObject().value(u"URL"_s)));
+                ok(envelopeWithURL(address));
             },
             [fallBack](const YLError&) { fallBack(); });
     });
@@ -539,15 +551,11 @@ void YLCommonApi::sendSourceFileWithBase64(const QString& teamID, const QByteArr
         {{u"data"_s, base64Lines(file)}, {u"name"_s, u"%1.sketch"_s.arg(teamID)}},
         {{u"Content-Type"_s, u"application/json;charset=UTF-8"_s}}, this,
         [ok, fail, report](const QJsonValue& reply) {
-            if (const auto refused = serviceFailure(reply)) {
-                fail(*refused);
-                return;
-            }
             // The reply's payload is the address; without one there is nothing to report.
             const QJsonObject object = reply.toObject();
             const QJsonValue address = object.value(u"payload"_s);
-            if (address.isUndefined() || address.isNull()) {
-                fail(YLError{InvalidReplyCode, u"the service's reply holds no address"_s});
+            if (const auto failed = uploadFailure(reply, address)) {
+                fail(*failed);
                 return;
             }
             report(100, 100);

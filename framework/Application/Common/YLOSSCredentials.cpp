@@ -98,6 +98,12 @@ void YLOSSCredentials::getOSSClient(QObject* context, ClientSuccess success, Fai
         wait.success(client);
         return;
     }
+    // Before its first settings the request layer drops requests without an answer, so nobody waits.
+    if (!m_request.hasSession()) {
+        locker.unlock();
+        wait.failure(YLError{InvalidReplyCode, u"the request layer has no settings yet"_s});
+        return;
+    }
     {
         QMutexLocker waitsLocker(&m_waitsMutex);
         m_isWaiting = true;

@@ -4,7 +4,9 @@
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadHelper.h"
 
 #include "Application/Common/YLCommonUtils.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignParseWalkRules.h"
 
+#include "support/YLTestSketchDocument.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerHQSlice.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerSlice.h"
 
@@ -12,6 +14,8 @@
 #include "support/YLTestSupport.h"
 
 #include "model/MSDocument.h"
+#include "model/MSDocumentData.h"
+#include "model/YLHostVersion.h"
 #include "model/MSLayer.h"
 #include "model/MSLayerGroup.h"
 #include "model/MSRect.h"
@@ -244,6 +248,53 @@ TEST(YLDesignUploadHelperBoundsTest, AnExportedBlurredLayerTakesTheSizeOfItsImag
 
 } // namespace
 
+namespace {
+
+// An older file's artboard keeps its background colour on both sides of the frames release.
+TEST(YLDesignParseWalkRulesTest, AnOlderArtboardsBackgroundColourSurvivesOnANewerHost)
+{
+    namespace Doc = YLTestSketchDocument;
+    const QJsonArray layers{
+        Doc::artboard(QStringLiteral("BG"), QRectF(0, 0, 100, 100), {}, Doc::color(1, 0, 0, 1)),
+        Doc::artboard(QStringLiteral("NONE"), QRectF(200, 0, 100, 100), {}),
+    };
+    for (const char* host : {"100.3", "2025.1.1"}) {
+        SCOPED_TRACE(host);
+        setTestHostVersion(QString::fromLatin1(host));
+        const auto document = Doc::withLayers(layers);
+        ASSERT_TRUE(document);
+        const auto background = document->documentData()->layerWithID(QStringLiteral("BG"));
+        const auto none = document->documentData()->layerWithID(QStringLiteral("NONE"));
+        EXPECT_EQ(YLDesignParseWalkRules::artboardBackgroundColor(*background), QStringLiteral("#ff0000ff"));
+        EXPECT_EQ(YLDesignParseWalkRules::artboardBackgroundColor(*none), std::nullopt);
+    }
+    setTestHostVersion(QString::fromLatin1(YLHostVersion::kDefault));
+}
+
+// A layer turned inside a turned group: its outline goes through both turns.
+TEST(YLDesignUploadGetLayerBoundsTest, ARotatedLayerInsideARotatedGroupIsBoxedAfterBothTurns)
+{
+    namespace Doc = YLTestSketchDocument;
+    auto turned = [](QJsonObject layer) {
+        layer.insert(QStringLiteral("rotation"), 90);
+        return layer;
+    };
+    const QJsonObject fill = Doc::style({Doc::fill(Doc::color(0, 0, 1))});
+    const auto document = Doc::withLayers({Doc::artboard(
+        QStringLiteral("A"), QRectF(1000, 2000, 400, 400),
+        {turned(Doc::group(QStringLiteral("G"), QRectF(100, 100, 200, 100),
+                           {turned(Doc::rectangle(QStringLiteral("R"), QRectF(0, 0, 100, 40), fill))}))})});
+    ASSERT_TRUE(document);
+    const auto layer = document->documentData()->layerWithID(QStringLiteral("R"));
+    ASSERT_TRUE(layer);
+    const QRectF box = YLDesignUploadGetLayerBounds::getAbsoluteRect(layer.get());
+    EXPECT_NEAR(box.x(), 1120, 1e-9);
+    EXPECT_NEAR(box.y(), 2180, 1e-9);
+    EXPECT_NEAR(box.width(), 100, 1e-9);
+    EXPECT_NEAR(box.height(), 40, 1e-9);
+}
+
+} // namespace
 using namespace Qt::StringLiterals;
 
 // --- Export plan and merge --------------------------------------------------------------------------------
