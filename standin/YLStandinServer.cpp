@@ -7,6 +7,7 @@
 #include "YLStandinDesignWindowRoutes.h"
 #include "YLStandinLintRoutes.h"
 #include "YLStandinRoutes.h"
+#include "YLStandinUploadRoutes.h"
 
 #include <httplib.h>
 
@@ -158,6 +159,10 @@ struct YLStandinServer::Private
     QList<YLStandinRequest> received;
     qint64 receivedBodyBytes = 0; // kept bodies of `received`
 
+    // Requests being answered now, and the most at any one time.
+    std::atomic<int> inFlight = 0;
+    std::atomic<int> maxInFlight = 0;
+
     std::mutex stopMutex;
     std::condition_variable stopCondition;
     bool stopping = false;
@@ -252,6 +257,15 @@ void YLStandinServer::Private::waitUnlessStopping(int milliseconds)
 
 void YLStandinServer::Private::handle(const httplib::Request& request, httplib::Response& response)
 {
+    const int now = ++inFlight;
+    int most = maxInFlight.load();
+    while (now > most && !maxInFlight.compare_exchange_weak(most, now)) {
+    }
+    struct Leave
+    {
+        std::atomic<int>& count;
+        ~Leave() { --count; }
+    } leave{inFlight};
     YLStandinReply reply;
     {
         YLStandinRequest received = toRequest(request);
@@ -322,6 +336,7 @@ YLStandinServer::YLStandinServer(const QString& seedPath) : d(std::make_unique<P
     // The window's group creation comes first; it passes the run's groups on to the run's routes.
     YLStandinDesignWindowRoutes::addAll(*this);
     YLStandinDesignRoutes::addAll(*this);
+    YLStandinUploadRoutes::addAll(*this);
 }
 
 YLStandinServer::~YLStandinServer()
@@ -490,6 +505,16 @@ QList<YLStandinRequest> YLStandinServer::receivedApi(const QString& method, cons
             result.append(request);
     }
     return result;
+}
+
+int YLStandinServer::maxInFlight() const
+{
+    return d->maxInFlight.load();
+}
+
+void YLStandinServer::resetMaxInFlight()
+{
+    d->maxInFlight = d->inFlight.load();
 }
 
 void YLStandinServer::clearReceived()

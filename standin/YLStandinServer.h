@@ -73,6 +73,9 @@ public:
     // Requests of `method` on `apiPath` under any API root.
     QList<YLStandinRequest> receivedApi(const QString& method, const QString& apiPath) const;
     void clearReceived();
+    // The most requests answered at one time (slow replies included) since the start or the last reset.
+    int maxInFlight() const;
+    void resetMaxInFlight();
 
     // A copy of the current state (the seed plus what requests changed).
     QJsonObject data() const;

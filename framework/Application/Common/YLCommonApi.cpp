@@ -324,29 +324,35 @@ void YLCommonApi::checkImageExistWithOSS(const QString& teamID, const QString& f
                     answer(true);
                     return;
                 }
-                YLOSSListObjectsRequest folder;
-                folder.bucketName = bucketName;
-                folder.prefix = objectDir + u'/';
-                folder.maxKeys = 1;
-                client->listObjects(folder, this, [=, this](const YLResult<YLOSSListObjectsResponse>& inFolder) {
-                    if (!inFolder || inFolder->contentsList.size() != 1) {
-                        answer(false);
-                        return;
-                    }
-                    // The folder is named by the content hash: any object in it holds the same bytes.
-                    YLOSSCopyObjectRequest copy;
-                    copy.srcBucketName = bucketName;
-                    copy.srcObjectKey = inFolder->contentsList.first().key;
-                    copy.dstBucketName = bucketName;
-                    copy.dstObjectKey = key;
-                    client->copyObject(copy, this, [answer](const YLResult<YLOSSCopyObjectResponse>& copied) {
-                        answer(bool(copied));
-                    });
-                });
+                copyFromFolder(client, bucketName, objectDir, key, this, answer);
             });
         },
         // Without a client the object cannot be found; the caller goes on to upload.
         [answer](const YLError&) { answer(false); });
+}
+
+void YLCommonApi::copyFromFolder(const std::shared_ptr<YLOSSClient>& client, const QString& bucketName,
+                                 const QString& objectDir, const QString& key, QObject* context,
+                                 ExistSuccess success)
+{
+    YLOSSListObjectsRequest folder;
+    folder.bucketName = bucketName;
+    folder.prefix = objectDir + u'/';
+    folder.maxKeys = 1;
+    client->listObjects(folder, context, [=](const YLResult<YLOSSListObjectsResponse>& inFolder) {
+        if (!inFolder || inFolder->contentsList.size() != 1 || inFolder->contentsList.first().key.isEmpty()) {
+            success(false);
+            return;
+        }
+        // The folder is named by the content hash: any object in it holds the same bytes.
+        YLOSSCopyObjectRequest copy;
+        copy.srcBucketName = bucketName;
+        copy.srcObjectKey = inFolder->contentsList.first().key;
+        copy.dstBucketName = bucketName;
+        copy.dstObjectKey = key;
+        client->copyObject(copy, context,
+                           [success](const YLResult<YLOSSCopyObjectResponse>& copied) { success(bool(copied)); });
+    });
 }
 
 void YLCommonApi::uploadImageWithPD(const QString& teamID, const QByteArray& imageData, const QString& format,

@@ -92,6 +92,9 @@ public:
     // Never fails: every failure means "not there".
     void checkImageExistWithOSS(const QString& teamID, const QString& format, const QString& bucketName,
                                 const QString& objectDir, QObject* context, ExistSuccess success);
+    // Copies the one object listed in `objectDir` to `key`; answers whether a copy was made.
+    static void copyFromFolder(const std::shared_ptr<YLOSSClient>& client, const QString& bucketName,
+                               const QString& objectDir, const QString& key, QObject* context, ExistSuccess success);
     void checkImageExistWithAPI(const QString& teamID, const QString& format, const QString& objectDir,
                                 QObject* context, ExistSuccess success);
     void uploadSourceFileWithOSS(const QString& teamID, const QByteArray& file, QObject* context, Progress progress,

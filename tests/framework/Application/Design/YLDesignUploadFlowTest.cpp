@@ -46,6 +46,8 @@ class Recorder final : public QObject, public YLDesignUploadFlowDelegate
 {
 public:
     QStringList events;
+    // Progress of the images and the publishing.
+    QStringList publishing;
     int endings = 0;
     QVariantMap lastFailure;
     QVariantMap coverInfo;
@@ -59,6 +61,7 @@ public:
     void reset()
     {
         events.clear();
+        publishing.clear();
         endings = 0;
         lastFailure.clear();
         coverInfo.clear();
@@ -69,7 +72,15 @@ public:
 
     void uploadProgress(const QString& step, int total, int count) override
     {
-        record(u"progress %1 %2/%3"_s.arg(step).arg(total).arg(count));
+        const QString event = u"progress %1 %2/%3"_s.arg(step).arg(total).arg(count);
+        // Images and publishing report by the image and file counts; the tables here follow the steps before.
+        if (step == DESIGN_UPLOAD_PROGRESS_STEP_SLICE || step == DESIGN_UPLOAD_PROGRESS_STEP_PROJECT ||
+            step == DESIGN_UPLOAD_PROGRESS_STEP_SOURCE_FILE) {
+            publishing.append(event);
+            react(event);
+            return;
+        }
+        record(event);
     }
     void uploadArtboardNumber(int addNumber, int coverNumber) override
     {
@@ -105,6 +116,10 @@ private:
     void record(const QString& event)
     {
         events.append(event);
+        react(event);
+    }
+    void react(const QString& event)
+    {
         for (auto it = on.cbegin(); it != on.cend(); ++it) {
             if (event.startsWith(it.key()))
                 it.value()();
@@ -290,7 +305,7 @@ public:
     Recorder m_recorder;
 };
 
-const QString kUnfinished = u"failure program_error"_s;
+const QString kSuccess = u"success"_s;
 
 } // namespace
 
@@ -315,7 +330,7 @@ TEST_F(YLDesignUploadFlowTest, RunsReportAndAskAsTheServiceAndTheSettingsDecide)
     const QList<Row> rows{
         {"OneChangedArtboardWithoutStates",
          [&](YLDesignUploadFlowTest& t) { return t.param(ids(t, {"Home"})); },
-         {u"progress copy 30/10"_s, u"progress copy 30/30"_s, u"progress parse 1/1"_s, kUnfinished},
+         {u"progress copy 30/10"_s, u"progress copy 30/30"_s, u"progress parse 1/1"_s, kSuccess},
          [](YLDesignUploadFlowTest& t) {
              EXPECT_EQ(t.requests(u"GET"_s, u"page/app-shop-1/pageCopiesInDir/design/%1/group-cart"_s.arg(
                                                 t.artboardNamed(u"Home"_s)->objectID())),
@@ -335,7 +350,7 @@ TEST_F(YLDesignUploadFlowTest, RunsReportAndAskAsTheServiceAndTheSettingsDecide)
              return t.param(chosen);
          },
          {u"progress copy 30/10"_s, u"progress copy 30/30"_s, u"progress parse 1/1"_s, u"cover? Home 2"_s,
-          kUnfinished},
+          kSuccess},
          [](YLDesignUploadFlowTest& t) {
              EXPECT_EQ(t.m_flow->uploadParam()->pageID, u"state-2"_s);
              EXPECT_EQ(t.m_flow->uploadParam()->stateName, u"Home v3"_s);
@@ -360,7 +375,7 @@ TEST_F(YLDesignUploadFlowTest, RunsReportAndAskAsTheServiceAndTheSettingsDecide)
              return t.param(ids(t, {"Home", "Detail"}));
          },
          {u"progress copy 30/10"_s, u"progress copy 30/30"_s, u"progress parse 2/1"_s, u"progress parse 2/2"_s,
-          u"continue?"_s, kUnfinished},
+          u"continue?"_s, kSuccess},
          [](YLDesignUploadFlowTest& t) {
              const auto& data = t.m_flow->uploadData();
              ASSERT_EQ(data->needUploadArtboardInfos.size(), 2);
@@ -379,7 +394,7 @@ TEST_F(YLDesignUploadFlowTest, RunsReportAndAskAsTheServiceAndTheSettingsDecide)
              settings.isAutoCheckDeletedArtboard = true;
              return settings;
          },
-         {u"progress copy 30/10"_s, u"progress copy 30/30"_s, u"progress parse 1/1"_s, kUnfinished},
+         {u"progress copy 30/10"_s, u"progress copy 30/30"_s, u"progress parse 1/1"_s, kSuccess},
          [](YLDesignUploadFlowTest& t) {
              EXPECT_EQ(t.requests(u"POST"_s, u"page/plugin/getOtherPagesCountInApp/app-shop-1"_s), 1);
              EXPECT_EQ(t.requests(u"POST"_s, u"page/plugin/synchronous"_s), 0);
@@ -394,11 +409,11 @@ TEST_F(YLDesignUploadFlowTest, RunsReportAndAskAsTheServiceAndTheSettingsDecide)
              settings.isAutoCheckDeletedArtboard = true;
              return settings;
          },
-         {u"progress copy 30/10"_s, u"progress copy 30/30"_s, u"progress parse 1/1"_s, u"delete? 3"_s, kUnfinished},
+         {u"progress copy 30/10"_s, u"progress copy 30/30"_s, u"progress parse 1/1"_s, u"delete? 3"_s, kSuccess},
          [](YLDesignUploadFlowTest& t) {
              EXPECT_EQ(t.requests(u"POST"_s, u"page/plugin/synchronous"_s), 1);
-             // Only the group's pages went; the other group's page stays.
-             EXPECT_EQ(t.m_standin.data().value(u"designPages"_s).toArray().size(), 1);
+             // Only the group's pages went; the other group's page stays beside the one just published.
+             EXPECT_EQ(t.m_standin.data().value(u"designPages"_s).toArray().size(), 2);
          }},
         {"ThreeCloudArtboardsGoneOfAnAutoSyncedAppAreDeletedWithoutAsking",
          [&](YLDesignUploadFlowTest& t) {
@@ -409,14 +424,15 @@ TEST_F(YLDesignUploadFlowTest, RunsReportAndAskAsTheServiceAndTheSettingsDecide)
              settings.autoSyncAppIDs = {kApp};
              return settings;
          },
-         {u"progress copy 30/10"_s, u"progress copy 30/30"_s, u"progress parse 1/1"_s, kUnfinished},
+         {u"progress copy 30/10"_s, u"progress copy 30/30"_s, u"progress parse 1/1"_s, kSuccess},
          [](YLDesignUploadFlowTest& t) {
              EXPECT_EQ(t.requests(u"POST"_s, u"page/plugin/synchronous"_s), 1);
-             EXPECT_TRUE(t.m_standin.data().value(u"designPages"_s).toArray().isEmpty());
+             // The three are gone; the one just published is left.
+             EXPECT_EQ(t.m_standin.data().value(u"designPages"_s).toArray().size(), 1);
          }},
         {"APrivateDeploymentAsksNoLimit",
          [&](YLDesignUploadFlowTest& t) { return t.param(ids(t, {"Home"})); },
-         {u"progress copy 30/10"_s, u"progress copy 30/30"_s, u"progress parse 1/1"_s, kUnfinished},
+         {u"progress copy 30/10"_s, u"progress copy 30/30"_s, u"progress parse 1/1"_s, kSuccess},
          [](YLDesignUploadFlowTest& t) {
              EXPECT_EQ(t.requests(u"POST"_s, u"plugin/page/team-design-1/priceStrategy/auth"_s), 0);
          }},
@@ -426,7 +442,7 @@ TEST_F(YLDesignUploadFlowTest, RunsReportAndAskAsTheServiceAndTheSettingsDecide)
              settings.loginType = u"online"_s;
              return settings;
          },
-         {u"progress copy 30/10"_s, u"progress copy 30/30"_s, u"progress parse 1/1"_s, kUnfinished},
+         {u"progress copy 30/10"_s, u"progress copy 30/30"_s, u"progress parse 1/1"_s, kSuccess},
          [](YLDesignUploadFlowTest& t) {
              const QList<YLStandinRequest> asked =
                  t.m_standin.receivedApi(u"POST"_s, u"plugin/page/team-design-1/priceStrategy/auth"_s);
@@ -460,7 +476,7 @@ TEST_F(YLDesignUploadFlowTest, RunsReportAndAskAsTheServiceAndTheSettingsDecide)
              return t.param(ids(t, {"Home"}));
          },
          {u"progress copy 30/10"_s, u"progress copy 30/30"_s, u"progress parse 1/1"_s, u"continue?"_s, u"answered"_s,
-          kUnfinished},
+          kSuccess},
          [](YLDesignUploadFlowTest& t) {
              EXPECT_FALSE(t.m_flow->uploadData()->isSyncLocalToCloud);
              EXPECT_EQ(t.requests(u"POST"_s, u"page/plugin/synchronous"_s), 0);
@@ -507,7 +523,7 @@ TEST_F(YLDesignUploadFlowTest, TwoOfFiveChangedArtboardsAreNew)
 
     EXPECT_EQ(requests(u"POST"_s, u"plugin/page/multiple/checkInArtboard"_s), 5);
     EXPECT_TRUE(m_recorder.events.contains(u"number 2 3"_s)) << qPrintable(m_recorder.events.join(u" | "_s));
-    EXPECT_EQ(m_recorder.events.last(), kUnfinished);
+    EXPECT_EQ(m_recorder.events.last(), kSuccess);
     // Changed artboards are planned in the service's order, which follows the parse.
     const auto& data = m_flow->uploadData();
     ASSERT_EQ(data->needUploadArtboardInfos.size(), 5);
@@ -527,7 +543,7 @@ TEST_F(YLDesignUploadFlowTest, AVeryWideArtboardIsAskedAboutAndTheAnswerParsesTh
     runToEnd(param(chosen));
 
     EXPECT_EQ(m_recorder.events, (QStringList{u"progress copy 30/10"_s, u"progress copy 30/30"_s, u"big? Detail"_s,
-                                              u"progress parse 2/1"_s, u"progress parse 2/2"_s, kUnfinished}));
+                                              u"progress parse 2/1"_s, u"progress parse 2/2"_s, kSuccess}));
     const auto& data = m_flow->uploadData();
     ASSERT_EQ(data->artboardInfos.size(), 2);
     EXPECT_EQ(data->artboardInfos[0]->artboardID, chosen[0]);
@@ -552,7 +568,7 @@ TEST_F(YLDesignUploadFlowTest, ASecondRunWhileOneLivesIsRefusedAndTouchesNothing
     other.setDelegate(&second);
     other.uploadStart(param({artboardNamed(u"Detail"_s)->objectID()}));
 
-    ASSERT_EQ(second.events, QStringList{kUnfinished});
+    ASSERT_EQ(second.events, QStringList{u"failure program_error"_s});
     EXPECT_EQ(second.lastFailure.value(u"desc"_s).toString(),
               YLI18n::localizedString(u"design_upload_flow_error_program_desc_running"_s));
     // The first run's copy, files and switched-off plug-ins are untouched.
@@ -691,7 +707,7 @@ TEST_F(YLDesignUploadFlowTest, FaultsAtEachStepEndWithTheRightRecordAndLeaveNoth
         // A refusal of the lookup only means the artboard is new.
         {"CountingRefused", u"POST"_s, u"plugin/page/multiple/checkInArtboard"_s,
          YLStandinReply::envelope(500, u"boom"_s), [](YLDesignUploadParam& p) { p.uploadArtboardNumber = true; },
-         kUnfinished},
+         kSuccess},
         {"LimitDropped", u"POST"_s, u"plugin/page/team-design-1/priceStrategy/auth"_s, YLStandinReply::dropped(),
          [](YLDesignUploadParam& p) { p.loginType = u"online"_s; }, u"failure http_error"_s},
         {"LimitRefused", u"POST"_s, u"plugin/page/team-design-1/priceStrategy/auth"_s,

@@ -3,6 +3,8 @@
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowCheck.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowCopy.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowParse.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowSlice.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowUpload.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadData.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowApi.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowDefines.h"
@@ -220,17 +222,25 @@ void YLDesignUploadFlow::performParseStep(bool afterQuestion)
 
 void YLDesignUploadFlow::performSliceStep()
 {
-    // Image export and upload are not part of this build: the run stops here with a failure, never a success.
-    endWith([](YLDesignUploadFlowDelegate& delegate) {
-        delegate.uploadFailure(programFailure(u"design_upload_flow_error_program_desc_unfinished"_s));
-    });
+    auto slice = std::make_shared<YLDesignUploadFlowSlice>(m_uploadData, m_uploadParam);
+    slice->setDelegate(static_cast<YLDesignUploadFlowSliceDelegate*>(this));
+    slice->setUploadFlowApi(m_uploadFlowApi);
+    if (m_sliceSetup)
+        m_sliceSetup(*slice);
+    slice->sliceImageAndUpload(m_uploadData->parseDocument, next(DESIGN_UPLOAD_FLOW_STEP_UPLOAD_PAGES));
 }
 
 void YLDesignUploadFlow::performUploadStep()
 {
-    endWith([](YLDesignUploadFlowDelegate& delegate) {
-        delegate.uploadFailure(programFailure(u"design_upload_flow_error_program_desc_unfinished"_s));
-    });
+    auto upload = std::make_shared<YLDesignUploadFlowUpload>(m_uploadData, m_uploadParam);
+    upload->setDelegate(static_cast<YLDesignUploadFlowUploadDelegate*>(this));
+    upload->setUploadFlowApi(m_uploadFlowApi);
+    upload->uploadAllArtboards();
+}
+
+void YLDesignUploadFlow::setSliceStepSetupForTesting(std::function<void(YLDesignUploadFlowSlice&)> setup)
+{
+    m_sliceSetup = std::move(setup);
 }
 
 // --- Answers ------------------------------------------------------------------------------------

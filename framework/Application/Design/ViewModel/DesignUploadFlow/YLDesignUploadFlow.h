@@ -25,6 +25,7 @@ class MSPluginBundle;
 class YLDesignUploadFlowApi;
 class YLDesignUploadFlowCopy;
 class YLDesignUploadFlowParse;
+class YLDesignUploadFlowSlice;
 struct YLDesignUploadData;
 struct YLDesignUploadParam;
 
@@ -100,6 +101,7 @@ public:
     // Test seams: a look at each copy and parse worker before it starts.
     void setCopyStepSetupForTesting(std::function<void(YLDesignUploadFlowCopy&)> setup);
     void setParseStepSetupForTesting(std::function<void(YLDesignUploadFlowParse&)> setup);
+    void setSliceStepSetupForTesting(std::function<void(YLDesignUploadFlowSlice&)> setup);
 
     // The temporary places of a run.
     static QString jsonFolderPath();
@@ -110,9 +112,9 @@ private:
     void performCheckStep(const QString& step);
     void performCopyStep();
     void performParseStep(bool afterQuestion);
-    // Step 9, images: the image export and upload step plugs in here.
+    // Step 9: images are exported and uploaded.
     void performSliceStep();
-    // Step 10, publishing: the publishing step plugs in here.
+    // Step 10: the design data is uploaded and the pages are published.
     void performUploadStep();
     // The completion a worker calls: the next step, only while this run lives and is not cancelled.
     std::function<void()> next(const QString& step);
@@ -134,4 +136,5 @@ private:
     QString m_waitingFor;
     std::function<void(YLDesignUploadFlowCopy&)> m_copySetup;
     std::function<void(YLDesignUploadFlowParse&)> m_parseSetup;
+    std::function<void(YLDesignUploadFlowSlice&)> m_sliceSetup;
 };

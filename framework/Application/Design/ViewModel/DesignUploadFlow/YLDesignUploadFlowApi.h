@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class YLCommonApi;
 class YLOSSClient;
 
 // One caller waiting for the storage credentials of a run.
@@ -34,6 +35,7 @@ public:
     using Failure = YLRequest::Failure;
     using Progress = YLRequest::Progress;
     using ClientSuccess = YLOSSCredentials::ClientSuccess;
+    using ExistSuccess = std::function<void(bool exists)>;
 
     // Storage credentials are reused for this long after they arrived.
     static constexpr qint64 CredentialLifetimeSeconds = 1200000;
@@ -84,7 +86,76 @@ public:
     // "Content-Type: application/json;charset=UTF-8".
     static YLRequest::Headers jsonHeader();
 
+    // --- Uploads; success receives an envelope whose "payload" holds the address ---
+    // The object storage serves online accounts in Chinese, the service's file endpoints every other.
+    static bool usesObjectStorage(bool isOnline, bool isEnglish) { return isOnline && !isEnglish; }
+
+    // Design data; "payload" is the address text. A refusal of the service is a failure.
+    void uploadJSONFile(const QString& teamID, const QByteArray& file, bool isOnline, bool isEnglish, Success success,
+                        Failure failure);
+    // An image; "payload" is {"URL": address}. `layerPath` only names the layer in the log.
+    void uploadImage(const QString& teamID, const QByteArray& imageData, const QString& format, bool isOnline,
+                     bool isEnglish, const QString& layerPath, Success success, Failure failure);
+    void uploadImageWithOSS(const QString& teamID, const QByteArray& imageData, const QString& format,
+                            Success success, Failure failure);
+    void uploadImageWithPD(const QString& teamID, const QByteArray& imageData, const QString& format,
+                           const QString& layerPath, Success success, Failure failure);
+    // Whether "<objectDir>/<name>.<format>" is stored, copying another object of its folder there first
+    // when there is one. Never fails: every failure answers no.
+    void checkImageExistWithOSS(const QString& name, const QString& format, const QString& bucketName,
+                                const QString& objectDir, ExistSuccess success);
+    void uploadImageWithFormdata(const QString& teamID, const QByteArray& imageData, const QString& format,
+                                 const QString& objectKey, Progress progress, Success success, Failure failure);
+    void uploadImageWithBase64(const QString& teamID, const QByteArray& imageData, const QString& format,
+                               const QString& objectKey, Success success, Failure failure);
+    // The document's file; "payload" is {"URL": address}. May be called from any thread.
+    void uploadSourceFile(const QString& teamID, const QByteArray& file, bool isOnline, bool isEnglish,
+                          Progress progress, Success success, Failure failure);
+    void uploadSourceFileWithOSS(const QString& teamID, const QByteArray& file, Progress progress, Success success,
+                                 Failure failure);
+    // The file route reports no progress.
+    void uploadSourceFileWithBase64(const QString& teamID, const QByteArray& file, Progress progress,
+                                    Success success, Failure failure);
+
+    // --- Kept with the client; no run calls them ---
+    void uploadSourceFileWithFormdata(const QString& teamID, const QByteArray& file, Progress progress,
+                                      Success success, Failure failure);
+    void checkImageExistWithAPI(const QString& name, const QString& format, const QString& objectDir,
+                                ExistSuccess success);
+    void checkFileExist(const QString& key, const QString& teamID, ExistSuccess success, Failure failure);
+    void checkFileDirExist(const QString& key, const QString& teamID, std::function<void(const QString& path)> success,
+                           Failure failure);
+    void copyFile(const QString& key, const QString& sourceName, const QString& teamID, ExistSuccess success,
+                  Failure failure);
+
+    // Large files in slices of this many bytes; progress counts slices.
+    static constexpr qsizetype FileSliceSize = 5242880;
+    static constexpr int SliceErrorCode = -10000;
+    // The slices of a file, the last holding the rest; none for an empty file.
+    static QList<QByteArray> fileSlices(const QByteArray& file);
+    void uploadFileByPoint(const QString& name, const QByteArray& file, Progress progress, Success success,
+                           Failure failure);
+    // Announces the file; success receives the task id once the service holds the whole file.
+    void uploadFileSliceInfo(const QString& name, const QString& fileHash, const QList<QByteArray>& sliceList,
+                             Progress onStepSuccess, std::function<void(const QString& taskID)> success,
+                             Failure failure);
+    // Sends slice `sliceNo` (from 1) and those the service asks for after it.
+    void uploadFileSlice(int sliceNo, const QString& fileID, const QString& name, const QList<QByteArray>& sliceList,
+                         Progress onStepSuccess, std::function<void(const QString& taskID)> success,
+                         Failure failure);
+    // One poll of a merge task; "payload" is {"URL": address}, empty until the file is ready.
+    void getSliceMergeResult(const QString& path, Success success, Failure failure);
+    // How long the large-file upload waits between polls.
+    void setPollIntervalForTesting(int milliseconds) { m_pollIntervalMs = milliseconds; }
+
 private:
     YLRequest& m_request;
     YLOSSCredentials* m_credentials; // a child
+
+    // The uploads of the run's files.
+    bool runOnOwnerThread(std::function<void()> work);
+    void pollMergeTask(const QString& taskID, Success success, Failure failure);
+    YLCommonApi* files();
+    YLCommonApi* m_files = nullptr; // a child, made on first use; shares the file requests
+    int m_pollIntervalMs = 3000;
 };

@@ -1,0 +1,288 @@
+// The whole design upload of every artboard of a document against the service stand-in on loopback (copy,
+// parse, change check, image export, uploads, publishing), beside the parts no upload can avoid, timed in
+// the same process: loading and parsing the same document, exporting the same images with the same
+// threads, and the stand-in receiving the same bytes with as many requests in flight. Then a second upload
+// of the unchanged document, which finds everything stored, beside the parse alone.
+//
+//   yalvo-bench-upload FILE.sketch
+//
+// Prints the parts, then "incremental x.xx" (second upload / load and parse) and, last and alone on its
+// line, "ratio x.xx" (whole upload / sum of the parts).
+
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowParse.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadHelper.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadData.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlow.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowApi.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowDefines.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowDelegate.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadParam.h"
+
+#include "Application/Common/YLAdapterService.h"
+#include "Application/Common/YLCommonUtils.h"
+#include "Application/Common/YLPlatformPaths.h"
+#include "Application/Common/YLSketchVersionHelper.h"
+
+#include "app/MSDocumentController.h"
+#include "model/MSDocument.h"
+#include "model/MSDocumentData.h"
+#include "model/MSLayerGroup.h"
+#include "model/MSPage.h"
+#include "model/MSSymbolMaster.h"
+#include "model/YLHostVersion.h"
+
+#include "YLStandinNetworkAccessManager.h"
+#include "YLStandinServer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+const QString kTeam = QStringLiteral("team-design-1");
+const QString kApp = QStringLiteral("app-shop-1");
+
+// Records a run's ending and answers nothing: an unchanged document ends the second run by itself.
+class Ending final : public QObject, public YLDesignUploadFlowDelegate
+{
+public:
+    QString ending;
+    QVariantMap failure;
+    void uploadProgress(const QString&, int, int) override {}
+    void uploadArtboardNumber(int, int) override {}
+    void artboardExceedLimit(const std::optional<QString>&) override { ending = QStringLiteral("limit"); }
+    void whetherContinueUpload() override { ending = QStringLiteral("question"); }
+    void bigArtboardContinueUpload(const QString&) override { ending = QStringLiteral("question"); }
+    void chooseUploadCover(const QVariantMap&) override { ending = QStringLiteral("question"); }
+    void whetherSyncDeleteArtboards(int) override { ending = QStringLiteral("question"); }
+    void uploadFailure(const QVariantMap& record) override
+    {
+        failure = record;
+        ending = record.value(DESIGN_UPLOAD_FAILURE_TYPE).toString();
+    }
+    void uploadSuccess(const QVariantMap&) override { ending = QStringLiteral("success"); }
+};
+
+void waitUntil(const std::function<bool()>& done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+QList<std::shared_ptr<MSLayer>> artboardsOf(MSDocument* document)
+{
+    QList<std::shared_ptr<MSLayer>> list;
+    for (const std::shared_ptr<MSPage>& page : document->pages()) {
+        for (const std::shared_ptr<MSLayer>& layer : page->layers()) {
+            const auto* group = dynamic_cast<const MSLayerGroup*>(layer.get());
+            if (group && group->isCanvasFrame() && !dynamic_cast<const MSSymbolMaster*>(group))
+                list.append(layer);
+        }
+    }
+    return list;
+}
+
+YLDesignUploadParam settings(MSDocument* document)
+{
+    YLDesignUploadParam param;
+    for (const std::shared_ptr<MSLayer>& artboard : artboardsOf(document))
+        param.artboards.append(artboard->objectID());
+    param.teamID = kTeam;
+    param.appID = kApp;
+    param.uploadType = DESIGN_UPLOAD_TYPE_ALL_PAGES;
+    param.loginType = QStringLiteral("pd");
+    param.userLang = QStringLiteral("zh-cn");
+    param.device = QStringLiteral("ios2x");
+    param.sliceScale = 2;
+    param.artboardScale = 1;
+    param.pluginVersion = QStringLiteral("5.0.0");
+    return param;
+}
+
+// One whole upload of the open document; its time in ms, or a negative time when it did not end as expected.
+double upload(MSDocument* source, YLRequest& request, const QString& expected, QString* how)
+{
+    Ending ending;
+    QElapsedTimer timer;
+    timer.start();
+    {
+        YLDesignUploadFlow flow(source, request);
+        flow.setDelegate(&ending);
+        flow.uploadStart(settings(source));
+        waitUntil([&] { return !ending.ending.isEmpty(); });
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    *how = ending.ending;
+    if (ending.ending != expected)
+        *how += QStringLiteral(" (") + ending.failure.value(DESIGN_UPLOAD_FAILURE_ERROR).toString() + u')';
+    return ending.ending == expected ? ms : -1;
+}
+
+struct Parsed
+{
+    std::unique_ptr<MSDocument> document;
+    std::shared_ptr<YLDesignUploadData> data = std::make_shared<YLDesignUploadData>();
+    std::shared_ptr<YLDesignUploadParam> param = std::make_shared<YLDesignUploadParam>();
+};
+
+// Loads the document and parses every artboard as the run does, into `folder`.
+double loadAndParse(const QString& path, const QString& folder, Parsed& parsed)
+{
+    QElapsedTimer timer;
+    timer.start();
+    parsed.document = MSDocument::readFromFile(path);
+    if (!parsed.document)
+        return -1;
+    *parsed.param = settings(parsed.document.get());
+    parsed.param->jsonFileDirPath = folder;
+    parsed.data->sourceDocument = parsed.document.get();
+    parsed.data->parseDocument = parsed.document.get();
+    parsed.data->documentName = QFileInfo(path).fileName();
+    parsed.data->parseArtboards = artboardsOf(parsed.document.get());
+    auto parse = std::make_shared<YLDesignUploadFlowParse>(parsed.data, parsed.param);
+    bool done = false;
+    parse->parseArtboards(parsed.document.get(), [&] { done = true; });
+    waitUntil([&] { return done; });
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    // The plug-in compares with the running host's version, as start-up sets it (YL_HOST_APP_VERSION chooses it).
+    YLSketchVersionHelper::instance().setCurrentVersion(YLSketchVersion(YLHostVersion::currentText()));
+    QTextStream out(stdout);
+    if (argc < 2) {
+        out << "usage: yalvo-bench-upload FILE.sketch\n";
+        return 2;
+    }
+    const QString path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    QTemporaryDir home;
+    qputenv("TMPDIR", QFile::encodeName(home.path()));
+
+    YLStandinServer standin;
+    if (!standin.start()) {
+        out << "the stand-in did not start\n";
+        return 1;
+    }
+    YLStandinNetworkAccessManager network(standin.port());
+    YLRequest request(&network);
+    YLRequestConfig config;
+    config.version = QStringLiteral("5.0.0");
+    config.platform = QStringLiteral("linux");
+    config.domain = standin.origin();
+    config.token = QStringLiteral("standin-token-mei");
+    request.updateConfig(config, false, false);
+
+    // The user's document, a copy the run may save.
+    const QString sourcePath = QDir(home.path()).filePath(QFileInfo(path).fileName());
+    QFile::copy(path, sourcePath);
+    QFile::setPermissions(sourcePath, QFile::ReadOwner | QFile::WriteOwner);
+    MSDocument* source = MSDocumentController::sharedDocumentController()->openDocument(sourcePath, true);
+    if (!source) {
+        out << "cannot open " << path << "\n";
+        return 1;
+    }
+    const int artboards = int(artboardsOf(source).size());
+
+    QString how;
+    const double whole = upload(source, request, QStringLiteral("success"), &how);
+    if (whole < 0) {
+        out << "the upload ended with " << how << "\n";
+        return 1;
+    }
+    const qsizetype imagesSent = standin.receivedApi(QStringLiteral("POST"), QStringLiteral("file/image/") + kTeam).size();
+
+    // The parts alone.
+    QTemporaryDir jsons;
+    Parsed parsed;
+    const double parse = loadAndParse(path, jsons.path(), parsed);
+    if (parse < 0) {
+        out << "cannot read " << path << "\n";
+        return 1;
+    }
+    QList<QByteArray> files;
+    QElapsedTimer timer;
+    timer.start();
+    // The same plan, exported one image after another as the run's export operation does.
+    for (const YLModelArtboardInfoPtr& info : parsed.data->artboardInfos) {
+        const YLModelLayerExportList jobs = YLDesignUploadHelper::getNeedExportLayers(
+            *info, false, false, parsed.param->device.value_or(QString()), 1, 2);
+        for (const YLModelLayerExportPtr& job : jobs) {
+            for (const YLModelLayerExportOption& option : job->options.value_or(QList<YLModelLayerExportOption>())) {
+                const QByteArray image = YLAdapterService::instance()->layerExporter(
+                    job->exportLayer, parsed.document.get(), option.format, option.scales, false, MSRect());
+                if (!image.isEmpty())
+                    files.append(image);
+            }
+        }
+    }
+    const double exportMs = double(timer.nsecsElapsed()) / 1e6;
+
+    // The same bytes to a fresh team's folder of the stand-in, ten at a time.
+    QList<QByteArray> designData;
+    for (const YLModelArtboardInfoPtr& info : parsed.data->artboardInfos) {
+        QFile file(QDir(jsons.path()).filePath(info->artboardID.value_or(QString()) + QStringLiteral(".json")));
+        if (file.open(QIODevice::ReadOnly))
+            designData.append(file.readAll());
+    }
+    YLDesignUploadFlowApi api(request);
+    timer.restart();
+    int next = 0;
+    int inFlight = 0;
+    int finished = 0;
+    const int total = int(files.size() + designData.size());
+    std::function<void()> pump = [&] {
+        while (inFlight < 10 && next < total) {
+            const int index = next++;
+            ++inFlight;
+            const auto done = [&](const auto&) {
+                --inFlight;
+                ++finished;
+                pump();
+            };
+            if (index < files.size())
+                api.uploadImage(QStringLiteral("team-bench"), files[index], QStringLiteral("png"), false, false, {},
+                                done, done);
+            else
+                api.uploadJSONFile(QStringLiteral("team-bench"), designData[index - files.size()], false, false, done,
+                                   done);
+        }
+    };
+    pump();
+    waitUntil([&] { return finished == total; });
+    const double receiveMs = double(timer.nsecsElapsed()) / 1e6;
+
+    // Everything is stored now: the unchanged document stops after the change check.
+    const double again = upload(source, request, DESIGN_UPLOAD_FAILURE_DISCONTINUE, &how);
+    if (again < 0) {
+        out << "the second upload ended with " << how << "\n";
+        return 1;
+    }
+
+    out << "document " << QFileInfo(path).fileName() << ", " << artboards << " artboards, " << files.size()
+        << " images (" << imagesSent << " sent by the run), " << designData.size() << " design-data files\n";
+    out << QString::asprintf("whole upload       %9.1f ms\n", whole);
+    out << QString::asprintf("load and parse     %9.1f ms\n", parse);
+    out << QString::asprintf("export images      %9.1f ms\n", exportMs);
+    out << QString::asprintf("stand-in receives  %9.1f ms\n", receiveMs);
+    out << QString::asprintf("second upload      %9.1f ms\n", again);
+    out << QString::asprintf("incremental %.2f\n", parse > 0 ? again / parse : 0);
+    out << QString::asprintf("ratio %.2f\n", whole / (parse + exportMs + receiveMs));
+    out.flush();
+    MSDocumentController::sharedDocumentController()->closeAllDocuments();
+    standin.stop();
+    return 0;
+}

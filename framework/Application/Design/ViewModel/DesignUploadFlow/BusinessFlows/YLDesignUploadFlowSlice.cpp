@@ -1,0 +1,525 @@
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowSlice.h"
+
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowParse.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadHelper.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadData.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowApi.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowDefines.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadParam.h"
+
+#include "Application/Common/YLAdapterService.h"
+#include "Application/Common/YLCommonUtils.h"
+#include "Application/Common/YLLog.h"
+#include "Application/Common/YLMainQueue.h"
+#include "Application/Common/YLPlatformPaths.h"
+#include "YLCore/YLI18n.h"
+
+#include "model/MSDocumentData.h"
+#include "model/MSLayerGroup.h"
+#include "model/MSSliceLayer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QThreadPool>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kNoSpace = 28;
+
+QString fileName(const QString& name, const QString& format)
+{
+    return u"%1.%2"_s.arg(name, format);
+}
+
+// Small-screen devices export the tiles of a narrow or low artboard at twice the size.
+double tileScale(const QString& device, double width, double height)
+{
+    const bool smallScreen = device == u"ios1x"_s || device == u"mdpi"_s || device == u"hdpi"_s;
+    return smallScreen && (width < 600 || height < 600) ? 2 : 1;
+}
+
+} // namespace
+
+QString YLDesignUploadFlowSlice::defaultInternationalImageHost()
+{
+    return u"https://image.yalvo.com"_s;
+}
+
+YLDesignUploadFlowSlice::YLDesignUploadFlowSlice(std::shared_ptr<YLDesignUploadData> data,
+                                                 std::shared_ptr<YLDesignUploadParam> param)
+    : m_data(std::move(data)), m_param(std::move(param)), m_fileWriter(&YLDesignUploadFlowParse::writeFile),
+      m_exporter([](const std::shared_ptr<MSLayer>& layer, MSDocument* document, const QString& format,
+                    const QList<double>& scales) {
+          return YLAdapterService::instance()->layerExporter(layer, document, format, scales, false, MSRect());
+      }),
+      m_imageFilePath(YLPlatformPaths::temporaryPath(u"yalvo-design-data/images"_s)),
+      m_internationalImageHost(defaultInternationalImageHost())
+{
+    if (!m_imageFilePath.isEmpty())
+        QDir().mkpath(m_imageFilePath);
+}
+
+YLDesignUploadFlowSlice::~YLDesignUploadFlowSlice() = default;
+
+void YLDesignUploadFlowSlice::setDelegate(YLDesignUploadFlowSliceDelegate* delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject*>(delegate);
+    m_delegateIsObject = m_delegateObject != nullptr;
+}
+
+void YLDesignUploadFlowSlice::setUploadFlowApi(YLDesignUploadFlowApi* api)
+{
+    m_api = api;
+}
+
+bool YLDesignUploadFlowSlice::hasDelegate() const
+{
+    return m_delegate && (!m_delegateIsObject || m_delegateObject);
+}
+
+bool YLDesignUploadFlowSlice::isCancelled() const
+{
+    return m_data->isCancel.load() || m_failed;
+}
+
+QThreadPool* YLDesignUploadFlowSlice::queue()
+{
+    if (!m_queue) {
+        m_queue = std::make_unique<QThreadPool>();
+        m_queue->setMaxThreadCount(10);
+    }
+    return m_queue.get();
+}
+
+int YLDesignUploadFlowSlice::sliceAndUploadProgress() const
+{
+    QMutexLocker locker(&m_progressLock);
+    return m_sliceAndUploadProgress;
+}
+
+void YLDesignUploadFlowSlice::reportFailure(const QVariantMap& failure)
+{
+    // The first failure ends the step; uploads that fail after it have nobody left to tell.
+    if (isCancelled() || m_failed || !hasDelegate())
+        return;
+    m_failed = true;
+    m_delegate->uploadFailure(failure);
+}
+
+QVariantMap YLDesignUploadFlowSlice::imageFailure(const YLError& error) const
+{
+    const bool noSpace = error.code == kNoSpace;
+    return {{DESIGN_UPLOAD_FAILURE_TYPE, DESIGN_UPLOAD_FAILURE_HTTP_ERROR},
+            {DESIGN_UPLOAD_FAILURE_TITLE, YLI18n::localizedString(noSpace ? u"common_http_error_28_title"_s
+                                                                           : u"common_http_error_request_title"_s)},
+            {DESIGN_UPLOAD_FAILURE_DESC, YLI18n::localizedString(noSpace ? u"common_http_error_28_desc"_s
+                                                                          : u"common_http_error_request_desc"_s)},
+            {DESIGN_UPLOAD_FAILURE_ERROR, error.message}};
+}
+
+// --- The step -----------------------------------------------------------------------------------
+
+void YLDesignUploadFlowSlice::sliceImageAndUpload(MSDocument* document, Callback callback)
+{
+    m_document = document;
+    m_callback = std::move(callback);
+    const int exportCount = m_data->exportCount;
+    YL_LOG(u"need slice and upload image number: %1"_s.arg(exportCount));
+    if (exportCount <= 0) {
+        if (m_callback)
+            m_callback();
+        return;
+    }
+    QList<Job> slices;
+    QList<Job> artboards;
+    QList<YLModelLayerExportPtr> huge;
+    for (const YLModelLayerExportPtr& job : m_data->needExports) {
+        if (!job)
+            continue;
+        for (const YLModelLayerExportOption& option : job->options.value_or(QList<YLModelLayerExportOption>())) {
+            if (!job->isArtboard) {
+                slices.append({job, option});
+                continue;
+            }
+            const MSRect frame = job->exportLayer ? job->exportLayer->frame() : MSRect();
+            if (float(frame.width()) > HugeArtboardSide || float(frame.height()) > HugeArtboardSide)
+                huge.append(job);
+            else
+                artboards.append({job, option});
+        }
+    }
+    if (hasDelegate())
+        m_delegate->uploadProgress(DESIGN_UPLOAD_PROGRESS_STEP_SLICE, exportCount, 0);
+    for (const YLModelLayerExportPtr& job : huge) {
+        if (isCancelled())
+            return;
+        sliceHugeArtboard(job);
+    }
+    if (isCancelled())
+        return;
+    queue()->start([self = shared_from_this(), artboards, slices]() mutable {
+        self->exportAll(artboards, slices);
+        // The step (and its queue) is released on the main thread, never by its own worker.
+        YLMainQueue::post([self = std::move(self)] {});
+    });
+}
+
+void YLDesignUploadFlowSlice::exportAll(const QList<Job>& artboards, const QList<Job>& slices)
+{
+    for (const Job& job : artboards) {
+        if (isCancelled() || !sliceImageForArtboard(job))
+            return;
+    }
+    for (const Job& job : slices) {
+        if (isCancelled() || !sliceImageForExportAndSlice(job))
+            return;
+    }
+}
+
+bool YLDesignUploadFlowSlice::writeImage(const QByteArray& data, const QString& format, QString* name)
+{
+    *name = YLCommonUtils::computeHashForData(data);
+    const QString path = QDir(m_imageFilePath).filePath(fileName(*name, format));
+    YLResult<void> written = m_imageFilePath.isEmpty()
+                                 ? YLResult<void>(YLError{-1, u"the temporary folder is not usable"_s})
+                                 : m_fileWriter(path, data);
+    if (written)
+        return true;
+    YL_LOG(u"write image file error: %1"_s.arg(written.error().message));
+    const QVariantMap failure = imageFailure(written.error());
+    YLMainQueue::post([self = shared_from_this(), failure] { self->reportFailure(failure); });
+    return false;
+}
+
+bool YLDesignUploadFlowSlice::sliceImageForArtboard(const Job& job)
+{
+    const QString artboardID = job.exportInfo->exportLayer ? job.exportInfo->exportLayer->objectID() : QString();
+    QByteArray data;
+    // The artboard is looked up and drawn in the user's open document, which only the main thread reads.
+    YLMainQueue::runSync([&] {
+        MSDocument* source = m_data->sourceDocument;
+        if (isCancelled() || !source || !source->documentData() || artboardID.isEmpty())
+            return;
+        const std::shared_ptr<MSLayer> artboard = source->documentData()->layerWithID(artboardID);
+        if (artboard)
+            data = m_exporter(artboard, source, job.option.format, job.option.scales);
+    });
+    if (data.isEmpty()) {
+        YLMainQueue::post([self = shared_from_this(), job] { self->emptyArtboardImage(job); });
+        return true;
+    }
+    YLDesignUploadImageUploadTask task;
+    task.imageUploadType = YLDesignUploadImageUploadTask::ArtboardImage;
+    task.format = job.option.format;
+    task.size = QSizeF(YLCommonUtils::getSliceRealSizeFromImage(data, job.option.format,
+                                                                 job.option.scales.value(0, 1)));
+    task.exportInfo = job.exportInfo;
+    task.option = job.option;
+    if (!writeImage(data, task.format, &task.imageName))
+        return false;
+    YLMainQueue::post([self = shared_from_this(), task] { self->runImageUploadTask(task); });
+    return true;
+}
+
+bool YLDesignUploadFlowSlice::sliceImageForExportAndSlice(const Job& job)
+{
+    const QByteArray data =
+        job.exportInfo->exportLayer
+            ? m_exporter(job.exportInfo->exportLayer, m_document, job.option.format, job.option.scales)
+            : QByteArray();
+    if (data.isEmpty()) {
+        YLMainQueue::post([self = shared_from_this(), job] {
+            if (self->isCancelled())
+                return;
+            const std::optional<QString> label =
+                self->m_param->isUploadHDSlice ? std::optional<QString>(job.option.sliceSacle) : std::nullopt;
+            YLDesignUploadHelper::mergeLayerDataAndSlice(*job.exportInfo, QString(), job.option.format, QSizeF(0, 0),
+                                                         label);
+            self->checkUploadProgress();
+        });
+        return true;
+    }
+    YLDesignUploadImageUploadTask task;
+    task.imageUploadType = YLDesignUploadImageUploadTask::LayerSlice;
+    task.format = job.option.format;
+    task.size = QSizeF(YLCommonUtils::getSliceRealSizeFromImage(data, job.option.format,
+                                                                 job.option.scales.value(0, 1)));
+    task.exportInfo = job.exportInfo;
+    task.option = job.option;
+    if (!writeImage(data, task.format, &task.imageName))
+        return false;
+    YLMainQueue::post([self = shared_from_this(), task] { self->runImageUploadTask(task); });
+    return true;
+}
+
+void YLDesignUploadFlowSlice::emptyArtboardImage(const Job& job)
+{
+    if (isCancelled())
+        return;
+    YLDesignUploadHelper::mergeLayerDataAndSlice(*job.exportInfo, QString(), job.option.format, QSizeF(0, 0),
+                                                 std::nullopt);
+    if (const YLModelArtboardInfoPtr artboard = m_data->artboardMap.value(job.exportInfo->placeholder))
+        artboard->imageURL = QString();
+    checkUploadProgress();
+}
+
+// --- Huge artboards ------------------------------------------------------------------------------
+
+void YLDesignUploadFlowSlice::sliceHugeArtboard(const YLModelLayerExportPtr& job)
+{
+    const std::shared_ptr<MSLayer> layer = job->exportLayer;
+    auto* artboard = dynamic_cast<MSLayerGroup*>(layer.get());
+    const MSRect frame = layer->frame();
+    const QList<MSRect> tiles = YLCommonUtils::sliceHugeLayerWithFrame(MSRect(0, 0, frame.width(), frame.height()));
+    const double scale = tileScale(m_param->device.value_or(QString()), frame.width(), frame.height());
+
+    auto info = std::make_shared<YLDesignUploadHugeImageUploadInfo>();
+    info->total = int(tiles.size()) + 1;
+    for (const MSRect& tile : tiles) {
+        YLModelLayerParts part;
+        part.position = YLModelPosition{tile.x(), tile.y()};
+        part.size = YLModelSize{float(tile.width()), float(tile.height())};
+        part.show = true;
+        info->parts.append(part);
+    }
+    if (!job->result)
+        job->result = QVariantMap();
+    job->result->insert(u"parts"_s, QVariant::fromValue(info->parts));
+    const YLModelArtboardInfoPtr artboardInfo = m_data->artboardMap.value(job->placeholder);
+    if (artboardInfo)
+        artboardInfo->parts = info->parts;
+
+    MSDocumentData* documentData = m_document ? m_document->documentData() : nullptr;
+    for (int index = 0; index < tiles.size(); ++index) {
+        QByteArray data;
+        if (artboard && documentData) {
+            // A slice over the tile is added, drawn and taken out again at once.
+            const std::shared_ptr<MSSliceLayer> slice = MSSliceLayer::sliceWithRect(*documentData, tiles[index].rect());
+            artboard->addLayer(slice);
+            data = m_exporter(slice, m_document, u"png"_s, {scale});
+            artboard->removeLayer(slice.get());
+        }
+        YLDesignUploadImageUploadTask task;
+        task.imageUploadType = YLDesignUploadImageUploadTask::HugeTile;
+        task.format = u"png"_s;
+        task.exportInfo = job;
+        task.part = index;
+        task.partUploadInfo = info;
+        if (data.isEmpty()) {
+            info->parts[index].imageURL = QString();
+            finishHugePart(task);
+            continue;
+        }
+        if (!writeImage(data, task.format, &task.imageName))
+            return;
+        runImageUploadTask(task);
+    }
+
+    const QByteArray quarter = m_exporter(layer, m_document, u"png"_s, {0.25});
+    YLDesignUploadImageUploadTask task;
+    task.imageUploadType = YLDesignUploadImageUploadTask::HugeQuarter;
+    task.format = u"png"_s;
+    task.exportInfo = job;
+    task.partUploadInfo = info;
+    if (quarter.isEmpty()) {
+        job->result->insert(u"URL"_s, QString());
+        if (artboardInfo)
+            artboardInfo->imageURL = QString();
+        finishHugePart(task);
+        return;
+    }
+    if (!writeImage(quarter, task.format, &task.imageName))
+        return;
+    runImageUploadTask(task);
+}
+
+void YLDesignUploadFlowSlice::finishHugePart(const YLDesignUploadImageUploadTask& task)
+{
+    const std::shared_ptr<YLDesignUploadHugeImageUploadInfo>& info = task.partUploadInfo;
+    task.exportInfo->result->insert(u"parts"_s, QVariant::fromValue(info->parts));
+    if (const YLModelArtboardInfoPtr artboard = m_data->artboardMap.value(task.exportInfo->placeholder))
+        artboard->parts = info->parts;
+    info->count += 1;
+    if (info->count == info->total)
+        checkUploadProgress();
+}
+
+// --- Uploads -------------------------------------------------------------------------------------
+
+void YLDesignUploadFlowSlice::runImageUploadTask(std::optional<YLDesignUploadImageUploadTask> task)
+{
+    if (task)
+        m_imageUploadTasks.append(*task);
+    else
+        m_imageUploadTaskRunNo -= 1;
+    // Nothing new is sent once the run has ended.
+    if (isCancelled())
+        return;
+    if (m_imageUploadTaskRunNo < MaxUploadsInFlight && !m_imageUploadTasks.isEmpty()) {
+        m_imageUploadTaskRunNo += 1;
+        m_maxImageUploadTaskRunNo = std::max(m_maxImageUploadTaskRunNo, m_imageUploadTaskRunNo);
+        uploadImage(m_imageUploadTasks.takeFirst());
+    }
+}
+
+void YLDesignUploadFlowSlice::uploadImage(const YLDesignUploadImageUploadTask& task)
+{
+    const QString file = fileName(task.imageName, task.format);
+    const auto shared = m_uploads.find(file);
+    if (shared != m_uploads.end()) {
+        // The same content is uploaded once; this task takes its address and frees its slot.
+        if (!shared->done)
+            shared->followers.append(task);
+        YLMainQueue::post([self = shared_from_this(), task, done = shared->done, address = shared->address] {
+            if (self->isCancelled())
+                return;
+            if (done)
+                self->finishTask(task, address);
+            self->runImageUploadTask(std::nullopt);
+        });
+        return;
+    }
+    m_uploads.insert(file, SharedUpload());
+    const QString path = QDir(m_imageFilePath).filePath(file);
+    queue()->start([self = shared_from_this(), task, path]() mutable {
+        QFile image(path);
+        const QByteArray data = image.open(QIODevice::ReadOnly) ? image.readAll() : QByteArray();
+        const std::shared_ptr<MSLayer> layer = task.exportInfo->exportLayer;
+        const QString layerPath = layer ? YLDesignUploadFlowSlice::layerPath(*layer, task.exportInfo->isArtboard)
+                                        : QString();
+        YLMainQueue::post([self = std::move(self), task, data, layerPath] { self->sendImage(task, data, layerPath); });
+    });
+}
+
+void YLDesignUploadFlowSlice::sendImage(const YLDesignUploadImageUploadTask& task, const QByteArray& data,
+                                        const QString& path)
+{
+    if (isCancelled() || !m_api)
+        return;
+    if (data.isEmpty()) {
+        uploadFailed(task, YLError{-1, u"the image file could not be read"_s});
+        return;
+    }
+    const bool isOnline = m_param->loginType == u"online"_s;
+    const bool isEnglish = m_param->userLang == u"en-us"_s;
+    auto self = shared_from_this();
+    m_api->uploadImage(
+        m_param->teamID, data, task.format, isOnline, isEnglish, path,
+        [self, task, isOnline, isEnglish](const QJsonValue& reply) {
+            if (self->isCancelled())
+                return;
+            const QJsonValue payload = reply.toObject().value(u"payload"_s);
+            QString address = payload.isString() ? payload.toString()
+                              : payload.isObject() ? payload.toObject().value(u"URL"_s).toString()
+                                                   : QString();
+            if (isOnline && isEnglish && address.startsWith(u"/qiro/sketch"_s))
+                address.prepend(self->m_internationalImageHost);
+            self->uploadSucceeded(task, address);
+        },
+        [self, task](const YLError& error) { self->uploadFailed(task, error); });
+}
+
+void YLDesignUploadFlowSlice::uploadSucceeded(const YLDesignUploadImageUploadTask& task, const QString& address)
+{
+    SharedUpload& shared = m_uploads[fileName(task.imageName, task.format)];
+    shared.done = true;
+    shared.address = address;
+    const QList<YLDesignUploadImageUploadTask> followers = std::exchange(shared.followers, {});
+    runImageUploadTask(std::nullopt);
+    finishTask(task, address);
+    for (const YLDesignUploadImageUploadTask& follower : followers) {
+        if (isCancelled())
+            return;
+        finishTask(follower, address);
+    }
+}
+
+void YLDesignUploadFlowSlice::uploadFailed(const YLDesignUploadImageUploadTask& task, const YLError& error)
+{
+    if (isCancelled())
+        return;
+    const QString name = task.exportInfo->exportLayer ? task.exportInfo->exportLayer->name() : QString();
+    YL_LOG(u"upload image(%1) error: %2"_s.arg(name, error.message));
+    reportFailure(imageFailure(error));
+}
+
+void YLDesignUploadFlowSlice::finishTask(const YLDesignUploadImageUploadTask& task, const QString& address)
+{
+    if (isCancelled())
+        return;
+    YLModelLayerExport& job = *task.exportInfo;
+    switch (task.imageUploadType) {
+    case YLDesignUploadImageUploadTask::LayerSlice:
+        YLDesignUploadHelper::mergeLayerDataAndSlice(
+            job, address, task.format, task.size,
+            m_param->isUploadHDSlice ? std::optional<QString>(task.option.sliceSacle) : std::nullopt);
+        checkUploadProgress();
+        break;
+    case YLDesignUploadImageUploadTask::ArtboardImage:
+        YLDesignUploadHelper::mergeLayerDataAndSlice(job, address, task.format, task.size, std::nullopt);
+        if (const YLModelArtboardInfoPtr artboard = m_data->artboardMap.value(job.placeholder))
+            artboard->imageURL = address;
+        checkUploadProgress();
+        break;
+    case YLDesignUploadImageUploadTask::HugeTile:
+        if (task.part >= 0 && task.part < task.partUploadInfo->parts.size())
+            task.partUploadInfo->parts[task.part].imageURL = address;
+        finishHugePart(task);
+        break;
+    case YLDesignUploadImageUploadTask::HugeQuarter:
+        job.result->insert(u"URL"_s, address);
+        if (const YLModelArtboardInfoPtr artboard = m_data->artboardMap.value(job.placeholder))
+            artboard->imageURL = address;
+        finishHugePart(task);
+        break;
+    default:
+        break;
+    }
+}
+
+void YLDesignUploadFlowSlice::checkUploadProgress()
+{
+    int progress = 0;
+    {
+        QMutexLocker locker(&m_progressLock);
+        if (isCancelled())
+            return;
+        progress = ++m_sliceAndUploadProgress;
+    }
+    const int exportCount = m_data->exportCount;
+    YL_LOG(u"image slice and upload progress: %1/%2"_s.arg(progress).arg(exportCount));
+    if (hasDelegate())
+        m_delegate->uploadProgress(DESIGN_UPLOAD_PROGRESS_STEP_SLICE, exportCount, progress);
+    if (progress != exportCount)
+        return;
+    if (!m_callback) {
+        YL_LOG(u"image slice and upload done, callback not found!"_s);
+        return;
+    }
+    YL_LOG(u"image slice and upload done, run next flow!"_s);
+    YLMainQueue::post([self = shared_from_this()] {
+        if (!self->isCancelled() && self->m_callback)
+            self->m_callback();
+    });
+}
+
+QString YLDesignUploadFlowSlice::layerPath(const MSLayer& layer, bool isArtboard)
+{
+    if (isArtboard)
+        return layer.name() + u'/';
+    QStringList names{layer.name()};
+    QString top;
+    for (MSLayerGroup* group = layer.parentGroup(); group; group = group->parentGroup()) {
+        if (YLCommonUtils::isArtboard(group) || YLCommonUtils::isSymbolMaster(group) ||
+            YLCommonUtils::isPageLayer(group)) {
+            top = group->name();
+            break;
+        }
+        names.prepend(group->name());
+    }
+    return top + u'/' + names.join(u'/') + u'/';
+}

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowSliceDelegate.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerExport.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerParts.h"
+
+#include "Application/Common/YLResult.h"
+
+#include "model/MSDocument.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QPointer>
+#include <QSizeF>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class MSLayer;
+class QThreadPool;
+class YLDesignUploadFlowApi;
+struct YLDesignUploadData;
+struct YLDesignUploadParam;
+
+// The counter of one huge artboard: its tiles and its quarter-size image, done or failed.
+struct YLDesignUploadHugeImageUploadInfo
+{
+    int total = 0; // tiles + 1
+    int count = 0;
+    // The tile records, which the job's result and the artboard share once each tile has its address.
+    QList<YLModelLayerParts> parts;
+};
+
+// One image file waiting to be uploaded.
+struct YLDesignUploadImageUploadTask
+{
+    enum Type : quint64 { LayerSlice = 1, ArtboardImage = 2, HugeTile = 3, HugeQuarter = 4 };
+
+    quint64 imageUploadType = LayerSlice;
+    // The image's content hash, which names its file.
+    QString imageName;
+    QString format;
+    // The real size in points (slices and artboard images).
+    QSizeF size;
+    YLModelLayerExportPtr exportInfo;
+    YLModelLayerExportOption option;
+    // The tile's place among the huge artboard's parts.
+    int part = -1;
+    std::shared_ptr<YLDesignUploadHugeImageUploadInfo> partUploadInfo;
+};
+
+// The image step of a design upload: exports every image of the plan through the host's exporter, one
+// after another on the step's queue, writes each to a file named by its content, and uploads the files
+// through the run's client, at most ten at a time and first in, first out. Artboards larger than 3000
+// points are cut into tiles on the main thread and go with a quarter-size image. Each finished image is
+// merged into its export job and counted; when the count reaches the run's exportCount the callback runs.
+// Images with the same content are uploaded once. The user's live document is read on the main thread only.
+//
+// Made with std::make_shared: a running operation or a pending upload keeps the step alive.
+class YLDesignUploadFlowSlice : public std::enable_shared_from_this<YLDesignUploadFlowSlice>
+{
+public:
+    using Callback = std::function<void()>;
+    // Writes an image file; a failure carries the system's error number as its code (28: disk full).
+    using FileWriter = std::function<YLResult<void>(const QString& path, const QByteArray& bytes)>;
+    // Renders a layer in a format at the first scale; empty when the host gives nothing.
+    using Exporter = std::function<QByteArray(const std::shared_ptr<MSLayer>& layer, MSDocument* document,
+                                              const QString& format, const QList<double>& scales)>;
+
+    static constexpr int MaxUploadsInFlight = 10;
+    // Artboards wider or taller than this are tiled.
+    static constexpr float HugeArtboardSide = 3000;
+    // Where the images of online accounts in English are read when the service gives a path.
+    static QString defaultInternationalImageHost();
+
+    YLDesignUploadFlowSlice(std::shared_ptr<YLDesignUploadData> data, std::shared_ptr<YLDesignUploadParam> param);
+    ~YLDesignUploadFlowSlice();
+    YLDesignUploadFlowSlice(const YLDesignUploadFlowSlice&) = delete;
+    YLDesignUploadFlowSlice& operator=(const YLDesignUploadFlowSlice&) = delete;
+
+    // Neither is owned; nothing is reported once a delegate that is a QObject has gone.
+    void setDelegate(YLDesignUploadFlowSliceDelegate* delegate);
+    void setUploadFlowApi(YLDesignUploadFlowApi* api);
+    MSDocument* document() const { return m_document; }
+
+    // The step, on the main thread: `document` is the hidden copy that slices and tiles come from.
+    void sliceImageAndUpload(MSDocument* document, Callback callback);
+    // Cuts one huge artboard into tiles and exports them and its quarter image (main thread).
+    void sliceHugeArtboard(const YLModelLayerExportPtr& job);
+    // With a task: queues it; without: an upload finished. Starts the next waiting upload when a slot is free.
+    void runImageUploadTask(std::optional<YLDesignUploadImageUploadTask> task);
+
+    // "<artboard or page>/<outermost group>/.../<layer>/"; the artboard's name and "/" for an artboard.
+    static QString layerPath(const MSLayer& layer, bool isArtboard);
+
+    int sliceAndUploadProgress() const;
+    int imageUploadTaskRunNo() const { return m_imageUploadTaskRunNo; }
+    // The most uploads that were in flight at one time.
+    int maxImageUploadTaskRunNo() const { return m_maxImageUploadTaskRunNo; }
+    QString imageFilePath() const { return m_imageFilePath; }
+    QThreadPool* queue();
+
+    void setInternationalImageHost(const QString& host) { m_internationalImageHost = host; }
+    // Test seams: how image files are written and how layers are rendered.
+    void setFileWriterForTesting(FileWriter writer) { m_fileWriter = std::move(writer); }
+    void setExporterForTesting(Exporter exporter) { m_exporter = std::move(exporter); }
+
+private:
+    struct Job
+    {
+        YLModelLayerExportPtr exportInfo;
+        YLModelLayerExportOption option;
+    };
+    // One content uploaded once for every task that carries it.
+    struct SharedUpload
+    {
+        bool done = false;
+        QString address;
+        QList<YLDesignUploadImageUploadTask> followers;
+    };
+
+    bool isCancelled() const;
+    bool hasDelegate() const;
+    void reportFailure(const QVariantMap& failure);
+    // Exports the artboard images, then the slices; stops at the next image after a cancel or a failure.
+    void exportAll(const QList<Job>& artboards, const QList<Job>& slices);
+    bool sliceImageForArtboard(const Job& job);
+    bool sliceImageForExportAndSlice(const Job& job);
+    // Writes the image under its content hash; false after reporting a failure.
+    bool writeImage(const QByteArray& data, const QString& format, QString* name);
+    void uploadImage(const YLDesignUploadImageUploadTask& task);
+    void sendImage(const YLDesignUploadImageUploadTask& task, const QByteArray& data, const QString& path);
+    void uploadSucceeded(const YLDesignUploadImageUploadTask& task, const QString& address);
+    void uploadFailed(const YLDesignUploadImageUploadTask& task, const YLError& error);
+    // Records one finished image (merge, address) and counts it; main thread.
+    void finishTask(const YLDesignUploadImageUploadTask& task, const QString& address);
+    void finishHugePart(const YLDesignUploadImageUploadTask& task);
+    void emptyArtboardImage(const Job& job);
+    void checkUploadProgress();
+    QVariantMap imageFailure(const YLError& error) const;
+
+    std::shared_ptr<YLDesignUploadData> m_data;
+    std::shared_ptr<YLDesignUploadParam> m_param;
+    YLDesignUploadFlowSliceDelegate* m_delegate = nullptr;
+    QPointer<QObject> m_delegateObject;
+    bool m_delegateIsObject = false;
+    QPointer<YLDesignUploadFlowApi> m_api;
+    QPointer<MSDocument> m_document;
+    Callback m_callback;
+    std::unique_ptr<QThreadPool> m_queue;
+    FileWriter m_fileWriter;
+    Exporter m_exporter;
+    QString m_imageFilePath;
+    QString m_internationalImageHost;
+    std::atomic<bool> m_failed = false;
+
+    mutable QMutex m_progressLock; // the count of finished images
+    int m_sliceAndUploadProgress = 0;
+    // Main thread only.
+    int m_imageUploadTaskRunNo = 0;
+    int m_maxImageUploadTaskRunNo = 0;
+    QList<YLDesignUploadImageUploadTask> m_imageUploadTasks;
+    QHash<QString, SharedUpload> m_uploads; // by file name
+};

@@ -1,0 +1,215 @@
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlow.h"
+
+#include "../Common/YLHostVersionScope.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowSlice.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadData.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowApi.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowDefines.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadParam.h"
+
+#include "Application/Common/YLCommonUtils.h"
+#include "Application/Common/YLPlatformPaths.h"
+#include "YLCore/YLI18n.h"
+
+#include "app/MSDocumentController.h"
+#include "model/MSDocument.h"
+#include "model/MSLayerGroup.h"
+#include "model/MSPage.h"
+#include "model/MSSymbolMaster.h"
+
+#include "YLStandinNetworkAccessManager.h"
+#include "YLStandinServer.h"
+#include "support/YLTestSupport.h"
+#include "support/YLTestWait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkReply>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTeam = u"team-design-1"_s;
+const QString kApp = u"app-shop-1"_s;
+
+class Ending final : public QObject, public YLDesignUploadFlowDelegate
+{
+public:
+    QStringList events;
+    QVariantMap failure;
+    QVariantMap success;
+    int endings = 0;
+    void uploadProgress(const QString& step, int total, int count) override
+    {
+        events.append(u"%1 %2/%3"_s.arg(step).arg(count).arg(total));
+    }
+    void uploadArtboardNumber(int, int) override {}
+    void artboardExceedLimit(const std::optional<QString>&) override { ++endings; }
+    void whetherContinueUpload() override { events.append(u"continue?"_s); }
+    void bigArtboardContinueUpload(const QString&) override { events.append(u"big?"_s); }
+    void chooseUploadCover(const QVariantMap&) override { events.append(u"cover?"_s); }
+    void whetherSyncDeleteArtboards(int) override { events.append(u"delete?"_s); }
+    void uploadFailure(const QVariantMap& record) override
+    {
+        ++endings;
+        failure = record;
+    }
+    void uploadSuccess(const QVariantMap& record) override
+    {
+        ++endings;
+        success = record;
+    }
+};
+
+struct RunRow
+{
+    const char* name;
+    const char* fixture;
+    const char* host;
+    bool online;
+    friend void PrintTo(const RunRow& row, std::ostream* os) { *os << row.name; }
+};
+
+class YLDesignUploadFlowRunTest : public testing::TestWithParam<RunRow>
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_standin.start());
+        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
+        m_request = std::make_unique<YLRequest>(m_network.get());
+    }
+
+    void TearDown() override
+    {
+        m_flow.reset();
+        MSDocumentController::sharedDocumentController()->closeAllDocuments();
+    }
+
+    void connect(bool online)
+    {
+        YLRequestConfig config;
+        config.version = u"5.0.0"_s;
+        config.platform = u"linux"_s;
+        config.domain = m_standin.origin();
+        config.token = u"standin-token-mei"_s;
+        m_request->updateConfig(config, online, false);
+    }
+
+    MSDocument* openSource(const QString& fixture)
+    {
+        const QString folder = QDir(YLTestSupport::homePath()).filePath(u"documents"_s);
+        QDir().mkpath(folder);
+        const QString path = QDir(folder).filePath(QFileInfo(fixture).fileName());
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(fixture, path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        m_source = MSDocumentController::sharedDocumentController()->openDocument(path, true);
+        return m_source;
+    }
+
+    QStringList artboardIDs() const
+    {
+        QStringList ids;
+        for (const std::shared_ptr<MSPage>& page : m_source->pages()) {
+            for (const std::shared_ptr<MSLayer>& layer : page->layers()) {
+                const auto* group = dynamic_cast<const MSLayerGroup*>(layer.get());
+                if (group && YLCommonUtils::isArtboard(group) && !dynamic_cast<const MSSymbolMaster*>(group))
+                    ids.append(layer->objectID());
+            }
+        }
+        return ids;
+    }
+
+    YLDesignUploadParam settings(bool online) const
+    {
+        YLDesignUploadParam param;
+        param.artboards = artboardIDs();
+        param.teamID = kTeam;
+        param.appID = kApp;
+        param.uploadType = DESIGN_UPLOAD_TYPE_ALL_PAGES;
+        param.loginType = online ? u"online"_s : u"pd"_s;
+        param.userLang = u"zh-cn"_s;
+        param.device = u"ios2x"_s;
+        param.sliceScale = 2;
+        param.pluginVersion = u"5.0.0"_s;
+        param.isUploadSourceFile = true;
+        return param;
+    }
+
+    QJsonObject summary()
+    {
+        QNetworkAccessManager network;
+        QNetworkReply* reply = network.get(QNetworkRequest(QUrl(m_standin.origin() + u"/standin/design-summary"_s)));
+        YL_TRY_VERIFY(reply->isFinished());
+        const QJsonObject summary = QJsonDocument::fromJson(reply->readAll()).object();
+        delete reply;
+        return summary;
+    }
+
+    YLStandinServer m_standin;
+    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
+    std::unique_ptr<YLRequest> m_request;
+    QPointer<MSDocument> m_source;
+    std::unique_ptr<YLDesignUploadFlow> m_flow;
+    Ending m_ending;
+};
+
+TEST_P(YLDesignUploadFlowRunTest, PublishesEveryArtboardWithItsDesignDataImagesAndSourceFile)
+{
+    const RunRow row = GetParam();
+    YLHostVersionScope host(QString::fromLatin1(row.host));
+    connect(row.online);
+    ASSERT_TRUE(openSource(YLTestSupport::fixturePath(QString::fromLatin1(row.fixture))));
+    const YLDesignUploadParam param = settings(row.online);
+    ASSERT_FALSE(param.artboards.isEmpty());
+    m_flow = std::make_unique<YLDesignUploadFlow>(m_source, *m_request);
+    m_flow->setDelegate(&m_ending);
+    m_flow->uploadStart(param);
+    YL_TRY_VERIFY_FOR(m_ending.endings >= 1, 240000);
+    ASSERT_TRUE(m_ending.failure.isEmpty()) << m_ending.failure.value(DESIGN_UPLOAD_FAILURE_DESC).toString().toStdString()
+                                            << " " << m_ending.failure.value(DESIGN_UPLOAD_FAILURE_ERROR).toString().toStdString();
+    EXPECT_EQ(m_ending.endings, 1);
+    EXPECT_EQ(m_ending.events.last(), u"source_file 100/100"_s);
+
+    // Every artboard is a page of the app with its files stored, in a group per document page.
+    const QJsonArray apps = summary().value(u"apps"_s).toArray();
+    ASSERT_EQ(apps.size(), 1);
+    const QJsonArray pages = apps[0].toObject().value(u"pages"_s).toArray();
+    EXPECT_EQ(pages.size(), param.artboards.size());
+    for (const QJsonValue& value : pages) {
+        const QJsonObject page = value.toObject();
+        SCOPED_TRACE(page.value(u"name"_s).toString().toStdString());
+        EXPECT_TRUE(page.value(u"dataStored"_s).toBool());
+        EXPECT_TRUE(page.value(u"imageStored"_s).toBool());
+        EXPECT_EQ(page.value(u"partsStored"_s).toInt(), page.value(u"parts"_s).toInt());
+    }
+    EXPECT_EQ(m_ending.success.value(DESIGN_UPLOAD_SUCCESS_IDS).toList().size(), param.artboards.size());
+    EXPECT_FALSE(m_ending.success.value(DESIGN_UPLOAD_SUCCESS_GROUPS).toList().isEmpty());
+    EXPECT_EQ(apps[0].toObject().value(u"sourceFiles"_s).toArray().size(), 1);
+    // The storage is used on the online route only.
+    EXPECT_EQ(m_standin.receivedApi(u"GET"_s, u"user/zrsToken"_s).size(), row.online ? 1 : 0);
+    EXPECT_EQ(m_standin.receivedApi(u"POST"_s, u"file/image/"_s + kTeam).isEmpty(), row.online);
+
+    // Nothing of the run is left.
+    EXPECT_FALSE(QFileInfo::exists(YLDesignUploadFlow::jsonFolderPath()));
+    EXPECT_FALSE(QFileInfo::exists(YLDesignUploadFlow::imageFolderPath()));
+    EXPECT_FALSE(QFileInfo::exists(YLDesignUploadFlow::copyFilePath()));
+    YL_TRY_VERIFY(MSDocumentController::sharedDocumentController()->documents() == QList<MSDocument*>{m_source});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, YLDesignUploadFlowRunTest,
+    testing::Values(RunRow{"SampleFileOnline", "v139-sample-file.sketch", "2024.1.0", true},
+                    RunRow{"SampleFilePrivate", "v139-sample-file.sketch", "2024.1.0", false},
+                    RunRow{"TravelAppOnline", "v121-travel-app.sketch", "2024.1.0", true},
+                    RunRow{"TravelAppPrivate", "v121-travel-app.sketch", "2024.1.0", false},
+                    RunRow{"FramesOnline", "v168-frame-child.sketch", "2025.2.1", true},
+                    RunRow{"FramesPrivate", "v168-frame-child.sketch", "2025.2.1", false}),
+    [](const testing::TestParamInfo<RunRow>& row) { return std::string(row.param.name); });
+
+} // namespace

@@ -1,0 +1,429 @@
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowSlice.h"
+
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerSlice.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadData.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowApi.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowDefines.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadParam.h"
+
+#include "YLCore/YLI18n.h"
+#include "framework/Application/Common/YLHostVersionScope.h"
+#include "support/YLTestSketchDocument.h"
+
+#include "YLStandinNetworkAccessManager.h"
+#include "YLStandinServer.h"
+
+#include "model/MSDocument.h"
+#include "model/MSDocumentData.h"
+#include "model/MSLayerGroup.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonArray>
+#include <QMutex>
+#include <QTest>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+namespace Doc = YLTestSketchDocument;
+
+namespace {
+
+QByteArray pngBytes(int seed)
+{
+    QImage image(4, 3, QImage::Format_ARGB32);
+    image.fill(qRgb(seed % 256, (seed / 256) % 256, 7));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// One call of the exporter: the layer's class and frame, and the scale.
+struct ExportCall
+{
+    QString className;
+    QRectF frame;
+    double scale = 0;
+    bool operator==(const ExportCall&) const = default;
+    friend void PrintTo(const ExportCall& call, std::ostream* os)
+    {
+        *os << call.className.toStdString() << " " << call.frame.x() << "," << call.frame.y() << " "
+            << call.frame.width() << "x" << call.frame.height() << " @" << call.scale;
+    }
+};
+
+class Recorder final : public YLDesignUploadFlowSliceDelegate
+{
+public:
+    void uploadProgress(const QString& step, int total, int count) override
+    {
+        progress.append(u"%1 %2/%3"_s.arg(step).arg(count).arg(total));
+    }
+    void uploadFailure(const QVariantMap& failure) override { failures.append(failure); }
+    QStringList progress;
+    QList<QVariantMap> failures;
+};
+
+class YLDesignUploadFlowSliceTest : public testing::Test
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_standin.start());
+        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
+        m_request = std::make_unique<YLRequest>(m_network.get());
+        YLRequestConfig config;
+        config.version = u"5.0.0"_s;
+        config.platform = u"linux"_s;
+        config.domain = m_standin.origin();
+        config.token = u"standin-token-mei"_s;
+        m_request->updateConfig(config, false, false);
+        m_api = std::make_unique<YLDesignUploadFlowApi>(*m_request);
+        m_param->teamID = u"T1"_s;
+        m_param->loginType = u"pd"_s;
+        m_param->userLang = u"zh-cn"_s;
+        m_param->device = u"ios2x"_s;
+    }
+
+    void TearDown() override
+    {
+        m_data->isCancel = true;
+        // The export operation finishes on its own; wait without blocking the main thread it may call.
+        if (m_step) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return m_step->queue()->activeThreadCount() == 0; }, 15000));
+        }
+    }
+
+    // The live document and its hidden copy, read from the same layers.
+    void open(const QJsonArray& layers)
+    {
+        m_live = Doc::withLayers(layers);
+        m_copy = Doc::withLayers(layers);
+        m_data->sourceDocument = m_live.get();
+        m_data->parseDocument = m_copy.get();
+    }
+
+    std::shared_ptr<MSLayer> copyLayer(const QString& id) const { return m_copy->documentData()->layerWithID(id); }
+
+    // An export job of a layer of the copy; the artboard's own image when `isArtboard`.
+    YLModelLayerExportPtr addJob(const QString& layerID, const QString& artboardID, bool isArtboard,
+                                 const QList<YLModelLayerExportOption>& options)
+    {
+        auto job = std::make_shared<YLModelLayerExport>();
+        job->isArtboard = isArtboard;
+        job->artboardID = artboardID;
+        job->exportLayer = copyLayer(layerID);
+        job->placeholder = u"P-%1"_s.arg(layerID);
+        job->options = options;
+        m_data->needExports.append(job);
+        m_data->exportCount += int(options.size());
+        if (isArtboard) {
+            auto info = std::make_shared<YLModelArtboardInfo>();
+            info->artboardID = artboardID;
+            m_data->artboardMap.insert(job->placeholder, info);
+        }
+        return job;
+    }
+
+    static YLModelLayerExportOption png(double scale, const QString& label = {})
+    {
+        return YLModelLayerExportOption{u"png"_s, label, {scale}};
+    }
+
+    // Runs the step with an exporter that records its calls and gives a distinct small image for each.
+    void run(bool sameImage = false)
+    {
+        m_step = std::make_shared<YLDesignUploadFlowSlice>(m_data, m_param);
+        m_step->setDelegate(&m_recorder);
+        m_step->setUploadFlowApi(m_api.get());
+        m_step->setExporterForTesting([this, sameImage](const std::shared_ptr<MSLayer>& layer, MSDocument*,
+                                                       const QString&, const QList<double>& scales) {
+            QMutexLocker locker(&m_callsLock);
+            m_calls.append({layer->className(), layer->frame().rect(), scales.value(0)});
+            if (m_onExport)
+                m_onExport(int(m_calls.size()));
+            return pngBytes(sameImage ? 1 : int(m_calls.size()));
+        });
+        if (m_prepare)
+            m_prepare(*m_step);
+        m_step->sliceImageAndUpload(m_copy.get(), [this] { ++m_callbacks; });
+    }
+
+    QList<ExportCall> calls()
+    {
+        QMutexLocker locker(&m_callsLock);
+        return m_calls;
+    }
+
+    YLStandinServer m_standin;
+    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
+    std::unique_ptr<YLRequest> m_request;
+    std::unique_ptr<YLDesignUploadFlowApi> m_api;
+    std::shared_ptr<YLDesignUploadData> m_data = std::make_shared<YLDesignUploadData>();
+    std::shared_ptr<YLDesignUploadParam> m_param = std::make_shared<YLDesignUploadParam>();
+    std::unique_ptr<MSDocument> m_live;
+    std::unique_ptr<MSDocument> m_copy;
+    std::shared_ptr<YLDesignUploadFlowSlice> m_step;
+    Recorder m_recorder;
+    int m_callbacks = 0;
+    QMutex m_callsLock;
+    QList<ExportCall> m_calls;
+    std::function<void(int call)> m_onExport;
+    std::function<void(YLDesignUploadFlowSlice&)> m_prepare;
+    YLHostVersionScope m_host{u"2024.1.0"_s};
+};
+
+// --- Huge artboards --------------------------------------------------------------------------------
+
+struct TileRow
+{
+    const char* name;
+    double width;
+    double height;
+    const char* device;
+    double scale;
+    QList<QRectF> tiles;
+    friend void PrintTo(const TileRow& row, std::ostream* os) { *os << row.name; }
+};
+
+class YLDesignUploadFlowSliceTileTest : public YLDesignUploadFlowSliceTest, public testing::WithParamInterface<TileRow>
+{
+};
+
+TEST_P(YLDesignUploadFlowSliceTileTest, CutsTheArtboardIntoTilesAndAQuarterImageCountedOnce)
+{
+    const TileRow row = GetParam();
+    m_param->device = QString::fromLatin1(row.device);
+    open({Doc::artboard(u"A1"_s, QRectF(100, 50, row.width, row.height), {})});
+    const YLModelLayerExportPtr job = addJob(u"A1"_s, u"A1"_s, true, {png(2)});
+    const int childrenBefore = int(dynamic_cast<MSLayerGroup*>(copyLayer(u"A1"_s).get())->layers().size());
+    run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_callbacks == 1; }, 15000));
+
+    QList<ExportCall> expected;
+    for (const QRectF& tile : row.tiles)
+        expected.append({u"MSSliceLayer"_s, tile, row.scale});
+    expected.append({u"MSArtboardGroup"_s, QRectF(100, 50, row.width, row.height), 0.25});
+    EXPECT_EQ(calls(), expected);
+    // The temporary slices are gone from the copy again.
+    EXPECT_EQ(dynamic_cast<MSLayerGroup*>(copyLayer(u"A1"_s).get())->layers().size(), childrenBefore);
+    // Tiles and quarter image count as the one planned image.
+    EXPECT_EQ(m_recorder.progress, (QStringList{u"slice 0/1"_s, u"slice 1/1"_s}));
+    const YLModelArtboardInfoPtr info = m_data->artboardMap.value(job->placeholder);
+    ASSERT_TRUE(info->parts.has_value());
+    ASSERT_EQ(info->parts->size(), row.tiles.size());
+    for (int i = 0; i < row.tiles.size(); ++i) {
+        EXPECT_EQ(info->parts->at(i).position->x, row.tiles[i].x());
+        EXPECT_EQ(info->parts->at(i).size->height, float(row.tiles[i].height()));
+        EXPECT_FALSE(info->parts->at(i).imageURL.value_or(QString()).isEmpty());
+    }
+    EXPECT_FALSE(info->imageURL.value_or(QString()).isEmpty());
+    EXPECT_EQ(job->result->value(u"URL"_s).toString(), info->imageURL);
+    EXPECT_TRUE(m_recorder.failures.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, YLDesignUploadFlowSliceTileTest,
+    testing::Values(TileRow{"SevenThousandByFourThousand", 7000, 4000, "ios2x", 1,
+                            {QRectF(0, 0, 3000, 3000), QRectF(0, 3000, 3000, 1000), QRectF(3000, 0, 3000, 3000),
+                             QRectF(3000, 3000, 3000, 1000), QRectF(6000, 0, 1000, 3000), QRectF(6000, 3000, 1000, 1000)}},
+                    TileRow{"JustOverTheSideNoCut", 3000.5, 10, "ios2x", 1, {QRectF(0, 0, 3000.5, 10)}},
+                    TileRow{"NarrowOnASmallScreen", 375, 5000, "ios1x", 2,
+                            {QRectF(0, 0, 375, 3000), QRectF(0, 3000, 375, 2000)}},
+                    TileRow{"NarrowOnARetinaScreen", 375, 5000, "ios2x", 1,
+                            {QRectF(0, 0, 375, 3000), QRectF(0, 3000, 375, 2000)}}),
+    [](const testing::TestParamInfo<TileRow>& row) { return std::string(row.param.name); });
+
+TEST_F(YLDesignUploadFlowSliceTest, ExportsAnArtboardOfExactlyThreeThousandWhole)
+{
+    open({Doc::artboard(u"A1"_s, QRectF(0, 0, 3000, 3000), {})});
+    addJob(u"A1"_s, u"A1"_s, true, {png(1)});
+    run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_callbacks == 1; }, 15000));
+    EXPECT_EQ(calls(), (QList<ExportCall>{{u"MSArtboardGroup"_s, QRectF(0, 0, 3000, 3000), 1}}));
+}
+
+// --- The upload queue ----------------------------------------------------------------------------------
+
+TEST_F(YLDesignUploadFlowSliceTest, KeepsAtMostTenUploadsInFlightAndCountsEveryImage)
+{
+    QJsonArray layers;
+    for (int i = 0; i < 12; ++i)
+        layers.append(Doc::rectangle(u"R%1"_s.arg(i), QRectF(i, 0, 10, 10), Doc::style({})));
+    open({Doc::artboard(u"A1"_s, QRectF(0, 0, 400, 400), layers)});
+    QList<YLModelLayerExportPtr> jobs;
+    for (int i = 0; i < 12; ++i)
+        jobs.append(addJob(u"R%1"_s.arg(i), u"A1"_s, false, {png(2)}));
+    m_standin.scriptApi(u"POST"_s, u"file/image/T1"_s,
+                        YLStandinReply::ok(QJsonObject{{u"URL"_s, u"/img/x.png"_s}}).delayed(200), 12);
+    m_standin.resetMaxInFlight();
+    run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_callbacks == 1; }, 20000));
+    EXPECT_EQ(m_step->maxImageUploadTaskRunNo(), YLDesignUploadFlowSlice::MaxUploadsInFlight);
+    EXPECT_LE(m_standin.maxInFlight(), YLDesignUploadFlowSlice::MaxUploadsInFlight);
+    EXPECT_EQ(m_standin.receivedApi(u"POST"_s, u"file/image/T1"_s).size(), 12);
+    EXPECT_EQ(m_recorder.progress.size(), 13);
+    EXPECT_EQ(m_recorder.progress.last(), u"slice 12/12"_s);
+    for (const YLModelLayerExportPtr& job : jobs)
+        EXPECT_EQ(job->result->value(u"slice"_s).value<YLModelLayerSlice>().bitmapURL, u"/img/x.png"_s);
+    EXPECT_EQ(m_step->imageUploadTaskRunNo(), 0);
+}
+
+TEST_F(YLDesignUploadFlowSliceTest, SendsEqualImagesOnce)
+{
+    open({Doc::artboard(u"A1"_s, QRectF(0, 0, 400, 400),
+                        {Doc::rectangle(u"R1"_s, QRectF(0, 0, 10, 10), Doc::style({})),
+                         Doc::rectangle(u"R2"_s, QRectF(20, 0, 10, 10), Doc::style({}))})});
+    const YLModelLayerExportPtr first = addJob(u"R1"_s, u"A1"_s, false, {png(2)});
+    const YLModelLayerExportPtr second = addJob(u"R2"_s, u"A1"_s, false, {png(2)});
+    run(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_callbacks == 1; }, 15000));
+    EXPECT_EQ(m_standin.receivedApi(u"POST"_s, u"file/image/T1"_s).size(), 1);
+    const auto urlOf = [](const YLModelLayerExportPtr& job) {
+        return job->result->value(u"slice"_s).value<YLModelLayerSlice>().bitmapURL.value_or(QString());
+    };
+    EXPECT_FALSE(urlOf(first).isEmpty());
+    EXPECT_EQ(urlOf(first), urlOf(second));
+    EXPECT_EQ(m_recorder.progress.last(), u"slice 2/2"_s);
+}
+
+TEST_F(YLDesignUploadFlowSliceTest, WithNothingPlannedCallsBackAtOnceAndReportsNothing)
+{
+    open({Doc::artboard(u"A1"_s, QRectF(0, 0, 10, 10), {})});
+    run();
+    EXPECT_EQ(m_callbacks, 1);
+    EXPECT_TRUE(m_recorder.progress.isEmpty());
+    EXPECT_TRUE(calls().isEmpty());
+}
+
+TEST_F(YLDesignUploadFlowSliceTest, AnArtboardDeletedFromTheOpenDocumentGetsAnEmptyAddressAndIsCounted)
+{
+    open({Doc::artboard(u"A1"_s, QRectF(0, 0, 100, 100), {}), Doc::artboard(u"A2"_s, QRectF(200, 0, 100, 100), {})});
+    const YLModelLayerExportPtr kept = addJob(u"A1"_s, u"A1"_s, true, {png(1)});
+    const YLModelLayerExportPtr gone = addJob(u"A2"_s, u"A2"_s, true, {png(1)});
+    const std::shared_ptr<MSLayer> deleted = m_live->documentData()->layerWithID(u"A2"_s);
+    deleted->removeFromParent();
+    run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_callbacks == 1; }, 15000));
+    EXPECT_EQ(m_data->artboardMap.value(gone->placeholder)->imageURL, QString());
+    EXPECT_EQ(gone->result->value(u"URL"_s).toString(), QString());
+    EXPECT_FALSE(m_data->artboardMap.value(kept->placeholder)->imageURL.value_or(QString()).isEmpty());
+    EXPECT_EQ(m_recorder.progress.last(), u"slice 2/2"_s);
+}
+
+TEST_F(YLDesignUploadFlowSliceTest, PutsTheInternationalImageHostBeforeAServicePathForEnglishAccounts)
+{
+    m_param->loginType = u"online"_s;
+    m_param->userLang = u"en-us"_s;
+    open({Doc::artboard(u"A1"_s, QRectF(0, 0, 100, 100), {})});
+    const YLModelLayerExportPtr job = addJob(u"A1"_s, u"A1"_s, true, {png(1)});
+    m_standin.scriptApi(u"POST"_s, u"file/image/T1"_s,
+                        YLStandinReply::ok(QJsonObject{{u"URL"_s, u"/qiro/sketch/abc/T1.png"_s}}));
+    m_prepare = [](YLDesignUploadFlowSlice& step) { step.setInternationalImageHost(u"https://img.example"_s); };
+    run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_callbacks == 1; }, 15000));
+    EXPECT_EQ(m_data->artboardMap.value(job->placeholder)->imageURL, u"https://img.example/qiro/sketch/abc/T1.png"_s);
+}
+
+// --- Faults ------------------------------------------------------------------------------------------
+
+TEST_F(YLDesignUploadFlowSliceTest, EndsWithOneFailureWhenAnUploadOrAFileWriteFails)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void(YLDesignUploadFlowSliceTest&)> prepare;
+        const char* titleKey;
+    };
+    const Row rows[] = {
+        {"DroppedUpload",
+         [](YLDesignUploadFlowSliceTest& t) {
+             t.m_standin.scriptApi(u"POST"_s, u"file/image/T1"_s, YLStandinReply::dropped(), -1);
+             t.m_standin.scriptApi(u"PUT"_s, u"file/image/base64/T1"_s, YLStandinReply::dropped(), -1);
+         },
+         "common_http_error_request_title"},
+        {"RefusedUpload",
+         [](YLDesignUploadFlowSliceTest& t) {
+             t.m_standin.scriptApi(u"POST"_s, u"file/image/T1"_s, YLStandinReply::envelope(500, u"down"_s), -1);
+         },
+         "common_http_error_request_title"},
+        {"DiskFull",
+         [](YLDesignUploadFlowSliceTest& t) {
+             t.m_prepare = [](YLDesignUploadFlowSlice& step) {
+                 step.setFileWriterForTesting([](const QString&, const QByteArray&) {
+                     return YLResult<void>(YLError{28, u"No space left on device"_s});
+                 });
+             };
+         },
+         "common_http_error_28_title"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_data = std::make_shared<YLDesignUploadData>();
+        m_recorder = Recorder();
+        m_callbacks = 0;
+        m_prepare = {};
+        m_standin.clearScripts();
+        open({Doc::artboard(u"A1"_s, QRectF(0, 0, 100, 100),
+                            {Doc::rectangle(u"R1"_s, QRectF(0, 0, 10, 10), Doc::style({})),
+                             Doc::rectangle(u"R2"_s, QRectF(20, 0, 10, 10), Doc::style({}))})});
+        addJob(u"A1"_s, u"A1"_s, true, {png(1)});
+        addJob(u"R1"_s, u"A1"_s, false, {png(2)});
+        addJob(u"R2"_s, u"A1"_s, false, {png(2)});
+        row.prepare(*this);
+        run();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_recorder.failures.isEmpty(); }, 15000));
+        // The run cancels itself on its first failure; nothing else follows.
+        m_data->isCancel = true;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_step.use_count() == 1; }, 15000));
+        ASSERT_EQ(m_recorder.failures.size(), 1);
+        const QVariantMap failure = m_recorder.failures.first();
+        EXPECT_EQ(failure.value(DESIGN_UPLOAD_FAILURE_TYPE).toString(), DESIGN_UPLOAD_FAILURE_HTTP_ERROR);
+        EXPECT_EQ(failure.value(DESIGN_UPLOAD_FAILURE_TITLE).toString(),
+                  YLI18n::localizedString(QString::fromLatin1(row.titleKey)));
+        EXPECT_TRUE(failure.contains(DESIGN_UPLOAD_FAILURE_ERROR));
+        EXPECT_EQ(m_callbacks, 0);
+    }
+}
+
+TEST_F(YLDesignUploadFlowSliceTest, ACancelDuringTheExportStopsAtTheNextImageAndSendsNothingMore)
+{
+    QJsonArray layers;
+    for (int i = 0; i < 6; ++i)
+        layers.append(Doc::rectangle(u"R%1"_s.arg(i), QRectF(i * 12, 0, 10, 10), Doc::style({})));
+    open({Doc::artboard(u"A1"_s, QRectF(0, 0, 400, 400), layers)});
+    for (int i = 0; i < 6; ++i)
+        addJob(u"R%1"_s.arg(i), u"A1"_s, false, {png(2)});
+    m_onExport = [this](int call) {
+        if (call == 2)
+            m_data->isCancel = true;
+    };
+    run();
+    // Every export and reply is done once nothing but the test holds the step.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_step.use_count() == 1; }, 15000));
+    EXPECT_EQ(calls().size(), 2);
+    EXPECT_EQ(m_callbacks, 0);
+    EXPECT_TRUE(m_recorder.failures.isEmpty());
+    // The first image may have been sent before the cancel; nothing after it.
+    EXPECT_LE(m_standin.receivedApi(u"POST"_s, u"file/image/T1"_s).size(), 1);
+    EXPECT_EQ(m_recorder.progress, QStringList{u"slice 0/6"_s});
+}
+
+TEST_F(YLDesignUploadFlowSliceTest, NamesALayerByItsArtboardAndGroups)
+{
+    open({Doc::artboard(u"A1"_s, QRectF(0, 0, 100, 100),
+                        {Doc::group(u"G1"_s, QRectF(0, 0, 50, 50),
+                                    {Doc::rectangle(u"R1"_s, QRectF(0, 0, 10, 10), Doc::style({}))})})});
+    const std::shared_ptr<MSLayer> rectangle = copyLayer(u"R1"_s);
+    const QString artboard = copyLayer(u"A1"_s)->name();
+    const QString group = copyLayer(u"G1"_s)->name();
+    EXPECT_EQ(YLDesignUploadFlowSlice::layerPath(*rectangle, false),
+              u"%1/%2/%3/"_s.arg(artboard, group, rectangle->name()));
+    EXPECT_EQ(YLDesignUploadFlowSlice::layerPath(*copyLayer(u"A1"_s), true), artboard + u'/');
+}
+
+} // namespace
