@@ -271,8 +271,9 @@ void YLStandinServer::Private::handle(const httplib::Request& request, httplib::
         YLStandinRequest received = toRequest(request);
         reply = answer(received);
     }
-#if defined(__GLIBC__)
-    // Large bodies are gone once answered; hand their memory back rather than keep it for good.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    // Large bodies are gone once answered; hand their memory back rather than keep it for good
+    // (not under the address sanitizer, whose heap is not the C library's).
     if (request.body.size() > size_t(kKeptBodyBytes) || !request.files.empty())
         malloc_trim(0);
 #endif

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputRow{"SizeClaimBeyondDeflateRatio",
                     [] {
                         YLSketchFileBuilder builder = YLSketchFileBuilder::minimalDocument(146, kOneRectangle);
-                        builder.add({u"document.json"_s, R"({"_class":"document","pages":[]})", true, qint64(1) << 30});
+                        builder.add({u"document.json"_s, R"({"_class":"document","pages":[]})", true, qint64(100) << 20});
                         return builder.build();
                     },
                     YLHostReadError::Code::CorruptArchive},

@@ -455,9 +455,7 @@ TEST_F(YLDesignUploadProgressViewModelTest, WholeUploadThroughTheRealRun)
     EXPECT_FALSE(YLDesignUploadFlow::activeFlow());
     EXPECT_FALSE(QFileInfo::exists(YLDesignUploadFlow::jsonFolderPath()));
     EXPECT_FALSE(QFileInfo::exists(YLDesignUploadFlow::copyFilePath()));
-    // Images and publishing come with the run's second half; until then the run says so.
-    const QVariantMap failure = waitForFailure();
-    EXPECT_EQ(failure.value(u"type"_s).toString(), u"program_error"_s);
-    EXPECT_EQ(failure.value(u"desc"_s).toString(),
-              YLI18n::localizedString(u"design_upload_flow_error_program_desc_unfinished"_s));
+    // The run ends in published pages.
+    EXPECT_TRUE(m_log.contains(u"path /design/upload/success"_s));
+    EXPECT_FALSE(m_log.contains(u"path /design/upload/failure"_s));
 }
