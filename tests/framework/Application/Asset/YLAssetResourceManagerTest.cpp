@@ -1,6 +1,9 @@
 #include "Application/Asset/ViewModel/YLAssetResourceManager.h"
 
 #include "YLStandinNetworkAccessManager.h"
+
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
 #include "YLStandinServer.h"
 #include "support/YLTestWait.h"
 
@@ -168,6 +171,7 @@ TEST_F(YLAssetResourceManagerTest, aFailedUploadEndsWithOneError)
         m_standin.scriptApi(u"POST"_s, u"qv/uploadBase64"_s, entry.reply);
         int calls = 0;
         std::optional<YLResult<QList<QVariantMap>>> result;
+        QSignalSpy finished(m_network.get(), &QNetworkAccessManager::finished);
         YLAssetResourceManager::handleResourceData(
             3, {readItem(u"x"_s), readItem(u"y"_s)},
             [&](const YLResult<QList<QVariantMap>>& value) {
@@ -177,8 +181,8 @@ TEST_F(YLAssetResourceManagerTest, aFailedUploadEndsWithOneError)
             *m_request);
         YL_TRY_COMPARE(calls, 1);
         EXPECT_FALSE(*result);
-        // Nothing more arrives once the batch has ended.
-        QTest::qWait(0);
+        // All eight replies have come, and the batch ended only once.
+        YL_TRY_VERIFY_FOR(finished.size() == 8, 10000);
         EXPECT_EQ(calls, 1);
     }
 }
