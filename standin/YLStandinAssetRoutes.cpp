@@ -209,30 +209,34 @@ QByteArray contentTypeOf(const QString& type)
 void addAll(YLStandinServer& server)
 {
     // A new group goes first among its siblings.
-    server.addApiRoute(
-        u"PUT"_s, u"qv/lib/:libID/add/:module"_s,
-        changing(true, [](const YLStandinRequest& request, YLStandinState&, Target& target) {
-            const QJsonObject body = request.json().toObject();
-            const QString name = body.value(u"name"_s).toString();
-            if (name.trimmed().isEmpty())
-                return YLStandinReply::envelope(400, u"name is required"_s);
-            const QString under = body.value(u"collectionID"_s).toString();
-            QString path = u"ROOT"_s;
-            if (!under.isEmpty() && under != target.type) {
-                const int parent = groupIndex(target.groups, under);
-                if (parent < 0)
-                    return YLStandinReply::envelope(404, u"no such group"_s);
-                const QJsonObject group = target.groups.at(parent).toObject();
-                path = group.value(u"path"_s).toString() + u',' + under;
-            }
-            const QJsonObject group{{u"_id"_s, newID()},          {u"name"_s, name},
-                                    {u"path"_s, path},            {u"sort"_s, -1},
-                                    {u"items"_s, QJsonArray()},   {u"desc"_s, QString()},
-                                    {u"libID"_s, target.library.value(u"_id"_s)}, {u"entityType"_s, target.type}};
-            target.groups.append(group);
-            renumber(target.groups, path.section(u',', -1), group.value(u"_id"_s).toString(), 0);
-            return YLStandinReply::ok(target.groups.at(groupIndex(target.groups, group.value(u"_id"_s).toString())));
-        }));
+    server.addApiRoute(u"PUT"_s, u"qv/lib/:libID/add/:module"_s,
+                       changing(true, [](const YLStandinRequest& request, YLStandinState&, Target& target) {
+                           const QJsonObject body = request.json().toObject();
+                           const QString name = body.value(u"name"_s).toString();
+                           if (name.trimmed().isEmpty())
+                               return YLStandinReply::envelope(400, u"name is required"_s);
+                           const QString under = body.value(u"collectionID"_s).toString();
+                           QString path = u"ROOT"_s;
+                           if (!under.isEmpty() && under != target.type) {
+                               const int parent = groupIndex(target.groups, under);
+                               if (parent < 0)
+                                   return YLStandinReply::envelope(404, u"no such group"_s);
+                               const QJsonObject group = target.groups.at(parent).toObject();
+                               path = group.value(u"path"_s).toString() + u',' + under;
+                           }
+                           const QJsonObject group{{u"_id"_s, newID()},
+                                                   {u"name"_s, name},
+                                                   {u"path"_s, path},
+                                                   {u"sort"_s, -1},
+                                                   {u"items"_s, QJsonArray()},
+                                                   {u"desc"_s, QString()},
+                                                   {u"libID"_s, target.library.value(u"_id"_s)},
+                                                   {u"entityType"_s, target.type}};
+                           target.groups.append(group);
+                           renumber(target.groups, path.section(u',', -1), group.value(u"_id"_s).toString(), 0);
+                           return YLStandinReply::ok(
+                               target.groups.at(groupIndex(target.groups, group.value(u"_id"_s).toString())));
+                       }));
 
     server.addApiRoute(u"POST"_s, u"qv/lib/:libID/update/:module/:collectionID"_s,
                        changing(true, [](const YLStandinRequest& request, YLStandinState&, Target& target) {
@@ -267,108 +271,106 @@ void addAll(YLStandinServer& server)
                        }));
 
     // Moves a group of any type under a new parent path, at a position among its new siblings.
-    server.addApiRoute(
-        u"POST"_s, u"qv/lib/:libID/move/:groupID"_s,
-        changing(false, [](const YLStandinRequest& request, YLStandinState&, Target& target) {
-            const QString id = request.pathParams.value(u"groupID"_s);
-            QJsonObject all = target.library.value(u"groups"_s).toObject();
-            for (const QString& type : kTypes) {
-                QJsonArray groups = all.value(type).toArray();
-                const int index = groupIndex(groups, id);
-                if (index < 0)
-                    continue;
-                const QJsonObject body = request.json().toObject();
-                const QString path = body.value(u"path"_s).toString();
-                const QString parent = path.section(u',', -1);
-                if (!path.startsWith(u"ROOT"_s) || path.split(u',').contains(id) ||
-                    (parent != u"ROOT"_s && groupIndex(groups, parent) < 0))
-                    return YLStandinReply::envelope(400, u"bad path"_s);
-                QJsonObject group = groups.at(index).toObject();
-                const QString oldParent = parentOf(group);
-                const QString oldLine = group.value(u"path"_s).toString() + u',' + id;
-                const QString newLine = path + u',' + id;
-                group.insert(u"path"_s, path);
-                groups[index] = group;
-                // Descendants follow their group.
-                for (int i = 0; i < groups.size(); ++i) {
-                    QJsonObject child = groups.at(i).toObject();
-                    const QString childPath = child.value(u"path"_s).toString();
-                    if (childPath == oldLine || childPath.startsWith(oldLine + u',')) {
-                        child.insert(u"path"_s, newLine + childPath.mid(oldLine.size()));
-                        groups[i] = child;
-                    }
-                }
-                renumber(groups, oldParent, QString(), 0);
-                renumber(groups, parent, id, body.value(u"sort"_s).toInt());
-                all.insert(type, parentsFirst(groups));
-                target.library.insert(u"groups"_s, all);
-                return YLStandinReply::ok();
-            }
-            return YLStandinReply::envelope(404, u"no such group"_s);
-        }));
+    server.addApiRoute(u"POST"_s, u"qv/lib/:libID/move/:groupID"_s,
+                       changing(false, [](const YLStandinRequest& request, YLStandinState&, Target& target) {
+                           const QString id = request.pathParams.value(u"groupID"_s);
+                           QJsonObject all = target.library.value(u"groups"_s).toObject();
+                           for (const QString& type : kTypes) {
+                               QJsonArray groups = all.value(type).toArray();
+                               const int index = groupIndex(groups, id);
+                               if (index < 0)
+                                   continue;
+                               const QJsonObject body = request.json().toObject();
+                               const QString path = body.value(u"path"_s).toString();
+                               const QString parent = path.section(u',', -1);
+                               if (!path.startsWith(u"ROOT"_s) || path.split(u',').contains(id) ||
+                                   (parent != u"ROOT"_s && groupIndex(groups, parent) < 0))
+                                   return YLStandinReply::envelope(400, u"bad path"_s);
+                               QJsonObject group = groups.at(index).toObject();
+                               const QString oldParent = parentOf(group);
+                               const QString oldLine = group.value(u"path"_s).toString() + u',' + id;
+                               const QString newLine = path + u',' + id;
+                               group.insert(u"path"_s, path);
+                               groups[index] = group;
+                               // Descendants follow their group.
+                               for (int i = 0; i < groups.size(); ++i) {
+                                   QJsonObject child = groups.at(i).toObject();
+                                   const QString childPath = child.value(u"path"_s).toString();
+                                   if (childPath == oldLine || childPath.startsWith(oldLine + u',')) {
+                                       child.insert(u"path"_s, newLine + childPath.mid(oldLine.size()));
+                                       groups[i] = child;
+                                   }
+                               }
+                               renumber(groups, oldParent, QString(), 0);
+                               renumber(groups, parent, id, body.value(u"sort"_s).toInt());
+                               all.insert(type, parentsFirst(groups));
+                               target.library.insert(u"groups"_s, all);
+                               return YLStandinReply::ok();
+                           }
+                           return YLStandinReply::envelope(404, u"no such group"_s);
+                       }));
 
-    server.addApiRoute(
-        u"PUT"_s, u"qv/lib/:libID/addResources/:module/:collectionID"_s,
-        changing(true, [](const YLStandinRequest& request, YLStandinState& state, Target& target) {
-            const int index = groupIndex(target.groups, request.pathParams.value(u"collectionID"_s));
-            if (index < 0)
-                return YLStandinReply::envelope(404, u"no such group"_s);
-            const QJsonValue data = request.json().toObject().value(u"data"_s);
-            if (!data.isArray())
-                return YLStandinReply::envelope(400, u"data is required"_s);
-            QJsonObject group = target.groups.at(index).toObject();
-            QJsonArray items = group.value(u"items"_s).toArray();
-            QJsonArray added;
-            const QString user = text(signedInUser(request, state).value(u"id"_s));
-            for (const QJsonValue& value : data.toArray()) {
-                QJsonObject item = value.toObject();
-                item.insert(u"_id"_s, newID());
-                item.insert(u"collectionID"_s, group.value(u"_id"_s));
-                item.insert(u"libID"_s, target.library.value(u"_id"_s));
-                item.insert(u"path"_s, group.value(u"path"_s).toString() + u',' + group.value(u"_id"_s).toString());
-                item.insert(u"sort"_s, items.size());
-                item.insert(u"userID"_s, user);
-                item.insert(u"createdAt"_s, isoNow());
-                item.insert(u"updatedAt"_s, isoNow());
-                for (const QString& key : {u"variableName"_s, u"desc"_s}) {
-                    if (!item.contains(key))
-                        item.insert(key, QString());
-                }
-                items.append(item);
-                added.append(item);
-            }
-            group.insert(u"items"_s, items);
-            target.groups[index] = group;
-            return YLStandinReply::ok(added);
-        }));
+    server.addApiRoute(u"PUT"_s, u"qv/lib/:libID/addResources/:module/:collectionID"_s,
+                       changing(true, [](const YLStandinRequest& request, YLStandinState& state, Target& target) {
+                           const int index = groupIndex(target.groups, request.pathParams.value(u"collectionID"_s));
+                           if (index < 0)
+                               return YLStandinReply::envelope(404, u"no such group"_s);
+                           const QJsonValue data = request.json().toObject().value(u"data"_s);
+                           if (!data.isArray())
+                               return YLStandinReply::envelope(400, u"data is required"_s);
+                           QJsonObject group = target.groups.at(index).toObject();
+                           QJsonArray items = group.value(u"items"_s).toArray();
+                           QJsonArray added;
+                           const QString user = text(signedInUser(request, state).value(u"id"_s));
+                           for (const QJsonValue& value : data.toArray()) {
+                               QJsonObject item = value.toObject();
+                               item.insert(u"_id"_s, newID());
+                               item.insert(u"collectionID"_s, group.value(u"_id"_s));
+                               item.insert(u"libID"_s, target.library.value(u"_id"_s));
+                               item.insert(u"path"_s,
+                                           group.value(u"path"_s).toString() + u',' + group.value(u"_id"_s).toString());
+                               item.insert(u"sort"_s, items.size());
+                               item.insert(u"userID"_s, user);
+                               item.insert(u"createdAt"_s, isoNow());
+                               item.insert(u"updatedAt"_s, isoNow());
+                               for (const QString& key : {u"variableName"_s, u"desc"_s}) {
+                                   if (!item.contains(key))
+                                       item.insert(key, QString());
+                               }
+                               items.append(item);
+                               added.append(item);
+                           }
+                           group.insert(u"items"_s, items);
+                           target.groups[index] = group;
+                           return YLStandinReply::ok(added);
+                       }));
 
     // Overwrites a resource with the body; the server's own keys stay.
-    server.addApiRoute(
-        u"POST"_s, u"qv/lib/:libID/update/:module/:collectionID/:itemID"_s,
-        changing(true, [](const YLStandinRequest& request, YLStandinState&, Target& target) {
-            const int index = groupIndex(target.groups, request.pathParams.value(u"collectionID"_s));
-            if (index < 0)
-                return YLStandinReply::envelope(404, u"no such group"_s);
-            QJsonObject group = target.groups.at(index).toObject();
-            QJsonArray items = group.value(u"items"_s).toArray();
-            const QString itemID = request.pathParams.value(u"itemID"_s);
-            for (int i = 0; i < items.size(); ++i) {
-                QJsonObject item = items.at(i).toObject();
-                if (item.value(u"_id"_s).toString() != itemID)
-                    continue;
-                const QJsonObject body = request.json().toObject();
-                for (auto it = body.begin(); it != body.end(); ++it) {
-                    if (it.key() != u"_id"_s && it.key() != u"collectionID"_s && it.key() != u"libID"_s)
-                        item.insert(it.key(), it.value());
-                }
-                item.insert(u"updatedAt"_s, isoNow());
-                items[i] = item;
-                group.insert(u"items"_s, items);
-                target.groups[index] = group;
-                return YLStandinReply::ok(item);
-            }
-            return YLStandinReply::envelope(404, u"no such resource"_s);
-        }));
+    server.addApiRoute(u"POST"_s, u"qv/lib/:libID/update/:module/:collectionID/:itemID"_s,
+                       changing(true, [](const YLStandinRequest& request, YLStandinState&, Target& target) {
+                           const int index = groupIndex(target.groups, request.pathParams.value(u"collectionID"_s));
+                           if (index < 0)
+                               return YLStandinReply::envelope(404, u"no such group"_s);
+                           QJsonObject group = target.groups.at(index).toObject();
+                           QJsonArray items = group.value(u"items"_s).toArray();
+                           const QString itemID = request.pathParams.value(u"itemID"_s);
+                           for (int i = 0; i < items.size(); ++i) {
+                               QJsonObject item = items.at(i).toObject();
+                               if (item.value(u"_id"_s).toString() != itemID)
+                                   continue;
+                               const QJsonObject body = request.json().toObject();
+                               for (auto it = body.begin(); it != body.end(); ++it) {
+                                   if (it.key() != u"_id"_s && it.key() != u"collectionID"_s && it.key() != u"libID"_s)
+                                       item.insert(it.key(), it.value());
+                               }
+                               item.insert(u"updatedAt"_s, isoNow());
+                               items[i] = item;
+                               group.insert(u"items"_s, items);
+                               target.groups[index] = group;
+                               return YLStandinReply::ok(item);
+                           }
+                           return YLStandinReply::envelope(404, u"no such resource"_s);
+                       }));
 
     // The order must name every resource of the group once.
     server.addApiRoute(u"POST"_s, u"qv/lib/:libID/reorder-list/:module/:collectionID"_s,

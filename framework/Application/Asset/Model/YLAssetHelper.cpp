@@ -9,8 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kTypeStrings = {u"color"_s, u"fontStyle"_s, u"layerStyle"_s,
-                                  u"component"_s, u"icon"_s, u"image"_s};
+const QStringList kTypeStrings = {u"color"_s, u"fontStyle"_s, u"layerStyle"_s, u"component"_s, u"icon"_s, u"image"_s};
 const QStringList kIcons = {u"yl_icon_asset_color"_s,     u"yl_icon_asset_font"_s, u"yl_icon_asset_layer"_s,
                             u"yl_icon_asset_component"_s, u"yl_icon_asset_icon"_s, u"yl_icon_asset_image"_s};
 
@@ -129,8 +128,8 @@ YLAssetTreeNodePtr YLAssetHelper::createDefaultGroup(quint64 type)
     node->path = u"ROOT"_s;
     node->parentID = typeString;
     node->type = type;
-    node->data = QVariantMap{{u"name"_s, name},   {u"desc"_s, QString()}, {u"path"_s, u"ROOT"_s},
-                             {u"sort"_s, 0},      {u"libID"_s, QString()}, {u"entityType"_s, typeString}};
+    node->data = QVariantMap{{u"name"_s, name}, {u"desc"_s, QString()},  {u"path"_s, u"ROOT"_s},
+                             {u"sort"_s, 0},    {u"libID"_s, QString()}, {u"entityType"_s, typeString}};
     return node;
 }
 

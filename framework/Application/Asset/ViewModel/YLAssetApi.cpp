@@ -39,9 +39,9 @@ void YLAssetApi::createGroup(const QVariantMap& params, QObject* context, Succes
     const QVariantMap body{{u"name"_s, params.value(u"name"_s)},
                            {u"collectionID"_s, params.value(u"collectionID"_s)},
                            {u"fromPlugin"_s, true}};
-    m_request.put(YLCommonApi::pathOf({u"qv"_s, u"lib"_s, param(params, u"libID"_s), u"add"_s,
-                                       param(params, u"module"_s)}),
-                  body, {}, contextOr(context), std::move(success), std::move(failure));
+    m_request.put(
+        YLCommonApi::pathOf({u"qv"_s, u"lib"_s, param(params, u"libID"_s), u"add"_s, param(params, u"module"_s)}), body,
+        {}, contextOr(context), std::move(success), std::move(failure));
 }
 
 void YLAssetApi::updateGroup(const QVariantMap& params, QObject* context, Success success, Failure failure)
@@ -79,10 +79,10 @@ void YLAssetApi::addResources(const QVariantMap& params, QObject* context, Succe
 
 void YLAssetApi::updateResource(const QVariantMap& params, QObject* context, Success success, Failure failure)
 {
-    m_request.post(YLCommonApi::pathOf({u"qv"_s, u"lib"_s, param(params, u"libID"_s), u"update"_s,
-                                        param(params, u"module"_s), param(params, u"collectionID"_s),
-                                        param(params, u"itemID"_s)}),
-                   params.value(u"data"_s).toMap(), {}, contextOr(context), std::move(success), std::move(failure));
+    m_request.post(
+        YLCommonApi::pathOf({u"qv"_s, u"lib"_s, param(params, u"libID"_s), u"update"_s, param(params, u"module"_s),
+                             param(params, u"collectionID"_s), param(params, u"itemID"_s)}),
+        params.value(u"data"_s).toMap(), {}, contextOr(context), std::move(success), std::move(failure));
 }
 
 void YLAssetApi::sortResource(const QVariantMap& params, QObject* context, Success success, Failure failure)
@@ -95,10 +95,10 @@ void YLAssetApi::sortResource(const QVariantMap& params, QObject* context, Succe
 
 void YLAssetApi::deleteResource(const QVariantMap& params, QObject* context, Success success, Failure failure)
 {
-    m_request.del(YLCommonApi::pathOf({u"qv"_s, u"lib"_s, param(params, u"libID"_s), u"remove"_s,
-                                       param(params, u"module"_s), param(params, u"collectionID"_s),
-                                       param(params, u"itemID"_s)}),
-                  {}, {}, contextOr(context), std::move(success), std::move(failure));
+    m_request.del(
+        YLCommonApi::pathOf({u"qv"_s, u"lib"_s, param(params, u"libID"_s), u"remove"_s, param(params, u"module"_s),
+                             param(params, u"collectionID"_s), param(params, u"itemID"_s)}),
+        {}, {}, contextOr(context), std::move(success), std::move(failure));
 }
 
 void YLAssetApi::uploadBase64(const QString& data, const QString& type, QObject* context, Success success,

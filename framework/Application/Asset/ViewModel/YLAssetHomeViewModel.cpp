@@ -221,8 +221,7 @@ void YLAssetHomeViewModel::goLibraryHome()
 {
     if (!selectedTeamInfo)
         return;
-    const YLURLSet urls = YLURLConfig::getURLs(YLLoginCache::userLang().value_or(QString()),
-                                               YLLoginCache::userDomain(),
+    const YLURLSet urls = YLURLConfig::getURLs(YLLoginCache::userLang().value_or(QString()), YLLoginCache::userDomain(),
                                                YLLoginCache::loginType() == LOGIN_TYPE_PD);
     const QString teamID = QString::fromLatin1(QUrl::toPercentEncoding(selectedTeamInfo->id));
     YLCommonUtils::openUrlInBrowser(u"%1/team/%2"_s.arg(urls.value(u"homepage"_s), teamID));

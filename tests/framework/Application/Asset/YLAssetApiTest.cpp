@@ -107,8 +107,8 @@ TEST_F(YLAssetApiTest, callsReachTheirEndpoints)
          "/v1/qv/all/a%2Fb%3Fc", QJsonValue::Undefined},
         {"detail", [&](auto& api, auto s, auto f) { api.getLibraryDetail(odd, nullptr, s, f); }, u"GET"_s,
          "/v1/qv/lib/single/new/a%2Fb%3Fc", QJsonValue::Undefined},
-        {"create library", [&](auto& api, auto s, auto f) { api.createLibrary(createBody, nullptr, s, f); },
-         u"PUT"_s, "/v1/qv", QJsonObject::fromVariantMap(createBody)},
+        {"create library", [&](auto& api, auto s, auto f) { api.createLibrary(createBody, nullptr, s, f); }, u"PUT"_s,
+         "/v1/qv", QJsonObject::fromVariantMap(createBody)},
         // Exactly three keys, fromPlugin as a boolean.
         {"create group", [&](auto& api, auto s, auto f) { api.createGroup(params, nullptr, s, f); }, u"PUT"_s,
          "/v1/qv/lib/a%2Fb%3Fc/add/color", body(R"({"name":"Brand","collectionID":"g1","fromPlugin":true})")},
@@ -123,14 +123,14 @@ TEST_F(YLAssetApiTest, callsReachTheirEndpoints)
          "/v1/qv/lib/a%2Fb%3Fc/addResources/color/g1",
          body(R"j({"data":[{"name":"#ff0000","value":"rgb(255,0,0)"}],"fromPlugin":true})j")},
         // The resource itself is the body, not wrapped.
-        {"update resource", [&](auto& api, auto s, auto f) { api.updateResource(single, nullptr, s, f); },
-         u"POST"_s, "/v1/qv/lib/a%2Fb%3Fc/update/color/g1/i1", body(R"j({"name":"#ff0000","value":"rgb(255,0,0)"})j")},
+        {"update resource", [&](auto& api, auto s, auto f) { api.updateResource(single, nullptr, s, f); }, u"POST"_s,
+         "/v1/qv/lib/a%2Fb%3Fc/update/color/g1/i1", body(R"j({"name":"#ff0000","value":"rgb(255,0,0)"})j")},
         {"reorder", [&](auto& api, auto s, auto f) { api.sortResource(params, nullptr, s, f); }, u"POST"_s,
          "/v1/qv/lib/a%2Fb%3Fc/reorder-list/color/g1", body(R"({"orders":["i2","i1"]})")},
-        {"delete resource", [&](auto& api, auto s, auto f) { api.deleteResource(params, nullptr, s, f); },
-         u"DELETE"_s, "/v1/qv/lib/a%2Fb%3Fc/remove/color/g1/i1", QJsonValue::Undefined},
-        {"upload", [&](auto& api, auto s, auto f) { api.uploadBase64(u"QUJD"_s, u"png"_s, nullptr, s, f); },
-         u"POST"_s, "/v1/qv/uploadBase64", body(R"({"data":"QUJD","type":"png"})")},
+        {"delete resource", [&](auto& api, auto s, auto f) { api.deleteResource(params, nullptr, s, f); }, u"DELETE"_s,
+         "/v1/qv/lib/a%2Fb%3Fc/remove/color/g1/i1", QJsonValue::Undefined},
+        {"upload", [&](auto& api, auto s, auto f) { api.uploadBase64(u"QUJD"_s, u"png"_s, nullptr, s, f); }, u"POST"_s,
+         "/v1/qv/uploadBase64", body(R"({"data":"QUJD","type":"png"})")},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -184,10 +184,11 @@ TEST_F(YLAssetApiTest, seededLibraryAndRights)
     for (const QJsonValue& value : libraries)
         ids.append(YLAssetLibInfo::fromJson(value.toObject())._id);
     EXPECT_EQ(ids, (QStringList{u"lib-asset-1"_s, u"lib-asset-2"_s}));
-    EXPECT_TRUE(run([](auto& api, auto s, auto f) { api.getAllLibrariesByTeam(u"team-asset-empty-8"_s, nullptr, s, f); })
-                    .value(u"payload"_s)
-                    .toArray()
-                    .isEmpty());
+    EXPECT_TRUE(
+        run([](auto& api, auto s, auto f) { api.getAllLibrariesByTeam(u"team-asset-empty-8"_s, nullptr, s, f); })
+            .value(u"payload"_s)
+            .toArray()
+            .isEmpty());
 
     const QJsonObject kit = detail(u"lib-asset-1"_s);
     for (const char* type : {"color", "fontStyle", "layerStyle", "component", "icon", "image"})
@@ -195,9 +196,7 @@ TEST_F(YLAssetApiTest, seededLibraryAndRights)
     EXPECT_EQ(kit.value(u"hidden"_s).toArray(), QJsonArray{u"image"_s});
     EXPECT_EQ(group(kit, u"color"_s, u"grp-color-muted"_s).value(u"path"_s).toString(),
               u"ROOT,grp-color-brand,grp-color-accent"_s);
-    EXPECT_TRUE(group(kit, u"color"_s, u"grp-color-brand"_s)
-                    .value(u"items"_s)[2][u"value"_s][u"stops"_s]
-                    .isArray());
+    EXPECT_TRUE(group(kit, u"color"_s, u"grp-color-brand"_s).value(u"items"_s)[2][u"value"_s][u"stops"_s].isArray());
 
     signIn(u"standin-token-olga"_s);
     EXPECT_FALSE(detail(u"lib-asset-1"_s).value(u"editable"_s).toBool());
@@ -205,9 +204,7 @@ TEST_F(YLAssetApiTest, seededLibraryAndRights)
                              {u"module"_s, u"color"_s},
                              {u"collectionID"_s, u"grp-color-brand"_s},
                              {u"name"_s, u"Mine"_s}};
-    EXPECT_EQ(run([&](auto& api, auto s, auto f) { api.createGroup(params, nullptr, s, f); })
-                  .value(u"code"_s)
-                  .toInt(),
+    EXPECT_EQ(run([&](auto& api, auto s, auto f) { api.createGroup(params, nullptr, s, f); }).value(u"code"_s).toInt(),
               412);
     EXPECT_EQ(detail(u"lib-asset-1"_s).value(u"color"_s), kit.value(u"color"_s));
 }
@@ -218,10 +215,8 @@ TEST_F(YLAssetApiTest, seededLibraryAndRights)
 TEST_F(YLAssetApiTest, changesAreKept)
 {
     const QString lib = u"lib-asset-1"_s;
-    QVariantMap params{{u"libID"_s, lib},
-                       {u"module"_s, u"color"_s},
-                       {u"collectionID"_s, u"color"_s},
-                       {u"name"_s, u"Fresh"_s}};
+    QVariantMap params{
+        {u"libID"_s, lib}, {u"module"_s, u"color"_s}, {u"collectionID"_s, u"color"_s}, {u"name"_s, u"Fresh"_s}};
     const QJsonObject made = run([&](auto& api, auto s, auto f) { api.createGroup(params, nullptr, s, f); });
     ASSERT_EQ(made.value(u"code"_s).toInt(), 0);
     const QString fresh = made[u"payload"_s][u"_id"_s].toString();
@@ -235,10 +230,8 @@ TEST_F(YLAssetApiTest, changesAreKept)
     EXPECT_EQ(group(detail(lib), u"color"_s, fresh).value(u"desc"_s).toString(), u"notes"_s);
 
     // Accent (with Muted beneath) moves under Fresh; Muted's path follows.
-    const QVariantMap move{{u"libID"_s, lib},
-                           {u"groupID"_s, u"grp-color-accent"_s},
-                           {u"path"_s, u"ROOT,"_s + fresh},
-                           {u"sort"_s, 0}};
+    const QVariantMap move{
+        {u"libID"_s, lib}, {u"groupID"_s, u"grp-color-accent"_s}, {u"path"_s, u"ROOT,"_s + fresh}, {u"sort"_s, 0}};
     ASSERT_EQ(run([&](auto& api, auto s, auto f) { api.sortGroup(move, nullptr, s, f); }).value(u"code"_s), 0);
     EXPECT_EQ(group(detail(lib), u"color"_s, u"grp-color-muted"_s).value(u"path"_s).toString(),
               u"ROOT,"_s + fresh + u",grp-color-accent"_s);

@@ -33,10 +33,14 @@ TEST(YLAssetHelperTest, typeLookups)
         const char* string;
         const char* icon;
     } cases[] = {
-        {0, "color", "yl_icon_asset_color"},         {1, "fontStyle", "yl_icon_asset_font"},
-        {2, "layerStyle", "yl_icon_asset_layer"},    {3, "component", "yl_icon_asset_component"},
-        {4, "icon", "yl_icon_asset_icon"},           {5, "image", "yl_icon_asset_image"},
-        {6, "", ""},                                 {7, "", ""},
+        {0, "color", "yl_icon_asset_color"},
+        {1, "fontStyle", "yl_icon_asset_font"},
+        {2, "layerStyle", "yl_icon_asset_layer"},
+        {3, "component", "yl_icon_asset_component"},
+        {4, "icon", "yl_icon_asset_icon"},
+        {5, "image", "yl_icon_asset_image"},
+        {6, "", ""},
+        {7, "", ""},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.type);
@@ -61,10 +65,8 @@ TEST(YLAssetHelperTest, colourTexts)
         const char* withoutAlpha;
         const char* rgba;
     } cases[] = {
-        {"#ff000080", "#ff0000", "rgba(255,0,0,0.50)"},
-        {"#00ff00ff", "#00ff00", "rgb(0,255,0)"},
-        {"#aabbcc", "#aabbcc", "rgb(170,187,204)"},
-        {"rgba(1,2,3,0.25)", "rgba(1,", "rgba(1,2,3,0.25)"},
+        {"#ff000080", "#ff0000", "rgba(255,0,0,0.50)"}, {"#00ff00ff", "#00ff00", "rgb(0,255,0)"},
+        {"#aabbcc", "#aabbcc", "rgb(170,187,204)"},     {"rgba(1,2,3,0.25)", "rgba(1,", "rgba(1,2,3,0.25)"},
         {"blue", "blue", "rgba(0,0,0,0.00)"},
     };
     for (const auto& entry : cases) {

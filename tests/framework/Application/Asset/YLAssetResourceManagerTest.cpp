@@ -29,7 +29,9 @@ protected:
 
     static QVariantMap readItem(const QString& name)
     {
-        const auto base64 = [&](const char* kind) { return QString::fromLatin1((name + QLatin1String(kind)).toUtf8().toBase64()); };
+        const auto base64 = [&](const char* kind) {
+            return QString::fromLatin1((name + QLatin1String(kind)).toUtf8().toBase64());
+        };
         return {{u"name"_s, name},
                 {u"dimensions"_s, QVariantMap{{u"width"_s, 20.0}, {u"height"_s, 10.0}}},
                 {u"symbolId"_s, u"sym-"_s + name},
