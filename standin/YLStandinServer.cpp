@@ -1,5 +1,6 @@
 #include "YLStandinServer.h"
 
+#include "YLStandinAssetRoutes.h"
 #include "YLStandinHttpServer.h"
 #include "YLStandinObjectStorage.h"
 #include "YLStandinDesignRoutes.h"
@@ -334,6 +335,7 @@ YLStandinServer::YLStandinServer(const QString& seedPath) : d(std::make_unique<P
     // The library routes answer every library's detail, the lint's reference libraries included.
     YLStandinLibraryRoutes::addAll(*this);
     YLStandinLintRoutes::addAll(*this);
+    YLStandinAssetRoutes::addAll(*this);
     // The window's group creation comes first; it passes the run's groups on to the run's routes.
     YLStandinDesignWindowRoutes::addAll(*this);
     YLStandinDesignRoutes::addAll(*this);

@@ -1,0 +1,150 @@
+#include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
+
+#include "Application/Asset/Model/YLAssetCache.h"
+
+#include "YLStandinNetworkAccessManager.h"
+#include "YLStandinServer.h"
+#include "support/YLTestWait.h"
+
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+YLAssetTeamInfo team(const QString& id)
+{
+    YLAssetTeamInfo info;
+    info.id = id;
+    info.roleInTeam = u"member"_s;
+    return info;
+}
+
+QJsonArray libraryList(const QStringList& ids)
+{
+    QJsonArray list;
+    for (const QString& id : ids)
+        list.append(QJsonObject{{u"_id"_s, id}, {u"name"_s, id}, {u"editable"_s, id.endsWith(u'e')}});
+    return list;
+}
+
+class YLAssetHomeViewModelTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_standin.start());
+        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
+        m_request = std::make_unique<YLRequest>(m_network.get());
+        YLRequestConfig config;
+        config.version = u"5.0.0"_s;
+        config.platform = u"linux"_s;
+        config.domain = m_standin.origin();
+        config.token = u"standin-token-ivo"_s;
+        m_request->updateConfig(config, true, false);
+        YLAssetCache::clear();
+        m_model = std::make_unique<YLAssetHomeViewModel>(*m_request);
+        m_model->teamInfos = {team(u"team-asset-7"_s), team(u"team-x"_s)};
+        m_model->selectedTeamInfo = m_model->teamInfos.first();
+    }
+
+    void TearDown() override { YLAssetCache::clear(); }
+
+    // Loads the libraries and waits until the overlay is hidden.
+    void loadLibraries()
+    {
+        QSignalSpy hidden(m_model.get(), &YLAssetHomeViewModel::loadingRequested);
+        m_model->getAllLibraries();
+        YL_TRY_VERIFY(!hidden.isEmpty() && !hidden.last().at(0).toBool());
+    }
+
+    YLStandinServer m_standin;
+    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
+    std::unique_ptr<YLRequest> m_request;
+    std::unique_ptr<YLAssetHomeViewModel> m_model;
+};
+
+} // namespace
+
+TEST_F(YLAssetHomeViewModelTest, chosenLibrary)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<QString> remembered;
+        QString chosen;
+    } cases[] = {
+        {"remembered", u"lib-b"_s, u"lib-b"_s},
+        {"remembered but deleted", u"lib-gone"_s, u"lib-a"_s},
+        {"nothing remembered", std::nullopt, u"lib-a"_s},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        YLAssetCache::clear();
+        if (entry.remembered)
+            YLAssetCache::setAssetLibraryID(*entry.remembered, u"team-asset-7"_s);
+        m_standin.scriptApi(u"GET"_s, u"qv/all/team-asset-7"_s,
+                            YLStandinReply::ok(libraryList({u"lib-a"_s, u"lib-b"_s, u"lib-c"_s})));
+        loadLibraries();
+        ASSERT_TRUE(m_model->selectedLibrary);
+        EXPECT_EQ(m_model->selectedLibrary->_id, entry.chosen);
+        EXPECT_EQ(m_model->libraries.size(), 3);
+        // The automatic choice is not remembered.
+        EXPECT_EQ(YLAssetCache::assetLibraryID(u"team-asset-7"_s), entry.remembered);
+    }
+
+    // No library: the welcome page.
+    QSignalSpy navigation(m_model.get(), &YLAssetHomeViewModel::navigationByPathRequested);
+    m_standin.scriptApi(u"GET"_s, u"qv/all/team-asset-7"_s, YLStandinReply::ok(QJsonArray()));
+    loadLibraries();
+    ASSERT_EQ(navigation.size(), 1);
+    EXPECT_EQ(navigation[0][0].toString(), u"/asset/welcome"_s);
+}
+
+// The seeded library's detail becomes the tree; a later detail with a non-zero code keeps it, and
+// the selected group is found again after a rebuild.
+TEST_F(YLAssetHomeViewModelTest, treeLoads)
+{
+    m_model->selectedLibrary = YLAssetLibInfo::fromJson(QJsonObject{{u"_id"_s, u"lib-asset-1"_s}});
+    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::changed);
+    m_model->getLibraryInfo();
+    YL_TRY_VERIFY(!changed.isEmpty());
+    EXPECT_EQ(changed[0][0].toString(), ASSET_UPDATE_VIEW_HOME_TREE);
+    ASSERT_EQ(m_model->treeData.size(), 5); // "image" is hidden
+    m_model->selectedGroup = m_model->treeData[0]->children[0];
+
+    QSignalSpy overlay(m_model.get(), &YLAssetHomeViewModel::loadingRequested);
+    m_standin.scriptApi(u"GET"_s, u"qv/lib/single/new/lib-asset-1"_s, YLStandinReply::envelope(500, u"busy"_s));
+    m_model->getLibraryInfo();
+    YL_TRY_VERIFY(!overlay.isEmpty() && !overlay.last().at(0).toBool());
+    EXPECT_EQ(m_model->treeData.size(), 5);
+    EXPECT_EQ(changed.size(), 1);
+
+    changed.clear();
+    m_model->getLibraryInfo();
+    YL_TRY_VERIFY(!changed.isEmpty());
+    ASSERT_TRUE(m_model->selectedGroup);
+    EXPECT_EQ(m_model->selectedGroup->_id, u"grp-color-brand"_s);
+}
+
+// A team change empties the lists at once, and a slow reply for the old team is dropped.
+TEST_F(YLAssetHomeViewModelTest, teamChangeDropsStaleReplies)
+{
+    m_standin.scriptApi(u"GET"_s, u"qv/all/team-asset-7"_s,
+                        YLStandinReply::ok(libraryList({u"old-lib"_s})).delayed(800));
+    m_standin.scriptApi(u"GET"_s, u"qv/all/team-x"_s, YLStandinReply::ok(libraryList({u"new-lib"_s})));
+    m_model->libraries = {YLAssetLibInfo::fromJson(QJsonObject{{u"_id"_s, u"before"_s}})};
+    QSignalSpy finished(m_network.get(), &QNetworkAccessManager::finished);
+    m_model->getAllLibraries();
+    m_model->changeTeam(1);
+    EXPECT_TRUE(m_model->libraries.isEmpty());
+    EXPECT_TRUE(m_model->treeData.isEmpty());
+    EXPECT_FALSE(m_model->selectedLibrary);
+    YL_TRY_VERIFY(m_model->selectedLibrary.has_value());
+    EXPECT_EQ(m_model->selectedLibrary->_id, u"new-lib"_s);
+    // Both library lists and the team change have been answered; the old list changed nothing.
+    YL_TRY_VERIFY_FOR(finished.size() >= 3, 10000);
+    EXPECT_EQ(m_model->selectedLibrary->_id, u"new-lib"_s);
+}
