@@ -5,7 +5,7 @@
 #include "model/MSDocumentData.h"
 #include "model/MSPage.h"
 
-#include "host/model/YLSketchFileBuilder.h"
+#include "support/YLSketchFileBuilder.h"
 #include "support/YLTestSupport.h"
 
 #include <QDir>

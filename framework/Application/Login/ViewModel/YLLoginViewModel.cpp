@@ -6,7 +6,6 @@
 #include "Application/Common/YLRequestConfig.h"
 #include "Application/Common/YLURLConfig.h"
 #include "Application/Login/Model/YLLoginCache.h"
-#include "Application/YLApplication.h"
 #include "YLCore/YLI18n.h"
 
 #include <QHostAddress>
@@ -181,9 +180,9 @@ void YLLoginViewModel::refreshRequest()
     const bool debug = YLPluginConfigs::isDebug();
     const QString loginType = YLLoginCache::loginType();
     // The same address as start-up chooses.
-    config.domain = YLApplication::startUpDomain(debug, YLPluginConfigs::testApi(), loginType, YLLoginCache::userLang(),
-                                                 YLLoginCache::userDomain());
     const bool online = loginType == LOGIN_TYPE_ONLINE;
+    config.domain = YLURLConfig::startUpDomain(debug, YLPluginConfigs::testApi(), online, YLLoginCache::userLang(),
+                                               YLLoginCache::userDomain());
     YLRequest::instance().updateConfig(config, online, debug);
 }
 
