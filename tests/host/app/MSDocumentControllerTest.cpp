@@ -1,5 +1,6 @@
 #include "app/MSDocumentController.h"
 
+#include "app/MSLayerArray.h"
 #include "app/YLHostSavePanel.h"
 #include "model/MSDocument.h"
 #include "model/MSDocumentData.h"
