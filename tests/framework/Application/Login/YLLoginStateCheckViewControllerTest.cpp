@@ -33,6 +33,8 @@ public:
     QList<qint64> sentAt; // milliseconds after the dialog opened
     QElapsedTimer clock;
 
+    ScriptedViewModel() : YLLoginViewModel(YLRequest::instance()) {}
+
     void openBrwoserLogin() override
     {
         ++browserOpens;
@@ -157,7 +159,7 @@ TEST_F(YLLoginStateCheckViewControllerTest, ThreeFruitlessManualChecksShowTheSup
     EXPECT_TRUE(view("loginErrorTipsView")->isVisible());
     EXPECT_TRUE(view("getSupportBtnView")->isVisible());
     EXPECT_FALSE(view("loginDoneTipsView")->isVisible());
-    EXPECT_FALSE(m_dialog->loginCheckTimer().isActive()) << "automatic polling stopped";
+    EXPECT_FALSE(m_dialog->viewModel()->pollScheduled()) << "automatic polling stopped";
 
     const qsizetype sent = m_viewModel->sentAt.size();
     QTest::mouseClick(qobject_cast<QPushButton*>(view("getSupportBtnView")), Qt::LeftButton);
@@ -237,8 +239,8 @@ TEST_F(YLLoginStateCheckViewControllerTest, ClosingTellsTheOpenerNothingAndLateA
     QTest::mouseClick(checkButton(), Qt::LeftButton);
     m_dialog->closeDialog();
     EXPECT_TRUE(m_dialog->cancelLogin());
-    EXPECT_FALSE(m_dialog->loginCheckTimer().isActive());
-    EXPECT_FALSE(m_dialog->checkTimeoutTimer().isActive());
+    EXPECT_FALSE(m_dialog->viewModel()->pollScheduled());
+    EXPECT_FALSE(m_dialog->viewModel()->timeoutArmed());
     m_viewModel->answer(true);
     m_viewModel->answer(true);
     QTest::qWait(1500); // past the time-out
