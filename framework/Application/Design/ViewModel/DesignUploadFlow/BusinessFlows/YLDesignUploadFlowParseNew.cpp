@@ -383,22 +383,3 @@ YLModelLayerDataPtr YLDesignUploadFlowParseNew::getLayerData(const std::shared_p
     }
     return record;
 }
-record->bounds =
-    YLDesignUploadHelper::getLayerBounds(layer, options.artboardBounds, mask, options.isMarkVisibleArea, m_document);
-YLDesignUploadParseHelper::parseLayerFlowInfo(layer, *record->bounds, options, m_data->documentName);
-record->slice = QString();
-record->text = YLDesignUploadParseHelper::parseLayerTextData(layer, options.swatches, m_param->isArm64);
-record->fill = YLDesignUploadParseHelper::parseLayerFillData(layer, options.swatches);
-record->stroke = YLDesignUploadParseHelper::parseLayerStrokeData(layer, options.swatches);
-record->effect = YLDesignUploadParseHelper::parseLayerEffectData(layer, options.swatches);
-record->sharedStyle = YLDesignUploadParseHelper::parseLayerSharedStyle(layer, m_document);
-}
-catch (...)
-{
-    const QString description = exceptionText(std::current_exception());
-    YL_LOG(u"parse layer(id: %1)(name: %2) data error!"_s.arg(layer->objectID(), layer->name()) + u' ' + description);
-    postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, kLayerFailedTitle,
-                              filled(kLayerDataFailed, layer->name()), description));
-}
-return record;
-}

@@ -144,27 +144,6 @@ YLModelLayerDataPtr YLDesignUploadParseOverride::getLayerData(const std::shared_
     }
     return record;
 }
-record->bounds =
-    YLDesignUploadHelper::getLayerBounds(layer, options.artboardBounds, mask, options.isMarkVisibleArea, document);
-YLDesignUploadParseHelper::parseLayerFlowInfo(layer, *record->bounds, options, documentName);
-record->slice = QString();
-const bool isArm64 = uploadParam && uploadParam->isArm64;
-record->text = YLDesignUploadParseHelper::parseLayerTextData(layer, options.swatches, isArm64);
-record->fill = YLDesignUploadParseHelper::parseLayerFillData(layer, options.swatches);
-record->stroke = YLDesignUploadParseHelper::parseLayerStrokeData(layer, options.swatches);
-record->effect = YLDesignUploadParseHelper::parseLayerEffectData(layer, options.swatches);
-record->sharedStyle = YLDesignUploadParseHelper::parseLayerSharedStyle(layer, document);
-}
-catch (...)
-{
-    const QString description = exceptionText(std::current_exception());
-    YL_LOG(u"parse layer(id: %1)(name: %2) data error!"_s.arg(layer->objectID(), layer->name()) + u": "_s +
-           description);
-    postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, kLayerFailedTitle,
-                              filled(kLayerDataFailed, layer->name()), description));
-}
-return record;
-}
 
 std::optional<QList<YLModelLayerDataPtr>>
 YLDesignUploadParseOverride::parseSymbolMaster(const std::shared_ptr<MSSymbolMaster>& master,
