@@ -1,6 +1,10 @@
 // Exports every artboard of a document at 1x and 2x as PNG and compares, in the same run, the time to
 // encode the same pixels as PNG without rendering, and the speed-up from 1 to 4 threads.
 //
+// The first figure is one cold export (no image read yet) of the first artboard, which shows what
+// reading a document's images costs: on a document with many entries and many image references,
+// every image read must not go through the whole archive again.
+//
 // usage: yalvo-bench-export FILE.sketch [--rounds N]
 // Prints figures, then the 1-thread ratio (render and encode over encode only) alone on the last line.
 #include "model/MSDocument.h"
@@ -8,6 +12,7 @@
 #include "model/MSSymbolMaster.h"
 #include "render/MSExporter.h"
 #include "render/MSSelfContainedHighLevelExporter.h"
+#include "render/YLHostImageCache.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -110,6 +115,12 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "yalvo-bench-export: the document has no artboards\n");
         return 1;
     }
+    YLHostImageCache::clear();
+    QElapsedTimer coldTimer;
+    coldTimer.start();
+    const qint64 coldBytes = MSExporter(requestFor(jobs.front())).data().size();
+    const double cold = coldTimer.nsecsElapsed() / 1e6;
+
     // Largest first, so that no thread is left with a big export at the end.
     std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
         const QSizeF sa = a.artboard->frame().rect().size() * a.scale;
@@ -136,6 +147,7 @@ int main(int argc, char* argv[])
     const double encode4 = bestOf(rounds, count, 4, encodeOnly);
 
     std::printf("document        %s\n", qPrintable(arguments.first()));
+    std::printf("cold export     first artboard at 1x %9.1f ms (%lld bytes of PNG)\n", cold, (long long)coldBytes);
     std::printf("exports         %d (%d artboards at 1x and 2x), %.1f megapixels\n", count, count / 2, pixels / 1e6);
     std::printf("encode only     1 thread %9.1f ms   4 threads %9.1f ms\n", encode1, encode4);
     std::printf("render+encode   1 thread %9.1f ms   2 threads %9.1f ms   4 threads %9.1f ms\n", render1, render2,

@@ -1,10 +1,14 @@
-// What the content hash of upload data costs beside the raw digests of the same bytes, and what one
-// storage request signature costs. Source files are hashed whole, so sizes go up to 1 GiB.
-// Usage: yalvo-bench-hash [benchmark options]   (at the end it prints the throughput ratios)
+// What the content hash of upload data costs beside OpenSSL's MD5 alone over the same bytes (the
+// slower of its two digests, so the bound when both run at once), and what one storage request
+// signature costs. Source files are hashed whole, so sizes go up to 1 GiB.
+// Usage: yalvo-bench-hash [benchmark options]
+// At the end it prints, per size, the MD5 time over the content hash's time, and last the lowest
+// of those from 1 MiB up as "ratio x.xx".
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLOSSClient/YLNVZRSSignature.h"
 
-#include <QCryptographicHash>
+#include <openssl/evp.h>
+
 #include <QMap>
 
 #include <benchmark/benchmark.h>
@@ -12,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -48,36 +53,30 @@ void contentHash(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 
-// SHA-256, MD5 and SHA-1 over the whole data, one after another.
-void rawDigests(benchmark::State& state)
+// One OpenSSL digest over the whole data.
+template <const EVP_MD* (*Type)()> void openSslDigest(benchmark::State& state)
 {
     const QByteArray& bytes = bytesOf(state.range(0));
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
-        benchmark::DoNotOptimize(QCryptographicHash::hash(bytes, QCryptographicHash::Md5));
-        benchmark::DoNotOptimize(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1));
+        EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &length, Type(), nullptr);
+        benchmark::DoNotOptimize(digest);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 
-// The two digests the content hash is made of.
-void rawSha256AndMd5(benchmark::State& state)
-{
-    const QByteArray& bytes = bytesOf(state.range(0));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
-        benchmark::DoNotOptimize(QCryptographicHash::hash(bytes, QCryptographicHash::Md5));
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
-}
+constexpr int64_t Sizes[] = {KiB, 64 * KiB, MiB, 16 * MiB, 256 * MiB, GiB};
 
 // Interleaved per size, so each pair runs on the same buffer in the same run.
 void registerHashes()
 {
-    for (int64_t size : {KiB, 64 * KiB, MiB, 16 * MiB, 256 * MiB, GiB}) {
+    for (int64_t size : Sizes) {
         benchmark::RegisterBenchmark("contentHash", contentHash)->Arg(size)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("rawSha256Md5Sha1", rawDigests)->Arg(size)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("rawSha256Md5", rawSha256AndMd5)->Arg(size)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("openSslMd5", openSslDigest<EVP_md5>)->Arg(size)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("openSslSha256", openSslDigest<EVP_sha256>)
+            ->Arg(size)
+            ->Unit(benchmark::kMillisecond);
     }
 }
 
@@ -97,7 +96,8 @@ void requestSignature(benchmark::State& state)
 }
 BENCHMARK(requestSignature)->Unit(benchmark::kMicrosecond);
 
-// Prints the content hash's throughput as a share of the raw digests' for every size.
+// Prints, per size, MD5's time over the content hash's (their throughputs' ratio), then the lowest
+// ratio from 1 MiB up.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -113,11 +113,12 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\ncontent hash throughput relative to the raw digests of the same bytes\n");
-        std::printf("%12s %14s %22s %18s\n", "size", "content hash", "vs SHA-256+MD5+SHA-1", "vs SHA-256+MD5");
-        for (int64_t size : {KiB, 64 * KiB, MiB, 16 * MiB, 256 * MiB, GiB}) {
-            std::string arg("/");
-            arg += std::to_string(size);
+        std::printf(
+            "\ncontent hash beside OpenSSL's digests of the same bytes (ratio: MD5 time / content hash time)\n");
+        std::printf("%12s %16s %16s %16s %8s\n", "size", "content hash", "MD5", "SHA-256", "ratio");
+        double lowest = -1;
+        for (int64_t size : Sizes) {
+            const std::string arg = "/" + std::to_string(size);
             const auto lookup = [&](const std::string& name) {
                 for (const auto& [key, value] : m_rates) {
                     if (key.rfind(name + arg, 0) == 0)
@@ -126,12 +127,18 @@ public:
                 return 0.0;
             };
             const double hash = lookup("contentHash");
-            const double raw3 = lookup("rawSha256Md5Sha1");
-            const double raw2 = lookup("rawSha256Md5");
-            if (hash > 0 && raw3 > 0 && raw2 > 0)
-                std::printf("%12lld %11.0f MB/s %21.2fx %17.2fx\n", static_cast<long long>(size), hash / 1e6,
-                            hash / raw3, hash / raw2);
+            const double md5 = lookup("openSslMd5");
+            const double sha256 = lookup("openSslSha256");
+            if (hash <= 0 || md5 <= 0)
+                continue;
+            const double ratio = hash / md5;
+            std::printf("%12lld %11.0f MB/s %11.0f MB/s %11.0f MB/s %8.2f\n", static_cast<long long>(size), hash / 1e6,
+                        md5 / 1e6, sha256 / 1e6, ratio);
+            if (size >= MiB && (lowest < 0 || ratio < lowest))
+                lowest = ratio;
         }
+        if (lowest >= 0)
+            std::printf("ratio %.2f\n", lowest);
     }
 
 private:

@@ -1,6 +1,7 @@
 // What a settings query and a text lookup cost, since both read files on every call:
 // the settings file is parsed afresh per query, and the client-edition plug-in queries it per lookup.
 // Usage: yalvo-bench-settings [resources folder] [benchmark options]
+// Without a folder it reads the resources of the plug-in built next to it.
 #include "Application/Common/YLPluginConfigs.h"
 #include "YLCore/YLBundle.h"
 #include "YLCore/YLI18n.h"
@@ -44,6 +45,9 @@ BENCHMARK(lookupThroughEditionPlugin);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+#ifdef YL_FRAMEWORK_BUILD_DIR
+    YLBundle::setFrameworkPathForTesting(QStringLiteral(YL_FRAMEWORK_BUILD_DIR));
+#endif
     if (argc > 1 && QFileInfo(QString::fromLocal8Bit(argv[1])).isDir()) {
         YLBundle::setResourcesPathForTesting(QString::fromLocal8Bit(argv[1]));
         argv[1] = argv[0];

@@ -3,8 +3,14 @@
 #include "YLStandinLintRoutes.h"
 #include "YLStandinServer.h"
 
+#include <QBuffer>
+#include <QColor>
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QJsonArray>
 #include <QUuid>
 
@@ -230,10 +236,43 @@ std::optional<YLStandinReply> findLibrary(const YLStandinRequest& request, const
     return std::nullopt;
 }
 
+// A small square PNG whose colour follows the name, for avatars and covers.
+QByteArray placeholderImage(const QString& name)
+{
+    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5);
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(QColor(quint8(digest.at(0)), quint8(digest.at(1)), quint8(digest.at(2))));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
 } // namespace
 
 void addAll(YLStandinServer& server)
 {
+    // A library's file: the document the seed names for it, read from the repository's fixtures.
+    server.addRoute(u"GET"_s, u"/files/libraries/:file"_s, [](const YLStandinRequest& request, YLStandinState& state) {
+        for (const QJsonValue& value : state.data.value(u"libraries"_s).toArray()) {
+            const QJsonObject library = value.toObject();
+            const QString fixture = library.value(u"sketchFixture"_s).toString();
+            if (library.value(u"fileUrl"_s).toString() != request.path || fixture.isEmpty())
+                continue;
+            QFile file(QDir(QStringLiteral(YL_STANDIN_FIXTURES_DIR)).filePath(QDir::cleanPath(fixture)));
+            if (fixture.contains(u'/') || !file.open(QIODevice::ReadOnly))
+                return YLStandinReply::raw(404, "not found");
+            return YLStandinReply::raw(200, file.readAll(), "application/octet-stream");
+        }
+        // Files uploaded to the service are served by their keys.
+        return YLStandinReply::notAnswered();
+    });
+    for (const QString& folder : {u"avatar"_s, u"cover"_s}) {
+        server.addRoute(u"GET"_s, u"/%1/:file"_s.arg(folder), [](const YLStandinRequest& request, YLStandinState&) {
+            return YLStandinReply::raw(200, placeholderImage(request.path), "image/png");
+        });
+    }
     server.addApiRoute(u"GET"_s, u"qv/lib/teamSketchLibs/:teamID"_s,
                        signedIn([](const YLStandinRequest& request, YLStandinState& state, const QJsonObject& user) {
                            const QString teamID = request.pathParams.value(u"teamID"_s);

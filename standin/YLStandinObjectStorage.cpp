@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QLocale>
 #include <QMessageAuthenticationCode>
+#include <QTimeZone>
 #include <QUrl>
 #include <QXmlStreamWriter>
 
@@ -13,6 +14,8 @@
 namespace YLStandinObjectStorage {
 
 namespace {
+
+constexpr qint64 kAllowedSkewSeconds = 15 * 60;
 
 // Sub-resources that enter the signed resource; the listing's "prefix" and "max-keys" do not.
 const QStringList SignedSubresources{QStringLiteral("acl"),       QStringLiteral("uploads"),
@@ -86,6 +89,42 @@ std::optional<YLStandinReply> refusedSignature(const YLStandinRequest& request, 
             .toBase64();
     if (credential.mid(colon + 1) != expected)
         return error(403, QStringLiteral("SignatureDoesNotMatch"), QStringLiteral("the signature does not match"));
+    return std::nullopt;
+}
+
+// The request's time: "x-zrs-date" when given (it is signed as a header of its own), else "Date".
+std::optional<YLStandinReply> refusedDate(const YLStandinRequest& request)
+{
+    QByteArray text = request.header("x-zrs-date").trimmed();
+    if (text.isEmpty())
+        text = request.header("Date").trimmed();
+    if (text.isEmpty())
+        return error(403, QStringLiteral("AccessDenied"), QStringLiteral("the request has no date"));
+    QDateTime time;
+    if (text.endsWith(" GMT"))
+        time = QLocale::c().toDateTime(QString::fromLatin1(text.chopped(4)), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss"));
+    if (!time.isValid())
+        return error(403, QStringLiteral("AccessDenied"), QStringLiteral("the request's date cannot be read"));
+    time.setTimeZone(QTimeZone::utc());
+    // A signed request can be replayed only within this window.
+    if (qAbs(time.secsTo(QDateTime::currentDateTimeUtc())) > kAllowedSkewSeconds)
+        return error(403, QStringLiteral("RequestTimeTooSkewed"),
+                     QStringLiteral("the difference between the request time and the current time is too large"));
+    return std::nullopt;
+}
+
+// A body whose "Content-MD5" does not match was changed on its way (the signature covers the digest,
+// not the body).
+std::optional<YLStandinReply> refusedDigest(const YLStandinRequest& request)
+{
+    if (!request.hasHeader("Content-MD5"))
+        return std::nullopt;
+    const QByteArray claimed = QByteArray::fromBase64(request.header("Content-MD5").trimmed());
+    if (claimed.size() != 16)
+        return error(400, QStringLiteral("InvalidDigest"), QStringLiteral("the Content-MD5 is not a valid digest"));
+    if (claimed != QCryptographicHash::hash(request.body, QCryptographicHash::Md5))
+        return error(400, QStringLiteral("BadDigest"),
+                     QStringLiteral("the Content-MD5 does not match the body received"));
     return std::nullopt;
 }
 
@@ -173,6 +212,10 @@ YLStandinReply answer(const YLStandinRequest& request, YLStandinState& state)
 {
     const QString bucket = bucketOf(request);
     if (const auto refused = refusedSignature(request, bucket, state))
+        return *refused;
+    if (const auto refused = refusedDate(request))
+        return *refused;
+    if (const auto refused = refusedDigest(request))
         return *refused;
     auto found = state.buckets.find(bucket);
     if (found == state.buckets.end())

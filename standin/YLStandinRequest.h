@@ -16,6 +16,8 @@ struct YLStandinRequest
         QString fileName;
         QString contentType;
         QByteArray content;
+        qint64 size = 0;     // of the content as received
+        QByteArray sha256;   // hex digest, set in a record that no longer keeps a large content
     };
 
     QString method;                               // "GET", "HEAD", "POST", ...
@@ -24,6 +26,8 @@ struct YLStandinRequest
     QList<QPair<QString, QString>> query;         // decoded query items in the order sent
     QList<QPair<QByteArray, QByteArray>> headers; // as sent
     QByteArray body;                              // empty for multipart forms: see parts
+    qint64 bodySize = 0;                          // of the body as received (set in records)
+    QByteArray bodySha256;                        // hex digest, set in a record that no longer keeps a large body
     QList<Part> parts;                            // multipart form fields and files
     QString apiRoot;                              // "/v1", "/api/v1" or "/apiforapp/v1" when under one
     QMap<QString, QString> pathParams;            // ":name" segments of the matched route

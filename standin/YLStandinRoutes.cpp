@@ -45,7 +45,7 @@ QJsonObject publicUser(QJsonObject user)
     return user;
 }
 
-// The user's role in a team: "owner", "member", "guest", or empty when not in it.
+// The user's role in a team: "owner", "member", "observer", "guest", or empty when not in it.
 QString roleIn(const QJsonObject& team, const QString& userID)
 {
     if (text(team.value(QStringLiteral("admin"))) == userID)
@@ -53,6 +53,10 @@ QString roleIn(const QJsonObject& team, const QString& userID)
     for (const QJsonValue& member : team.value(QStringLiteral("members")).toArray()) {
         if (text(member) == userID)
             return QStringLiteral("member");
+    }
+    for (const QJsonValue& observer : team.value(QStringLiteral("observers")).toArray()) {
+        if (text(observer) == userID)
+            return QStringLiteral("observer");
     }
     for (const QJsonValue& guest : team.value(QStringLiteral("guests")).toArray()) {
         if (text(guest) == userID)
@@ -66,6 +70,7 @@ QJsonObject teamFor(QJsonObject team, const QString& role)
     team.insert(QStringLiteral("roleInTeam"), role);
     team.remove(QStringLiteral("members"));
     team.remove(QStringLiteral("guests"));
+    team.remove(QStringLiteral("observers"));
     return team;
 }
 

@@ -1,12 +1,16 @@
 #include "YLStandinServer.h"
 
+#include "YLStandinHttpServer.h"
 #include "YLStandinObjectStorage.h"
+#include "YLStandinDesignRoutes.h"
 #include "YLStandinLibraryRoutes.h"
+#include "YLStandinDesignWindowRoutes.h"
 #include "YLStandinLintRoutes.h"
 #include "YLStandinRoutes.h"
 
 #include <httplib.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonDocument>
 #include <QUrl>
@@ -18,7 +22,48 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
+
+// What the stand-in keeps of the requests it received: bodies up to this size as they came, larger
+// ones as their size and digest; and no more than this many kept bodies in all (the oldest go first).
+constexpr qsizetype kKeptBodyBytes = 1 << 20;
+constexpr qint64 kKeptBodiesTotal = qint64(64) << 20;
+constexpr qsizetype kKeptRequests = 100000;
+
+void keepDigestOnly(QByteArray& content, qint64& size, QByteArray& sha256)
+{
+    size = content.size();
+    sha256 = QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex();
+    content = QByteArray();
+}
+
+qint64 keptBytesOf(const YLStandinRequest& request)
+{
+    qint64 bytes = request.body.size();
+    for (const YLStandinRequest::Part& part : request.parts)
+        bytes += part.content.size();
+    return bytes;
+}
+
+// The record of a request: large bodies and parts give way to their digest.
+YLStandinRequest recordOf(const YLStandinRequest& request)
+{
+    YLStandinRequest record = request;
+    record.bodySize = request.body.size();
+    if (record.body.size() > kKeptBodyBytes)
+        keepDigestOnly(record.body, record.bodySize, record.bodySha256);
+    for (YLStandinRequest::Part& part : record.parts) {
+        part.size = part.content.size();
+        if (part.content.size() > kKeptBodyBytes)
+            keepDigestOnly(part.content, part.size, part.sha256);
+    }
+    return record;
+}
+
 
 struct Route
 {
@@ -83,8 +128,13 @@ YLStandinRequest toRequest(const httplib::Request& request)
         result.headers.append({QByteArray::fromStdString(name), QByteArray::fromStdString(value)});
     result.body = QByteArray::fromStdString(request.body);
     for (const auto& [name, file] : request.files) {
-        result.parts.append({QString::fromStdString(file.name), QString::fromStdString(file.filename),
-                             QString::fromStdString(file.content_type), QByteArray::fromStdString(file.content)});
+        YLStandinRequest::Part part;
+        part.name = QString::fromStdString(file.name);
+        part.fileName = QString::fromStdString(file.filename);
+        part.contentType = QString::fromStdString(file.content_type);
+        part.content = QByteArray::fromStdString(file.content);
+        part.size = part.content.size();
+        result.parts.append(part);
     }
     result.apiRoot = apiRootOf(result.path);
     return result;
@@ -94,7 +144,8 @@ YLStandinRequest toRequest(const httplib::Request& request)
 
 struct YLStandinServer::Private
 {
-    std::unique_ptr<httplib::Server> server;
+    YLStandinHttpLimits limits;
+    std::unique_ptr<YLStandinHttpServer> server;
     std::thread thread;
     std::atomic<bool> listenEnded = false;
     quint16 port = 0;
@@ -105,20 +156,43 @@ struct YLStandinServer::Private
     QList<Route> routes;
     QList<Script> scripts;
     QList<YLStandinRequest> received;
+    qint64 receivedBodyBytes = 0; // kept bodies of `received`
 
     std::mutex stopMutex;
     std::condition_variable stopCondition;
     bool stopping = false;
 
     YLStandinReply answer(YLStandinRequest& request);
+    void record(const YLStandinRequest& request);
     void handle(const httplib::Request& request, httplib::Response& response);
     void waitUnlessStopping(int milliseconds);
 };
 
+void YLStandinServer::Private::record(const YLStandinRequest& request)
+{
+    received.append(recordOf(request));
+    receivedBodyBytes += keptBytesOf(received.last());
+    // The oldest records give up their bodies first, then themselves.
+    for (qsizetype i = 0; receivedBodyBytes > kKeptBodiesTotal && i < received.size() - 1; ++i) {
+        YLStandinRequest& old = received[i];
+        receivedBodyBytes -= keptBytesOf(old);
+        if (!old.body.isEmpty())
+            keepDigestOnly(old.body, old.bodySize, old.bodySha256);
+        for (YLStandinRequest::Part& part : old.parts) {
+            if (!part.content.isEmpty())
+                keepDigestOnly(part.content, part.size, part.sha256);
+        }
+    }
+    while (received.size() > kKeptRequests) {
+        receivedBodyBytes -= keptBytesOf(received.first());
+        received.removeFirst();
+    }
+}
+
 YLStandinReply YLStandinServer::Private::answer(YLStandinRequest& request)
 {
     std::lock_guard lock(mutex);
-    received.append(request);
+    record(request);
     for (qsizetype i = 0; i < scripts.size(); ++i) {
         Script& script = scripts[i];
         if (script.method != request.method || !script.paths.contains(request.path))
@@ -178,8 +252,16 @@ void YLStandinServer::Private::waitUnlessStopping(int milliseconds)
 
 void YLStandinServer::Private::handle(const httplib::Request& request, httplib::Response& response)
 {
-    YLStandinRequest received = toRequest(request);
-    const YLStandinReply reply = answer(received);
+    YLStandinReply reply;
+    {
+        YLStandinRequest received = toRequest(request);
+        reply = answer(received);
+    }
+#if defined(__GLIBC__)
+    // Large bodies are gone once answered; hand their memory back rather than keep it for good.
+    if (request.body.size() > size_t(kKeptBodyBytes) || !request.files.empty())
+        malloc_trim(0);
+#endif
     if (reply.delayMs > 0)
         waitUnlessStopping(reply.delayMs);
     response.status = reply.status;
@@ -237,6 +319,9 @@ YLStandinServer::YLStandinServer(const QString& seedPath) : d(std::make_unique<P
     // The library routes answer every library's detail, the lint's reference libraries included.
     YLStandinLibraryRoutes::addAll(*this);
     YLStandinLintRoutes::addAll(*this);
+    // The window's group creation comes first; it passes the run's groups on to the run's routes.
+    YLStandinDesignWindowRoutes::addAll(*this);
+    YLStandinDesignRoutes::addAll(*this);
 }
 
 YLStandinServer::~YLStandinServer()
@@ -252,7 +337,7 @@ bool YLStandinServer::start(quint16 port)
         std::lock_guard lock(d->stopMutex);
         d->stopping = false;
     }
-    auto server = std::make_unique<httplib::Server>();
+    auto server = std::make_unique<YLStandinHttpServer>(d->limits);
     // One request per connection: no idle keep-alive thread outlives a test.
     server->set_keep_alive_max_count(1);
     server->set_keep_alive_timeout(2);
@@ -303,7 +388,7 @@ void YLStandinServer::stop()
     // The server ignores a stop that comes before its accept loop has begun.
     while (!d->server->is_running() && !d->listenEnded)
         std::this_thread::yield();
-    d->server->stop();
+    d->server->stopNow();
     if (d->thread.joinable())
         d->thread.join();
     d->server.reset();
@@ -411,6 +496,17 @@ void YLStandinServer::clearReceived()
 {
     std::lock_guard lock(d->mutex);
     d->received.clear();
+    d->receivedBodyBytes = 0;
+}
+
+void YLStandinServer::setLimits(const YLStandinHttpLimits& limits)
+{
+    d->limits = limits;
+}
+
+YLStandinHttpLimits YLStandinServer::limits() const
+{
+    return d->limits;
 }
 
 QJsonObject YLStandinServer::data() const

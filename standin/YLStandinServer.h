@@ -1,5 +1,6 @@
 #pragma once
 
+#include "YLStandinHttpLimits.h"
 #include "YLStandinReply.h"
 #include "YLStandinRequest.h"
 #include "YLStandinState.h"
@@ -37,6 +38,10 @@ public:
     YLStandinServer(const YLStandinServer&) = delete;
     YLStandinServer& operator=(const YLStandinServer&) = delete;
 
+    // Deadlines and caps for each connection; they apply from the next start.
+    void setLimits(const YLStandinHttpLimits& limits);
+    YLStandinHttpLimits limits() const;
+
     // Listens on 127.0.0.1 only; port 0 picks a free port. False when the port cannot be bound.
     bool start(quint16 port = 0);
     // Ends slow replies at once and waits for the server's threads.
@@ -61,6 +66,8 @@ public:
     int pendingScripts() const;
     void clearScripts();
 
+    // What it received, oldest first: bodies over 1 MiB (and, past 64 MiB of kept bodies, the oldest
+    // bodies) are kept as their size and SHA-256 only; at most the last 100,000 requests.
     QList<YLStandinRequest> received() const;
     QList<YLStandinRequest> received(const QString& method, const QString& path) const;
     // Requests of `method` on `apiPath` under any API root.

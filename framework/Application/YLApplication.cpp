@@ -26,6 +26,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include <sys/utsname.h>
 
@@ -45,15 +46,17 @@ bool endsWithBeta(const std::optional<QString>& version)
     return version && version->endsWith("beta"_L1);
 }
 
-// "key: value" lines of a system file, by key.
-QHash<QString, QString> readKeyValues(const QString& path, QChar separator)
+// "key: value" lines of a system file, by key; none when it cannot be read.
+std::optional<QHash<QString, QString>> readKeyValues(const QString& path, QChar separator)
 {
     QHash<QString, QString> values;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return values;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine());
+        return std::nullopt;
+    // Files under /proc report a size of 0, so only reading until nothing comes tells their end.
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray& bytes : lines) {
+        const QString line = QString::fromUtf8(bytes);
         const qsizetype at = line.indexOf(separator);
         if (at <= 0)
             continue;
@@ -123,29 +126,36 @@ void YLApplication::redirectNSLogToDocumentFolder()
 
 QStringList YLApplication::systemInfoLines(const SystemInfoSources& sources)
 {
-    const QHash<QString, QString> os = readKeyValues(sources.osRelease, u'=');
-    const QHash<QString, QString> cpu = readKeyValues(sources.cpuInfo, u':');
-    const QHash<QString, QString> memory = readKeyValues(sources.memInfo, u':');
+    const std::optional<QHash<QString, QString>> os = readKeyValues(sources.osRelease, u'=');
+    const std::optional<QHash<QString, QString>> cpu = readKeyValues(sources.cpuInfo, u':');
+    const std::optional<QHash<QString, QString>> memory = readKeyValues(sources.memInfo, u':');
     struct utsname system
     {
     };
-    if (::uname(&system) != 0)
-        return {};
-    const QString osVersion = unquoted(os.value(u"PRETTY_NAME"_s, os.value(u"VERSION_ID"_s)));
-    const QString cpuType = cpu.value(u"model name"_s, cpu.value(u"Processor"_s));
-    bool speedOk = false;
-    const double megahertz = cpu.value(u"cpu MHz"_s).toDouble(&speedOk);
-    static const QRegularExpression kilobytes(u"^(\\d+)\\s*kB$"_s);
-    const QRegularExpressionMatch total = kilobytes.match(memory.value(u"MemTotal"_s));
-    if (osVersion.isEmpty() || cpuType.isEmpty() || !speedOk || !total.hasMatch())
+    if (!os || !cpu || !memory || ::uname(&system) != 0)
         return {};
     // The kind of machine, never its name on the network or any identifier of its own.
-    const QString machine =
-        u"%1 %2"_s.arg(QString::fromLocal8Bit(system.sysname), QString::fromLocal8Bit(system.machine));
-    const double gigabytes = total.captured(1).toDouble() / (1024.0 * 1024.0);
-    return {u"Machine Name: "_s + machine, u"MacOS Version: "_s + osVersion, u"CPU Type: "_s + cpuType,
-            u"CPU Speed: %1 GHz"_s.arg(megahertz / 1000.0, 0, 'f', 2),
-            u"Physical Memory: %1 GB"_s.arg(qRound(gigabytes))};
+    QStringList lines{
+        u"Machine Name: %1 %2"_s.arg(QString::fromLocal8Bit(system.sysname), QString::fromLocal8Bit(system.machine))};
+    const QString osVersion = unquoted(os->value(u"PRETTY_NAME"_s, os->value(u"VERSION_ID"_s)));
+    if (!osVersion.isEmpty())
+        lines << u"MacOS Version: "_s + osVersion;
+    // ARM kernels name the processor differently or not at all, and give no clock speed.
+    QString cpuType;
+    for (const QString key : {u"model name"_s, u"Processor"_s, u"Hardware"_s})
+        if (cpuType.isEmpty())
+            cpuType = cpu->value(key);
+    if (!cpuType.isEmpty())
+        lines << u"CPU Type: "_s + cpuType;
+    bool speedOk = false;
+    const double megahertz = cpu->value(u"cpu MHz"_s).toDouble(&speedOk);
+    if (speedOk)
+        lines << u"CPU Speed: %1 GHz"_s.arg(megahertz / 1000.0, 0, 'f', 2);
+    static const QRegularExpression kilobytes(u"^(\\d+)\\s*kB$"_s);
+    const QRegularExpressionMatch total = kilobytes.match(memory->value(u"MemTotal"_s));
+    if (total.hasMatch())
+        lines << u"Physical Memory: %1 GB"_s.arg(qRound(total.captured(1).toDouble() / (1024.0 * 1024.0)));
+    return lines;
 }
 
 void YLApplication::printSystemInfo()

@@ -64,7 +64,8 @@ public:
         QString cpuInfo = QStringLiteral("/proc/cpuinfo");
         QString memInfo = QStringLiteral("/proc/meminfo");
     };
-    // The five lines of the information log; none when a source is unreadable or incomplete.
+    // The information log's lines: none when a source is unreadable, else each line whose value the
+    // sources give.
     static QStringList systemInfoLines(const SystemInfoSources& sources);
 
     static void resetForTesting();

@@ -1,5 +1,6 @@
 #include "Application/YLScenes.h"
 
+#include "Application/Library/View/YLLibraryScenes.h"
 #include "Application/Login/View/YLLoginScenes.h"
 #include "Application/YLAboutViewController.h"
 #include "YLCore/UIComponent/YLAssetsViewController.h"
@@ -13,4 +14,5 @@ void YLScenes::registerScenes()
                                 [] { return new YLAssetsViewController; });
     YLStoryboard::registerScene(u"YLAboutView"_s, u"YLAboutViewController"_s, [] { return new YLAboutViewController; });
     YLLoginScenes::registerScenes();
+    YLLibraryScenes::registerScenes();
 }

@@ -1,5 +1,6 @@
 #include "YLCore/YLAlertPresenter.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -14,6 +15,9 @@ public:
         box.setTextFormat(Qt::PlainText);
         box.setText(alert.messageText);
         box.setInformativeText(alert.informativeText);
+        // The box offers no format for its informative text and would guess rich text from markup.
+        if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            informative->setTextFormat(Qt::PlainText);
         QList<QPushButton*> buttons;
         for (const QString& title : alert.buttons)
             buttons.append(box.addButton(title, QMessageBox::AcceptRole));

@@ -34,18 +34,17 @@ QString resourcesPath()
 {
     if (!s_resourcesOverride.isEmpty())
         return s_resourcesOverride;
-    const QString fromEnvironment = qEnvironmentVariable("YALVO_RESOURCES_DIR");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
+    // Only the bundle's own copy: a folder named at build time may hold anything on another machine.
     const QString framework = frameworkPath();
     if (!framework.isEmpty() && QFileInfo(framework + QStringLiteral("/Resources")).isDir())
         return framework + QStringLiteral("/Resources");
-    return QStringLiteral(YL_RESOURCES_SOURCE_DIR);
+    return {};
 }
 
 QString resourcePath(const QString& relative)
 {
-    return resourcesPath() + QLatin1Char('/') + relative;
+    const QString folder = resourcesPath();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + relative;
 }
 
 QString pluginPath()

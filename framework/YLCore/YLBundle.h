@@ -8,9 +8,9 @@ namespace YLBundle {
 
 // "Yalvo.framework" of the loaded library; empty when the code does not run from a bundle (tests).
 QString frameworkPath();
-// The resources folder: a test's override, else $YALVO_RESOURCES_DIR, else the bundle's
-// "Resources", else the source tree's resources.
+// The resources folder: a test's override, else the bundle's "Resources"; empty outside a bundle.
 QString resourcesPath();
+// A file in the resources folder; empty outside a bundle.
 QString resourcePath(const QString& relative);
 // The folder that holds "Yalvo.framework", where the plug-in's "manifest.json" lives.
 QString pluginPath();

@@ -35,6 +35,11 @@ State& state()
 QHash<QString, QString> loadTable(const QString& folder)
 {
     QHash<QString, QString> table;
+    // Outside a bundle there is no folder; an empty path would name the working directory.
+    if (folder.isEmpty()) {
+        YL_LOG(QStringLiteral("no localisation tables outside the plug-in's bundle"));
+        return table;
+    }
     const QDir dir(folder);
     const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     if (files.isEmpty())

@@ -13,6 +13,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "model/YLHostUtf8_p.h"
 #include "model/YLHostZipArchive_p.h"
 
 namespace {
@@ -344,16 +345,22 @@ QByteArray MSDocumentData::dataForEntry(const QString& entryName) const
 {
     if (!m_storage)
         return {};
-    QMutexLocker lock(&m_storage->entryMutex);
-    YLHostReadOptions options;
-    YLHostZipArchive archive;
-    const bool opened = m_storage->sourceBytes.isEmpty() ? archive.openFile(m_storage->sourcePath, options, nullptr)
-                                                         : archive.openBytes(m_storage->sourceBytes, options, nullptr);
-    const YLHostZipArchive::Entry* entry = opened ? archive.find(entryName) : nullptr;
-    if (!entry || entry->size > quint64(options.maxEntrySize))
-        return {};
+    YLHostZipArchive::Entry entry;
+    QByteArray stored;
+    {
+        // Only the read of the stored bytes shares the archive; inflating runs side by side.
+        QMutexLocker lock(&m_storage->entryMutex);
+        YLHostZipArchive* archive = m_storage->archive.get();
+        const YLHostZipArchive::Entry* found = archive ? archive->find(entryName) : nullptr;
+        // The reader warned about entries over the cap.
+        if (!found || found->size > quint64(m_storage->readOptions.maxImageSize))
+            return {};
+        entry = *found;
+        if (!archive->readStored(entry, &stored, nullptr))
+            return {};
+    }
     QByteArray content;
-    return archive.read(*entry, &content, nullptr) ? content : QByteArray();
+    return YLHostZipArchive::inflate(entry, stored, &content, nullptr) ? content : QByteArray();
 }
 
 QByteArray MSDocumentData::digestForEntry(const QString& entryName) const
@@ -421,5 +428,6 @@ QByteArray MSDocumentData::dumpJSON(bool pretty) const
         rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
         writeDump(writer, *m_storage);
     }
-    return QByteArray(buffer.GetString(), qsizetype(buffer.GetSize()));
+    // Strings keep the bytes read; a document holding invalid UTF-8 still dumps as valid UTF-8.
+    return YLHostUtf8::sanitized(QByteArray(buffer.GetString(), qsizetype(buffer.GetSize())));
 }

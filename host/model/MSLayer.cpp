@@ -7,6 +7,8 @@
 #include "model/MSSymbolMaster.h"
 #include "model/YLHostLayerFactory_p.h"
 
+#include <QPolygonF>
+#include <QTransform>
 #include <QUuid>
 
 #include <cstring>
@@ -34,6 +36,76 @@ void renewObjectIDs(YLHostJson& value, YLHostJsonAllocator& allocator)
         for (YLHostJson& element : value.GetArray())
             renewObjectIDs(element, allocator);
     }
+}
+
+// A layer's own coordinates to its parent's: turned (positive angles counter-clockwise on screen)
+// and flipped about the frame's centre, then moved to the frame's origin; as the renderer draws it.
+QTransform frameTransform(const QRectF& frame, double rotation, bool flipH, bool flipV)
+{
+    QTransform transform = QTransform::fromTranslate(frame.x(), frame.y());
+    if (rotation != 0 || flipH || flipV) {
+        const QPointF centre(frame.width() / 2, frame.height() / 2);
+        QTransform about;
+        about.translate(centre.x(), centre.y());
+        about.rotate(-rotation);
+        about.scale(flipH ? -1 : 1, flipV ? -1 : 1);
+        about.translate(-centre.x(), -centre.y());
+        transform = about * transform;
+    }
+    return transform;
+}
+
+// The parent's coordinates to the page's, through every ancestor below the page.
+QTransform parentToCanvas(const MSLayer& layer)
+{
+    QTransform transform;
+    for (const MSLayerGroup* group = layer.parentGroup(); group && !dynamic_cast<const MSPage*>(group);
+         group = group->parentGroup())
+        transform = transform * frameTransform(group->frame().rect(), group->rotation(), group->isFlippedHorizontal(),
+                                               group->isFlippedVertical());
+    return transform;
+}
+
+// The style of an older file's artboard as a host with canvas frames presents it: the stored style with
+// the background colour as a solid fill below the others.
+const YLHostJson* presentedArtboardStyle(YLHostDocumentStorage& storage, const YLHostJson& artboard)
+{
+    QMutexLocker lock(&storage.presentedMutex);
+    YLHostJson*& presented = storage.presentedStyles[&artboard];
+    if (presented)
+        return presented;
+    YLHostJsonAllocator& pool = storage.presentedPool;
+    presented = new (pool.Malloc(sizeof(YLHostJson))) YLHostJson(rapidjson::kObjectType);
+    if (const YLHostJson* stored = YLHostJsonRead::member(&artboard, "style"); stored && stored->IsObject())
+        presented->CopyFrom(*stored, pool);
+    else
+        presented->AddMember("_class", "style", pool);
+
+    YLHostJson fill(rapidjson::kObjectType);
+    fill.AddMember("_class", "fill", pool);
+    fill.AddMember("isEnabled", true, pool);
+    fill.AddMember("fillType", 0, pool);
+    YLHostJson color;
+    color.CopyFrom(*YLHostJsonRead::member(&artboard, "backgroundColor"), pool);
+    fill.AddMember("color", color, pool);
+    YLHostJson settings(rapidjson::kObjectType);
+    settings.AddMember("_class", "graphicsContextSettings", pool);
+    settings.AddMember("blendMode", 0, pool);
+    settings.AddMember("opacity", 1, pool);
+    fill.AddMember("contextSettings", settings, pool);
+    fill.AddMember("noiseIndex", 0, pool);
+    fill.AddMember("noiseIntensity", 0, pool);
+    fill.AddMember("patternFillType", 1, pool);
+    fill.AddMember("patternTileScale", 1, pool);
+
+    YLHostJson fills(rapidjson::kArrayType);
+    fills.PushBack(fill, pool);
+    if (const YLHostJson* others = YLHostJsonRead::member(presented, "fills"); others && others->IsArray()) {
+        for (const YLHostJson& other : others->GetArray())
+            fills.PushBack(YLHostJson(other, pool), pool);
+    }
+    YLHostJsonWrite::set(presented, "fills", std::move(fills), pool);
+    return presented;
 }
 
 } // namespace
@@ -148,13 +220,17 @@ void MSLayer::setFrame(const QRectF& frame)
 
 QRectF MSLayer::absoluteRect() const
 {
-    QRectF rect = frame().rect();
-    for (const MSLayerGroup* group = m_parent; group && !dynamic_cast<const MSPage*>(group);
-         group = group->parentGroup()) {
-        const MSRect frame = group->frame();
-        rect.translate(frame.x(), frame.y());
-    }
-    return rect;
+    return parentToCanvas(*this).mapRect(frame().rect());
+}
+
+QPainterPath MSLayer::pathForAbsoluteRect() const
+{
+    const QRectF rect = frame().rect();
+    QPainterPath outline;
+    outline.addPolygon(frameTransform(rect, rotation(), isFlippedHorizontal(), isFlippedVertical())
+                           .map(QPolygonF(QRectF(QPointF(0, 0), rect.size()))));
+    outline.closeSubpath();
+    return parentToCanvas(*this).map(outline);
 }
 
 double MSLayer::absoluteRotation() const
@@ -226,6 +302,10 @@ MSStyle MSLayer::style() const
     if (!isKindOfClass(QStringLiteral("MSStyledLayer")))
         return {};
     const YLHostJsonView style = json()["style"];
+    // A host with canvas frames gives an older file's artboard its background colour as a frame's fill.
+    if (m_storage && m_storage->canvasFrames && fileClass() == QLatin1String("artboard") &&
+        json()["hasBackgroundColor"].toBool(false) && json()["backgroundColor"].isObject())
+        return MSStyle(m_storage, presentedArtboardStyle(*m_storage, *jsonOf(m_json)));
     return style.isObject() ? MSStyle(m_storage, style.raw()) : MSStyle();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QPainterPath>
 #include <QRectF>
 
 #include <memory>
@@ -59,8 +60,12 @@ public:
     MSRect frame() const;
     void setFrame(const QRectF& frame);
     QRectF rect() const { return frame().rect(); }
-    // The frame in canvas coordinates: the sum of the ancestors' origins (rotation not applied).
+    // The frame in canvas coordinates: carried through every ancestor's rotation, flips and origin, and
+    // boxed (the layer's own rotation is not applied; see pathForAbsoluteRect()).
     QRectF absoluteRect() const;
+    // The layer's outline in canvas coordinates: its frame turned and flipped about its centre, then
+    // carried through every ancestor the same way.
+    QPainterPath pathForAbsoluteRect() const;
     QPointF absolutePosition() const { return absoluteRect().topLeft(); }
     // The sum of this layer's and its ancestors' rotations.
     double absoluteRotation() const;

@@ -4,7 +4,7 @@
 
 #include <QRectF>
 
-// A rectangle of doubles: a layer's frame (in its parent's coordinates) or any rectangle the Parts build
+// A rectangle of doubles: a layer's frame (in its parent's coordinates) or any rectangle a caller builds
 // with `new` and `setRect:`. A value: changing it does not move a layer (use MSLayer::setFrame).
 class MSRect : public MSModelObject
 {

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/YLHostReadOptions.h"
+#include "model/YLHostZipArchive_p.h"
+
 #include <rapidjson/document.h>
 
 #include <memory>
@@ -70,9 +73,19 @@ struct YLHostDocumentStorage
     QString sourcePath;
     QByteArray sourceBytes; // set when the document was read from memory
     QStringList otherEntries;
+    YLHostReadOptions readOptions;
+    // The source archive, open and indexed once for the document's life (after sourceBytes: it may
+    // read from them). Used under entryMutex: the archive handle is not thread-safe.
+    std::unique_ptr<YLHostZipArchive> archive;
 
     MSDocumentData* documentData = nullptr; // back-link, cleared when the document data goes away
     bool canvasFrames = false;              // read by a host with canvas frames (artboards are groups)
+
+    // Styles as a host with canvas frames presents an artboard read from an older file: its background
+    // colour as the bottom fill. Built once per artboard, outside the document (never saved).
+    QMutex presentedMutex;
+    std::unordered_map<const void*, YLHostJson*> presentedStyles; // under presentedMutex
+    YLHostJsonAllocator presentedPool;                            // under presentedMutex
 
     QMutex entryMutex;                       // reading other entries from the source archive
     QHash<QString, QByteArray> entryDigests; // under entryMutex

@@ -6,6 +6,7 @@
 #include "model/YLHostDocumentStorage_p.h"
 #include "model/YLHostLayerFactory_p.h"
 #include "model/YLHostSafeName.h"
+#include "model/YLHostUtf8_p.h"
 #include "model/YLHostVersion.h"
 #include "model/YLHostZipArchive_p.h"
 
@@ -19,7 +20,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -146,6 +149,11 @@ constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag | rapidjson:
 bool YLHostSketchReader::parseJson(const QByteArray& text, void* target, const QString& entryName, int maxDepth,
                                    YLHostReadError* error)
 {
+    if (YLHostUtf8::hasLoneSurrogateEscape(text.constData(), text.size())) {
+        QByteArray mended = text;
+        YLHostUtf8::replaceLoneSurrogateEscapes(mended.data(), mended.size());
+        return parseJson(mended, target, entryName, maxDepth, error);
+    }
     rapidjson::MemoryStream memory(text.constData(), size_t(text.size()));
     rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
     return parseWithDepthLimit<kParseFlags>(stream, static_cast<YLHostJsonDocument*>(target), entryName, maxDepth,
@@ -155,6 +163,8 @@ bool YLHostSketchReader::parseJson(const QByteArray& text, void* target, const Q
 bool YLHostSketchReader::parseJsonInPlace(QByteArray& text, void* target, const QString& entryName, int maxDepth,
                                           YLHostReadError* error)
 {
+    // Half of a pair (say, half an emoji) is read as U+FFFD instead of refusing the whole document.
+    YLHostUtf8::replaceLoneSurrogateEscapes(text.data(), text.size());
     rapidjson::InsituStringStream stream(text.data());
     return parseWithDepthLimit<kParseFlags | rapidjson::kParseInsituFlag>(
         stream, static_cast<YLHostJsonDocument*>(target), entryName, maxDepth, error);
@@ -172,12 +182,12 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::readFile(const QString& path
     if (!refuseNonZip(file.read(32), error))
         return nullptr;
     file.close();
-    YLHostZipArchive archive;
-    if (!archive.openFile(path, options, error))
+    auto archive = std::make_unique<YLHostZipArchive>();
+    if (!archive->openFile(path, options, error))
         return nullptr;
     auto storage = std::make_shared<YLHostDocumentStorage>();
     storage->sourcePath = path;
-    return read(archive, storage, options, error);
+    return read(std::move(archive), storage, options, error);
 }
 
 std::unique_ptr<MSDocumentData> YLHostSketchReader::readBytes(const QByteArray& bytes, const YLHostReadOptions& options,
@@ -187,16 +197,17 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::readBytes(const QByteArray& 
         return nullptr;
     auto storage = std::make_shared<YLHostDocumentStorage>();
     storage->sourceBytes = bytes;
-    YLHostZipArchive archive;
-    if (!archive.openBytes(storage->sourceBytes, options, error))
+    auto archive = std::make_unique<YLHostZipArchive>();
+    if (!archive->openBytes(storage->sourceBytes, options, error))
         return nullptr;
-    return read(archive, storage, options, error);
+    return read(std::move(archive), storage, options, error);
 }
 
-std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archive,
+std::unique_ptr<MSDocumentData> YLHostSketchReader::read(std::unique_ptr<YLHostZipArchive> opened,
                                                          const std::shared_ptr<YLHostDocumentStorage>& storage,
                                                          const YLHostReadOptions& options, YLHostReadError* error)
 {
+    YLHostZipArchive& archive = *opened;
     QStringList warnings;
     QSet<QString> consumed;
 
@@ -320,17 +331,41 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archi
         }
     }
 
-    // Pages are inflated and parsed in parallel; each has its own allocator.
+    // Pages are inflated and parsed in parallel; each has its own allocator. Workers share a budget of
+    // text being inflated and parsed, and the first page refused stops the others.
     const int threadCount = std::max(
         1, std::min<int>(int(pending.size()), options.threads > 0 ? options.threads : QThread::idealThreadCount()));
     std::atomic<size_t> next{0};
+    std::atomic<bool> refused{false};
+    std::mutex budgetMutex;
+    std::condition_variable budgetFreed;
+    quint64 inflating = 0;
+    const quint64 budget = quint64(std::max<qint64>(0, options.maxInflatingPageBytes));
     auto worker = [&]() {
-        for (size_t i = next++; i < pending.size(); i = next++) {
+        for (size_t i = next++; i < pending.size() && !refused; i = next++) {
             PendingPage& page = pending[i];
+            const quint64 size = page.entry->size;
+            {
+                std::unique_lock lock(budgetMutex);
+                budgetFreed.wait(lock, [&] { return refused || inflating == 0 || inflating + size <= budget; });
+                if (refused)
+                    return;
+                inflating += size;
+            }
             if (YLHostZipArchive::inflate(*page.entry, page.stored, &page.text, &page.error)) {
                 page.stored = QByteArray();
                 parseJsonInPlace(page.text, page.json.get(), page.entry->name, options.maxJsonDepth, &page.error);
             }
+            if (page.error.code != YLHostReadError::Code::None) {
+                page.text = QByteArray();
+                page.json.reset();
+                refused = true;
+            }
+            {
+                std::lock_guard lock(budgetMutex);
+                inflating -= size;
+            }
+            budgetFreed.notify_all();
         }
     };
     if (threadCount <= 1) {
@@ -402,7 +437,15 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(YLHostZipArchive& archi
         }
         consumed.insert(entry.name);
         storage->otherEntries.append(entry.name);
+        if (entry.size > quint64(options.maxImageSize))
+            warnings.append(QStringLiteral("The entry \"%1\" unpacks to %2 bytes, more than the %3 allowed for an image; "
+                                           "it is not shown, and kept when saving.")
+                                .arg(entry.name)
+                                .arg(entry.size)
+                                .arg(options.maxImageSize));
     }
     data->m_warnings = warnings;
+    storage->readOptions = options;
+    storage->archive = std::move(opened);
     return data;
 }

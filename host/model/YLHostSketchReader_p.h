@@ -29,7 +29,7 @@ public:
                                  YLHostReadError* error);
 
 private:
-    static std::unique_ptr<MSDocumentData> read(YLHostZipArchive& archive,
+    static std::unique_ptr<MSDocumentData> read(std::unique_ptr<YLHostZipArchive> archive,
                                                 const std::shared_ptr<YLHostDocumentStorage>& storage,
                                                 const YLHostReadOptions& options, YLHostReadError* error);
 };

@@ -33,18 +33,10 @@ bool YLHostSketchWriter::write(YLHostDocumentStorage& storage, const QString& pa
 {
     QMutexLocker lock(&storage.entryMutex);
 
-    // The source stays open until the new archive is closed: its entries are copied from it.
-    YLHostZipArchive source;
-    YLHostReadOptions options;
-    const bool hasSource = !storage.otherEntries.isEmpty();
-    if (hasSource) {
-        YLHostReadError readError;
-        const bool opened = storage.sourceBytes.isEmpty() ? source.openFile(storage.sourcePath, options, &readError)
-                                                          : source.openBytes(storage.sourceBytes, options, &readError);
-        if (!opened)
-            return fail(error,
-                        QStringLiteral("The images of the document cannot be read again: %1").arg(readError.message));
-    }
+    // The source archive stays open until the new archive is closed: its entries are copied from it.
+    YLHostZipArchive* source = storage.archive.get();
+    if (!storage.otherEntries.isEmpty() && !source)
+        return fail(error, QStringLiteral("The images of the document cannot be read again."));
 
     int code = 0;
     zip_t* target = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
@@ -85,11 +77,11 @@ bool YLHostSketchWriter::write(YLHostDocumentStorage& storage, const QString& pa
     for (const QString& name : std::as_const(storage.otherEntries)) {
         if (!ok)
             break;
-        const YLHostZipArchive::Entry* entry = source.find(name);
+        const YLHostZipArchive::Entry* entry = source->find(name);
         if (!entry)
             continue;
         // Copied as stored, without inflating and deflating again.
-        zip_source_t* data = zip_source_zip(target, source.handle(), entry->index, 0, 0, -1);
+        zip_source_t* data = zip_source_zip(target, source->handle(), entry->index, 0, 0, -1);
         if (!data || zip_file_add(target, name.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
             if (data)
                 zip_source_free(data);

@@ -12,6 +12,7 @@
 #include "model/MSSymbolInstance.h"
 #include "model/MSSymbolMaster.h"
 #include "model/MSTextLayer.h"
+#include "model/YLHostLayerFactory_p.h"
 #include "render/YLHostBlur.h"
 #include "render/YLHostImageCache.h"
 #include "render/YLHostShapePath.h"
@@ -260,6 +261,12 @@ public:
                 if (const auto style = data->layerStyleWithID(shared.toString()))
                     return style->value();
             }
+        }
+        // The style as stored: an older artboard's background is drawn from its own keys, which also
+        // say whether exports include it.
+        if (layer.fileClass() == QLatin1String("artboard") && layer.isKindOfClass(QStringLiteral("MSStyledLayer"))) {
+            const YLHostJsonView stored = layer.json()["style"];
+            return stored.isObject() ? MSStyle(YLHostModelAccess::storage(layer), stored.raw()) : MSStyle();
         }
         return layer.style();
     }

@@ -54,6 +54,19 @@ QString relativePath(const Job& job)
     return parts.join(u'/') + u'.' + job.format.fileFormat();
 }
 
+// A path no earlier export of this run took: a clash gets a number before the extension ("Card 2.png"),
+// so that layers of one name never overwrite each other. Compared without case, as on file systems
+// that ignore it.
+QString unusedPath(const QString& path, QSet<QString>& used)
+{
+    QString candidate = path;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    for (int number = 2; used.contains(candidate.toCaseFolded()); ++number)
+        candidate = path.left(dot) + u' ' + QString::number(number) + path.mid(dot);
+    used.insert(candidate.toCaseFolded());
+    return candidate;
+}
+
 QList<MSLayerPtr> layersOfKind(const MSDocument& document, const QString& kind)
 {
     QList<MSLayerPtr> result;
@@ -185,18 +198,23 @@ int YLHostExportCommand::run(const QStringList& arguments, QTextStream& out, QTe
     }
     int failures = 0;
     MSSelfContainedHighLevelExporter exporter;
+    QSet<QString> usedPaths;
     for (const Job& job : jobs) {
-        const QString path = outputDir.filePath(relativePath(job));
+        const QString path = outputDir.filePath(unusedPath(relativePath(job), usedPaths));
         try {
             const QList<MSExportRequest> requests =
                 exporter.exportRequestsForLayer(job.layer, std::nullopt, {job.format});
             const QByteArray data =
                 MSExporter::exporterForRequest(requests.first(), QColorSpace(QColorSpace::SRgb), exporter.driver())
                     ->data();
-            QDir().mkpath(QFileInfo(path).absolutePath());
+            const QString folder = QFileInfo(path).absolutePath();
+            if (!QDir().mkpath(folder))
+                throw std::runtime_error(QStringLiteral("cannot create the folder \"%1\"").arg(folder).toStdString());
             QSaveFile target(path);
             if (!target.open(QIODevice::WriteOnly) || target.write(data) != data.size() || !target.commit())
-                throw std::runtime_error(target.errorString().toStdString());
+                throw std::runtime_error(QStringLiteral("cannot write \"%1\": %2")
+                                             .arg(QDir::cleanPath(path), target.errorString())
+                                             .toStdString());
             out << "Exported " << QDir::cleanPath(path) << '\n';
         } catch (const std::exception& exception) {
             err << "yalvo-host: could not export \"" << job.layer->name() << "\": " << exception.what() << '\n';

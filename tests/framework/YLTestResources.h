@@ -16,7 +16,7 @@ class YLTestResources
 {
 public:
     YLTestResources() { YLBundle::setResourcesPathForTesting(m_dir.path()); }
-    ~YLTestResources() { YLBundle::setResourcesPathForTesting(QString()); }
+    ~YLTestResources() { YLBundle::setResourcesPathForTesting(QStringLiteral(YL_RESOURCES_SOURCE_DIR)); }
     YLTestResources(const YLTestResources&) = delete;
     YLTestResources& operator=(const YLTestResources&) = delete;
 

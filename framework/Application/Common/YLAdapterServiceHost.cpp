@@ -83,8 +83,7 @@ QRectF YLAdapterService::getAbsoluteRect(const std::shared_ptr<MSLayer>& layer) 
     const QPointF artboardOrigin = artboard ? artboard->absolutePosition() : QPointF();
     if (rotation != 0) {
         // The ruler position: where the turned layer's bounds start, measured from its artboard.
-        const QRectF turned = rectRotate(layer->absoluteRect(), rotation);
-        const QPointF ruler = turned.topLeft() - artboardOrigin;
+        const QPointF ruler = layer->pathForAbsoluteRect().boundingRect().topLeft() - artboardOrigin;
         return QRectF(ruler, rectRotate(rect, rotation).size());
     }
     return QRectF(layer->absolutePosition() - artboardOrigin, rect.size());

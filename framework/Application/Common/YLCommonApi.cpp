@@ -50,13 +50,21 @@ std::optional<YLError> serviceFailure(const QJsonValue& reply)
     return YLError{code, object.value(u"message"_s).toString()};
 }
 
-const QStringList CredentialKeys{u"accessKeyId"_s, u"accessKeySecret"_s, u"stsToken"_s,
-                                 u"bucket"_s,      u"endpoint"_s,        u"cdn"_s};
+// An upload's reply as a failure: refused by its code, or without the address it exists to give.
+std::optional<YLError> uploadFailure(const QJsonValue& reply, const QJsonValue& address)
+{
+    if (auto refused = serviceFailure(reply))
+        return refused;
+    if (address.isUndefined() || address.isNull() || (address.isString() && address.toString().isEmpty()))
+        return YLError{YLCommonApi::InvalidReplyCode, u"the service's reply holds no address"_s};
+    return std::nullopt;
+}
 
 } // namespace
 
 YLCommonApi::YLCommonApi(YLRequest& request, QObject* parent)
-    : QObject(parent), m_request(request), m_now([] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; })
+    : QObject(parent), m_request(request),
+      m_credentials(new YLOSSCredentials(request, CredentialLifetimeSeconds, this))
 {
 }
 
@@ -77,14 +85,9 @@ bool YLCommonApi::runOnOwnerThread(QObject* context, std::function<void()> work)
     return false;
 }
 
-double YLCommonApi::now() const
-{
-    return m_now();
-}
-
 void YLCommonApi::setClockForTesting(std::function<double()> now)
 {
-    m_now = std::move(now);
+    m_credentials->setClockForTesting(std::move(now));
 }
 
 QString YLCommonApi::pathOf(const QStringList& segments)
@@ -216,125 +219,32 @@ void YLCommonApi::loadImage(const QString& url, QObject* context, DataSuccess su
 
 QJsonObject YLCommonApi::lastOSSToken() const
 {
-    QMutexLocker locker(&m_mutex);
-    return m_lastOSSToken;
+    return m_credentials->lastOSSToken();
 }
 
 qint64 YLCommonApi::lastOSSTokenTime() const
 {
-    QMutexLocker locker(&m_mutex);
-    return m_lastOSSTokenTime;
+    return m_credentials->lastOSSTokenTime();
 }
 
 std::shared_ptr<YLOSSClient> YLCommonApi::ossClient() const
 {
-    QMutexLocker locker(&m_mutex);
-    return m_ossClient;
+    return m_credentials->ossClient();
 }
 
 bool YLCommonApi::isWaiting() const
 {
-    QMutexLocker locker(&m_waitsMutex);
-    return m_isWaiting;
+    return m_credentials->isWaiting();
 }
 
 void YLCommonApi::getOSSClient(QObject* context, ClientSuccess success, Failure failure)
 {
-    if (!runOnOwnerThread(context, [=, this] { getOSSClient(context, success, failure); }))
-        return;
-    QObject* owner = context ? context : this;
-    const YLCommonApiOSSWait wait{guarded(owner, std::move(success)), guarded(owner, std::move(failure))};
-
-    QMutexLocker locker(&m_mutex);
-    if (changeWaits(wait, std::nullopt))
-        return;
-    if (m_lastOSSTokenTime != 0 && !m_lastOSSToken.isEmpty() && m_ossClient &&
-        now() - double(m_lastOSSTokenTime) < double(CredentialLifetimeSeconds)) {
-        const std::shared_ptr<YLOSSClient> client = m_ossClient;
-        // Decided under the lock, answered after it: the answer may ask again from any thread.
-        locker.unlock();
-        wait.success(client);
-        return;
-    }
-    {
-        QMutexLocker waitsLocker(&m_waitsMutex);
-        m_isWaiting = true;
-    }
-    startCredentialFetch(wait);
-}
-
-void YLCommonApi::startCredentialFetch(YLCommonApiOSSWait starter)
-{
-    m_request.get(
-        u"user/zrsToken"_s, {}, {}, this,
-        [this, starter](const QJsonValue& reply) {
-            // Only a reply with code 0 and all six values makes usable credentials.
-            const QJsonObject object = reply.toObject();
-            const QJsonObject payload = object.value(u"payload"_s).toObject();
-            std::optional<YLError> invalid;
-            if (!reply.isObject() || !object.contains(u"code"_s)) {
-                invalid = YLError{InvalidReplyCode, u"the storage credentials reply is not usable"_s};
-            } else if (const int code = object.value(u"code"_s).toVariant().toInt(); code != 0) {
-                invalid = YLError{code, object.value(u"message"_s).toString()};
-            } else {
-                for (const QString& key : CredentialKeys) {
-                    if (payload.value(key).toString().isEmpty()) {
-                        invalid = YLError{InvalidReplyCode, u"the storage credentials lack \"%1\""_s.arg(key)};
-                        break;
-                    }
-                }
-            }
-            if (invalid) {
-                starter.failure(*invalid);
-                changeWaits(std::nullopt, invalid);
-                return;
-            }
-            YLOSSClientConfig config;
-            config.accessKeyId = payload.value(u"accessKeyId"_s).toString();
-            config.accessKeySecret = payload.value(u"accessKeySecret"_s).toString();
-            config.securityToken = payload.value(u"stsToken"_s).toString();
-            config.bucketName = payload.value(u"bucket"_s).toString();
-            config.endpoint = payload.value(u"endpoint"_s).toString();
-            config.cdn = payload.value(u"cdn"_s).toString();
-            auto client = std::make_shared<YLOSSClient>(config, m_request.networkAccessManager());
-            {
-                QMutexLocker locker(&m_mutex);
-                m_lastOSSToken = payload;
-                m_lastOSSTokenTime = qint64(std::floor(now()));
-                m_ossClient = client;
-            }
-            starter.success(client);
-            changeWaits(std::nullopt, std::nullopt);
-        },
-        [this, starter](const YLError& error) {
-            starter.failure(error);
-            changeWaits(std::nullopt, error);
-        });
+    m_credentials->getOSSClient(context ? context : this, std::move(success), std::move(failure));
 }
 
 bool YLCommonApi::changeWaits(const std::optional<YLCommonApiOSSWait>& wait, const std::optional<YLError>& error)
 {
-    if (wait) {
-        QMutexLocker locker(&m_waitsMutex);
-        if (!m_isWaiting)
-            return false;
-        m_ossWaits.append(*wait);
-        return true;
-    }
-    QList<YLCommonApiOSSWait> taken;
-    {
-        QMutexLocker locker(&m_waitsMutex);
-        m_isWaiting = false;
-        taken.swap(m_ossWaits);
-    }
-    const std::shared_ptr<YLOSSClient> client = ossClient();
-    for (const YLCommonApiOSSWait& waiter : taken) {
-        if (error)
-            waiter.failure(*error);
-        else
-            waiter.success(client);
-    }
-    return true;
+    return m_credentials->changeWaits(wait, error);
 }
 
 // --- Uploads -----------------------------------------------------------------------------------
@@ -459,23 +369,25 @@ void YLCommonApi::uploadImageWithPD(const QString& teamID, const QByteArray& ima
             uploadImageWithBase64(
                 teamID, imageData, format, key, this,
                 [ok, fail](const QJsonValue& reply) {
-                    if (const auto refused = serviceFailure(reply)) {
-                        fail(*refused);
+                    const QJsonValue address = reply.toObject().value(u"payload"_s);
+                    if (const auto failed = uploadFailure(reply, address)) {
+                        fail(*failed);
                         return;
                     }
-                    ok(envelopeWithURL(reply.toObject().value(u"payload"_s)));
+                    ok(envelopeWithURL(address));
                 },
                 fail);
         };
         uploadImageWithFormdata(
             teamID, imageData, format, key, this, {},
             [ok, fallBack](const QJsonValue& reply) {
-                // A refusal of the form upload is tried once more as a base64 upload.
-                if (serviceFailure(reply)) {
+                // A form upload that failed is tried once more as a base64 upload.
+                const QJsonValue address = reply.toObject().value(u"payload"_s).toObject().value(u"URL"_s);
+                if (uploadFailure(reply, address)) {
                     fallBack();
                     return;
                 }
-                ok(envelopeWithURL(reply.toObject().value(u"payload"_s).toObject().value(u"URL"_s)));
+                ok(envelopeWithURL(address));
             },
             [fallBack](const YLError&) { fallBack(); });
     });
@@ -633,15 +545,11 @@ void YLCommonApi::sendSourceFileWithBase64(const QString& teamID, const QByteArr
         {{u"data"_s, base64Lines(file)}, {u"name"_s, u"%1.sketch"_s.arg(teamID)}},
         {{u"Content-Type"_s, u"application/json;charset=UTF-8"_s}}, this,
         [ok, fail, report](const QJsonValue& reply) {
-            if (const auto refused = serviceFailure(reply)) {
-                fail(*refused);
-                return;
-            }
             // The reply's payload is the address; without one there is nothing to report.
             const QJsonObject object = reply.toObject();
             const QJsonValue address = object.value(u"payload"_s);
-            if (address.isUndefined() || address.isNull()) {
-                fail(YLError{InvalidReplyCode, u"the service's reply holds no address"_s});
+            if (const auto failed = uploadFailure(reply, address)) {
+                fail(*failed);
                 return;
             }
             report(100, 100);

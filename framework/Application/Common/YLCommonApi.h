@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Application/Common/YLOSSCredentials.h"
 #include "Application/Common/YLRequest.h"
 #include "Application/Common/YLResult.h"
 
@@ -15,11 +16,7 @@
 class YLOSSClient;
 
 // One caller waiting for the storage credentials that are being fetched.
-struct YLCommonApiOSSWait
-{
-    std::function<void(const std::shared_ptr<YLOSSClient>& client)> success;
-    std::function<void(const YLError& error)> failure;
-};
+using YLCommonApiOSSWait = YLOSSClientWait;
 
 // The service calls that several windows share (network probe, user, upgrade check, teams, images
 // through a local cache), the object-storage credentials, and the uploads of images and source
@@ -43,7 +40,7 @@ public:
     // Images named by the service are fetched with this cap.
     static constexpr qint64 ImageSizeCap = qint64(64) << 20;
     // A reply that cannot be used: not JSON, or lacking what the call needs.
-    static constexpr int InvalidReplyCode = -1;
+    static constexpr int InvalidReplyCode = YLOSSCredentials::InvalidReplyCode;
 
     explicit YLCommonApi(YLRequest& request = YLRequest::instance(), QObject* parent = nullptr);
     ~YLCommonApi() override;
@@ -119,22 +116,9 @@ public:
 
 private:
     bool runOnOwnerThread(QObject* context, std::function<void()> work);
-    double now() const;
-    void startCredentialFetch(YLCommonApiOSSWait starter);
     void sendSourceFileWithBase64(const QString& teamID, const QByteArray& file, QObject* context, Progress progress,
                                   Success success, Failure failure);
 
     YLRequest& m_request;
-    std::function<double()> m_now;
-
-    // Guards the credential cache; a success from the cache may ask again on the same thread.
-    mutable QRecursiveMutex m_mutex;
-    QJsonObject m_lastOSSToken;
-    qint64 m_lastOSSTokenTime = 0;
-    std::shared_ptr<YLOSSClient> m_ossClient;
-
-    // Guards only the waiting list and its flag; never held while a callback runs.
-    mutable QMutex m_waitsMutex;
-    QList<YLCommonApiOSSWait> m_ossWaits;
-    bool m_isWaiting = false;
+    YLOSSCredentials* m_credentials; // a child
 };

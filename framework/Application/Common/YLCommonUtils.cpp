@@ -119,22 +119,36 @@ QString YLCommonUtils::formartIdWithIdentify(const QString& identify, const QStr
     return stringHashDigest(objectID + u'-' + identify);
 }
 
+namespace {
+
+// One digest of OpenSSL (which uses the processor's instructions); Qt's own when OpenSSL refuses.
+QByteArray evpDigest(const QByteArray& data, const EVP_MD* type, QCryptographicHash::Algorithm fallback)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!EVP_Digest(data.constData(), size_t(data.size()), digest, &length, type, nullptr))
+        return QCryptographicHash::hash(data, fallback);
+    return QByteArray(reinterpret_cast<const char*>(digest), int(length));
+}
+
+} // namespace
+
 QString YLCommonUtils::computeHashForData(const QByteArray& data)
 {
-    // Large data (whole source files) is read by both digests at once.
-    constexpr qsizetype ParallelFrom = qsizetype(4) << 20;
+    // From this size both digests run side by side, so the hash costs about as much as MD5 alone,
+    // the slower of the two; below it a thread costs more than it saves.
+    constexpr qsizetype ParallelFrom = qsizetype(256) << 10;
     QByteArray md5;
     std::thread md5Worker;
     if (data.size() >= ParallelFrom)
-        md5Worker = std::thread([&md5, &data] { md5 = QCryptographicHash::hash(data, QCryptographicHash::Md5); });
-    const QByteArray sha256 = QCryptographicHash::hash(data, QCryptographicHash::Sha256);
+        md5Worker = std::thread([&md5, &data] { md5 = evpDigest(data, EVP_md5(), QCryptographicHash::Md5); });
+    const QByteArray sha256 = evpDigest(data, EVP_sha256(), QCryptographicHash::Sha256);
     if (md5Worker.joinable())
         md5Worker.join();
     else
-        md5 = QCryptographicHash::hash(data, QCryptographicHash::Md5);
+        md5 = evpDigest(data, EVP_md5(), QCryptographicHash::Md5);
     // The 64 hex digits are ASCII, so their text digest is the SHA-1 of exactly these bytes.
-    const QByteArray text = sha256.left(16).toHex() + md5.toHex();
-    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex());
+    return asciiHashDigest(sha256.left(16).toHex() + md5.toHex());
 }
 
 QString YLCommonUtils::generateOSSImageDir(const QByteArray& imageData)

@@ -101,6 +101,8 @@ QIcon YLCommonUtils::loadImage(const QString& name)
     if (QIcon named = YLAssets::loadImage(name); !named.isNull())
         return named;
     QString folder = YLBundle::resourcesPath();
+    if (folder.isEmpty())
+        return {};
     if (!folder.endsWith(u'/'))
         folder += u'/';
     const QString variant = YLAppearance::instance()->isDark() ? u"_dark"_s : u"_light"_s;

@@ -7,11 +7,6 @@
 
 #include <cmath>
 
-namespace {
-// Text sits inset by this much on each side, as in the desktop's labels.
-constexpr int TEXT_INSET = 2;
-} // namespace
-
 YLKitLabel::YLKitLabel(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
 {
     connect(YLAppearance::instance(), &YLAppearance::changed, this, qOverload<>(&QWidget::update));
@@ -49,9 +44,16 @@ void YLKitLabel::setTruncatesTail(bool truncates)
     update();
 }
 
+void YLKitLabel::setTextInset(int inset)
+{
+    m_inset = inset;
+    updateToolTip();
+    update();
+}
+
 int YLKitLabel::naturalWidth() const
 {
-    return int(std::ceil(fontMetrics().horizontalAdvance(m_text))) + 2 * TEXT_INSET;
+    return int(std::ceil(fontMetrics().horizontalAdvance(m_text))) + 2 * m_inset;
 }
 
 QString YLKitLabel::displayedText() const
@@ -61,7 +63,7 @@ QString YLKitLabel::displayedText() const
     // One line: line breaks in the text show as spaces.
     QString line = m_text;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return fontMetrics().elidedText(line, Qt::ElideRight, std::max(0, width() - 2 * TEXT_INSET));
+    return fontMetrics().elidedText(line, Qt::ElideRight, std::max(0, width() - 2 * m_inset));
 }
 
 void YLKitLabel::paintEvent(QPaintEvent*)
@@ -69,8 +71,7 @@ void YLKitLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setPen(textColor());
     painter.setFont(font());
-    painter.drawText(rect().adjusted(TEXT_INSET, 0, -TEXT_INSET, 0), int(m_alignment) | Qt::TextSingleLine,
-                     displayedText());
+    painter.drawText(rect().adjusted(m_inset, 0, -m_inset, 0), int(m_alignment) | Qt::TextSingleLine, displayedText());
 }
 
 void YLKitLabel::resizeEvent(QResizeEvent* event)

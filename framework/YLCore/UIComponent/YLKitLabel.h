@@ -25,6 +25,8 @@ public:
     void setAlignment(Qt::Alignment alignment);
     // Truncated at the tail (the default), or cut at the edge.
     void setTruncatesTail(bool truncates);
+    // Space between the edges and the text; 2 unless set.
+    void setTextInset(int inset);
 
     // The width the label needs to show its whole text on one line.
     int naturalWidth() const;
@@ -43,4 +45,5 @@ private:
     std::optional<QColor> m_color;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_truncatesTail = true;
+    int m_inset = 2;
 };

@@ -120,6 +120,9 @@ QTimer* startRemovalTimer(int itemID, double delay, QWidget* box, QPointer<YLApp
     timer->setSingleShot(true);
     QObject::connect(timer, &QTimer::timeout, box, [itemID, window, timer] {
         const qsizetype index = indexOfItem(itemID);
+        // A timer replaced by a longer life no longer decides, even when it was already due.
+        if (index >= 0 && s_shown[index].option->timer != timer)
+            return;
         if (index >= 0) {
             if (QWidget* box = s_shown[index].box) {
                 box->hide();
@@ -175,8 +178,10 @@ void YLMessage::popMessage(const YLMessageOption& option, YLAppWindow* window)
         for (Entry& entry : s_shown) {
             if (!entry.option->msgID || *entry.option->msgID != *option.msgID)
                 continue;
-            if (entry.option->timer)
+            if (entry.option->timer) {
+                entry.option->timer->stop();
                 entry.option->timer->deleteLater();
+            }
             entry.option->timer = nullptr;
             if (delay > 0 && entry.box)
                 entry.option->timer = startRemovalTimer(entry.itemID, delay, entry.box, window);

@@ -49,7 +49,7 @@ public:
         }
         YLBundle::setResourcesPathForTesting(m_dir.path());
     }
-    ~CopiedResources() { YLBundle::setResourcesPathForTesting({}); }
+    ~CopiedResources() { YLBundle::setResourcesPathForTesting(QStringLiteral(YL_RESOURCES_SOURCE_DIR)); }
 
     // Changes settings of the settings file; an invalid value removes the key.
     void setConfig(const QString& key, const QVariant& value)
@@ -369,23 +369,60 @@ TEST_F(YLSystemInfoTest, LogsFiveLabelledLinesFromTheSystemsFiles)
     EXPECT_FALSE(lines.join(u'\n').contains(QSysInfo::machineHostName())) << "nothing that names this machine";
 }
 
-TEST_F(YLSystemInfoTest, AMissingOrUnreadableSourceLogsNoneOfTheLines)
+TEST_F(YLSystemInfoTest, AMissingSourceLogsNoneOfTheLines)
 {
     const QString os = write(u"os-release"_s, "PRETTY_NAME=Linux\n");
     const QString cpu = write(u"cpuinfo"_s, "model name: CPU\ncpu MHz: 1000\n");
     const QString memory = write(u"meminfo"_s, "MemTotal: 1024 kB\n");
     const QString nowhere = m_dir.filePath(u"missing"_s);
-    const QString broken = write(u"broken"_s, "MemTotal: lots\ncpu MHz: fast\n");
-    const std::array<YLApplication::SystemInfoSources, 5> rows = {{
+    const std::array<YLApplication::SystemInfoSources, 3> rows = {{
         {nowhere, cpu, memory},
         {os, nowhere, memory},
         {os, cpu, nowhere},
-        {os, broken, memory},
-        {os, cpu, broken},
     }};
     for (const auto& sources : rows)
         EXPECT_TRUE(YLApplication::systemInfoLines(sources).isEmpty());
     EXPECT_EQ(YLApplication::systemInfoLines({os, cpu, memory}).size(), 5);
+}
+
+TEST_F(YLSystemInfoTest, LogsTheLinesWhoseValuesTheSourcesGive)
+{
+    const QString os = write(u"os-release"_s, "PRETTY_NAME=Linux\n");
+    const QString memory = write(u"meminfo"_s, "MemTotal: 1048576 kB\n");
+    const QString broken = write(u"broken"_s, "MemTotal: lots\ncpu MHz: fast\n");
+    // What an ARM kernel gives: no "model name" or "cpu MHz".
+    const QString arm = write(u"arm"_s, "processor\t: 0\nBogoMIPS\t: 48.00\nCPU implementer\t: 0x41\n"
+                                        "Hardware\t: Example Board\n");
+    const QString older = write(u"older"_s, "Processor\t: ARMv7 rev 4 (v7l)\n");
+    struct Row
+    {
+        QString cpu, memory;
+        QStringList expected;
+    };
+    const std::array<Row, 4> rows = {{
+        {arm, memory, {u"MacOS Version: Linux"_s, u"CPU Type: Example Board"_s, u"Physical Memory: 1 GB"_s}},
+        {older, memory, {u"MacOS Version: Linux"_s, u"CPU Type: ARMv7 rev 4 (v7l)"_s, u"Physical Memory: 1 GB"_s}},
+        {broken, memory, {u"MacOS Version: Linux"_s, u"Physical Memory: 1 GB"_s}},
+        {arm, broken, {u"MacOS Version: Linux"_s, u"CPU Type: Example Board"_s}},
+    }};
+    for (const Row& row : rows) {
+        QStringList lines = YLApplication::systemInfoLines({os, row.cpu, row.memory});
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.takeFirst().startsWith(u"Machine Name: "_s));
+        EXPECT_EQ(lines, row.expected) << row.cpu.toStdString();
+    }
+}
+
+TEST_F(YLSystemInfoTest, ReadsThisMachinesOwnFiles)
+{
+    // The kernel's files report a size of 0: they must be read to their end all the same.
+    const QStringList lines = YLApplication::systemInfoLines(YLApplication::SystemInfoSources());
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines.filter(u"Physical Memory: "_s).size() == 1) << lines.join(u'\n').toStdString();
+    QFile cpuInfo(u"/proc/cpuinfo"_s);
+    ASSERT_TRUE(cpuInfo.open(QIODevice::ReadOnly));
+    if (cpuInfo.readAll().contains("model name"))
+        EXPECT_EQ(lines.filter(u"CPU Type: "_s).size(), 1);
 }
 
 } // namespace

@@ -67,6 +67,13 @@ YLHostReadOptions withLimits(qint64 entries, qint64 total)
     return options;
 }
 
+YLHostReadOptions withEntryCap(qint64 size)
+{
+    YLHostReadOptions options;
+    options.maxEntrySize = size;
+    return options;
+}
+
 const QJsonArray kOneRectangle{layerJson(u"rectangle"_s, u"R1"_s)};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,6 +107,23 @@ INSTANTIATE_TEST_SUITE_P(
                             .build();
                     },
                     YLHostReadError::Code::TooLarge, withLimits(100, 16 << 20)},
+        BadInputRow{"JsonEntryOverItsCapBeforeInflating",
+                    [] {
+                        // A bomb is refused by its declared size, before a byte is inflated.
+                        YLSketchFileBuilder builder = YLSketchFileBuilder::minimalDocument(146, kOneRectangle);
+                        builder.add({u"document.json"_s, R"({"_class":"document","pages":[]})", true,
+                                     (qint64(192) << 20) + 1});
+                        return builder.build();
+                    },
+                    YLHostReadError::Code::TooLarge},
+        BadInputRow{"PageOverItsCap",
+                    [] {
+                        return YLSketchFileBuilder::minimalDocument(146, kOneRectangle)
+                            .add(u"pages/"_s + YLSketchFileBuilder::pageId() + u".json"_s,
+                                 R"({"_class":"page","layers":[]})" + QByteArray(2 << 20, ' '))
+                            .build();
+                    },
+                    YLHostReadError::Code::TooLarge, withEntryCap(1 << 20)},
         BadInputRow{"SizeClaimBeyondDeflateRatio",
                     [] {
                         YLSketchFileBuilder builder = YLSketchFileBuilder::minimalDocument(146, kOneRectangle);
@@ -280,6 +304,39 @@ TEST_F(MSDocumentFallbackTest, ArchivedTextOfOldHostsIsMarkedUnreadable)
     const auto saved = saveAndRead(*document);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->pages().first()->layers().first()->json()["attributedString"].toJsonValue(), QJsonValue(archived));
+}
+
+TEST_F(MSDocumentFallbackTest, LoneSurrogateEscapesReadAsTheReplacementCharacter)
+{
+    struct Row
+    {
+        const char* escaped; // as written in the page's JSON
+        QString name;
+    };
+    const QString replacement(QChar(0xFFFD));
+    const Row rows[] = {
+        {R"(\ud800)", replacement},
+        {R"(a\ud83d)", u"a"_s + replacement},
+        {R"(\udc00b)", replacement + u"b"_s},
+        {R"(\uD800\uD800)", replacement + replacement},
+        {R"(\ud83d\ude00)", u"\U0001F600"_s},
+        {R"(\\ud800)", uR"(\ud800)"_s},
+        {R"(\ud800\n)", replacement + u"\n"_s},
+    };
+    QByteArray layers;
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        layers += (i ? "," : "") + QByteArray(R"({"_class":"rectangle","do_objectID":"R)") + QByteArray::number(i) +
+                  R"(","name":")" + rows[i].escaped + R"("})";
+    }
+    const QByteArray page = R"({"_class":"page","do_objectID":")" + YLSketchFileBuilder::pageId().toUtf8() +
+                            R"(","name":"P","layers":[)" + layers + "]}";
+    const auto document = read(YLSketchFileBuilder::minimalDocument(146, {})
+                                   .add(u"pages/"_s + YLSketchFileBuilder::pageId() + u".json"_s, page));
+    ASSERT_TRUE(document);
+    const auto read = document->pages().first()->layers();
+    ASSERT_EQ(read.size(), qsizetype(std::size(rows)));
+    for (int i = 0; i < int(std::size(rows)); ++i)
+        EXPECT_EQ(read[i]->name(), rows[i].name) << rows[i].escaped;
 }
 
 TEST_F(MSDocumentFallbackTest, MalformedUserSettingsAreKeptAsTheyWere)

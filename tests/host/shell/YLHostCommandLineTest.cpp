@@ -1,3 +1,4 @@
+#include "support/YLSketchFileBuilder.h"
 #include "support/YLTestSupport.h"
 
 #include <QDir>
@@ -68,6 +69,40 @@ TEST(YLHostCommandLineTest, DumpsTheDocumentWithItsPagesInline)
     ASSERT_FALSE(pages.isEmpty());
     for (const QJsonValue& page : pages)
         EXPECT_EQ(page[u"_class"_s].toString(), u"page"_s);
+}
+
+TEST(YLHostCommandLineTest, DumpWritesValidUtf8WhateverTheNamesHold)
+{
+    // Raw bytes that are not UTF-8 (a stray byte, an overlong "/", an encoded surrogate) and a lone
+    // surrogate escape.
+    const QByteArray names[] = {"stray \xff byte", "overlong \xc0\xaf", "surrogate \xed\xa0\x80", "half \\ud83d"};
+    QByteArray layers;
+    for (int i = 0; i < int(std::size(names)); ++i) {
+        layers += (i ? "," : "") + QByteArray(R"({"_class":"rectangle","do_objectID":"R)") + QByteArray::number(i) +
+                  R"(","name":")" + names[i] + R"("})";
+    }
+    const QByteArray page = R"({"_class":"page","do_objectID":")" + YLSketchFileBuilder::pageId().toUtf8() +
+                            R"(","name":"P","layers":[)" + layers + "]}";
+    const QString path = YLSketchFileBuilder::minimalDocument(146, {})
+                             .add(u"pages/"_s + YLSketchFileBuilder::pageId() + u".json"_s, page)
+                             .writeTo(u"names.sketch"_s);
+    // Both commands decode names the same way: at least one U+FFFD for each.
+    QList<qsizetype> replaced;
+    for (const QString& command : {u"dump"_s, u"list"_s}) {
+        const HostRun run = yalvoHost({command, path});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder(run.out);
+        EXPECT_FALSE(decoder.hasError()) << command.toStdString();
+        replaced.append(text.count(QChar(0xFFFD)));
+        if (command == u"dump"_s) {
+            QJsonParseError error;
+            QJsonDocument::fromJson(run.out, &error);
+            EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+        }
+    }
+    EXPECT_GE(replaced[0], qsizetype(std::size(names)));
+    EXPECT_EQ(replaced[0], replaced[1]);
 }
 
 TEST(YLHostCommandLineTest, RefusedDocumentsFailWithTheReason)

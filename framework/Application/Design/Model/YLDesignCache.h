@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QSettings;
 
 // Keys of the design settings in the settings suite.
 inline const QString CACHE_DESIGN_TEAM_ID = QStringLiteral("design_team_id");
@@ -23,11 +29,73 @@ inline const QString CACHE_DESIGN_SHOW_SKIP_LINT = QStringLiteral("design_show_s
 inline const QString CACHE_DESIGN_REFER_LIBS = QStringLiteral("design_refer_libs");
 inline const QString CACHE_DESIGN_SHOW_GUIDE = QStringLiteral("design_show_guide");
 
-// The design window's settings store in the settings suite.
+// The design window's settings store in the settings suite. The app, group, device and
+// reference-library choices are kept per document: one JSON dictionary text per key, its entries
+// keyed "<team>_<document>" (app) or "<app>_<document>" (the others) from the current identifiers,
+// which live in memory only.
 class YLDesignCache
 {
 public:
+    YLDesignCache() = delete;
+
+    // A new handle on the suite.
+    static std::unique_ptr<QSettings> getCacheStore();
+
+    // The in-memory identifiers; "" until set. An empty text is refused with a log line.
+    static QString documentID();
+    static void setDocumentID(const QString& documentID);
+    static QString teamID();
+    static void setTeamID(const QString& teamID);
+
+    // The app remembered for the current team and document; an unreadable stored text is returned as it is.
+    static std::optional<QString> appID();
+    // Makes the id the current app and remembers it for the current team and document.
+    static void setAppID(const QString& appID);
+    // The group remembered for the current app and document.
+    static std::optional<QString> groupID();
+    static void setGroupID(const QString& groupID);
+    // The device platform and size value for the current app and document; "auto_match" (stored)
+    // when none is remembered yet.
+    static QString deviceType();
+    static void setDeviceType(const QString& deviceType);
+    static QString deviceSize();
+    static void setDeviceSize(const QString& deviceSize);
+    // The reference libraries of the lint step for the current app and document; never fails.
+    static QJsonArray referLibs();
+    static void setReferLibs(const std::optional<QJsonArray>& libs);
+
+    // The upload range; "selectedArtboards" (stored) while unset.
+    static QString uploadType();
+    static void setUploadType(const QString& uploadType);
+
+    static bool isUploadHQDesign();
+    static void setUploadHQDesign(bool on);
+    static bool isUploadHDSlice();
+    static void setUploadHDSlice(bool on);
+    static bool isUploadSymbolArtboard();
+    static void setUploadSymbolArtboard(bool on);
+    static bool isAutoCheckDeletedArtboard();
+    static void setAutoCheckDeletedArtboard(bool on);
+    static bool uploadArtboardNumber();
+    static void setUploadArtboardNumber(bool on);
+    static bool alwaysCoverOldState();
+    static void setAlwaysCoverOldState(bool on);
+    static bool identifyByName();
+    static void setIdentifyByName(bool on);
+    // On (stored) while unset.
+    static bool syncPagesOrder();
+    static void setSyncPagesOrder(bool on);
+    static bool isMarkVisibleArea();
+    static void setMarkVisibleArea(bool on);
+    // On (stored) while unset.
+    static bool showSkipLintTips();
+    static void setSkipLintTips(bool on);
+    // On while unset; nothing is stored by reading.
+    static bool showGuide();
+    static void setShowGuide(bool on);
+
     // The keys that clearing removes: every design key except the first-run guide flag.
     static QStringList clearedKeys();
+    // Removes those keys; the in-memory identifiers stay.
     static void clear();
 };

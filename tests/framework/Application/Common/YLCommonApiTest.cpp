@@ -362,6 +362,20 @@ TEST_F(YLCommonApiTest, CredentialsThatCannotBeUsedAreAFailedFetch)
     }
 }
 
+TEST_F(YLCommonApiTest, AFetchBeforeTheRequestLayerHasSettingsFailsItsCallers)
+{
+    YLRequest unset(m_network.get());
+    YLCommonApi api(unset);
+    int failures = 0;
+    for (int caller = 0; caller < 2; ++caller)
+        api.getOSSClient(
+            nullptr, [](const std::shared_ptr<YLOSSClient>&) { ADD_FAILURE() << "no credentials without settings"; },
+            [&](const YLError&) { ++failures; });
+    ASSERT_TRUE(waitFor([&] { return failures == 2; }));
+    EXPECT_FALSE(api.isWaiting());
+    EXPECT_TRUE(apiRequests(u"GET"_s, u"user/zrsToken"_s).isEmpty());
+}
+
 // --- Images through the cache -------------------------------------------------------------------
 
 TEST_F(YLCommonApiTest, LoadsAnImageOnceAndThenFromTheCache)
@@ -587,6 +601,49 @@ TEST_F(YLCommonApiTest, AFailedFormUploadFallsBackToBase64Once)
             EXPECT_EQ(outcome.error.code, 500);
             EXPECT_EQ(outcome.error.message, u"still down"_s);
         }
+    }
+}
+
+TEST_F(YLCommonApiTest, AnImageReplyWithoutAnAddressIsAFailure)
+{
+    const YLStandinReply noCode = YLStandinReply::raw(200, "{}");
+    const YLStandinReply noAddress = YLStandinReply::raw(200, "{\"code\":0,\"message\":\"\"}");
+    const YLStandinReply emptyAddress = YLStandinReply::raw(200, "{\"code\":0,\"payload\":\"\"}");
+    const YLStandinReply emptyFormAddress = YLStandinReply::raw(200, "{\"code\":0,\"payload\":{\"URL\":\"\"}}");
+    struct Row
+    {
+        const char* name;
+        YLStandinReply form;
+        std::optional<YLStandinReply> base64; // none: the stand-in stores it
+        bool succeeds;
+    };
+    const Row rows[] = {
+        {"FormWithoutCode", noCode, std::nullopt, true},
+        {"FormWithoutAddress", noAddress, std::nullopt, true},
+        {"FormWithEmptyAddress", emptyFormAddress, std::nullopt, true},
+        {"BothWithoutCode", noCode, noCode, false},
+        {"BothWithoutAddress", noAddress, noAddress, false},
+        {"Base64WithEmptyAddress", noAddress, emptyAddress, false},
+    };
+    int shade = 40;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray png = pngBytes(qRgb(0, shade++, 0));
+        m_standin.clearReceived();
+        m_standin.scriptApi(u"POST"_s, u"file/image/"_s + Team, row.form);
+        if (row.base64)
+            m_standin.scriptApi(u"PUT"_s, u"file/image/base64/"_s + Team, *row.base64);
+
+        const Outcome outcome =
+            wait([&](Outcome& o) { m_api->uploadImageWithPD(Team, png, u"png"_s, nullptr, o.success(), o.failure()); });
+
+        // The form's reply is judged first: only a failed one sends the bytes again.
+        EXPECT_EQ(apiRequests(u"PUT"_s, u"file/image/base64/"_s + Team).size(), 1);
+        EXPECT_EQ(outcome.successCalls == 1, row.succeeds);
+        if (row.succeeds)
+            EXPECT_EQ(outcome.url(), u'/' + imageKey(png));
+        else
+            EXPECT_EQ(outcome.error.code, YLCommonApi::InvalidReplyCode);
     }
 }
 

@@ -56,6 +56,17 @@ TEST(YLCommonUtilsTest, TheContentHashOfDataIsFixedAndFortyHexDigits)
     // Large data takes the path that runs both digests at once.
     EXPECT_EQ(YLCommonUtils::computeHashForData(QByteArray(5 << 20, '\0')),
               u"0190dd21cdcd757dc30c97d7adee4af55e186fa2"_s);
+    // Either side of the size from which the digests run side by side, on bytes that are not all alike.
+    for (const qsizetype size : {(qsizetype(256) << 10) - 1, qsizetype(256) << 10, (qsizetype(1) << 20) + 3}) {
+        QByteArray data(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i)
+            data[i] = char((i * 131) ^ (i >> 9));
+        const QByteArray text = QCryptographicHash::hash(data, QCryptographicHash::Sha256).left(16).toHex() +
+                                QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex();
+        EXPECT_EQ(YLCommonUtils::computeHashForData(data),
+                  QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex()))
+            << size;
+    }
 }
 
 TEST(YLCommonUtilsTest, SourceFileKeysCarryTheLocalDateAndAnUpperCaseUuid)

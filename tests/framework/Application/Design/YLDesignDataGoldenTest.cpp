@@ -1,6 +1,6 @@
 // The design data of small real documents, compared byte for byte with files a person reviewed once.
 // Set YL_UPDATE_GOLDEN=1 to write the files anew (then review the difference before committing it).
-#include "YLDesignParseHarness.h"
+#include "YLDesignParseFixture.h"
 
 #include "support/YLTestSupport.h"
 
@@ -39,20 +39,20 @@ TEST_P(YLDesignDataGoldenTest, DesignDataEqualsTheReviewedFiles)
     setTestHostVersion(QString::fromLatin1(row.hostVersion));
     const QString path = row.shared ? YLTestSupport::fixturePath(QString::fromLatin1(row.document))
                                     : YLTestSupport::testDataPath(QString::fromLatin1(row.document));
-    YLDesignParseHarness harness(path);
-    ASSERT_TRUE(harness.isOpen());
-    ASSERT_FALSE(harness.param->artboards.isEmpty());
-    ASSERT_EQ(harness.run(), YLDesignParseHarness::Ending::Done);
-    ASSERT_EQ(harness.data->artboardInfos.size(), harness.param->artboards.size());
+    YLDesignParseFixture fixture(path);
+    ASSERT_TRUE(fixture.isOpen());
+    ASSERT_FALSE(fixture.param->artboards.isEmpty());
+    ASSERT_EQ(fixture.run(), YLDesignParseFixture::Ending::Done);
+    ASSERT_EQ(fixture.data->artboardInfos.size(), fixture.param->artboards.size());
 
     const QDir folder(goldenFolder(row));
     const bool update = qEnvironmentVariableIntValue("YL_UPDATE_GOLDEN") == 1;
     if (update)
         folder.mkpath(QStringLiteral("."));
     QStringList hashes;
-    for (const YLModelArtboardInfoPtr& info : harness.data->artboardInfos) {
+    for (const YLModelArtboardInfoPtr& info : fixture.data->artboardInfos) {
         SCOPED_TRACE(info->name->toStdString());
-        const QByteArray written = harness.fileOf(*info->artboardID);
+        const QByteArray written = fixture.fileOf(*info->artboardID);
         ASSERT_FALSE(written.isEmpty());
         QFile golden(folder.filePath(*info->artboardID + QStringLiteral(".json")));
         if (update) {
@@ -94,16 +94,16 @@ class YLDesignContentHashTest : public testing::Test
 protected:
     void SetUp() override { setTestHostVersion(QStringLiteral("2025.2.1")); }
 
-    static QString hashOf(YLDesignParseHarness& harness, const QString& artboardName)
+    static QString hashOf(YLDesignParseFixture& fixture, const QString& artboardName)
     {
-        const std::shared_ptr<MSLayer> artboard = harness.layerNamed(artboardName);
-        return artboard ? hashOfID(harness, artboard->objectID()) : QString();
+        const std::shared_ptr<MSLayer> artboard = fixture.layerNamed(artboardName);
+        return artboard ? hashOfID(fixture, artboard->objectID()) : QString();
     }
-    static QString hashOfID(YLDesignParseHarness& harness, const QString& artboardID)
+    static QString hashOfID(YLDesignParseFixture& fixture, const QString& artboardID)
     {
-        if (harness.run() != YLDesignParseHarness::Ending::Done)
+        if (fixture.run() != YLDesignParseFixture::Ending::Done)
             return {};
-        for (const YLModelArtboardInfoPtr& info : harness.data->artboardInfos) {
+        for (const YLModelArtboardInfoPtr& info : fixture.data->artboardInfos) {
             if (info->artboardID == artboardID)
                 return info->content_hash.value_or(QString());
         }
@@ -114,7 +114,7 @@ protected:
 TEST_F(YLDesignContentHashTest, ALoadSaveRoundTripKeepsTheHash)
 {
     const QString source = YLTestSupport::testDataPath(QStringLiteral("design/design-symbols-v146.sketch"));
-    YLDesignParseHarness first(source);
+    YLDesignParseFixture first(source);
     const QString before = hashOf(first, QStringLiteral("Home"));
     ASSERT_EQ(before.size(), 40);
 
@@ -122,14 +122,14 @@ TEST_F(YLDesignContentHashTest, ALoadSaveRoundTripKeepsTheHash)
     ASSERT_TRUE(document);
     const QString saved = QDir(YLTestSupport::homePath()).filePath(QStringLiteral("design-symbols-v146.sketch"));
     ASSERT_TRUE(document->writeToFile(saved));
-    YLDesignParseHarness second(saved);
+    YLDesignParseFixture second(saved);
     EXPECT_EQ(hashOf(second, QStringLiteral("Home")), before);
 }
 
 struct EditRow
 {
     const char* name;
-    std::function<void(YLDesignParseHarness&)> edit;
+    std::function<void(YLDesignParseFixture&)> edit;
     friend void PrintTo(const EditRow& row, std::ostream* os) { *os << row.name; }
 };
 
@@ -140,11 +140,11 @@ class YLDesignContentHashEditTest : public YLDesignContentHashTest, public testi
 TEST_P(YLDesignContentHashEditTest, AnEditAnywhereInTheArtboardChangesTheHash)
 {
     const QString source = YLTestSupport::testDataPath(QStringLiteral("design/design-symbols-v146.sketch"));
-    YLDesignParseHarness original(source);
+    YLDesignParseFixture original(source);
     const QString before = hashOf(original, QStringLiteral("Detail"));
     ASSERT_EQ(before.size(), 40);
 
-    YLDesignParseHarness edited(source);
+    YLDesignParseFixture edited(source);
     const QString detailID = edited.layerNamed(QStringLiteral("Detail"))->objectID();
     GetParam().edit(edited);
     const QString after = hashOfID(edited, detailID);
@@ -155,12 +155,12 @@ TEST_P(YLDesignContentHashEditTest, AnEditAnywhereInTheArtboardChangesTheHash)
 INSTANTIATE_TEST_SUITE_P(
     Edits, YLDesignContentHashEditTest,
     testing::Values(
-        EditRow{"ArtboardName", [](YLDesignParseHarness& h) { h.layerNamed("Detail")->setName("Details"); }},
+        EditRow{"ArtboardName", [](YLDesignParseFixture& h) { h.layerNamed("Detail")->setName("Details"); }},
         EditRow{"FirstLayerMoved",
-                [](YLDesignParseHarness& h) { h.layerNamed("Exported Button")->setFrame(QRectF(17, 16, 120, 40)); }},
+                [](YLDesignParseFixture& h) { h.layerNamed("Exported Button")->setFrame(QRectF(17, 16, 120, 40)); }},
         // The last layer of the artboard's text, in Chinese: a digest over a prefix of the UTF-8 text would miss it.
         EditRow{"LastChineseCharacter",
-                [](YLDesignParseHarness& h) {
+                [](YLDesignParseFixture& h) {
                     auto* footer = dynamic_cast<MSTextLayer*>(h.layerNamed("Footer").get());
                     footer->setStringValue(QStringLiteral("底部说明文本"));
                 }}),
@@ -169,10 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(YLDesignContentHashTest, ArtboardsThatDifferOnlyInIdsHashAlike)
 {
     const QString source = YLTestSupport::testDataPath(QStringLiteral("design/design-symbols-v146.sketch"));
-    YLDesignParseHarness first(source);
+    YLDesignParseFixture first(source);
     const QString before = hashOf(first, QStringLiteral("Detail"));
 
-    YLDesignParseHarness second(source);
+    YLDesignParseFixture second(source);
     second.param->identifyByName = true; // every id in the data changes
     EXPECT_EQ(hashOf(second, QStringLiteral("Detail")), before);
 }

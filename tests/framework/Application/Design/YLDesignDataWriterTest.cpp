@@ -69,13 +69,19 @@ TEST(YLDesignDataWriterTest, WritesNumbersInTheirShortestExactForm)
     EXPECT_EQ(numberOf(0.1f), "0.1");
     EXPECT_EQ(numberOf(375.3f), "375.3");
     EXPECT_EQ(numberOf(-1), "-1");
-    // Whole numbers around the point where the exponent form becomes the shorter one.
+    // Whole numbers are integers, never in the exponent form that would be shorter.
     EXPECT_EQ(numberOf(99999.0), "99999");
     EXPECT_EQ(numberOf(-99999.0), "-99999");
-    EXPECT_EQ(numberOf(100000.0), "1e+05");
-    EXPECT_EQ(numberOf(-100000.0), "-1e+05");
+    EXPECT_EQ(numberOf(100000.0), "100000");
+    EXPECT_EQ(numberOf(-100000.0), "-100000");
     EXPECT_EQ(numberOf(120000.0), "120000");
+    EXPECT_EQ(numberOf(3e9), "3000000000");
+    EXPECT_EQ(numberOf(9007199254740992.0), "9007199254740992");
+    EXPECT_EQ(numberOf(-9007199254740992.0), "-9007199254740992");
     EXPECT_EQ(numberOf(1024.0f), "1024");
+    EXPECT_EQ(numberOf(1e7f), "10000000");
+    // Past 2^53 a double no longer holds every whole number: its shortest form stays.
+    EXPECT_EQ(numberOf(1e20), "1e+20");
     // JSON has no form for these.
     EXPECT_EQ(numberOf(std::numeric_limits<double>::quiet_NaN()), "0");
     EXPECT_EQ(numberOf(std::numeric_limits<double>::infinity()), "0");

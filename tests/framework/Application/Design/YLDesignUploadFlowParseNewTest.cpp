@@ -1,5 +1,5 @@
 // The level-by-level parse step and the override walker, which no upload creates.
-#include "YLDesignParseHarness.h"
+#include "YLDesignParseFixture.h"
 
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowParseNew.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadParseOverride.h"
@@ -48,12 +48,12 @@ private:
     std::shared_ptr<YLDesignUploadData> m_data;
 };
 
-bool runParseNew(YLDesignParseHarness& harness, Recorder& recorder)
+bool runParseNew(YLDesignParseFixture& fixture, Recorder& recorder)
 {
-    auto step = std::make_shared<YLDesignUploadFlowParseNew>(harness.data, harness.param);
+    auto step = std::make_shared<YLDesignUploadFlowParseNew>(fixture.data, fixture.param);
     step->setDelegate(&recorder);
     bool done = false;
-    step->parseArtboards(harness.document(), [&] { done = true; });
+    step->parseArtboards(fixture.document(), [&] { done = true; });
     QElapsedTimer clock;
     clock.start();
     while (!step->queue()->waitForDone(2) && clock.elapsed() < 60000)
@@ -72,12 +72,12 @@ protected:
 TEST_F(YLDesignUploadFlowParseNewTest, RefusesOnlyArtboardsAboveTheLimitWithItsOwnTexts)
 {
     for (const double width : {40000.0, 40001.0}) {
-        YLDesignParseHarness harness(symbolsPath());
-        ASSERT_TRUE(harness.isOpen());
-        harness.layerNamed("Home")->setFrame(QRectF(0, 0, width, 100));
-        harness.param->artboards = {harness.layerNamed("Home")->objectID()};
-        Recorder recorder(harness.data);
-        const bool done = runParseNew(harness, recorder);
+        YLDesignParseFixture fixture(symbolsPath());
+        ASSERT_TRUE(fixture.isOpen());
+        fixture.layerNamed("Home")->setFrame(QRectF(0, 0, width, 100));
+        fixture.param->artboards = {fixture.layerNamed("Home")->objectID()};
+        Recorder recorder(fixture.data);
+        const bool done = runParseNew(fixture, recorder);
         if (width == 40000) {
             EXPECT_TRUE(done);
             EXPECT_TRUE(recorder.failures.isEmpty());
@@ -94,33 +94,33 @@ TEST_F(YLDesignUploadFlowParseNewTest, RefusesOnlyArtboardsAboveTheLimitWithItsO
 
 TEST_F(YLDesignUploadFlowParseNewTest, SkipsUnknownIdsKeepsOnlyIdsHashSizeAndJobsAndWritesNoFile)
 {
-    YLDesignParseHarness harness(symbolsPath());
-    ASSERT_TRUE(harness.isOpen());
-    harness.param->artboards.insert(0, QStringLiteral("NOT-THERE"));
-    Recorder recorder(harness.data);
-    ASSERT_TRUE(runParseNew(harness, recorder));
+    YLDesignParseFixture fixture(symbolsPath());
+    ASSERT_TRUE(fixture.isOpen());
+    fixture.param->artboards.insert(0, QStringLiteral("NOT-THERE"));
+    Recorder recorder(fixture.data);
+    ASSERT_TRUE(runParseNew(fixture, recorder));
     EXPECT_EQ(recorder.progress, (QList<QPair<int, int>>{{2, 1}, {2, 2}}));
-    ASSERT_EQ(harness.data->artboardInfos.size(), 2);
-    const YLModelArtboardInfoPtr info = harness.data->artboardInfos.first();
+    ASSERT_EQ(fixture.data->artboardInfos.size(), 2);
+    const YLModelArtboardInfoPtr info = fixture.data->artboardInfos.first();
     EXPECT_EQ(info->content_hash->size(), 40);
     EXPECT_TRUE(info->clientID && info->artboardID && info->size && info->exports);
     EXPECT_FALSE(info->name);
     EXPECT_FALSE(info->pageID);
     EXPECT_FALSE(info->flows);
-    EXPECT_TRUE(QDir(harness.param->jsonFileDirPath).isEmpty());
+    EXPECT_TRUE(QDir(fixture.param->jsonFileDirPath).isEmpty());
 }
 
 TEST_F(YLDesignUploadFlowParseNewTest, WrapsEveryInstanceInAGroupAtItsPlace)
 {
-    YLDesignParseHarness harness(symbolsPath());
-    ASSERT_TRUE(harness.isOpen());
-    const std::shared_ptr<MSLayer> instance = harness.layerNamed("Exported Button");
+    YLDesignParseFixture fixture(symbolsPath());
+    ASSERT_TRUE(fixture.isOpen());
+    const std::shared_ptr<MSLayer> instance = fixture.layerNamed("Exported Button");
     const int index = instance->indexInParent();
     const QRectF frame = instance->frame().rect();
     MSLayerGroup* parent = instance->parentGroup();
-    harness.param->artboards = {harness.layerNamed("Detail")->objectID()};
-    Recorder recorder(harness.data);
-    ASSERT_TRUE(runParseNew(harness, recorder));
+    fixture.param->artboards = {fixture.layerNamed("Detail")->objectID()};
+    Recorder recorder(fixture.data);
+    ASSERT_TRUE(runParseNew(fixture, recorder));
 
     const std::shared_ptr<MSLayer> wrapper = parent->layerAtIndex(index);
     ASSERT_TRUE(wrapper);
@@ -138,17 +138,17 @@ TEST_F(YLDesignUploadFlowParseNewTest, WrapsEveryInstanceInAGroupAtItsPlace)
 
 TEST_F(YLDesignUploadFlowParseNewTest, ExportedLayersAreRoundedAndMarkedWithoutPlaceholders)
 {
-    YLDesignParseHarness harness(unitsPath());
-    ASSERT_TRUE(harness.isOpen());
-    auto step = std::make_shared<YLDesignUploadFlowParseNew>(harness.data, harness.param);
+    YLDesignParseFixture fixture(unitsPath());
+    ASSERT_TRUE(fixture.isOpen());
+    auto step = std::make_shared<YLDesignUploadFlowParseNew>(fixture.data, fixture.param);
     YLModelLayerParseOptions options;
     options.exports = std::make_shared<YLModelLayerExportList>();
-    options.artboardID = harness.layerNamed("Walk")->objectID();
+    options.artboardID = fixture.layerNamed("Walk")->objectID();
     options.artboardBounds.left = 500;
     options.artboardBounds.width = 400;
     options.artboardBounds.height = 400;
     const std::optional<YLDesignParseNewLayerInfo> node =
-        step->parseSubLayer(harness.layerNamed("Exported Plain"), options);
+        step->parseSubLayer(fixture.layerNamed("Exported Plain"), options);
     ASSERT_TRUE(node);
     EXPECT_EQ(node->layerData->slice, QStringLiteral("true"));
     EXPECT_EQ(node->layerData->bounds->width, 100);
@@ -159,14 +159,14 @@ TEST_F(YLDesignUploadFlowParseNewTest, ExportedLayersAreRoundedAndMarkedWithoutP
 
 TEST_F(YLDesignUploadFlowParseNewTest, OverrideWalkerKeepsInstancesAndNestedArtboardsAndCachesMasters)
 {
-    YLDesignParseHarness harness(unitsPath());
-    ASSERT_TRUE(harness.isOpen());
+    YLDesignParseFixture fixture(unitsPath());
+    ASSERT_TRUE(fixture.isOpen());
     auto walker = std::make_shared<YLDesignUploadParseOverride>();
-    walker->document = harness.document();
-    walker->uploadParam = harness.param;
-    walker->uploadData = harness.data;
+    walker->document = fixture.document();
+    walker->uploadParam = fixture.param;
+    walker->uploadData = fixture.data;
     walker->symbolMasters.emplace();
-    const std::shared_ptr<MSLayer> artboard = harness.layerNamed("Walk");
+    const std::shared_ptr<MSLayer> artboard = fixture.layerNamed("Walk");
     YLModelLayerParseOptions options;
     options.exports = std::make_shared<YLModelLayerExportList>();
     options.flows = std::make_shared<QList<YLModelArtboardFlow>>();
@@ -184,7 +184,7 @@ TEST_F(YLDesignUploadFlowParseNewTest, OverrideWalkerKeepsInstancesAndNestedArtb
 
     auto named = [&](const QString& name) -> YLModelLayerDataPtr {
         for (const YLModelLayerDataPtr& child : *root->children) {
-            if (child->basic && child->basic->sourceID == harness.layerNamed(name)->objectID())
+            if (child->basic && child->basic->sourceID == fixture.layerNamed(name)->objectID())
                 return child;
         }
         return nullptr;
@@ -192,12 +192,12 @@ TEST_F(YLDesignUploadFlowParseNewTest, OverrideWalkerKeepsInstancesAndNestedArtb
     const YLModelLayerDataPtr instance = named("Own Formats");
     ASSERT_TRUE(instance);
     EXPECT_FALSE(instance->children);
-    EXPECT_EQ(harness.layerNamed("Own Formats")->className(), QStringLiteral("MSSymbolInstance"));
-    EXPECT_TRUE(harness.layerNamed("Nested Board"));
+    EXPECT_EQ(fixture.layerNamed("Own Formats")->className(), QStringLiteral("MSSymbolInstance"));
+    EXPECT_TRUE(fixture.layerNamed("Nested Board"));
     EXPECT_FALSE(named("All Hidden")->children);
     EXPECT_EQ(named("Exported Plain")->bounds->width, 100); // rounded although the mark is off
 
-    const auto master = std::dynamic_pointer_cast<MSSymbolMaster>(harness.layerNamed("Outer Master"));
+    const auto master = std::dynamic_pointer_cast<MSSymbolMaster>(fixture.layerNamed("Outer Master"));
     const auto first = walker->parseSymbolMaster(master, options);
     const auto second = walker->parseSymbolMaster(master, options);
     ASSERT_TRUE(first && second);

@@ -1,4 +1,4 @@
-#include "YLDesignParseHarness.h"
+#include "YLDesignParseFixture.h"
 
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowDefines.h"
 
@@ -28,11 +28,11 @@ QString symbolsPath()
 }
 
 // Three artboards to parse, in this order.
-QStringList threeArtboards(YLDesignParseHarness& harness)
+QStringList threeArtboards(YLDesignParseFixture& fixture)
 {
-    return {harness.layerNamed(QStringLiteral("Home"))->objectID(),
-            harness.layerNamed(QStringLiteral("Detail"))->objectID(),
-            harness.layerNamed(QStringLiteral("Home"))->objectID()};
+    return {fixture.layerNamed(QStringLiteral("Home"))->objectID(),
+            fixture.layerNamed(QStringLiteral("Detail"))->objectID(),
+            fixture.layerNamed(QStringLiteral("Home"))->objectID()};
 }
 
 class YLDesignUploadFlowParseTest : public testing::Test
@@ -43,27 +43,27 @@ protected:
 
 TEST_F(YLDesignUploadFlowParseTest, ReportsProgressPerArtboardThenCallsBackOnceWithResultsInListOrder)
 {
-    YLDesignParseHarness harness(symbolsPath());
-    ASSERT_TRUE(harness.isOpen());
-    harness.param->artboards = threeArtboards(harness);
+    YLDesignParseFixture fixture(symbolsPath());
+    ASSERT_TRUE(fixture.isOpen());
+    fixture.param->artboards = threeArtboards(fixture);
 
-    EXPECT_EQ(harness.run(), YLDesignParseHarness::Ending::Done);
+    EXPECT_EQ(fixture.run(), YLDesignParseFixture::Ending::Done);
 
-    const QList<YLDesignParseHarness::ProgressRow> expected{{"parse", 3, 1}, {"parse", 3, 2}, {"parse", 3, 3}};
-    EXPECT_EQ(harness.progress, expected);
-    EXPECT_EQ(harness.callbacks, 1);
-    ASSERT_EQ(harness.data->artboardInfos.size(), 3);
-    EXPECT_EQ(harness.data->artboardInfos[0]->name, QStringLiteral("Home"));
-    EXPECT_EQ(harness.data->artboardInfos[1]->name, QStringLiteral("Detail"));
-    EXPECT_EQ(harness.data->artboardInfos[2]->name, QStringLiteral("Home"));
-    EXPECT_TRUE(harness.failures.isEmpty());
+    const QList<YLDesignParseFixture::ProgressRow> expected{{"parse", 3, 1}, {"parse", 3, 2}, {"parse", 3, 3}};
+    EXPECT_EQ(fixture.progress, expected);
+    EXPECT_EQ(fixture.callbacks, 1);
+    ASSERT_EQ(fixture.data->artboardInfos.size(), 3);
+    EXPECT_EQ(fixture.data->artboardInfos[0]->name, QStringLiteral("Home"));
+    EXPECT_EQ(fixture.data->artboardInfos[1]->name, QStringLiteral("Detail"));
+    EXPECT_EQ(fixture.data->artboardInfos[2]->name, QStringLiteral("Home"));
+    EXPECT_TRUE(fixture.failures.isEmpty());
 }
 
 struct GateRow
 {
     const char* name;
     QList<QSizeF> sizes; // the frames of the chosen artboards, in order
-    YLDesignParseHarness::Ending ending;
+    YLDesignParseFixture::Ending ending;
     int flagged; // which artboard the failure or question names, -1 for none
     friend void PrintTo(const GateRow& row, std::ostream* os) { *os << row.name; }
 };
@@ -75,39 +75,39 @@ class YLDesignUploadFlowParseGateTest : public YLDesignUploadFlowParseTest, publ
 TEST_P(YLDesignUploadFlowParseGateTest, RefusesTooLargeArtboardsAndAsksAboutVeryLargeOnes)
 {
     const GateRow& row = GetParam();
-    YLDesignParseHarness harness(symbolsPath());
-    ASSERT_TRUE(harness.isOpen());
-    const std::shared_ptr<MSLayer> home = harness.layerNamed(QStringLiteral("Home"));
-    const std::shared_ptr<MSLayer> detail = harness.layerNamed(QStringLiteral("Detail"));
+    YLDesignParseFixture fixture(symbolsPath());
+    ASSERT_TRUE(fixture.isOpen());
+    const std::shared_ptr<MSLayer> home = fixture.layerNamed(QStringLiteral("Home"));
+    const std::shared_ptr<MSLayer> detail = fixture.layerNamed(QStringLiteral("Detail"));
     const QList<std::shared_ptr<MSLayer>> artboards{home, detail};
-    harness.param->artboards.clear();
+    fixture.param->artboards.clear();
     for (int i = 0; i < row.sizes.size(); ++i) {
         artboards[i]->setFrame(QRectF(QPointF(i * 100000.0, 0), row.sizes[i]));
-        harness.param->artboards.append(artboards[i]->objectID());
+        fixture.param->artboards.append(artboards[i]->objectID());
     }
 
-    EXPECT_EQ(harness.run(), row.ending);
+    EXPECT_EQ(fixture.run(), row.ending);
 
     const QString flaggedName = row.flagged < 0 ? QString() : artboards[row.flagged]->name();
-    if (row.ending == YLDesignParseHarness::Ending::Failed) {
-        ASSERT_EQ(harness.failures.size(), 1);
-        const QVariantMap failure = harness.failures.first();
+    if (row.ending == YLDesignParseFixture::Ending::Failed) {
+        ASSERT_EQ(fixture.failures.size(), 1);
+        const QVariantMap failure = fixture.failures.first();
         EXPECT_EQ(failure.value("type").toString(), DESIGN_UPLOAD_FAILURE_DISCONTINUE);
         EXPECT_EQ(failure.value("title").toString(), YLI18n::localizedString("design_upload_flow_error_parse_title"));
         EXPECT_TRUE(failure.value("desc").toString().contains(flaggedName));
         EXPECT_FALSE(failure.contains("error"));
-        EXPECT_TRUE(harness.questions.isEmpty());
-    } else if (row.ending == YLDesignParseHarness::Ending::Asked) {
-        EXPECT_EQ(harness.questions, QStringList{flaggedName});
-        EXPECT_TRUE(harness.failures.isEmpty());
+        EXPECT_TRUE(fixture.questions.isEmpty());
+    } else if (row.ending == YLDesignParseFixture::Ending::Asked) {
+        EXPECT_EQ(fixture.questions, QStringList{flaggedName});
+        EXPECT_TRUE(fixture.failures.isEmpty());
     } else {
-        EXPECT_TRUE(harness.failures.isEmpty());
-        EXPECT_TRUE(harness.questions.isEmpty());
+        EXPECT_TRUE(fixture.failures.isEmpty());
+        EXPECT_TRUE(fixture.questions.isEmpty());
     }
     // Neither a refusal nor the question parses anything.
-    if (row.ending != YLDesignParseHarness::Ending::Done) {
-        EXPECT_TRUE(harness.progress.isEmpty());
-        EXPECT_EQ(harness.callbacks, 0);
+    if (row.ending != YLDesignParseFixture::Ending::Done) {
+        EXPECT_TRUE(fixture.progress.isEmpty());
+        EXPECT_EQ(fixture.callbacks, 0);
     }
 }
 
@@ -115,27 +115,27 @@ INSTANTIATE_TEST_SUITE_P(
     Sizes, YLDesignUploadFlowParseGateTest,
     testing::Values(GateRow{"HardGateBeatsAnEarlierQuestion",
                             {{30000, 100}, {50000, 100}},
-                            YLDesignParseHarness::Ending::Failed,
+                            YLDesignParseFixture::Ending::Failed,
                             1},
-                    GateRow{"WidthOf40000IsRefused", {{40000, 100}}, YLDesignParseHarness::Ending::Failed, 0},
-                    GateRow{"HeightOf25000IsRefused", {{100, 25000}}, YLDesignParseHarness::Ending::Failed, 0},
-                    GateRow{"JustUnderTheLimitAsks", {{39999, 24999}}, YLDesignParseHarness::Ending::Asked, 0},
-                    GateRow{"HeightOf20000Asks", {{100, 100}, {100, 20000}}, YLDesignParseHarness::Ending::Asked, 1},
-                    GateRow{"JustUnder20000Parses", {{19999.5, 19999.5}}, YLDesignParseHarness::Ending::Done, -1}),
+                    GateRow{"WidthOf40000IsRefused", {{40000, 100}}, YLDesignParseFixture::Ending::Failed, 0},
+                    GateRow{"HeightOf25000IsRefused", {{100, 25000}}, YLDesignParseFixture::Ending::Failed, 0},
+                    GateRow{"JustUnderTheLimitAsks", {{39999, 24999}}, YLDesignParseFixture::Ending::Asked, 0},
+                    GateRow{"HeightOf20000Asks", {{100, 100}, {100, 20000}}, YLDesignParseFixture::Ending::Asked, 1},
+                    GateRow{"JustUnder20000Parses", {{19999.5, 19999.5}}, YLDesignParseFixture::Ending::Done, -1}),
     [](const testing::TestParamInfo<GateRow>& row) { return std::string(row.param.name); });
 
 TEST_F(YLDesignUploadFlowParseTest, GoingOnAfterTheQuestionParsesTheSameListAsAPassWithoutIt)
 {
-    YLDesignParseHarness asked(symbolsPath());
+    YLDesignParseFixture asked(symbolsPath());
     ASSERT_TRUE(asked.isOpen());
     asked.layerNamed(QStringLiteral("Detail"))->setFrame(QRectF(400, 0, 375, 20000));
-    ASSERT_EQ(asked.run(), YLDesignParseHarness::Ending::Asked);
-    ASSERT_EQ(asked.continueAfterQuestion(), YLDesignParseHarness::Ending::Done);
+    ASSERT_EQ(asked.run(), YLDesignParseFixture::Ending::Asked);
+    ASSERT_EQ(asked.continueAfterQuestion(), YLDesignParseFixture::Ending::Done);
 
-    YLDesignParseHarness plain(symbolsPath());
+    YLDesignParseFixture plain(symbolsPath());
     plain.layerNamed(QStringLiteral("Detail"))->setFrame(QRectF(400, 0, 375, 20000));
     plain.collectArtboards();
-    ASSERT_EQ(plain.continueAfterQuestion(), YLDesignParseHarness::Ending::Done);
+    ASSERT_EQ(plain.continueAfterQuestion(), YLDesignParseFixture::Ending::Done);
 
     ASSERT_EQ(asked.data->artboardInfos.size(), 2);
     ASSERT_EQ(plain.data->artboardInfos.size(), 2);
@@ -148,59 +148,59 @@ TEST_F(YLDesignUploadFlowParseTest, GoingOnAfterTheQuestionParsesTheSameListAsAP
 
 TEST_F(YLDesignUploadFlowParseTest, AnEmptyListCallsBackAtOnce)
 {
-    YLDesignParseHarness harness(symbolsPath());
-    ASSERT_TRUE(harness.isOpen());
-    harness.param->artboards.clear();
+    YLDesignParseFixture fixture(symbolsPath());
+    ASSERT_TRUE(fixture.isOpen());
+    fixture.param->artboards.clear();
 
-    EXPECT_EQ(harness.run(), YLDesignParseHarness::Ending::Done);
-    EXPECT_EQ(harness.callbacks, 1);
-    EXPECT_TRUE(harness.data->artboardInfos.isEmpty());
-    EXPECT_TRUE(harness.progress.isEmpty());
+    EXPECT_EQ(fixture.run(), YLDesignParseFixture::Ending::Done);
+    EXPECT_EQ(fixture.callbacks, 1);
+    EXPECT_TRUE(fixture.data->artboardInfos.isEmpty());
+    EXPECT_TRUE(fixture.progress.isEmpty());
 }
 
 TEST_F(YLDesignUploadFlowParseTest, AnArtboardMissingFromTheCopyFailsTheParse)
 {
-    YLDesignParseHarness harness(symbolsPath());
-    ASSERT_TRUE(harness.isOpen());
-    harness.param->artboards.insert(1, QStringLiteral("GONE-ARTBOARD"));
+    YLDesignParseFixture fixture(symbolsPath());
+    ASSERT_TRUE(fixture.isOpen());
+    fixture.param->artboards.insert(1, QStringLiteral("GONE-ARTBOARD"));
 
-    EXPECT_EQ(harness.run(), YLDesignParseHarness::Ending::Failed);
-    ASSERT_EQ(harness.failures.size(), 1);
-    EXPECT_EQ(harness.failures.first().value("type").toString(), DESIGN_UPLOAD_FAILURE_PARSE_ERROR);
-    EXPECT_TRUE(harness.failures.first().value("desc").toString().contains("GONE-ARTBOARD"));
-    EXPECT_TRUE(harness.progress.isEmpty());
+    EXPECT_EQ(fixture.run(), YLDesignParseFixture::Ending::Failed);
+    ASSERT_EQ(fixture.failures.size(), 1);
+    EXPECT_EQ(fixture.failures.first().value("type").toString(), DESIGN_UPLOAD_FAILURE_PARSE_ERROR);
+    EXPECT_TRUE(fixture.failures.first().value("desc").toString().contains("GONE-ARTBOARD"));
+    EXPECT_TRUE(fixture.progress.isEmpty());
 }
 
 TEST_F(YLDesignUploadFlowParseTest, CancellingDuringTheSecondArtboardStopsBetweenLayers)
 {
-    YLDesignParseHarness harness(symbolsPath());
-    ASSERT_TRUE(harness.isOpen());
-    harness.param->artboards = threeArtboards(harness);
+    YLDesignParseFixture fixture(symbolsPath());
+    ASSERT_TRUE(fixture.isOpen());
+    fixture.param->artboards = threeArtboards(fixture);
     std::mutex lock;
     QHash<Qt::HANDLE, int> seenAfterCancel; // per walking thread
     std::atomic<bool> cancelled = false;
 
-    const YLDesignParseHarness::Ending ending = harness.run([&](YLDesignUploadFlowParse& step) {
+    const YLDesignParseFixture::Ending ending = fixture.run([&](YLDesignUploadFlowParse& step) {
         step.setLayerCheckForTesting([&](const MSLayer& layer) {
             std::lock_guard<std::mutex> guard(lock);
             if (cancelled)
                 seenAfterCancel[QThread::currentThreadId()] += 1;
             // The user cancels while the walk is inside the second artboard.
             if (layer.name() == QStringLiteral("Empty Group")) {
-                harness.data->isCancel = true;
+                fixture.data->isCancel = true;
                 cancelled = true;
             }
         });
     });
 
-    EXPECT_EQ(ending, YLDesignParseHarness::Ending::Stopped);
+    EXPECT_EQ(ending, YLDesignParseFixture::Ending::Stopped);
     // A walk that was reading a layer of another artboard at that moment finishes that layer only.
     for (const int seen : std::as_const(seenAfterCancel))
         EXPECT_LE(seen, 1);
-    EXPECT_EQ(harness.callbacks, 0);
-    EXPECT_TRUE(harness.data->artboardInfos.isEmpty());
-    EXPECT_LE(harness.progress.size(), 1);
-    EXPECT_TRUE(harness.failures.isEmpty());
+    EXPECT_EQ(fixture.callbacks, 0);
+    EXPECT_TRUE(fixture.data->artboardInfos.isEmpty());
+    EXPECT_LE(fixture.progress.size(), 1);
+    EXPECT_TRUE(fixture.failures.isEmpty());
 }
 
 // Walks side by side detach instances in one copy at the same time; they must write what one walk
@@ -209,17 +209,17 @@ TEST_F(YLDesignUploadFlowParseTest, WalksSideBySideWriteWhatOneWalkAfterAnotherW
 {
     const QString path = YLTestSupport::fixturePath(QStringLiteral("v119-auds-components.sketch"));
     const auto parse = [&](int walkers) {
-        auto harness = std::make_unique<YLDesignParseHarness>(path);
+        auto fixture = std::make_unique<YLDesignParseFixture>(path);
         // Some artboards twice, the second time after all the others.
-        const QStringList chosen = harness->param->artboards;
+        const QStringList chosen = fixture->param->artboards;
         for (int i = 0; i < chosen.size(); i += 5)
-            harness->param->artboards.append(chosen[i]);
-        EXPECT_EQ(harness->run([&](YLDesignUploadFlowParse& step) { step.queue()->setMaxThreadCount(walkers); }),
-                  YLDesignParseHarness::Ending::Done);
-        return harness;
+            fixture->param->artboards.append(chosen[i]);
+        EXPECT_EQ(fixture->run([&](YLDesignUploadFlowParse& step) { step.queue()->setMaxThreadCount(walkers); }),
+                  YLDesignParseFixture::Ending::Done);
+        return fixture;
     };
-    const std::unique_ptr<YLDesignParseHarness> serial = parse(1);
-    const std::unique_ptr<YLDesignParseHarness> parallel = parse(8);
+    const std::unique_ptr<YLDesignParseFixture> serial = parse(1);
+    const std::unique_ptr<YLDesignParseFixture> parallel = parse(8);
     ASSERT_GT(serial->data->artboardInfos.size(), 20);
     ASSERT_EQ(parallel->data->artboardInfos.size(), serial->data->artboardInfos.size());
     for (int i = 0; i < serial->data->artboardInfos.size(); ++i) {
@@ -235,82 +235,82 @@ TEST_F(YLDesignUploadFlowParseTest, WalksSideBySideWriteWhatOneWalkAfterAnotherW
 
 TEST_F(YLDesignUploadFlowParseTest, AFullDiskIsReportedWithTheDiskSpaceTexts)
 {
-    YLDesignParseHarness harness(symbolsPath());
-    ASSERT_TRUE(harness.isOpen());
+    YLDesignParseFixture fixture(symbolsPath());
+    ASSERT_TRUE(fixture.isOpen());
     int writes = 0;
 
-    const YLDesignParseHarness::Ending ending = harness.run([&](YLDesignUploadFlowParse& step) {
+    const YLDesignParseFixture::Ending ending = fixture.run([&](YLDesignUploadFlowParse& step) {
         step.setFileWriterForTesting([&](const QString&, const QByteArray&) -> YLResult<void> {
             ++writes;
             return YLError{28, QStringLiteral("No space left on device")};
         });
     });
 
-    EXPECT_EQ(ending, YLDesignParseHarness::Ending::Failed);
+    EXPECT_EQ(ending, YLDesignParseFixture::Ending::Failed);
     // Artboards walked at the same time may reach their own write; no new one starts after a failure.
     EXPECT_GE(writes, 1);
     EXPECT_LE(writes, QThread::idealThreadCount());
-    ASSERT_EQ(harness.failures.size(), 1);
-    const QVariantMap failure = harness.failures.first();
+    ASSERT_EQ(fixture.failures.size(), 1);
+    const QVariantMap failure = fixture.failures.first();
     EXPECT_EQ(failure.value("type").toString(), DESIGN_UPLOAD_FAILURE_PARSE_ERROR);
     EXPECT_EQ(failure.value("title").toString(), YLI18n::localizedString("common_http_error_28_title"));
     EXPECT_EQ(failure.value("desc").toString(), YLI18n::localizedString("common_http_error_28_desc"));
     EXPECT_NE(failure.value("title").toString(), QStringLiteral("common_http_error_28_title"));
-    EXPECT_TRUE(harness.progress.isEmpty());
-    EXPECT_EQ(harness.callbacks, 0);
+    EXPECT_TRUE(fixture.progress.isEmpty());
+    EXPECT_EQ(fixture.callbacks, 0);
 }
 
 TEST_F(YLDesignUploadFlowParseTest, AnUnwritableFolderFailsTheArtboard)
 {
-    YLDesignParseHarness harness(symbolsPath());
-    ASSERT_TRUE(harness.isOpen());
-    harness.param->artboards = threeArtboards(harness);
-    harness.param->jsonFileDirPath = QDir(YLTestSupport::homePath()).filePath(QStringLiteral("no/such/folder"));
+    YLDesignParseFixture fixture(symbolsPath());
+    ASSERT_TRUE(fixture.isOpen());
+    fixture.param->artboards = threeArtboards(fixture);
+    fixture.param->jsonFileDirPath = QDir(YLTestSupport::homePath()).filePath(QStringLiteral("no/such/folder"));
 
-    EXPECT_EQ(harness.run(), YLDesignParseHarness::Ending::Failed);
-    ASSERT_EQ(harness.failures.size(), 1);
-    EXPECT_EQ(harness.failures.first().value("type").toString(), DESIGN_UPLOAD_FAILURE_PARSE_ERROR);
+    EXPECT_EQ(fixture.run(), YLDesignParseFixture::Ending::Failed);
+    ASSERT_EQ(fixture.failures.size(), 1);
+    EXPECT_EQ(fixture.failures.first().value("type").toString(), DESIGN_UPLOAD_FAILURE_PARSE_ERROR);
     // The artboards are walked side by side: the failure names whichever reached its write first.
-    const QString desc = harness.failures.first().value("desc").toString();
+    const QString desc = fixture.failures.first().value("desc").toString();
     EXPECT_TRUE(desc.contains(QStringLiteral("Home")) || desc.contains(QStringLiteral("Detail"))) << qPrintable(desc);
-    EXPECT_EQ(harness.callbacks, 0);
+    EXPECT_EQ(fixture.callbacks, 0);
 }
 
 TEST_F(YLDesignUploadFlowParseTest, ALayerThatThrowsFailsTheRunWithItsName)
 {
-    YLDesignParseHarness harness(symbolsPath());
-    ASSERT_TRUE(harness.isOpen());
+    YLDesignParseFixture fixture(symbolsPath());
+    ASSERT_TRUE(fixture.isOpen());
 
-    const YLDesignParseHarness::Ending ending = harness.run([](YLDesignUploadFlowParse& step) {
+    const YLDesignParseFixture::Ending ending = fixture.run([](YLDesignUploadFlowParse& step) {
         step.setLayerCheckForTesting([](const MSLayer& layer) {
             if (layer.name() == QStringLiteral("Masked Square"))
                 throw std::runtime_error("broken layer");
         });
     });
 
-    EXPECT_EQ(ending, YLDesignParseHarness::Ending::Failed);
-    ASSERT_EQ(harness.failures.size(), 1);
-    const QVariantMap failure = harness.failures.first();
+    EXPECT_EQ(ending, YLDesignParseFixture::Ending::Failed);
+    ASSERT_EQ(fixture.failures.size(), 1);
+    const QVariantMap failure = fixture.failures.first();
     EXPECT_EQ(failure.value("type").toString(), DESIGN_UPLOAD_FAILURE_PARSE_ERROR);
     EXPECT_TRUE(failure.value("desc").toString().contains(QStringLiteral("Masked Square")));
     EXPECT_EQ(failure.value("error").toString(), QStringLiteral("broken layer"));
     // The run cancelled on the failure: the artboard's late result is dropped and nothing calls back.
-    EXPECT_EQ(harness.callbacks, 0);
-    EXPECT_TRUE(harness.data->artboardInfos.isEmpty());
+    EXPECT_EQ(fixture.callbacks, 0);
+    EXPECT_TRUE(fixture.data->artboardInfos.isEmpty());
 }
 
 TEST_F(YLDesignUploadFlowParseTest, FilesAreNamedByObjectIdEvenWhenClientIdsAreDigests)
 {
-    YLDesignParseHarness harness(symbolsPath());
-    ASSERT_TRUE(harness.isOpen());
-    harness.param->identifyByName = true;
+    YLDesignParseFixture fixture(symbolsPath());
+    ASSERT_TRUE(fixture.isOpen());
+    fixture.param->identifyByName = true;
 
-    ASSERT_EQ(harness.run(), YLDesignParseHarness::Ending::Done);
-    const YLModelArtboardInfoPtr home = harness.resultNamed(QStringLiteral("Home"));
+    ASSERT_EQ(fixture.run(), YLDesignParseFixture::Ending::Done);
+    const YLModelArtboardInfoPtr home = fixture.resultNamed(QStringLiteral("Home"));
     ASSERT_TRUE(home);
     EXPECT_NE(home->clientID, home->artboardID);
     EXPECT_EQ(home->clientID->size(), 40);
-    EXPECT_EQ(harness.jsonOf(*home->artboardID).value("clientID").toString(), *home->clientID);
+    EXPECT_EQ(fixture.jsonOf(*home->artboardID).value("clientID").toString(), *home->clientID);
 }
 
 } // namespace
@@ -319,36 +319,36 @@ namespace {
 
 TEST_F(YLDesignUploadFlowParseTest, AnArtboardWithoutItsCopyRecordSitsAtTheOriginWithoutAPage)
 {
-    YLDesignParseHarness harness(symbolsPath());
-    ASSERT_TRUE(harness.isOpen());
-    harness.collectArtboards();
-    const QString homeID = harness.layerNamed(QStringLiteral("Home"))->objectID();
-    harness.data->parseArtboardInfos.remove(homeID);
+    YLDesignParseFixture fixture(symbolsPath());
+    ASSERT_TRUE(fixture.isOpen());
+    fixture.collectArtboards();
+    const QString homeID = fixture.layerNamed(QStringLiteral("Home"))->objectID();
+    fixture.data->parseArtboardInfos.remove(homeID);
 
-    ASSERT_EQ(harness.run(), YLDesignParseHarness::Ending::Done);
-    const QJsonObject home = harness.jsonOf(homeID);
+    ASSERT_EQ(fixture.run(), YLDesignParseFixture::Ending::Done);
+    const QJsonObject home = fixture.jsonOf(homeID);
     EXPECT_FALSE(home.contains("pageID"));
     EXPECT_FALSE(home.contains("pageName"));
     EXPECT_EQ(home.value("positionX").toDouble(-1), 0.0);
     EXPECT_EQ(home.value("positionY").toDouble(-1), 0.0);
-    EXPECT_EQ(harness.resultNamed(QStringLiteral("Home"))->pageID, std::nullopt);
+    EXPECT_EQ(fixture.resultNamed(QStringLiteral("Home"))->pageID, std::nullopt);
 }
 
 TEST_F(YLDesignUploadFlowParseTest, AnArtboardWithoutAnyExportJobCountsMinusOneSlices)
 {
-    YLDesignParseHarness harness(YLTestSupport::testDataPath(QStringLiteral("design/design-units-v146.sketch")));
-    ASSERT_TRUE(harness.isOpen());
-    const std::shared_ptr<MSLayer> crowd = harness.layerNamed(QStringLiteral("Big Crowd"));
+    YLDesignParseFixture fixture(YLTestSupport::testDataPath(QStringLiteral("design/design-units-v146.sketch")));
+    ASSERT_TRUE(fixture.isOpen());
+    const std::shared_ptr<MSLayer> crowd = fixture.layerNamed(QStringLiteral("Big Crowd"));
     // Without a width the artboard has no image of its own, and none of its layers is exported.
     crowd->setFrame(QRectF(1000, 0, 0, 10));
-    harness.param->artboards = {crowd->objectID()};
+    fixture.param->artboards = {crowd->objectID()};
 
-    ASSERT_EQ(harness.run(), YLDesignParseHarness::Ending::Done);
-    const YLModelArtboardInfoPtr info = harness.resultNamed(QStringLiteral("Big Crowd"));
+    ASSERT_EQ(fixture.run(), YLDesignParseFixture::Ending::Done);
+    const YLModelArtboardInfoPtr info = fixture.resultNamed(QStringLiteral("Big Crowd"));
     ASSERT_TRUE(info);
     EXPECT_TRUE(info->exports->isEmpty());
     EXPECT_EQ(info->slicesCount, -1);
-    EXPECT_EQ(harness.jsonOf(crowd->objectID()).value("slicesCount").toInt(), -1);
+    EXPECT_EQ(fixture.jsonOf(crowd->objectID()).value("slicesCount").toInt(), -1);
 }
 
 } // namespace

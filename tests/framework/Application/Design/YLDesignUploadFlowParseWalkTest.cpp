@@ -1,4 +1,4 @@
-#include "YLDesignParseHarness.h"
+#include "YLDesignParseFixture.h"
 
 #include "support/YLTestSupport.h"
 
@@ -60,28 +60,28 @@ protected:
     void SetUp() override { setTestHostVersion(QStringLiteral("2025.2.1")); }
 
     // Parses the "Walk" artboard of the units document and returns its root record.
-    QJsonObject walk(YLDesignParseHarness& harness, const std::function<void(YLDesignParseHarness&)>& prepare = {})
+    QJsonObject walk(YLDesignParseFixture& fixture, const std::function<void(YLDesignParseFixture&)>& prepare = {})
     {
-        EXPECT_TRUE(harness.isOpen());
-        const std::shared_ptr<MSLayer> artboard = harness.layerNamed(QStringLiteral("Walk"));
-        harness.param->artboards = {artboard->objectID()};
+        EXPECT_TRUE(fixture.isOpen());
+        const std::shared_ptr<MSLayer> artboard = fixture.layerNamed(QStringLiteral("Walk"));
+        fixture.param->artboards = {artboard->objectID()};
         if (prepare)
-            prepare(harness);
-        EXPECT_EQ(harness.run(), YLDesignParseHarness::Ending::Done);
-        return harness.jsonOf(artboard->objectID()).value("layers").toObject();
+            prepare(fixture);
+        EXPECT_EQ(fixture.run(), YLDesignParseFixture::Ending::Done);
+        return fixture.jsonOf(artboard->objectID()).value("layers").toObject();
     }
 
-    QList<YLModelLayerExportPtr> exports(YLDesignParseHarness& harness) const
+    QList<YLModelLayerExportPtr> exports(YLDesignParseFixture& fixture) const
     {
-        return harness.data->artboardInfos.isEmpty() ? QList<YLModelLayerExportPtr>()
-                                                     : *harness.data->artboardInfos.first()->exports;
+        return fixture.data->artboardInfos.isEmpty() ? QList<YLModelLayerExportPtr>()
+                                                     : *fixture.data->artboardInfos.first()->exports;
     }
 };
 
 TEST_F(YLDesignUploadFlowParseWalkTest, ChildrenStandTopFirstWithSlicesInFront)
 {
-    YLDesignParseHarness harness(unitsPath());
-    const QJsonObject root = walk(harness);
+    YLDesignParseFixture fixture(unitsPath());
+    const QJsonObject root = walk(fixture);
     EXPECT_EQ(childNames(findRecord(root, "Ordering")), (QStringList{"S2", "S1", "B", "A"}));
     // The artboard's own slice sits in front of every other child as well.
     EXPECT_EQ(childNames(root).first(), QStringLiteral("Top Slice"));
@@ -89,8 +89,8 @@ TEST_F(YLDesignUploadFlowParseWalkTest, ChildrenStandTopFirstWithSlicesInFront)
 
 TEST_F(YLDesignUploadFlowParseWalkTest, LeafRulesForCrowdsAndIcons)
 {
-    YLDesignParseHarness harness(unitsPath());
-    const QJsonObject root = walk(harness);
+    YLDesignParseFixture fixture(unitsPath());
+    const QJsonObject root = walk(fixture);
     struct Row
     {
         const char* name;
@@ -104,17 +104,17 @@ TEST_F(YLDesignUploadFlowParseWalkTest, LeafRulesForCrowdsAndIcons)
         EXPECT_EQ(record.contains("children"), row.descended);
     }
 
-    YLDesignParseHarness big(unitsPath());
+    YLDesignParseFixture big(unitsPath());
     const std::shared_ptr<MSLayer> crowd = big.layerNamed(QStringLiteral("Big Crowd"));
     big.param->artboards = {crowd->objectID()};
-    ASSERT_EQ(big.run(), YLDesignParseHarness::Ending::Done);
+    ASSERT_EQ(big.run(), YLDesignParseFixture::Ending::Done);
     EXPECT_EQ(big.jsonOf(crowd->objectID()).value("layers").toObject().value("children").toArray().size(), 600);
 }
 
 TEST_F(YLDesignUploadFlowParseWalkTest, SkippedChildrenLeaveAnEmptyListAndLeavesHaveNone)
 {
-    YLDesignParseHarness harness(unitsPath());
-    const QJsonObject root = walk(harness);
+    YLDesignParseFixture fixture(unitsPath());
+    const QJsonObject root = walk(fixture);
     const QJsonObject skipped = findRecord(root, "All Skipped");
     ASSERT_TRUE(skipped.contains("children"));
     EXPECT_TRUE(skipped.value("children").toArray().isEmpty());
@@ -125,12 +125,12 @@ TEST_F(YLDesignUploadFlowParseWalkTest, SkippedChildrenLeaveAnEmptyListAndLeaves
 
 TEST_F(YLDesignUploadFlowParseWalkTest, NestedArtboardsAreDroppedFromTheRecordsAndTheCopy)
 {
-    YLDesignParseHarness harness(unitsPath());
-    const std::shared_ptr<MSLayer> nested = harness.layerNamed(QStringLiteral("Nested Board"));
+    YLDesignParseFixture fixture(unitsPath());
+    const std::shared_ptr<MSLayer> nested = fixture.layerNamed(QStringLiteral("Nested Board"));
     ASSERT_TRUE(nested);
-    const QJsonObject root = walk(harness);
+    const QJsonObject root = walk(fixture);
     EXPECT_TRUE(findRecord(root, "Nested Board").isEmpty());
-    EXPECT_FALSE(harness.layerNamed(QStringLiteral("Nested Board")));
+    EXPECT_FALSE(fixture.layerNamed(QStringLiteral("Nested Board")));
 }
 
 struct RoundRow
@@ -146,9 +146,9 @@ TEST_F(YLDesignUploadFlowParseWalkTest, ExportedBoundsAreRoundedOnlyWithMarkVisi
          {RoundRow{"Exported Plain", true, 10, 20, 100, 31}, RoundRow{"Exported Fraction", true, 10.4, 20, 100, 30},
           RoundRow{"Exported Plain", false, 10.5, 20.25, 99.5, 30.75}}) {
         SCOPED_TRACE(std::string(row.name) + (row.mark ? " marked" : " unmarked"));
-        YLDesignParseHarness harness(unitsPath());
+        YLDesignParseFixture fixture(unitsPath());
         const QJsonObject bounds =
-            findRecord(walk(harness, [&](YLDesignParseHarness& h) { h.param->isMarkVisibleArea = row.mark; }), row.name)
+            findRecord(walk(fixture, [&](YLDesignParseFixture& h) { h.param->isMarkVisibleArea = row.mark; }), row.name)
                 .value("bounds")
                 .toObject();
         // Positions relative to the artboard carry the rounding of the canvas sums.
@@ -161,19 +161,19 @@ TEST_F(YLDesignUploadFlowParseWalkTest, ExportedBoundsAreRoundedOnlyWithMarkVisi
 
 TEST_F(YLDesignUploadFlowParseWalkTest, ExportJobsStandInWalkOrderWithTheArtboardFirst)
 {
-    YLDesignParseHarness harness(unitsPath());
-    const QJsonObject root = walk(harness);
-    const QList<YLModelLayerExportPtr> jobs = exports(harness);
+    YLDesignParseFixture fixture(unitsPath());
+    const QJsonObject root = walk(fixture);
+    const QList<YLModelLayerExportPtr> jobs = exports(fixture);
     ASSERT_FALSE(jobs.isEmpty());
     EXPECT_TRUE(jobs.first()->isArtboard);
     EXPECT_EQ(jobs.first()->exportLayer->name(), QStringLiteral("Walk"));
-    EXPECT_EQ(harness.data->artboardInfos.first()->slicesCount, jobs.size() - 1);
+    EXPECT_EQ(fixture.data->artboardInfos.first()->slicesCount, jobs.size() - 1);
     const QString id = root.value("basic").toObject().value("id").toString();
     EXPECT_EQ(root.value("slice").toString(), id + "_slice");
     EXPECT_EQ(root.value("URL").toString(), id + "_URL");
     EXPECT_EQ(root.value("parts").toString(), id + "_parts");
     for (const YLModelLayerExportPtr& job : jobs) {
-        EXPECT_EQ(job->artboardID, harness.layerNamed("Walk") ? harness.layerNamed("Walk")->objectID() : QString());
+        EXPECT_EQ(job->artboardID, fixture.layerNamed("Walk") ? fixture.layerNamed("Walk")->objectID() : QString());
         EXPECT_FALSE(job->placeholder.isEmpty());
     }
     // A layer with export formats but no width has no job and no placeholder.
@@ -187,14 +187,14 @@ TEST_F(YLDesignUploadFlowParseWalkTest, ExportJobsStandInWalkOrderWithTheArtboar
 
 TEST_F(YLDesignUploadFlowParseWalkTest, SymbolInstancesAreDetachedAndExportedByTheirOwnOrTheirMastersFormats)
 {
-    YLDesignParseHarness harness(unitsPath());
-    const QString libraryMasterID = harness.layerNamed(QStringLiteral("Library Master"))->objectID();
+    YLDesignParseFixture fixture(unitsPath());
+    const QString libraryMasterID = fixture.layerNamed(QStringLiteral("Library Master"))->objectID();
     QHash<QString, QString> instanceIDs;
     for (const char* name : {"Own Formats", "Master Formats", "Library Instance"})
-        instanceIDs.insert(QString::fromLatin1(name), harness.layerNamed(QString::fromLatin1(name))->objectID());
+        instanceIDs.insert(QString::fromLatin1(name), fixture.layerNamed(QString::fromLatin1(name))->objectID());
     const QJsonObject root =
-        walk(harness, [&](YLDesignParseHarness& h) { h.data->foreignSymbolIDs = {libraryMasterID}; });
-    const QList<YLModelLayerExportPtr> jobs = exports(harness);
+        walk(fixture, [&](YLDesignParseFixture& h) { h.data->foreignSymbolIDs = {libraryMasterID}; });
+    const QList<YLModelLayerExportPtr> jobs = exports(fixture);
 
     auto jobFor = [&](const QString& name) -> YLModelLayerExportPtr {
         const QJsonObject record = findSource(root, instanceIDs.value(name));
@@ -223,13 +223,13 @@ TEST_F(YLDesignUploadFlowParseWalkTest, SymbolInstancesAreDetachedAndExportedByT
     EXPECT_TRUE(byMaster->isCut);
     EXPECT_FALSE(jobFor("Library Instance"));
     // In the hidden copy the instances are gone, their groups took their places.
-    EXPECT_NE(harness.layerNamed(QStringLiteral("Own Formats"))->className(), QStringLiteral("MSSymbolInstance"));
+    EXPECT_NE(fixture.layerNamed(QStringLiteral("Own Formats"))->className(), QStringLiteral("MSSymbolInstance"));
 }
 
 TEST_F(YLDesignUploadFlowParseWalkTest, AnInstanceInsideItsOwnMasterIsLeftOut)
 {
-    YLDesignParseHarness harness(unitsPath());
-    const QJsonObject root = walk(harness);
+    YLDesignParseFixture fixture(unitsPath());
+    const QJsonObject root = walk(fixture);
     const QJsonObject recursive = findRecord(root, "Recursive");
     ASSERT_FALSE(recursive.isEmpty());
     EXPECT_EQ(childNames(recursive), QStringList{"R Fill"});
@@ -237,8 +237,8 @@ TEST_F(YLDesignUploadFlowParseWalkTest, AnInstanceInsideItsOwnMasterIsLeftOut)
 
 TEST_F(YLDesignUploadFlowParseWalkTest, EveryLayerInsideAnInstanceCarriesTheOutermostMastersName)
 {
-    YLDesignParseHarness harness(unitsPath());
-    const QJsonObject root = walk(harness);
+    YLDesignParseFixture fixture(unitsPath());
+    const QJsonObject root = walk(fixture);
     const QJsonObject outer = findRecord(root, "Outer Master");
     ASSERT_FALSE(outer.isEmpty());
     EXPECT_EQ(outer.value("basic").toObject().value("containerSourceName").toString(), QStringLiteral("Outer Master"));

@@ -1,13 +1,21 @@
-#include "YLDesignParseHarness.h"
+#include "YLDesignParseFixture.h"
 
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadGetLayerBounds.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadHelper.h"
 
 #include "Application/Common/YLCommonUtils.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignParseWalkRules.h"
 
+#include "support/YLTestSketchDocument.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerHQSlice.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerSlice.h"
+
+#include "framework/YLTestResources.h"
 #include "support/YLTestSupport.h"
 
 #include "model/MSDocument.h"
+#include "model/MSDocumentData.h"
+#include "model/YLHostVersion.h"
 #include "model/MSLayer.h"
 #include "model/MSLayerGroup.h"
 #include "model/MSRect.h"
@@ -62,9 +70,9 @@ TEST(YLDesignUploadHelperTest, ClipsBoundsToTheMask)
 TEST(YLDesignUploadHelperTest, FindsTheMaskOfEachSiblingUntilTheChainBreaks)
 {
     setTestHostVersion(QStringLiteral("2025.2.1"));
-    YLDesignParseHarness harness(symbolsPath());
-    ASSERT_TRUE(harness.isOpen());
-    const auto* masked = dynamic_cast<MSLayerGroup*>(harness.layerNamed(QStringLiteral("Masked")).get());
+    YLDesignParseFixture fixture(symbolsPath());
+    ASSERT_TRUE(fixture.isOpen());
+    const auto* masked = dynamic_cast<MSLayerGroup*>(fixture.layerNamed(QStringLiteral("Masked")).get());
     ASSERT_TRUE(masked);
     const QList<std::shared_ptr<MSLayer>> siblings = masked->layers(); // Mask Oval, Masked Square, Unmasked Square
     ASSERT_EQ(siblings.size(), 3);
@@ -84,8 +92,8 @@ TEST(YLDesignUploadHelperTest, ChoosesTheLayersToParse)
     for (const char* version : {"101", "2025.2.1"}) {
         SCOPED_TRACE(version);
         setTestHostVersion(QString::fromLatin1(version));
-        YLDesignParseHarness units(unitsPath());
-        YLDesignParseHarness symbols(symbolsPath());
+        YLDesignParseFixture units(unitsPath());
+        YLDesignParseFixture symbols(symbolsPath());
         ASSERT_TRUE(units.isOpen() && symbols.isOpen());
         EXPECT_FALSE(YLDesignUploadHelper::isNeedParse(units.layerNamed("-yalvo-skip").get()));
         EXPECT_TRUE(YLDesignUploadHelper::isNeedParse(units.layerNamed("ends -yalvo-").get()));
@@ -101,8 +109,8 @@ TEST(YLDesignUploadHelperTest, ChoosesTheLayersToParse)
 TEST(YLDesignUploadHelperTest, NamesLayerTypes)
 {
     setTestHostVersion(QStringLiteral("101"));
-    YLDesignParseHarness harness(symbolsPath());
-    ASSERT_TRUE(harness.isOpen());
+    YLDesignParseFixture fixture(symbolsPath());
+    ASSERT_TRUE(fixture.isOpen());
     struct Row
     {
         const char* layer;
@@ -116,7 +124,7 @@ TEST(YLDesignUploadHelperTest, NamesLayerTypes)
           Row{"Confirm", "SymbolInstance", QStringLiteral("symbol")},
           Row{"Card Slice", "MSSliceLayer", std::nullopt}}) {
         SCOPED_TRACE(row.layer);
-        const std::shared_ptr<MSLayer> layer = harness.layerNamed(QString::fromLatin1(row.layer));
+        const std::shared_ptr<MSLayer> layer = fixture.layerNamed(QString::fromLatin1(row.layer));
         ASSERT_TRUE(layer);
         EXPECT_EQ(YLDesignUploadHelper::getLayerRealType(layer.get()), QString::fromLatin1(row.realType));
         EXPECT_EQ(YLDesignUploadHelper::tranToWebType(layer.get()), row.webType);
@@ -173,8 +181,8 @@ TEST(YLDesignUploadGetLayerBoundsTest, ExtentOfChildrenLeavesMasksOut)
 TEST(YLDesignUploadGetLayerBoundsTest, InfluenceGrowsByBordersShadowsAndBlurs)
 {
     setTestHostVersion(QStringLiteral("101"));
-    YLDesignParseHarness harness(unitsPath());
-    ASSERT_TRUE(harness.isOpen());
+    YLDesignParseFixture fixture(unitsPath());
+    ASSERT_TRUE(fixture.isOpen());
     struct Row
     {
         const char* layer;
@@ -189,7 +197,7 @@ TEST(YLDesignUploadGetLayerBoundsTest, InfluenceGrowsByBordersShadowsAndBlurs)
           Row{"Disabled Blur", 0, 0, 0, 0}, Row{"Rotated 90", 2, 2, 2, 2}, Row{"Rotated 45", 2, 2, 2, 2},
           Row{"Rotated 30", 2 / c30, 2 / c30, 2 / c30, 2 / c30}}) {
         SCOPED_TRACE(row.layer);
-        const std::shared_ptr<MSLayer> layer = harness.layerNamed(QString::fromLatin1(row.layer));
+        const std::shared_ptr<MSLayer> layer = fixture.layerNamed(QString::fromLatin1(row.layer));
         ASSERT_TRUE(layer);
         const QRectF own = YLDesignUploadGetLayerBounds::getAbsoluteRect(layer.get());
         const QRectF influence = YLDesignUploadGetLayerBounds::getAbsoluteInfluenceRect(layer.get());
@@ -215,20 +223,20 @@ namespace {
 TEST(YLDesignUploadHelperBoundsTest, AnExportedBlurredLayerTakesTheSizeOfItsImageAroundItsCentre)
 {
     setTestHostVersion(QStringLiteral("2025.2.1"));
-    YLDesignParseHarness harness(unitsPath());
-    ASSERT_TRUE(harness.isOpen());
-    const std::shared_ptr<MSLayer> layer = harness.layerNamed(QStringLiteral("Exported Blur")); // 40 x 40 at (50, 100)
+    YLDesignParseFixture fixture(unitsPath());
+    ASSERT_TRUE(fixture.isOpen());
+    const std::shared_ptr<MSLayer> layer = fixture.layerNamed(QStringLiteral("Exported Blur")); // 40 x 40 at (50, 100)
     ASSERT_TRUE(layer);
     const YLModelLayerBound artboard = bound(0, 0, 400, 400);
 
     const YLModelLayerBound plain =
-        YLDesignUploadHelper::getLayerBounds(layer, artboard, artboard, false, harness.document());
+        YLDesignUploadHelper::getLayerBounds(layer, artboard, artboard, false, fixture.document());
     expectBound(plain, bound(50, 100, 40, 40));
 
     const YLModelLayerBound marked =
-        YLDesignUploadHelper::getLayerBounds(layer, artboard, artboard, true, harness.document());
+        YLDesignUploadHelper::getLayerBounds(layer, artboard, artboard, true, fixture.document());
     const QSize image = YLCommonUtils::getSliceRealSizeFromImage(
-        YLCommonUtils::layerExporter(layer, harness.document(), QStringLiteral("png"), {1.0}, false, MSRect()),
+        YLCommonUtils::layerExporter(layer, fixture.document(), QStringLiteral("png"), {1.0}, false, MSRect()),
         QStringLiteral("png"), 1.0);
     ASSERT_FALSE(image.isEmpty());
     EXPECT_DOUBLE_EQ(marked.width, image.width());
@@ -239,3 +247,195 @@ TEST(YLDesignUploadHelperBoundsTest, AnExportedBlurredLayerTakesTheSizeOfItsImag
 }
 
 } // namespace
+
+namespace {
+
+// An older file's artboard keeps its background colour on both sides of the frames release.
+TEST(YLDesignParseWalkRulesTest, AnOlderArtboardsBackgroundColourSurvivesOnANewerHost)
+{
+    namespace Doc = YLTestSketchDocument;
+    const QJsonArray layers{
+        Doc::artboard(QStringLiteral("BG"), QRectF(0, 0, 100, 100), {}, Doc::color(1, 0, 0, 1)),
+        Doc::artboard(QStringLiteral("NONE"), QRectF(200, 0, 100, 100), {}),
+    };
+    for (const char* host : {"100.3", "2025.1.1"}) {
+        SCOPED_TRACE(host);
+        setTestHostVersion(QString::fromLatin1(host));
+        const auto document = Doc::withLayers(layers);
+        ASSERT_TRUE(document);
+        const auto background = document->documentData()->layerWithID(QStringLiteral("BG"));
+        const auto none = document->documentData()->layerWithID(QStringLiteral("NONE"));
+        EXPECT_EQ(YLDesignParseWalkRules::artboardBackgroundColor(*background), QStringLiteral("#ff0000ff"));
+        EXPECT_EQ(YLDesignParseWalkRules::artboardBackgroundColor(*none), std::nullopt);
+    }
+    setTestHostVersion(QString::fromLatin1(YLHostVersion::kDefault));
+}
+
+// A layer turned inside a turned group: its outline goes through both turns.
+TEST(YLDesignUploadGetLayerBoundsTest, ARotatedLayerInsideARotatedGroupIsBoxedAfterBothTurns)
+{
+    namespace Doc = YLTestSketchDocument;
+    auto turned = [](QJsonObject layer) {
+        layer.insert(QStringLiteral("rotation"), 90);
+        return layer;
+    };
+    const QJsonObject fill = Doc::style({Doc::fill(Doc::color(0, 0, 1))});
+    const auto document = Doc::withLayers({Doc::artboard(
+        QStringLiteral("A"), QRectF(1000, 2000, 400, 400),
+        {turned(Doc::group(QStringLiteral("G"), QRectF(100, 100, 200, 100),
+                           {turned(Doc::rectangle(QStringLiteral("R"), QRectF(0, 0, 100, 40), fill))}))})});
+    ASSERT_TRUE(document);
+    const auto layer = document->documentData()->layerWithID(QStringLiteral("R"));
+    ASSERT_TRUE(layer);
+    const QRectF box = YLDesignUploadGetLayerBounds::getAbsoluteRect(layer.get());
+    EXPECT_NEAR(box.x(), 1120, 1e-9);
+    EXPECT_NEAR(box.y(), 2180, 1e-9);
+    EXPECT_NEAR(box.width(), 100, 1e-9);
+    EXPECT_NEAR(box.height(), 40, 1e-9);
+}
+
+} // namespace
+using namespace Qt::StringLiterals;
+
+// --- Export plan and merge --------------------------------------------------------------------------------
+
+namespace {
+
+YLModelLayerExportPtr job(bool isArtboard)
+{
+    auto export_ = std::make_shared<YLModelLayerExport>();
+    export_->isArtboard = isArtboard;
+    return export_;
+}
+
+// An artboard of this size with its own image and `layers` exported layers.
+YLModelArtboardInfo artboardWith(float width, float height, int layers)
+{
+    YLModelArtboardInfo info;
+    info.size = YLModelSize{width, height};
+    info.exports = std::make_shared<YLModelLayerExportList>();
+    info.exports->append(job(true));
+    for (int i = 0; i < layers; ++i)
+        info.exports->append(job(false));
+    return info;
+}
+
+QStringList describe(const QList<YLModelLayerExportOption>& options)
+{
+    QStringList list;
+    for (const YLModelLayerExportOption& option : options) {
+        QStringList scales;
+        for (const double scale : option.scales)
+            scales.append(QString::number(scale));
+        list.append(option.format + u'@' + scales.join(u',') +
+                    (option.sliceSacle.isEmpty() ? QString() : u'[' + option.sliceSacle + u']'));
+    }
+    return list;
+}
+
+} // namespace
+
+TEST(YLDesignUploadHelperPlanTest, ArtboardScalesNeedBothSidesOverTheThreshold)
+{
+    const struct
+    {
+        const char* name;
+        float width, height;
+        const char* device;
+        bool hq;
+        double expected;
+    } rows[] = {
+        {"6000 square on any device", 6000, 6000, "mdpi", true, 1},
+        {"6000 by 5999 falls through", 6000, 5999, "Web1x", false, 1.5},
+        {"3000 square on a big screen", 3000, 3000, "ios3x", false, 1},
+        {"3000 square on ios2x", 3000, 3000, "ios2x", false, 1.5},
+        {"3000 square on ios2x in high quality", 3000, 3000, "ios2x", true, 3},
+        {"828 square on hdpi", 828, 828, "hdpi", true, 2},
+        {"827 by 2000 on hdpi in high quality", 827, 2000, "hdpi", true, 3},
+        {"small on ios1x", 375, 667, "ios1x", false, 1.5},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(YLDesignUploadHelper::getArtboardExportScales(YLModelSize{row.width, row.height}, row.hq,
+                                                                QString::fromLatin1(row.device), 1.5),
+                  QList<double>{row.expected});
+    }
+}
+
+TEST(YLDesignUploadHelperPlanTest, LayerOptionsFollowTheDeviceAndTheHDSetting)
+{
+    const struct
+    {
+        const char* name;
+        const char* device;
+        double sliceScale;
+        bool hd;
+        bool hmi;
+        QStringList layerOptions;
+    } rows[] = {
+        {"ios1x", "ios1x", 1, false, false, {u"png@4"_s, u"svg@1"_s}},
+        {"ios2x", "ios2x", 2, false, false, {u"png@2"_s, u"svg@1"_s}},
+        {"ios1x in HD", "ios1x", 1, true, false,
+         {u"png@1[1]"_s, u"png@1.5[1.5]"_s, u"png@2[2]"_s, u"png@3[3]"_s, u"png@4[4]"_s, u"svg@1[svg]"_s}},
+        {"ios2x in HD", "ios2x", 2, true, false,
+         {u"png@0.5[1]"_s, u"png@0.75[1.5]"_s, u"png@1[2]"_s, u"png@1.5[3]"_s, u"png@2[4]"_s, u"svg@1[svg]"_s}},
+        {"Web2x takes 2, not 2 by the slice scale", "Web2x", 2, false, false, {u"png@2"_s, u"svg@1"_s}},
+        {"Web2x in HD", "Web2x", 2, true, false, {u"png@0.5[1]"_s, u"png@0.75[1.5]"_s, u"png@1[2]"_s, u"svg@1[svg]"_s}},
+        {"HMI1x without HMI support", "HMI1x", 1, false, false, {u"png@4"_s, u"svg@1"_s}},
+        {"HMI1x with HMI support", "HMI1x", 1, false, true, {u"png@2"_s, u"svg@1"_s}},
+        {"A zero slice scale counts as 1", "ios1x", 0, false, false, {u"png@4"_s, u"svg@1"_s}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        YLTestResources resources;
+        resources.writeConfigs({{u"supportHMI"_s, row.hmi}});
+        YLModelArtboardInfo artboard = artboardWith(375, 667, 2);
+        const YLModelLayerExportList jobs = YLDesignUploadHelper::getNeedExportLayers(
+            artboard, false, row.hd, QString::fromLatin1(row.device), 1, row.sliceScale);
+        ASSERT_EQ(jobs.size(), 3);
+        EXPECT_EQ(describe(*jobs[0]->options), QStringList{u"png@1"_s});
+        EXPECT_EQ(describe(*jobs[1]->options), row.layerOptions);
+        EXPECT_EQ(describe(*jobs[2]->options), row.layerOptions);
+        EXPECT_EQ(artboard.exportCount, 1 + 2 * row.layerOptions.size());
+    }
+
+    YLTestResources resources;
+    resources.writeConfigs({{u"supportHMI"_s, true}});
+    YLModelArtboardInfo hmi = artboardWith(375, 667, 1);
+    YLDesignUploadHelper::getNeedExportLayers(hmi, false, true, u"HMI2x"_s, 1, 2);
+    EXPECT_EQ(hmi.exportCount, 1 + 11 + 1);
+    YLModelArtboardInfo bare = artboardWith(375, 667, 0);
+    YLDesignUploadHelper::getNeedExportLayers(bare, true, true, u"ios1x"_s, 1, 1);
+    EXPECT_EQ(bare.exportCount, 1);
+}
+
+TEST(YLDesignUploadHelperPlanTest, MergesUploadedImagesIntoTheJobsResult)
+{
+    YLModelLayerExport artboard = *job(true);
+    artboard.result = QVariantMap{{u"old"_s, 1}};
+    YLDesignUploadHelper::mergeLayerDataAndSlice(artboard, u"https://cdn/a.png"_s, u"png"_s, {10, 20}, std::nullopt);
+    EXPECT_EQ(*artboard.result, (QVariantMap{{u"slice"_s, QVariantMap()}, {u"URL"_s, u"https://cdn/a.png"_s}}));
+
+    YLModelLayerExport hd = *job(false);
+    YLDesignUploadHelper::mergeLayerDataAndSlice(hd, u"u1"_s, u"png"_s, {5, 5}, u"1"_s);
+    YLDesignUploadHelper::mergeLayerDataAndSlice(hd, u"u2"_s, u"png"_s, {9, 9}, u"2"_s);
+    YLDesignUploadHelper::mergeLayerDataAndSlice(hd, u"s"_s, u"svg"_s, {3, 4}, u"svg"_s);
+    const YLModelLayerHQSlice hq = hd.result->value(u"slice"_s).value<YLModelLayerHQSlice>();
+    EXPECT_EQ(*hq.bitmapURL, (QList<QPair<QString, QString>>{{u"1"_s, u"u1"_s}, {u"2"_s, u"u2"_s}}));
+    EXPECT_EQ(hq.svgURL, u"s"_s);
+    EXPECT_EQ(hq.realSliceWidth, 3.0f);
+    EXPECT_EQ(hq.realSliceHeight, 4.0f);
+
+    // A record of the other kind is replaced; a failed image merges an empty address and no size.
+    YLDesignUploadHelper::mergeLayerDataAndSlice(hd, QString(), u"png"_s, {0, 0}, std::nullopt);
+    const QVariant plain = hd.result->value(u"slice"_s);
+    ASSERT_EQ(plain.metaType(), QMetaType::fromType<YLModelLayerSlice>());
+    EXPECT_EQ(plain.value<YLModelLayerSlice>().bitmapURL, QString());
+    EXPECT_EQ(plain.value<YLModelLayerSlice>().svgURL, std::nullopt);
+    EXPECT_EQ(plain.value<YLModelLayerSlice>().realSliceWidth, 0.0f);
+    YLDesignUploadHelper::mergeLayerDataAndSlice(hd, u"v"_s, u"svg"_s, {7, 8}, std::nullopt);
+    const YLModelLayerSlice both = hd.result->value(u"slice"_s).value<YLModelLayerSlice>();
+    EXPECT_EQ(both.bitmapURL, QString());
+    EXPECT_EQ(both.svgURL, u"v"_s);
+    EXPECT_EQ(both.realSliceWidth, 7.0f);
+}

@@ -1,4 +1,4 @@
-#include "YLDesignParseHarness.h"
+#include "YLDesignParseFixture.h"
 
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignDataWriter.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadParseHelper.h"
@@ -26,17 +26,17 @@ protected:
     void open(const char* version = "2025.2.1", const QString& path = unitsPath())
     {
         setTestHostVersion(QString::fromLatin1(version));
-        m_harness = std::make_unique<YLDesignParseHarness>(path);
-        ASSERT_TRUE(m_harness->isOpen());
-        m_swatches = m_harness->document()->documentData()->allSwatches();
+        m_fixture = std::make_unique<YLDesignParseFixture>(path);
+        ASSERT_TRUE(m_fixture->isOpen());
+        m_swatches = m_fixture->document()->documentData()->allSwatches();
     }
-    std::shared_ptr<MSLayer> layer(const char* name) const { return m_harness->layerNamed(QString::fromLatin1(name)); }
+    std::shared_ptr<MSLayer> layer(const char* name) const { return m_fixture->layerNamed(QString::fromLatin1(name)); }
     template <typename Record> static QByteArray json(const Record& record)
     {
         return YLDesignDataWriter::toJSON(record);
     }
 
-    std::unique_ptr<YLDesignParseHarness> m_harness;
+    std::unique_ptr<YLDesignParseFixture> m_fixture;
     QList<MSSwatch> m_swatches;
 };
 
@@ -161,18 +161,18 @@ TEST_F(YLDesignUploadParseHelperTest, BasicRecordOfArtboardMaskedLayerAndInstanc
     YLModelLayerParseOptions options;
     options.artboardID = layer("Home")->objectID();
     const YLModelLayerBasic artboard =
-        YLDesignUploadParseHelper::parseLayerBasicInfo(layer("Home"), m_harness->document(), options, "d.sketch");
+        YLDesignUploadParseHelper::parseLayerBasicInfo(layer("Home"), m_fixture->document(), options, "d.sketch");
     EXPECT_FALSE(artboard.maskType);
     EXPECT_FALSE(artboard.symbolId);
 
     options.maskBounds = YLModelLayerBound();
     const YLModelLayerBasic masked = YLDesignUploadParseHelper::parseLayerBasicInfo(
-        layer("Masked Square"), m_harness->document(), options, "d.sketch");
+        layer("Masked Square"), m_fixture->document(), options, "d.sketch");
     EXPECT_EQ(masked.maskType, QStringLiteral("down"));
 
     options.identifyByName = true;
     const YLModelLayerBasic instance =
-        YLDesignUploadParseHelper::parseLayerBasicInfo(layer("Confirm"), m_harness->document(), options, "d.sketch");
+        YLDesignUploadParseHelper::parseLayerBasicInfo(layer("Confirm"), m_fixture->document(), options, "d.sketch");
     EXPECT_EQ(instance.symbolMasterId, layer("Button")->objectID());
     EXPECT_EQ(instance.sourceID, layer("Confirm")->objectID());
     EXPECT_EQ(instance.id->size(), 40);
@@ -209,14 +209,14 @@ TEST_F(YLDesignUploadParseHelperTest, PrototypeLinksOnlyBeforeTheFramesRelease)
 TEST_F(YLDesignUploadParseHelperTest, SharedStylesByLayerKind)
 {
     open("101", symbolsPath());
-    EXPECT_EQ(json(YLDesignUploadParseHelper::parseLayerSharedStyle(layer("Label"), m_harness->document())),
+    EXPECT_EQ(json(YLDesignUploadParseHelper::parseLayerSharedStyle(layer("Label"), m_fixture->document())),
               QByteArray(R"({"id":")") +
-                  m_harness->document()->documentData()->layerTextStyles().first().objectID().toLatin1() +
+                  m_fixture->document()->documentData()->layerTextStyles().first().objectID().toLatin1() +
                   R"(","name":"Body\/Label","type":"TextStyle"})");
     // A layer with export formats has no shared style record even when it follows one.
-    EXPECT_EQ(json(YLDesignUploadParseHelper::parseLayerSharedStyle(layer("Card Background"), m_harness->document())),
+    EXPECT_EQ(json(YLDesignUploadParseHelper::parseLayerSharedStyle(layer("Card Background"), m_fixture->document())),
               QByteArray("{}"));
-    EXPECT_EQ(json(YLDesignUploadParseHelper::parseLayerSharedStyle(layer("Masked Square"), m_harness->document())),
+    EXPECT_EQ(json(YLDesignUploadParseHelper::parseLayerSharedStyle(layer("Masked Square"), m_fixture->document())),
               QByteArray("{}"));
 }
 

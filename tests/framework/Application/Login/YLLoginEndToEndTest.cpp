@@ -17,6 +17,7 @@
 #include "YLCore/YLAppWindow.h"
 #include "YLCore/YLPanel.h"
 #include "YLCore/YLStoryboard.h"
+#include "YLCore/YLTimings.h"
 #include "YLStandinLoginRoutes.h"
 #include "YLStandinServer.h"
 #include "framework/Application/Login/YLLoginTestSupport.h"
@@ -216,7 +217,10 @@ TEST_F(YLLoginEndToEndTest, APrivateDeploymentSignInLastsAcrossARestartUntilTheU
     EXPECT_FALSE(YLLoginCache::userInfo().has_value());
     EXPECT_TRUE(shown<YLLoginOnlineViewController>(YLActionController::Design));
     YLActionController::openWindow(YLActionController::Design);
-    QTest::qWait(100);
+    // A timer of the same interval, started after the page's deferred choice, fires after it.
+    bool deferredRan = false;
+    QTimer::singleShot(YLTimings::current().deferral, [&deferredRan] { deferredRan = true; });
+    YL_WAIT_UNTIL(deferredRan);
     EXPECT_TRUE(shown<YLLoginOnlineViewController>(YLActionController::Design)) << "the online choice is back";
 }
 
@@ -289,7 +293,7 @@ TEST(YLLoginRestartTest, TheSignInIsFoundAgain)
     YL_WAIT_UNTIL(answered);
     YLActionController::resetForTesting();
     YLStoryboard::clearForTesting();
-    YLBundle::setResourcesPathForTesting(QString());
+    YLBundle::setResourcesPathForTesting(QStringLiteral(YL_RESOURCES_SOURCE_DIR));
 }
 
 } // namespace

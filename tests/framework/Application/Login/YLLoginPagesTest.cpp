@@ -16,6 +16,7 @@
 #include "YLCore/YLI18n.h"
 #include "YLCore/YLPanel.h"
 #include "YLCore/YLStoryboard.h"
+#include "YLCore/YLTimings.h"
 #include "YLStandinServer.h"
 #include "framework/Application/Login/YLLoginTestSupport.h"
 #include "framework/Application/YLShellFakes.h"
@@ -26,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QTest>
 
@@ -78,6 +81,15 @@ protected:
         return nullptr;
     }
 
+    // Returns once the one-shot steps pages defer when they load have run: a timer of the same
+    // interval started later fires after them.
+    static void waitForDeferredSteps()
+    {
+        bool ran = false;
+        QTimer::singleShot(YLTimings::current().deferral, [&ran] { ran = true; });
+        YL_WAIT_UNTIL(ran);
+    }
+
     YLLoginPdViewController* showPdPage(YLAppWindow& window)
     {
         YLLoginCache::setLoginType(LOGIN_TYPE_PD);
@@ -105,7 +117,7 @@ TEST_F(YLLoginPagesTest, ASignedOutWindowShowsTheOnlinePageAndAStoredPdChoiceMov
     show(window);
     auto* online = page<YLLoginOnlineViewController>(window);
     ASSERT_TRUE(online);
-    QTest::qWait(50);
+    waitForDeferredSteps();
     EXPECT_EQ(page<YLLoginOnlineViewController>(window), online) << "the online choice stays";
 
     // The private-deployment button remembers the choice for the next window shown.
@@ -121,7 +133,7 @@ TEST_F(YLLoginPagesTest, ASignedOutWindowShowsTheOnlinePageAndAStoredPdChoiceMov
     QTest::mouseClick(child<QPushButton>(page<YLLoginPdViewController>(window), "onlineLoginBtnView"), Qt::LeftButton);
     EXPECT_EQ(YLLoginCache::loginType(), LOGIN_TYPE_ONLINE);
     ASSERT_TRUE(page<YLLoginOnlineViewController>(window));
-    QTest::qWait(50);
+    waitForDeferredSteps();
     EXPECT_TRUE(page<YLLoginOnlineViewController>(window));
 }
 
@@ -286,8 +298,12 @@ TEST_F(YLLoginPagesTest, APlainHttpNameIsStoppedWithTheNoticeBeforeAnyRequest)
     auto* notice = openDialog<YLLoginHttpTipsViewController>(window);
     ASSERT_TRUE(notice);
     EXPECT_FALSE(signIn->isEnabled()) << "disabled until the address changes";
-    QTest::qWait(100);
-    EXPECT_TRUE(standin.received().isEmpty());
+    // A request of the test's own, answered, comes after anything the click could have sent.
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> barrier(network.get(QNetworkRequest(QUrl(standin.origin() + u"/barrier"_s))));
+    YL_WAIT_UNTIL(barrier->isFinished());
+    ASSERT_EQ(standin.received().size(), 1);
+    EXPECT_EQ(standin.received().first().path, u"/barrier"_s);
     EXPECT_FALSE(YLLoginCache::userDomain().has_value());
     QTest::mouseClick(child<QPushButton>(notice, "okBtnView"), Qt::LeftButton);
     YL_WAIT_UNTIL(!openDialog<YLLoginHttpTipsViewController>(window));

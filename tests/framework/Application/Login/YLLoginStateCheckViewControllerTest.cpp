@@ -8,6 +8,7 @@
 #include "YLCore/UIComponent/YLDialog.h"
 #include "YLCore/YLI18n.h"
 #include "YLCore/YLStoryboard.h"
+#include "YLCore/YLTimings.h"
 #include "framework/Application/Login/YLLoginTestSupport.h"
 #include "framework/YLCore/YLTestPages.h"
 #include "support/YLLogCapture.h"
@@ -91,7 +92,17 @@ protected:
         return QTest::qWaitFor([this, count] { return m_viewModel->sentAt.size() >= count; }, 5000);
     }
 
-    YLShortLoginTimings m_timings{100, 1200, 150};
+    // The attempt's time-out starts anew with the table's short value; returns when it started (on
+    // the view model's clock). Until then the long one keeps a slow machine from ending it early.
+    qint64 endAttemptSoon()
+    {
+        YLTimings::current().loginTimeout = ShortTimeout;
+        m_dialog->checkTimeoutTask();
+        return m_viewModel->clock.elapsed();
+    }
+
+    static constexpr int ShortTimeout = 300;
+    YLShortLoginTimings m_timings{100, 600000, 150};
     YLTestWindow m_window;
     YLLoginOpenerPage* m_opener = nullptr;
     ScriptedViewModel* m_viewModel = nullptr; // owned by the dialog
@@ -120,8 +131,9 @@ TEST_F(YLLoginStateCheckViewControllerTest, AutomaticPollsFollowEachUnsuccessful
 {
     ASSERT_TRUE(open());
     ASSERT_TRUE(waitForPolls(1));
-    // While the first poll is out, the interval passes twice without a second poll.
-    QTest::qWait(250);
+    // While the first poll is out no next poll is scheduled, and a tick of the task sends none.
+    EXPECT_FALSE(m_dialog->loginCheckTimer().isActive());
+    m_dialog->checkLoginStateTask();
     EXPECT_EQ(m_viewModel->sentAt.size(), 1);
     const qint64 answeredAt = m_viewModel->clock.elapsed();
     m_viewModel->answer(false);
@@ -172,11 +184,15 @@ TEST_F(YLLoginStateCheckViewControllerTest, ThreeFruitlessManualChecksShowTheSup
         sentAtTimeout = m_viewModel->sentAt.size();
         endedAt = m_viewModel->clock.elapsed();
     };
-    YL_WAIT_UNTIL_FOR((m_opener->timeouts) == (1), 3000);
+    EXPECT_TRUE(m_dialog->checkTimeoutTimer().isActive()) << "the failure leaves the time-out running";
+    const qint64 startedAt = endAttemptSoon();
+    YL_WAIT_UNTIL(m_opener->timeouts == 1);
     EXPECT_EQ(m_opener->successes, 0);
     EXPECT_EQ(sentAtTimeout, sent) << "no poll after the failure";
-    EXPECT_GE(endedAt, 1140);
-    YL_WAIT_UNTIL(dialogClosed());
+    // Precise timers never fire early.
+    EXPECT_GE(endedAt - startedAt, ShortTimeout);
+    YL_WAIT_UNTIL(m_dialog.isNull());
+    EXPECT_EQ(m_opener->reports(), 1);
 }
 
 TEST_F(YLLoginStateCheckViewControllerTest, AManualSuccessWhileAnAutomaticPollIsOutEndsTheAttemptOnce)
@@ -207,11 +223,12 @@ TEST_F(YLLoginStateCheckViewControllerTest, TheTimeOutEndsTheAttemptWhileAnAutom
         EXPECT_GE(m_viewModel->cancels, 1) << "the poll's answer will store nothing";
         m_viewModel->answer(true);
     };
-    YL_WAIT_UNTIL_FOR((m_opener->timeouts) == (1), 3000);
-    EXPECT_GE(endedAt, 1140);
+    const qint64 startedAt = endAttemptSoon();
+    YL_WAIT_UNTIL(m_opener->timeouts == 1);
+    EXPECT_GE(endedAt - startedAt, ShortTimeout);
     EXPECT_EQ(m_opener->successes, 0);
-    YL_WAIT_UNTIL(dialogClosed());
-    QTest::qWait(50);
+    // Gone with its timers: nothing can report after this.
+    YL_WAIT_UNTIL(m_dialog.isNull());
     EXPECT_EQ(m_opener->reports(), 1);
 }
 
@@ -228,8 +245,11 @@ TEST_F(YLLoginStateCheckViewControllerTest, TheThirdManualFailureWhileAPollIsOut
     m_viewModel->answer(false); // the automatic poll answers after the failure
     EXPECT_FALSE(m_dialog->loginChecking());
     EXPECT_EQ(m_opener->reports(), 0);
-    YL_WAIT_UNTIL_FOR((m_opener->timeouts) == (1), 3000);
-    YL_WAIT_UNTIL(dialogClosed());
+    EXPECT_FALSE(m_dialog->loginCheckTimer().isActive()) << "no poll after the failure";
+    endAttemptSoon();
+    YL_WAIT_UNTIL(m_opener->timeouts == 1);
+    YL_WAIT_UNTIL(m_dialog.isNull());
+    EXPECT_EQ(m_opener->reports(), 1);
 }
 
 TEST_F(YLLoginStateCheckViewControllerTest, ClosingTellsTheOpenerNothingAndLateAnswersChangeNothing)
@@ -243,9 +263,9 @@ TEST_F(YLLoginStateCheckViewControllerTest, ClosingTellsTheOpenerNothingAndLateA
     EXPECT_FALSE(m_dialog->viewModel()->timeoutArmed());
     m_viewModel->answer(true);
     m_viewModel->answer(true);
-    QTest::qWait(1500); // past the time-out
+    // Gone with its timers: the time-out can no longer report either.
+    YL_WAIT_UNTIL(m_dialog.isNull());
     EXPECT_EQ(m_opener->reports(), 0);
-    EXPECT_TRUE(dialogClosed());
 }
 
 TEST_F(YLLoginStateCheckViewControllerTest, RetryInTheTimeoutDialogReachesTheOpenerAndCloses)

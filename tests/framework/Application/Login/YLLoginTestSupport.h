@@ -95,7 +95,7 @@ public:
         }
         YLBundle::setResourcesPathForTesting(m_dir.path());
     }
-    ~YLLoginTestResources() { YLBundle::setResourcesPathForTesting(QString()); }
+    ~YLLoginTestResources() { YLBundle::setResourcesPathForTesting(QStringLiteral(YL_RESOURCES_SOURCE_DIR)); }
     YLLoginTestResources(const YLLoginTestResources&) = delete;
     YLLoginTestResources& operator=(const YLLoginTestResources&) = delete;
 

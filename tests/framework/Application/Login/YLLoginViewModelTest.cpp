@@ -15,6 +15,8 @@
 
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <utility>
@@ -315,9 +317,12 @@ TEST_F(YLLoginViewModelServiceTest, AnswersToCancelledPollsAreDroppedAndStoreNot
         u"GET"_s, u"user/checkPluginLogin"_s,
         YLStandinReply::ok(QJsonObject{{u"token"_s, u"slow"_s}, {u"user"_s, QJsonObject{}}}).delayed(200));
     bool answered = false;
+    // The poll's reply ending (answered or cut off) decides whether anything comes of it.
+    QSignalSpy replies(YLRequest::instance().networkAccessManager(), &QNetworkAccessManager::finished);
     viewModel.checkLoginState([&answered](bool) { answered = true; });
     viewModel.cancelChecks();
-    QTest::qWait(600);
+    YL_WAIT_UNTIL(replies.count() >= 1);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(answered);
     expectNothingStored();
 }

@@ -98,7 +98,7 @@ protected:
     }
     void TearDown() override
     {
-        YLBundle::setResourcesPathForTesting({});
+        YLBundle::setResourcesPathForTesting(QStringLiteral(YL_RESOURCES_SOURCE_DIR));
         YLAssets::setPlatformImageProvider(&YLAssets::defaultPlatformImage);
     }
 

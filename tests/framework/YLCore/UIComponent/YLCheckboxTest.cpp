@@ -98,10 +98,28 @@ TEST_F(YLCheckboxTest, HoveringHighlightsTheLabelInTheAccentColour)
 TEST_F(YLCheckboxTest, Screenshots)
 {
     checkbox.setLabel(QStringLiteral("Team colours library"));
-    YLTestSupport::saveScreenshot(&checkbox, QStringLiteral("YLCheckbox-unchecked"));
+    const QImage unchecked = checkbox.grab().toImage();
+    EXPECT_TRUE(QFileInfo::exists(YLTestSupport::saveScreenshot(&checkbox, QStringLiteral("YLCheckbox-unchecked"))));
     clickLabelArea();
+    ASSERT_TRUE(checkbox.checked());
+    const QImage checked = checkbox.grab().toImage();
     YLTestSupport::saveScreenshot(&checkbox, QStringLiteral("YLCheckbox-checked"));
+    // The box is drawn anew for the checked state.
+    const QRect box = checkbox.checkboxIconView()->geometry();
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_NE(unchecked.copy(box), checked.copy(box));
+
     checkbox.resize(120, 16);
     checkbox.setLabel(QStringLiteral("A label that is too long to fit"));
+    const QImage truncated = checkbox.grab().toImage();
     YLTestSupport::saveScreenshot(&checkbox, QStringLiteral("YLCheckbox-truncated"));
+    EXPECT_EQ(truncated.size(), QSize(120, 16));
+    EXPECT_TRUE(checkbox.checkboxTextView()->displayedText().endsWith(QChar(0x2026)));
+    // Something is drawn right up to the cut: the ellipsis near the right edge.
+    bool inkNearTheEdge = false;
+    const QColor background = truncated.pixelColor(truncated.width() - 1, 0);
+    for (int x = truncated.width() - 16; x < truncated.width(); ++x)
+        for (int y = 0; y < truncated.height(); ++y)
+            inkNearTheEdge = inkNearTheEdge || truncated.pixelColor(x, y) != background;
+    EXPECT_TRUE(inkNearTheEdge);
 }

@@ -101,18 +101,24 @@ TEST_F(YLMessageTest, TheSecondToastGoesBelowTheFirstAndMovesUpWhenTheFirstExpir
 
 TEST_F(YLMessageTest, ASingleToastIsShownOnceAndItsRemovalPushedBack)
 {
-    YLMessageOption first = option(u"Team changed"_s, 0.3, u"team"_s);
+    YLMessageOption first = option(u"Team changed"_s, 0.05, u"team"_s);
     first.single = true;
     YLMessage::popMessage(first, &m_window);
-    QTest::qWait(200);
-    YLMessageOption again = option(u"Another text"_s, 0.3, u"team"_s);
+    // Let the first removal fall due without running it, so that it is pending when the life is extended.
+    QElapsedTimer due;
+    due.start();
+    while (due.elapsed() < 80) {
+    }
+    YLMessageOption again = option(u"Another text"_s, 0.4, u"team"_s);
     again.single = true;
+    QElapsedTimer extended;
+    extended.start();
     YLMessage::popMessage(again, &m_window);
     ASSERT_EQ(YLMessage::shownItems().size(), 1);
     EXPECT_EQ(YLMessage::shownItems().first().message, u"Team changed"_s);
-    QTest::qWait(200); // past the first call's delay, within the second's
-    EXPECT_EQ(YLMessage::shownItems().size(), 1);
     YL_TRY_COMPARE(YLMessage::shownItems().size(), 0);
+    // Timers may fire a little early; the old one would have removed it at once.
+    EXPECT_GE(extended.elapsed(), 360);
 
     YLMessage::singleMessage(u"a"_s, &m_window, u"x"_s);
     YLMessage::singleMessage(u"b"_s, &m_window, u"x"_s);

@@ -16,6 +16,8 @@
 #include "model/MSTextLayer.h"
 
 #include <QDir>
+#include <QImage>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -71,6 +73,7 @@ inline void touchLayer(const MSLayerPtr& layer)
             (void)point.curveFrom();
     } else if (auto* bitmap = dynamic_cast<MSBitmapLayer*>(layer.get())) {
         (void)bitmap->imageHash();
+        (void)QImage::fromData(bitmap->imageData());
     } else if (auto* group = dynamic_cast<MSLayerGroup*>(layer.get())) {
         (void)group->isCanvasFrame();
         (void)group->clipsContents();
@@ -82,13 +85,27 @@ inline void run(const uint8_t* bytes, size_t size)
     YLHostReadOptions options;
     options.maxTotalUncompressedSize = 64 << 20;
     options.maxEntrySize = 32 << 20;
+    options.maxImageSize = 8 << 20;
+    options.maxInflatingPageBytes = 16 << 20;
     QByteArray data(reinterpret_cast<const char*>(bytes), qsizetype(size));
-    // Text starting with "{" is a page: it goes into a valid archive, so that mutations reach the JSON
-    // reader and the model instead of the archive's checksums.
+    // Text starting with "{" is a page, and bytes starting with an image signature an image of a bitmap
+    // layer: each goes into a valid archive, so that mutations reach the JSON reader, the model and the
+    // image decoders instead of the archive's checksums.
     if (data.startsWith('{')) {
         data = YLSketchFileBuilder::minimalDocument(146, {})
                    .add(QStringLiteral("pages/") + YLSketchFileBuilder::pageId() + QStringLiteral(".json"), data)
                    .build();
+    } else if (data.startsWith("\x89PNG") || data.startsWith("\xff\xd8") || data.startsWith("GIF8") ||
+               data.startsWith("<svg") || data.startsWith("RIFF")) {
+        const QJsonObject bitmap{
+            {QStringLiteral("_class"), QStringLiteral("bitmap")},
+            {QStringLiteral("do_objectID"), QStringLiteral("B1")},
+            {QStringLiteral("frame"), QJsonObject{{QStringLiteral("_class"), QStringLiteral("rect")},
+                                                  {QStringLiteral("width"), 10},
+                                                  {QStringLiteral("height"), 10}}},
+            {QStringLiteral("image"), QJsonObject{{QStringLiteral("_class"), QStringLiteral("MSJSONFileReference")},
+                                                  {QStringLiteral("_ref"), QStringLiteral("images/fuzz")}}}};
+        data = YLSketchFileBuilder::minimalDocument(146, {bitmap}).add(QStringLiteral("images/fuzz"), data).build();
     }
     auto document = MSDocument::readFromData(data, nullptr, options);
     if (!document)

@@ -1,11 +1,13 @@
 #include "Application/Common/YLOSSClient/YLOSSClient.h"
 
+#include "Application/Common/YLOSSClient/YLNVZRSSignature.h"
 #include "Application/Common/YLReply.h"
 
 #include "../YLLogCapture.h"
 #include "YLStandinNetworkAccessManager.h"
 #include "YLStandinServer.h"
 
+#include <QCryptographicHash>
 #include <QNetworkReply>
 #include <QTest>
 
@@ -99,6 +101,42 @@ protected:
         return m_standin.state().buckets.value(bucket).value(key);
     }
 
+    // Headers of a PUT signed with the test credentials; "x-zrs-date" is now unless given or left out.
+    QList<QPair<QByteArray, QByteArray>> signedHeaders(const QString& key, QMap<QString, QString> headers,
+                                                       bool dated = true) const
+    {
+        headers.insert(u"x-zrs-security-token"_s, u"sts-test"_s);
+        headers.insert(u"Content-Type"_s, u"image/png"_s);
+        if (dated && !headers.contains(u"x-zrs-date"_s))
+            headers.insert(u"x-zrs-date"_s, YLOSSClient::getNowDateByGMT());
+        const YLResult<QString> authorization = YLNVZRSSignature::generatorAuthorization(
+            headers, YLStandinServer::storageBucket(), key, u"AK-test"_s, u"secret-test"_s, u"PUT"_s);
+        QList<QPair<QByteArray, QByteArray>> result{
+            {"Host", YLStandinServer::storageBucket().toUtf8() + '.' + YLStandinServer::storageEndpoint().toUtf8()},
+            {"Authorization", authorization ? authorization->toUtf8() : QByteArray()}};
+        for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+            result.append({it.key().toUtf8(), it.value().toUtf8()});
+        return result;
+    }
+
+    // Sends a PUT with these headers (but its own length) straight to the stand-in; the status.
+    int replay(const QString& path, const QList<QPair<QByteArray, QByteArray>>& headers, const QByteArray& body)
+    {
+        QNetworkAccessManager plain;
+        QNetworkRequest request(QUrl(m_standin.origin() + path));
+        for (const auto& [name, value] : headers) {
+            if (name.compare("Content-Length", Qt::CaseInsensitive) != 0)
+                request.setRawHeader(name, value);
+        }
+        QNetworkReply* reply = plain.put(request, body);
+        EXPECT_TRUE(waitFor([&] { return reply->isFinished(); }));
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        m_lastReplyBody = reply->readAll();
+        delete reply;
+        return status;
+    }
+
+    QByteArray m_lastReplyBody;
     YLStandinServer m_standin;
     std::unique_ptr<YLStandinNetworkAccessManager> m_network;
     std::unique_ptr<YLOSSClient> m_client;
@@ -199,28 +237,57 @@ TEST_F(YLOSSClientTest, AWrongSecretIsRefusedAndStoresNothing)
     EXPECT_EQ(m_standin.received().size(), 1);
 }
 
-TEST_F(YLOSSClientTest, TheStorageRefusesATamperedReplayOfASignedRequest)
+TEST_F(YLOSSClientTest, AReplayWithAnotherBodyPassesOnlyWhileTheSignatureDoesNotCoverTheBody)
 {
+    // The client sends no Content-MD5, so its signature covers the key and the headers, not the body:
+    // a replay with another body to the same key is accepted, as by a real storage; to another key not.
     ASSERT_TRUE(put(u"qiro/a.png"_s, "first"));
     const YLStandinRequest signedPut = m_standin.received().value(0);
-    const auto replay = [&](const QString& path, const QByteArray& body) {
-        QNetworkAccessManager plain;
-        QNetworkRequest request(QUrl(m_standin.origin() + path));
-        for (const auto& [name, value] : signedPut.headers) {
-            if (name.compare("Content-Length", Qt::CaseInsensitive) != 0)
-                request.setRawHeader(name, value);
-        }
-        QNetworkReply* reply = plain.put(request, body);
-        EXPECT_TRUE(waitFor([&] { return reply->isFinished(); }));
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        delete reply;
-        return status;
-    };
-
-    EXPECT_EQ(replay(u"/qiro/a.png"_s, "second"), 200);
-    EXPECT_EQ(replay(u"/qiro/other.png"_s, "third"), 403);
+    EXPECT_EQ(replay(u"/qiro/a.png"_s, signedPut.headers, "second"), 200);
+    EXPECT_EQ(replay(u"/qiro/other.png"_s, signedPut.headers, "third"), 403);
     EXPECT_EQ(stored(u"qiro/a.png"_s).data, "second");
     EXPECT_FALSE(m_standin.state().buckets.value(YLStandinServer::storageBucket()).contains(u"qiro/other.png"_s));
+
+    // A signed Content-MD5 covers the body: the same replay with another body is refused.
+    const QByteArray md5 = QCryptographicHash::hash("fourth", QCryptographicHash::Md5).toBase64();
+    const auto withDigest = signedHeaders(u"qiro/b.png"_s, {{u"Content-MD5"_s, QString::fromLatin1(md5)}});
+    EXPECT_EQ(replay(u"/qiro/b.png"_s, withDigest, "fourth"), 200);
+    EXPECT_EQ(replay(u"/qiro/b.png"_s, withDigest, "fifth"), 400);
+    EXPECT_TRUE(m_lastReplyBody.contains("<Code>BadDigest</Code>")) << m_lastReplyBody.toStdString();
+    EXPECT_EQ(stored(u"qiro/b.png"_s).data, "fourth");
+}
+
+TEST_F(YLOSSClientTest, TheStorageRefusesRequestsWithoutADateOrWithOneTooFarFromItsClock)
+{
+    struct Row
+    {
+        const char* name;
+        std::optional<qint64> offsetSeconds; // none: no date at all
+        int status;
+        const char* code;
+    };
+    const Row rows[] = {
+        {"now", 0, 200, nullptr},
+        {"14 minutes ago", -14 * 60, 200, nullptr},
+        {"16 minutes ago", -16 * 60, 403, "RequestTimeTooSkewed"},
+        {"16 minutes ahead", 16 * 60, 403, "RequestTimeTooSkewed"},
+        {"a day old", -86400, 403, "RequestTimeTooSkewed"},
+        {"no date", std::nullopt, 403, "AccessDenied"},
+    };
+    for (const Row& row : rows) {
+        const QString key = u"dated/%1.png"_s.arg(QString::fromLatin1(row.name).replace(u' ', u'-'));
+        QMap<QString, QString> extra;
+        if (row.offsetSeconds)
+            extra.insert(u"x-zrs-date"_s,
+                         YLOSSClient::getNowDateByGMT(QDateTime::currentDateTimeUtc().addSecs(*row.offsetSeconds)));
+        EXPECT_EQ(replay(u"/"_s + key, signedHeaders(key, extra, row.offsetSeconds.has_value()), "x"), row.status)
+            << row.name;
+        if (row.code)
+            EXPECT_TRUE(m_lastReplyBody.contains(QByteArray("<Code>") + row.code + "</Code>"))
+                << row.name << ": " << m_lastReplyBody.toStdString();
+        EXPECT_EQ(m_standin.state().buckets.value(YLStandinServer::storageBucket()).contains(key), row.status == 200)
+            << row.name;
+    }
 }
 
 TEST_F(YLOSSClientTest, ListsZeroOneOrManyObjects)

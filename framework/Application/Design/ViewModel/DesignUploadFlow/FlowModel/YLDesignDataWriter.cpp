@@ -175,11 +175,12 @@ template <typename Number> void YLDesignDataWriter::putNumber(Number number)
         }
         if (number == 0)
             number = 0; // no "-0"
-        // Most coordinates and sizes are whole. Below 100000 the shortest form of a whole number is
-        // its digits (from there on "1e+05" can be shorter), so the integer conversion gives the same text.
-        if (number > -100000 && number < 100000 && number == Number(int(number))) {
-            char* at = room(8);
-            m_size += std::to_chars(at, at + 8, int(number)).ptr - at;
+        // Whole numbers as integers, never with an exponent ("100000", not "1e+05"): the service reads
+        // many fields as integers. Up to 2^53 every whole double is exact.
+        constexpr Number exactLimit = Number(9007199254740992.0);
+        if (number >= -exactLimit && number <= exactLimit && number == std::trunc(number)) {
+            char* at = room(24);
+            m_size += std::to_chars(at, at + 24, static_cast<long long>(number)).ptr - at;
             return;
         }
     }

@@ -31,8 +31,7 @@ QRectF YLDesignUploadGetLayerBounds::getAbsoluteRect(const MSLayer* layer)
 {
     if (!layer)
         return {};
-    // The host's outline of a layer is its frame turned by its rotation.
-    return getRotateRect(layer->absoluteRect(), layer->rotation());
+    return layer->pathForAbsoluteRect().boundingRect();
 }
 
 QRectF YLDesignUploadGetLayerBounds::getAbsoluteInfluenceRect(const MSLayer* layer)

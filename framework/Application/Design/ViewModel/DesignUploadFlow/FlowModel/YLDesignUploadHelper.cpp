@@ -2,7 +2,11 @@
 
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadGetLayerBounds.h"
 
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerHQSlice.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerSlice.h"
+
 #include "Application/Common/YLCommonUtils.h"
+#include "Application/Common/YLPluginConfigs.h"
 #include "Application/Common/YLSketchVersionHelper.h"
 
 #include "model/MSLayer.h"
@@ -11,6 +15,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -262,4 +267,125 @@ YLModelArtboardData YLDesignUploadHelper::cloneArtboardData(const YLModelArtboar
     if (artboard.layers && *artboard.layers)
         copy.layers = cloneLayer(**artboard.layers);
     return copy;
+}
+
+namespace {
+
+const QStringList kBigScreenDevices{QStringLiteral("ios3x"), QStringLiteral("xxxhdpi"), QStringLiteral("Web2x")};
+const QStringList kSmallScreenDevices{QStringLiteral("ios1x"), QStringLiteral("mdpi"), QStringLiteral("hdpi")};
+const QList<double> kDefaultHDScales{1, 1.5, 2, 3, 4};
+const QList<double> kWebHDScales{1, 1.5, 2};
+const QList<double> kHMIHDScales{1, 1.5, 2, 2.25, 2.5, 2.75, 3, 3.25, 3.5, 3.75, 4};
+
+double divided(double value, double by)
+{
+    // A zero or non-finite scale would plan an image of no size; such a device scale counts as 1.
+    return (by > 0 && std::isfinite(by)) ? value / by : value;
+}
+
+} // namespace
+
+QList<double> YLDesignUploadHelper::getArtboardExportScales(const YLModelSize& size, bool isUploadHQDesign,
+                                                            const QString& deviceSize, double artboardScale)
+{
+    const double width = size.width;
+    const double height = size.height;
+    if (width >= 6000 && height >= 6000)
+        return {1};
+    if (width >= 3000 && height >= 3000 && kBigScreenDevices.contains(deviceSize))
+        return {1};
+    if (width >= 828 && height >= 828 && kSmallScreenDevices.contains(deviceSize))
+        return {2};
+    if (isUploadHQDesign)
+        return {artboardScale * 2};
+    return {artboardScale};
+}
+
+YLModelLayerExportList YLDesignUploadHelper::getNeedExportLayers(YLModelArtboardInfo& artboard, bool isUploadHQDesign,
+                                                                 bool isUploadHDSlice, const QString& deviceSize,
+                                                                 double artboardScale, double sliceScale)
+{
+    const QList<double> artboardScales =
+        getArtboardExportScales(artboard.size.value_or(YLModelSize()), isUploadHQDesign, deviceSize, artboardScale);
+    QList<double> hdScales = kDefaultHDScales;
+    double pngScale = divided(4, sliceScale);
+    if (deviceSize.contains(QStringLiteral("Web"))) {
+        hdScales = kWebHDScales;
+        pngScale = 2;
+    }
+    if (YLPluginConfigs::supportHMI() && deviceSize.contains(QStringLiteral("HMI"))) {
+        hdScales = kHMIHDScales;
+        pngScale = 2;
+    }
+
+    int count = 0;
+    YLModelLayerExportList jobs = artboard.exports ? *artboard.exports : YLModelLayerExportList();
+    for (const YLModelLayerExportPtr& job : std::as_const(jobs)) {
+        QList<YLModelLayerExportOption> options;
+        if (job->isArtboard) {
+            options.append({QStringLiteral("png"), QString(), artboardScales});
+            count += 1;
+        } else {
+            if (isUploadHDSlice) {
+                for (const double scale : hdScales)
+                    options.append({QStringLiteral("png"), QString::number(scale), {divided(scale, sliceScale)}});
+                count += int(hdScales.size());
+            } else {
+                options.append({QStringLiteral("png"), QString(), {pngScale}});
+                count += 1;
+            }
+            options.append({QStringLiteral("svg"), isUploadHDSlice ? QStringLiteral("svg") : QString(), {1}});
+            count += 1;
+        }
+        job->options = options;
+    }
+    artboard.exportCount = count;
+    return jobs;
+}
+
+void YLDesignUploadHelper::mergeLayerDataAndSlice(YLModelLayerExport& job, const QString& url, const QString& format,
+                                                  const QSizeF& realSize, const std::optional<QString>& hqSliceSacle)
+{
+    if (job.isArtboard) {
+        job.result = QVariantMap{{QStringLiteral("slice"), QVariantMap()}, {QStringLiteral("URL"), url}};
+        return;
+    }
+    if (!job.result)
+        job.result = QVariantMap();
+    const QVariant current = job.result->value(QStringLiteral("slice"));
+    const bool isPng = format == QStringLiteral("png");
+    const bool isSvg = format == QStringLiteral("svg");
+    if (hqSliceSacle) {
+        YLModelLayerHQSlice slice =
+            current.metaType() == QMetaType::fromType<YLModelLayerHQSlice>() ? current.value<YLModelLayerHQSlice>()
+                                                                             : YLModelLayerHQSlice();
+        if (isPng) {
+            QList<QPair<QString, QString>> urls = slice.bitmapURL.value_or(QList<QPair<QString, QString>>());
+            const auto same = std::find_if(urls.begin(), urls.end(),
+                                           [&](const QPair<QString, QString>& entry) { return entry.first == *hqSliceSacle; });
+            if (same != urls.end())
+                same->second = url;
+            else
+                urls.append({*hqSliceSacle, url});
+            slice.bitmapURL = urls;
+        } else if (isSvg) {
+            slice.svgURL = url;
+            slice.realSliceWidth = float(realSize.width());
+            slice.realSliceHeight = float(realSize.height());
+        }
+        job.result->insert(QStringLiteral("slice"), QVariant::fromValue(slice));
+        return;
+    }
+    YLModelLayerSlice slice = current.metaType() == QMetaType::fromType<YLModelLayerSlice>()
+                                  ? current.value<YLModelLayerSlice>()
+                                  : YLModelLayerSlice();
+    if (isPng || isSvg) {
+        if (isPng)
+            slice.bitmapURL = url;
+        else
+            slice.svgURL = url;
+        slice.realSliceWidth = float(realSize.width());
+        slice.realSliceHeight = float(realSize.height());
+    }
+    job.result->insert(QStringLiteral("slice"), QVariant::fromValue(slice));
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelArtboardData.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelArtboardInfo.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerExport.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelSize.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerBound.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerData.h"
 
 #include "model/MSSwatch.h"
 
 #include <QList>
+#include <QSizeF>
 #include <QString>
 
 #include <memory>
@@ -39,4 +43,18 @@ public:
     // Copies without ids, library references or placeholders, for the content hash.
     static QList<YLModelLayerDataPtr> cloneLayerData(const QList<YLModelLayerDataPtr>& layers);
     static YLModelArtboardData cloneArtboardData(const YLModelArtboardData& artboard);
+
+    // --- The export plan of an artboard to upload, and the merge of its uploaded images ---
+    // Sets the options of every export job of the artboard for the device and quality settings, sets the
+    // artboard's exportCount to the number of images they make, and returns the jobs in their order.
+    static YLModelLayerExportList getNeedExportLayers(YLModelArtboardInfo& artboard, bool isUploadHQDesign,
+                                                      bool isUploadHDSlice, const QString& deviceSize,
+                                                      double artboardScale, double sliceScale);
+    // The one scale of the artboard's own image.
+    static QList<double> getArtboardExportScales(const YLModelSize& size, bool isUploadHQDesign,
+                                                 const QString& deviceSize, double artboardScale);
+    // Writes one uploaded image (an empty address when it failed) into the job's result: the artboard's
+    // "URL", or the layer's "slice" record (YLModelLayerSlice, or YLModelLayerHQSlice with an HD label).
+    static void mergeLayerDataAndSlice(YLModelLayerExport& job, const QString& url, const QString& format,
+                                       const QSizeF& realSize, const std::optional<QString>& hqSliceSacle);
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowCopy.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowParse.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadData.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadParam.h"
@@ -8,6 +9,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -22,11 +24,13 @@ class MSLayer;
 // afterwards take the classes of that host.
 void setTestHostVersion(const QString& version);
 
-// Stands in for the upload run around the parse step: what the copy step leaves (the hidden copy, the
-// chosen artboards in order, where each sits), the run's settings and JSON folder, and the run's
-// answers to the step's reports: a failure cancels the run, a big artboard is a question that a test
-// can answer with the continuation.
-class YLDesignParseHarness final : public QObject, public YLDesignUploadFlowParseDelegate
+// The parse step as an upload run drives it: a copy of a document is opened in the host, the run's copy
+// step makes its hidden copy and collects the chosen artboards, and a fresh parse step walks them with
+// the run's settings and JSON folder. It answers the step's reports as the run does: a failure cancels,
+// a big artboard is a question that a test can answer with the continuation.
+class YLDesignParseFixture final : public QObject,
+                                   public YLDesignUploadFlowParseDelegate,
+                                   public YLDesignUploadFlowCopyDelegate
 {
     Q_OBJECT
 public:
@@ -39,14 +43,16 @@ public:
         bool operator==(const ProgressRow&) const = default;
     };
 
-    // Opens the document as the hidden copy; with no ids, every artboard of every page is chosen.
-    explicit YLDesignParseHarness(const QString& documentPath, const QStringList& artboardIDs = {});
-    ~YLDesignParseHarness() override;
+    // Opens a copy of the document in the host and makes the hidden copy with the copy step; with no ids,
+    // every artboard of every page is chosen.
+    explicit YLDesignParseFixture(const QString& documentPath, const QStringList& artboardIDs = {});
+    ~YLDesignParseFixture() override;
 
     bool isOpen() const { return m_document != nullptr; }
-    MSDocument* document() const { return m_document.get(); }
+    // The hidden copy that the parse reads.
+    MSDocument* document() const { return m_document.data(); }
     std::shared_ptr<MSLayer> layerNamed(const QString& name) const;
-    // The copy step's collection of the chosen artboards; run() does it when it was not done.
+    // The copy step's collection of the chosen artboards, again; run() does it when a test did not.
     void collectArtboards();
 
     // Parses with a fresh step until it calls back, fails, asks, or stops without a word.
@@ -76,7 +82,10 @@ public:
 private:
     Ending wait();
 
-    std::unique_ptr<MSDocument> m_document;
+    QPointer<MSDocument> m_source;
+    QPointer<MSDocument> m_document;
+    std::shared_ptr<YLDesignUploadFlowCopy> m_copyStep;
+    QList<QVariantMap> m_copyFailures;
     bool m_collected = false;
     bool m_ended = false;
     Ending m_ending = Ending::Stopped;

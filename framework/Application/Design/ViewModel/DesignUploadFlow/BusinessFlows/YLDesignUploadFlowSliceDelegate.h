@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+// How the image step reports to its upload run; every call arrives on the main thread.
+class YLDesignUploadFlowSliceDelegate
+{
+public:
+    virtual ~YLDesignUploadFlowSliceDelegate() = default;
+    virtual void uploadProgress(const QString& step, int total, int count) = 0;
+    virtual void uploadFailure(const QVariantMap& failure) = 0;
+};

@@ -1,0 +1,488 @@
+#include "Application/Design/ViewModel/YLDesignHomeViewModel.h"
+
+#include "Application/Common/YLCommonUtils.h"
+#include "Application/Common/YLLog.h"
+#include "Application/Common/YLPluginConfigs.h"
+#include "Application/Design/Model/YLDesignCache.h"
+#include "Application/Design/Model/YLDesignJson.h"
+#include "Application/Design/View/YLDesignHelper.h"
+#include "Application/Login/Model/YLLoginCache.h"
+#include "Application/Login/ViewModel/YLLoginViewModel.h"
+#include "YLCore/YLI18n.h"
+
+#include "app/MSLayerArray.h"
+#include "model/MSDocument.h"
+#include "model/MSDocumentData.h"
+#include "model/MSPage.h"
+
+#include <QJsonArray>
+#include <QSet>
+#include <QUrl>
+
+#include <deque>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QJsonObject payloadOf(const QJsonValue& reply)
+{
+    return reply.toObject().value(u"payload"_s).toObject();
+}
+
+} // namespace
+
+YLDesignHomeViewModel::YLDesignHomeViewModel(YLRequest& request, QObject* parent)
+    : QObject(parent), m_request(request), m_commonApi(request), m_designApi(request)
+{
+    dataInit();
+}
+
+YLDesignHomeViewModel::~YLDesignHomeViewModel() = default;
+
+void YLDesignHomeViewModel::dataInit()
+{
+    m_userInfo = YLUserInfo::fromRecord(YLLoginCache::userInfo());
+    m_uploadTypes = YLDesignConfigData::getUploadTypes();
+    m_uploadType = YLDesignCache::uploadType();
+    m_deviceTypes = YLDesignConfigData::getDeviceTypes();
+    m_deviceType = YLDesignCache::deviceType();
+    m_deviceSize = YLDesignCache::deviceSize();
+}
+
+void YLDesignHomeViewModel::setLoading(bool loading)
+{
+    if (m_isLoading == loading)
+        return;
+    m_isLoading = loading;
+    emit loadingChanged(loading);
+}
+
+QString YLDesignHomeViewModel::documentIDOf(MSDocument* document)
+{
+    if (!document || !document->documentData())
+        return {};
+    return document->documentData()->objectID();
+}
+
+void YLDesignHomeViewModel::loadUserAvatar()
+{
+    // Without an address there is nothing to fetch, and a failed load changes nothing anyway.
+    if (m_userInfo.avatar.isEmpty())
+        return;
+    m_commonApi.loadImage(
+        m_request.completionURL(m_userInfo.avatar), this,
+        [this](const QByteArray& data) {
+            const QImage image = QImage::fromData(data);
+            if (image.isNull())
+                return;
+            m_userAvatar = image;
+            emit updateView(DESIGN_UPDATE_VIEW_HOME_USERAVATAR, {});
+        },
+        [](const YLError&) {});
+}
+
+void YLDesignHomeViewModel::getPluginLastVersion()
+{
+    const QVariantMap info{{u"pluginName"_s, u"yalvo-for-sketch"_s},
+                           {u"version"_s, YLPluginConfigs::pluginVersion().value_or(QString())},
+                           {u"platform"_s, YLPluginConfigs::platform().value_or(QString())}};
+    m_commonApi.checkPluginUpgrade(
+        info, this,
+        [this](const QJsonValue& reply) {
+            if (reply.toObject().value(u"code"_s).toInt(-1) != 1)
+                return;
+            const QJsonObject payload = payloadOf(reply);
+            if (payload.value(u"stars"_s).toInt() == 5) {
+                emit navigateByName(u"forceUpdate"_s,
+                                    {{u"downloadURL"_s, payload.value(u"downloadURL"_s).toVariant()}});
+                return;
+            }
+            m_pluginLastVersion = YLDesignJson::text(payload.value(u"version"_s));
+            m_pluginVersionInfo = payload;
+            YL_LOG(u"sketch plugin last version: %1"_s.arg(m_pluginLastVersion));
+            emit updateView(DESIGN_UPDATE_VIEW_HOME_UPGRADE_PLUGIN, payload.toVariantMap());
+        },
+        [](const YLError&) {});
+}
+
+void YLDesignHomeViewModel::getTeamsAndDefaultTeam()
+{
+    const quint64 generation = ++m_teamGeneration;
+    setLoading(true);
+    m_commonApi.getCollaboratorTeam(
+        this,
+        [this, generation](const QJsonValue& reply) {
+            if (generation != m_teamGeneration)
+                return;
+            QList<YLDesignTeamInfo> teams;
+            for (const QJsonValue& team : reply.toObject().value(u"payload"_s).toArray())
+                teams.append(YLDesignTeamInfo::fromJson(team.toObject()));
+            if (teams.isEmpty()) {
+                setLoading(false);
+                emit navigateByPath(u"/design/noteam"_s,
+                                    {{u"userInfo"_s, YLLoginCache::userInfo().value_or(QJsonObject()).toVariantMap()}});
+                return;
+            }
+            m_teamInfos = teams;
+            m_selectedTeamInfo = teams.first();
+            for (const YLDesignTeamInfo& team : teams) {
+                if (team.id == m_userInfo.defaultQiroTeamID) {
+                    m_selectedTeamInfo = team;
+                    break;
+                }
+            }
+            YLDesignCache::setTeamID(m_selectedTeamInfo->id);
+            emit updateView(DESIGN_UPDATE_VIEW_HOME_TEAMS, {});
+            emit updateView(DESIGN_UPDATE_VIEW_HOME_SHOW_GUIDE, {});
+            getAppsAndDefaultApp();
+        },
+        [this, generation](const YLError&) {
+            if (generation == m_teamGeneration)
+                setLoading(false);
+        });
+}
+
+void YLDesignHomeViewModel::getAppsAndDefaultApp()
+{
+    if (!m_selectedTeamInfo)
+        return;
+    // Whatever an earlier app or group load answers now belongs to an earlier choice.
+    const quint64 generation = ++m_appGeneration;
+    ++m_groupGeneration;
+    setLoading(true);
+    m_designApi.getAllApps(
+        m_selectedTeamInfo->id, this,
+        [this, generation](const QJsonValue& reply) {
+            if (generation != m_appGeneration)
+                return;
+            m_appInfos = buildAppTreeData(payloadOf(reply).value(u"apps"_s).toArray());
+            YLDesignAppInfoPtr app;
+            if (const std::optional<QString> remembered = YLDesignCache::appID())
+                app = findAppByAppID(*remembered, m_appInfos);
+            if (!app)
+                app = findFirstAppByBreadth(m_appInfos);
+            if (!app) {
+                settleWithoutApp();
+                setLoading(false);
+                return;
+            }
+            m_selectedAppInfo = app;
+            YLDesignCache::setAppID(app->_id);
+            m_deviceType = YLDesignCache::deviceType();
+            m_deviceSize = YLDesignCache::deviceSize();
+            emit updateView(DESIGN_UPDATE_VIEW_HOME_APPS, {});
+            emit updateView(DESIGN_UPDATE_VIEW_HOME_DEVICE_TYPES, {});
+            emit updateView(DESIGN_UPDATE_VIEW_HOME_DEVICE_SIZES, {});
+            getGroupsAndDefaultGroup();
+        },
+        [this, generation](const YLError&) {
+            if (generation == m_appGeneration)
+                setLoading(false);
+        });
+}
+
+void YLDesignHomeViewModel::settleWithoutApp()
+{
+    m_selectedAppInfo.reset();
+    m_selectedGroupInfo.reset();
+    m_deviceType = DESIGN_CONST_AUTO_MATCH;
+    m_deviceSize = DESIGN_CONST_AUTO_MATCH;
+    emit updateView(DESIGN_UPDATE_VIEW_HOME_APPS, {});
+    emit updateView(DESIGN_UPDATE_VIEW_HOME_GROUPS, {});
+    emit updateView(DESIGN_UPDATE_VIEW_HOME_DEVICE_TYPES, {});
+    emit updateView(DESIGN_UPDATE_VIEW_HOME_DEVICE_SIZES, {});
+}
+
+void YLDesignHomeViewModel::getGroupsAndDefaultGroup()
+{
+    if (!m_selectedAppInfo)
+        return;
+    const quint64 generation = ++m_groupGeneration;
+    setLoading(true);
+    m_designApi.getAllGroups(
+        m_selectedAppInfo->_id, this,
+        [this, generation](const QJsonValue& reply) {
+            if (generation != m_groupGeneration)
+                return;
+            const YLDesignGroupInfoPtr root =
+                YLDesignGroupInfo::makeRoot(buildGroupTreeData(payloadOf(reply).value(u"pages"_s).toArray()));
+            m_groupInfos = {root};
+            YLDesignGroupInfoPtr group;
+            if (const std::optional<QString> remembered = YLDesignCache::groupID())
+                group = findGroupByGroupID(*remembered, m_groupInfos);
+            m_selectedGroupInfo = group ? group : root;
+            emit updateView(DESIGN_UPDATE_VIEW_HOME_GROUPS, {});
+            setLoading(false);
+        },
+        [this, generation](const YLError&) {
+            if (generation == m_groupGeneration)
+                setLoading(false);
+        });
+}
+
+void YLDesignHomeViewModel::getSelectedArtboards()
+{
+    MSDocument* document = YLCommonUtils::getSelectedDocument();
+    const bool withSymbols = YLDesignCache::isUploadSymbolArtboard();
+    m_allPages.clear();
+    m_allArtboards.clear();
+    m_selectedArtboards.clear();
+    if (document) {
+        const MSLayerArray selection = document->selectedLayers();
+        QList<MSLayerPtr> selectedLayers;
+        QSet<QString> selectedIDs;
+        const int count = YLCommonUtils::layerArrayCount(selection);
+        for (int i = 0; i < count; ++i) {
+            if (MSLayerPtr layer = selection.layerAtIndex(i)) {
+                selectedLayers.append(layer);
+                selectedIDs.insert(layer->objectID());
+            }
+        }
+        const std::shared_ptr<MSPage> currentPage = document->currentPage();
+        for (const std::shared_ptr<MSPage>& page : document->pages()) {
+            for (const MSLayerPtr& layer : page->layers()) {
+                const bool counts = YLCommonUtils::isArtboard(layer.get()) ||
+                                    (withSymbols && YLCommonUtils::isSymbolMaster(layer.get()));
+                if (!counts)
+                    continue;
+                const QString artboardID = layer->objectID();
+                m_allPages.append(artboardID);
+                if (page != currentPage)
+                    continue;
+                m_allArtboards.append(artboardID);
+                if (selectedIDs.contains(artboardID) || YLDesignHelper::isSelectedArtboartd(artboardID, selectedLayers))
+                    m_selectedArtboards.append(artboardID);
+            }
+        }
+    }
+    QList<YLDesignUploadTypeEntry> types = YLDesignConfigData::getUploadTypes();
+    const QList<qsizetype> counts{m_allPages.size(), m_allArtboards.size(), m_selectedArtboards.size()};
+    for (qsizetype i = 0; i < types.size() && i < counts.size(); ++i)
+        types[i].value = int(counts[i]);
+    m_uploadTypes = types;
+    emit updateView(DESIGN_UPDATE_VIEW_HOME_UPLOAD_TYPES, {});
+}
+
+void YLDesignHomeViewModel::handleAutoMatchDeviceSize()
+{
+    YLDesignCache::setDocumentID(documentIDOf(YLCommonUtils::getSelectedDocument()));
+    m_deviceType = YLDesignCache::deviceType();
+    m_deviceSize = YLDesignCache::deviceSize();
+    emit updateView(DESIGN_UPDATE_VIEW_HOME_DEVICE_TYPES, {});
+    emit updateView(DESIGN_UPDATE_VIEW_HOME_DEVICE_SIZES, {});
+    if (m_deviceType != DESIGN_CONST_AUTO_MATCH)
+        return;
+    m_autoMatchDeviceSize = YLDesignConfigData::autoMatchDeviceSize();
+    const QList<YLDesignDeviceTypeEntry> fresh = YLDesignConfigData::getDeviceTypes();
+    YLDesignDeviceTypeEntry automatic = fresh.first();
+    automatic.title = u"%1(%2)"_s.arg(YLI18n::localizedString(u"design_view_home_device_auto_discern"_s),
+                                      m_autoMatchDeviceSize);
+    QList<YLDesignDeviceTypeEntry> types{automatic};
+    const qsizetype last = YLPluginConfigs::supportHMI() ? 4 : 3;
+    for (qsizetype i = 1; i <= last && i < m_deviceTypes.size(); ++i)
+        types.append(m_deviceTypes.at(i));
+    m_deviceTypes = types;
+    emit updateView(DESIGN_UPDATE_VIEW_HOME_DEVICE_TYPES, {});
+}
+
+void YLDesignHomeViewModel::updateAppAndGroupByDocument()
+{
+    YLDesignCache::setDocumentID(documentIDOf(YLCommonUtils::getSelectedDocument()));
+    YLDesignAppInfoPtr app;
+    if (const std::optional<QString> remembered = YLDesignCache::appID())
+        app = findAppByAppID(*remembered, m_appInfos);
+    if (!app)
+        app = findFirstAppByBreadth(m_appInfos);
+    if (!app) {
+        settleWithoutApp();
+        return;
+    }
+    // Also for a remembered app: the group and device entries are keyed by the current app id.
+    YLDesignCache::setAppID(app->_id);
+    m_selectedAppInfo = app;
+    emit updateView(DESIGN_UPDATE_VIEW_HOME_APPS, {});
+    getGroupsAndDefaultGroup();
+}
+
+void YLDesignHomeViewModel::changeTeam(int index)
+{
+    if (index < 0 || index >= m_teamInfos.size())
+        return;
+    m_selectedTeamInfo = m_teamInfos.at(index);
+    const QString teamID = m_selectedTeamInfo->id;
+    YLDesignCache::setTeamID(teamID);
+    m_userInfo.defaultQiroTeamID = teamID;
+    YLLoginCache::updateDefaultTeam(teamID);
+    m_commonApi.changeTeam(teamID, this, [](const QJsonValue&) {}, [](const YLError&) {});
+    getAppsAndDefaultApp();
+}
+
+void YLDesignHomeViewModel::changeDeviceType(int index)
+{
+    if (index < 0 || index >= m_deviceTypes.size())
+        return;
+    m_deviceType = m_deviceTypes.at(index).platform;
+    YLDesignCache::setDeviceType(m_deviceType);
+    if (m_deviceType == DESIGN_CONST_AUTO_MATCH)
+        YLDesignCache::setDeviceSize(DESIGN_CONST_AUTO_MATCH);
+    emit updateView(DESIGN_UPDATE_VIEW_HOME_DEVICE_SIZES, {});
+}
+
+void YLDesignHomeViewModel::changeDeviceSize(int index)
+{
+    m_deviceSize.reset();
+    for (const YLDesignDeviceTypeEntry& type : m_deviceTypes) {
+        if (type.platform != m_deviceType)
+            continue;
+        if (index >= 0 && index < type.sizes.size())
+            m_deviceSize = type.sizes.at(index).value;
+        break;
+    }
+    YLDesignCache::setDeviceSize(m_deviceSize.value_or(QString()));
+}
+
+void YLDesignHomeViewModel::changeUploadType(int index)
+{
+    if (index < 0 || index >= m_uploadTypes.size())
+        return;
+    m_uploadType = m_uploadTypes.at(index).name;
+    YLDesignCache::setUploadType(m_uploadType);
+}
+
+void YLDesignHomeViewModel::changeUploadSourceFile(bool on)
+{
+    m_isUploadSourceFile = on;
+}
+
+int YLDesignHomeViewModel::autoMatchDeviceSizeByType(const QString& platform) const
+{
+    const QString name = YLDesignConfigData::autoMatchDeviceSize();
+    const QList<YLDesignDeviceSizeEntry> sizes = YLDesignConfigData::getDeviceSizes(platform).value_or(
+        QList<YLDesignDeviceSizeEntry>());
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        if (sizes.at(i).name == name)
+            return int(i);
+    }
+    return 0;
+}
+
+void YLDesignHomeViewModel::uploadSourceFileAuth(std::function<void(bool allowed)> callback)
+{
+    if (!m_selectedAppInfo || !callback)
+        return;
+    m_designApi.getVerifySketchUpload(
+        m_selectedAppInfo->_id, this,
+        [this, callback = std::move(callback)](const QJsonValue& reply) {
+            const QJsonValue state = payloadOf(reply).value(u"state"_s);
+            // A reply without a state says nothing about the right, so nothing is answered.
+            if (!state.isDouble())
+                return;
+            if (state.toDouble() != 0) {
+                QVariantMap param{{u"state"_s, state.toVariant()}};
+                if (m_selectedTeamInfo)
+                    param.insert(u"teamInfo"_s, QVariant::fromValue(*m_selectedTeamInfo));
+                emit openDialog(u"YLDesignView"_s, u"YLDesignUpgradeTeamTipViewController"_s, param);
+                callback(false);
+                return;
+            }
+            callback(true);
+        },
+        [](const YLError&) {});
+}
+
+void YLDesignHomeViewModel::getHelp()
+{
+    YLCommonUtils::openUrlInBrowser(YLLoginViewModel::storedUrl(u"designTutorials"_s));
+}
+
+void YLDesignHomeViewModel::goDesignHome()
+{
+    if (!m_selectedAppInfo)
+        return;
+    YLCommonUtils::openUrlInBrowser(
+        u"%1/app/%2/design"_s.arg(YLLoginViewModel::storedUrl(u"homepage"_s),
+                                  QString::fromLatin1(QUrl::toPercentEncoding(m_selectedAppInfo->_id))));
+}
+
+void YLDesignHomeViewModel::viewFeedback()
+{
+    YLCommonUtils::openUrlInBrowser(YLLoginViewModel::storedUrl(u"feedback"_s));
+}
+
+QList<YLDesignAppInfoPtr> YLDesignHomeViewModel::buildAppTreeData(const QJsonArray& list)
+{
+    QList<YLDesignAppInfoPtr> sets;
+    QList<YLDesignAppInfoPtr> apps;
+    for (const QJsonValue& value : list) {
+        const QJsonObject json = value.toObject();
+        YLDesignAppInfoPtr app = YLDesignAppInfo::fromJson(json);
+        if (app->isAppSet) {
+            app->children = buildAppTreeData(json.value(u"children"_s).toArray());
+            sets.append(app);
+        } else {
+            apps.append(app);
+        }
+    }
+    return sets + apps;
+}
+
+QList<YLDesignGroupInfoPtr> YLDesignHomeViewModel::buildGroupTreeData(const QJsonArray& list)
+{
+    return YLDesignGroupInfo::buildGroupTreeData(list);
+}
+
+YLDesignAppInfoPtr YLDesignHomeViewModel::findFirstAppByBreadth(const QList<YLDesignAppInfoPtr>& apps)
+{
+    QList<YLDesignAppInfoPtr> level = apps;
+    while (!level.isEmpty()) {
+        QList<YLDesignAppInfoPtr> next;
+        for (const YLDesignAppInfoPtr& app : level) {
+            if (!app->isAppSet)
+                return app;
+            next.append(app->children);
+        }
+        level = next;
+    }
+    return nullptr;
+}
+
+YLDesignAppInfoPtr YLDesignHomeViewModel::findAppByAppID(const QString& appID, const QList<YLDesignAppInfoPtr>& apps)
+{
+    for (const YLDesignAppInfoPtr& app : apps) {
+        if (app->_id == appID)
+            return app;
+        if (YLDesignAppInfoPtr found = findAppByAppID(appID, app->children))
+            return found;
+    }
+    return nullptr;
+}
+
+YLDesignGroupInfoPtr YLDesignHomeViewModel::findGroupByGroupID(const QString& groupID,
+                                                              const QList<YLDesignGroupInfoPtr>& groups)
+{
+    for (const YLDesignGroupInfoPtr& group : groups) {
+        if (group->_id == groupID)
+            return group;
+        if (YLDesignGroupInfoPtr found = findGroupByGroupID(groupID, group->children))
+            return found;
+    }
+    return nullptr;
+}
+
+QString YLDesignHomeViewModel::findPathByGroups(const QString& groupID) const
+{
+    const QString rootText = YLI18n::localizedString(u"design_view_home_group_root_text"_s);
+    std::deque<std::pair<YLDesignGroupInfoPtr, QString>> queue;
+    for (const YLDesignGroupInfoPtr& group : m_groupInfos)
+        queue.emplace_back(group, rootText);
+    while (!queue.empty()) {
+        const auto [group, path] = queue.front();
+        queue.pop_front();
+        if (group->_id == groupID)
+            return path;
+        for (const YLDesignGroupInfoPtr& child : group->children)
+            queue.emplace_back(child, u"%1/%2"_s.arg(path, child->name));
+    }
+    return rootText;
+}

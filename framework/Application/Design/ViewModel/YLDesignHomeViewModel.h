@@ -1,0 +1,167 @@
+#pragma once
+
+#include "Application/Common/YLCommonApi.h"
+#include "Application/Design/Model/YLDesignApi.h"
+#include "Application/Design/Model/YLDesignAppInfo.h"
+#include "Application/Design/Model/YLDesignConfigData.h"
+#include "Application/Design/Model/YLDesignGroupInfo.h"
+#include "Application/Design/Model/YLDesignTeamInfo.h"
+#include "Application/Login/Model/YLUserInfo.h"
+
+#include <QImage>
+#include <QJsonObject>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class MSDocument;
+
+// Keys with which the home view model tells its page what to refresh.
+inline const QString DESIGN_UPDATE_VIEW_HOME_USERAVATAR = QStringLiteral("design_update_view_home_useravatar");
+inline const QString DESIGN_UPDATE_VIEW_HOME_TEAMS = QStringLiteral("design_update_view_home_teams");
+inline const QString DESIGN_UPDATE_VIEW_HOME_APPS = QStringLiteral("design_update_view_home_apps");
+inline const QString DESIGN_UPDATE_VIEW_HOME_GROUPS = QStringLiteral("design_update_view_home_groups");
+inline const QString DESIGN_UPDATE_VIEW_HOME_UPLOAD_TYPES = QStringLiteral("design_update_view_home_upload_types");
+inline const QString DESIGN_UPDATE_VIEW_HOME_DEVICE_TYPES = QStringLiteral("design_update_view_home_device_types");
+inline const QString DESIGN_UPDATE_VIEW_HOME_DEVICE_SIZES = QStringLiteral("design_update_view_home_device_sizes");
+inline const QString DESIGN_UPDATE_VIEW_HOME_UPGRADE_PLUGIN = QStringLiteral("design_update_view_home_upgrade_plugin");
+inline const QString DESIGN_UPDATE_VIEW_HOME_SHOW_GUIDE = QStringLiteral("design_update_view_home_show_guide");
+
+// What the design home page shows and an upload needs: the user, teams, apps and groups with the
+// three choices, the upload ranges with their counts, the device type and size with the automatic
+// match, the source-file option and the newest plug-in version. The design window keeps it across
+// pages; the pickers edit its lists and choices. It tells its page what changed through
+// updateView() and asks it for navigation, dialogs and the loading overlay; it shows nothing itself.
+class YLDesignHomeViewModel final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(YLDesignHomeViewModel)
+
+public:
+    // The request layer comes from whoever makes the view model, so tests can bind it to the stand-in.
+    explicit YLDesignHomeViewModel(YLRequest& request = YLRequest::instance(), QObject* parent = nullptr);
+    ~YLDesignHomeViewModel() override;
+
+    YLRequest& request() const { return m_request; }
+
+    // --- State ---
+    const YLUserInfo& userInfo() const { return m_userInfo; }
+    const QImage& userAvatar() const { return m_userAvatar; }
+    QString pluginLastVersion() const { return m_pluginLastVersion; }
+    QJsonObject pluginVersionInfo() const { return m_pluginVersionInfo; }
+    const QList<YLDesignTeamInfo>& teamInfos() const { return m_teamInfos; }
+    const QList<YLDesignAppInfoPtr>& appInfos() const { return m_appInfos; }
+    void setAppInfos(const QList<YLDesignAppInfoPtr>& apps) { m_appInfos = apps; }
+    const QList<YLDesignGroupInfoPtr>& groupInfos() const { return m_groupInfos; }
+    void setGroupInfos(const QList<YLDesignGroupInfoPtr>& groups) { m_groupInfos = groups; }
+    const std::optional<YLDesignTeamInfo>& selectedTeamInfo() const { return m_selectedTeamInfo; }
+    void setSelectedTeamInfo(const std::optional<YLDesignTeamInfo>& team) { m_selectedTeamInfo = team; }
+    YLDesignAppInfoPtr selectedAppInfo() const { return m_selectedAppInfo; }
+    void setSelectedAppInfo(const YLDesignAppInfoPtr& app) { m_selectedAppInfo = app; }
+    YLDesignGroupInfoPtr selectedGroupInfo() const { return m_selectedGroupInfo; }
+    void setSelectedGroupInfo(const YLDesignGroupInfoPtr& group) { m_selectedGroupInfo = group; }
+    const QList<YLDesignUploadTypeEntry>& uploadTypes() const { return m_uploadTypes; }
+    const QList<YLDesignDeviceTypeEntry>& deviceTypes() const { return m_deviceTypes; }
+    QString uploadType() const { return m_uploadType; }
+    QString deviceType() const { return m_deviceType; }
+    // A size value, "auto_match", or nothing after a size the table lacks.
+    std::optional<QString> deviceSize() const { return m_deviceSize; }
+    QString autoMatchDeviceSize() const { return m_autoMatchDeviceSize; }
+    QString settings() const { return m_settings; }
+    bool isUploadSourceFile() const { return m_isUploadSourceFile; }
+    const QStringList& allPages() const { return m_allPages; }
+    const QStringList& allArtboards() const { return m_allArtboards; }
+    const QStringList& selectedArtboards() const { return m_selectedArtboards; }
+    // Whether a load is running; the page shows its loading overlay meanwhile.
+    bool isLoading() const { return m_isLoading; }
+
+    // --- Loads ---
+    void loadUserAvatar();
+    void getPluginLastVersion();
+    void getTeamsAndDefaultTeam();
+    void getAppsAndDefaultApp();
+    void getGroupsAndDefaultGroup();
+    void getSelectedArtboards();
+    void handleAutoMatchDeviceSize();
+    void updateAppAndGroupByDocument();
+
+    // --- Changes from the page, by pop-up index; an index out of range changes nothing ---
+    void changeTeam(int index);
+    void changeDeviceType(int index);
+    void changeDeviceSize(int index);
+    void changeUploadType(int index);
+    void changeUploadSourceFile(bool on);
+
+    // The index of the matched size in the platform's size list, or 0.
+    int autoMatchDeviceSizeByType(const QString& platform) const;
+    // Asks whether the source file may go up with the selected app; the callback runs only while
+    // this view model lives, and not at all when the request fails.
+    void uploadSourceFileAuth(std::function<void(bool allowed)> callback);
+
+    // Web pages in the browser.
+    void getHelp();
+    void goDesignHome();
+    void viewFeedback();
+
+    // --- Tree helpers ---
+    // App sets first, then apps, each in reply order; sets nest.
+    static QList<YLDesignAppInfoPtr> buildAppTreeData(const QJsonArray& list);
+    static QList<YLDesignGroupInfoPtr> buildGroupTreeData(const QJsonArray& list);
+    // The first plain app level by level; nothing when no level holds one.
+    static YLDesignAppInfoPtr findFirstAppByBreadth(const QList<YLDesignAppInfoPtr>& apps);
+    // Depth first, app sets included.
+    static YLDesignAppInfoPtr findAppByAppID(const QString& appID, const QList<YLDesignAppInfoPtr>& apps);
+    static YLDesignGroupInfoPtr findGroupByGroupID(const QString& groupID, const QList<YLDesignGroupInfoPtr>& groups);
+    // The group's display path from the root's label; the label alone when nothing matches.
+    QString findPathByGroups(const QString& groupID) const;
+
+signals:
+    // The page re-reads what the key names (DESIGN_UPDATE_VIEW_HOME_*).
+    void updateView(const QString& key, const QVariant& param);
+    void loadingChanged(bool isLoading);
+    void navigateByPath(const QString& path, const QVariantMap& params);
+    void navigateByName(const QString& name, const QVariantMap& params);
+    void openDialog(const QString& storyboardName, const QString& viewControllerID, const QVariant& param);
+
+private:
+    void dataInit();
+    void setLoading(bool loading);
+    void settleWithoutApp();
+    static QString documentIDOf(MSDocument* document);
+
+    YLRequest& m_request;
+    YLCommonApi m_commonApi;
+    YLDesignApi m_designApi;
+
+    YLUserInfo m_userInfo;
+    QImage m_userAvatar;
+    QString m_pluginLastVersion;
+    QJsonObject m_pluginVersionInfo;
+    QList<YLDesignTeamInfo> m_teamInfos;
+    QList<YLDesignAppInfoPtr> m_appInfos;
+    QList<YLDesignGroupInfoPtr> m_groupInfos;
+    std::optional<YLDesignTeamInfo> m_selectedTeamInfo;
+    YLDesignAppInfoPtr m_selectedAppInfo;
+    YLDesignGroupInfoPtr m_selectedGroupInfo;
+    QList<YLDesignUploadTypeEntry> m_uploadTypes;
+    QList<YLDesignDeviceTypeEntry> m_deviceTypes;
+    QString m_uploadType;
+    QString m_deviceType;
+    std::optional<QString> m_deviceSize;
+    QString m_autoMatchDeviceSize;
+    QString m_settings;
+    bool m_isUploadSourceFile = false;
+    QStringList m_allPages;
+    QStringList m_allArtboards;
+    QStringList m_selectedArtboards;
+    bool m_isLoading = false;
+
+    // A reply to an earlier team, app or group choice is dropped.
+    quint64 m_teamGeneration = 0;
+    quint64 m_appGeneration = 0;
+    quint64 m_groupGeneration = 0;
+};
+

@@ -1,0 +1,342 @@
+#include "Application/Library/ViewModel/YLLibraryHomeViewModel.h"
+
+#include "Application/Common/YLCommonApi.h"
+#include "Application/Common/YLCommonUtils.h"
+#include "Application/Common/YLLog.h"
+#include "Application/Common/YLPlatformPaths.h"
+#include "Application/Common/YLPluginConfigs.h"
+#include "Application/Common/YLURLConfig.h"
+#include "Application/Library/Model/YLLibraryHelper.h"
+#include "Application/Library/ViewModel/LibraryUploadFlow/YLLibraryUploadFlow.h"
+#include "Application/Library/ViewModel/YLLibraryApi.h"
+#include "Application/Login/Model/YLLoginCache.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTimer>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QJsonArray payloadList(const QJsonValue& reply)
+{
+    return reply.toObject().value(u"payload"_s).toArray();
+}
+
+qint64 isoMilliseconds(const QString& text)
+{
+    const QDateTime date = YLLibraryHelper::dateByISOString(text);
+    return date.isValid() ? date.toMSecsSinceEpoch() : 0;
+}
+
+// The value as a whole number, however the service wrote it.
+int integerOf(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString().trimmed().toInt();
+    return value.toInt();
+}
+
+YLURLSet webAddresses()
+{
+    return YLURLConfig::getURLs(YLLoginCache::userLang().value_or(QString()), YLLoginCache::userDomain(),
+                                YLLoginCache::loginType() == LOGIN_TYPE_PD);
+}
+
+} // namespace
+
+YLLibraryHomeViewModel::YLLibraryHomeViewModel(YLRequest& request, QObject* parent)
+    : QObject(parent), m_request(request), m_commonApi(new YLCommonApi(request, this)),
+      m_libraryApi(new YLLibraryApi(request, this))
+{
+    dataInit();
+}
+
+YLLibraryHomeViewModel::~YLLibraryHomeViewModel()
+{
+    if (m_uploadFlow) {
+        libraryUploadEnd();
+        m_uploadFlow->cancelUploadFlow();
+        retireUploadFlow();
+    }
+}
+
+void YLLibraryHomeViewModel::dataInit()
+{
+    m_userInfo = YLUserInfo::fromRecord(YLLoginCache::userInfo());
+}
+
+void YLLibraryHomeViewModel::loadUserAvatar()
+{
+    m_commonApi->loadImage(
+        m_request.completionURL(m_userInfo.avatar), this,
+        [this](const QByteArray& data) {
+            m_userAvatar = QImage::fromData(data);
+            emit changed(LIBRARY_UPDATE_VIEW_HOME_USERAVATAR);
+        },
+        [this](const YLError&) { emit changed(LIBRARY_UPDATE_VIEW_NETWORK_ERROR); });
+}
+
+void YLLibraryHomeViewModel::getPluginLastVersion()
+{
+    const QVariantMap info{{u"pluginName"_s, u"yalvo-for-sketch"_s},
+                           {u"version"_s, YLPluginConfigs::pluginVersion().value_or(QString())},
+                           {u"platform"_s, YLPluginConfigs::platform().value_or(QString())}};
+    m_commonApi->checkPluginUpgrade(
+        info, this,
+        [this](const QJsonValue& reply) {
+            const QJsonObject envelope = reply.toObject();
+            const QJsonObject payload = envelope.value(u"payload"_s).toObject();
+            if (integerOf(envelope.value(u"code"_s)) == 1 && integerOf(payload.value(u"stars"_s)) == 5)
+                emit navigationByNameRequested(
+                    u"forceUpdate"_s, QVariantMap{{u"downloadURL"_s, payload.value(u"downloadURL"_s).toString()}});
+        },
+        [this](const YLError&) { emit changed(LIBRARY_UPDATE_VIEW_NETWORK_ERROR); });
+}
+
+void YLLibraryHomeViewModel::getTeamsAndDefaultTeam()
+{
+    const quint64 generation = ++m_teamsGeneration;
+    emit loadingRequested(true);
+    m_commonApi->getAllTeam(
+        true, this,
+        [this, generation](const QJsonValue& reply) {
+            if (generation != m_teamsGeneration)
+                return;
+            QList<YLLibraryTeamInfo> teams;
+            for (const QJsonValue& team : payloadList(reply))
+                teams.append(YLLibraryTeamInfo::fromJson(team.toObject()));
+            if (teams.isEmpty()) {
+                emit loadingRequested(false);
+                emit navigationByPathRequested(u"/library/noteam"_s,
+                                               QVariantMap{{u"userInfo"_s, QVariant::fromValue(m_userInfo)}});
+                return;
+            }
+            m_teamInfos = teams;
+            m_selectedTeamInfo = teams.at(teamIndex(teams, m_userInfo.defaultQiroTeamID));
+            emit changed(LIBRARY_UPDATE_VIEW_HOME_TEAMS);
+            getAllLibrariesByTeam();
+        },
+        [this, generation](const YLError&) {
+            if (generation != m_teamsGeneration)
+                return;
+            emit changed(LIBRARY_UPDATE_VIEW_NETWORK_ERROR);
+            emit loadingRequested(false);
+        });
+}
+
+void YLLibraryHomeViewModel::getAllLibrariesByTeam()
+{
+    if (!m_selectedTeamInfo)
+        return;
+    const quint64 generation = ++m_librariesGeneration;
+    emit loadingRequested(true);
+    m_libraryApi->getAllLibrariesByTeam(
+        m_selectedTeamInfo->id, this,
+        [this, generation](const QJsonValue& reply) {
+            // Only the reply for the team chosen last fills the list.
+            if (generation != m_librariesGeneration)
+                return;
+            emit loadingRequested(false);
+            const QList<YLLocalLibraryInfo> localLibraries = YLLibraryHelper::getLocalAllLibraryInfos();
+            QList<YLLibraryInfo> libraries;
+            for (const QJsonValue& entry : payloadList(reply)) {
+                YLLibraryInfo library = YLLibraryInfo::fromJson(entry.toObject());
+                handleLibraryStatus(library, localLibraries);
+                libraries.append(library);
+            }
+            m_libraries = libraries;
+            emit changed(LIBRARY_UPDATE_VIEW_HOME_LIBRARIES);
+        },
+        [this, generation](const YLError& error) {
+            if (generation != m_librariesGeneration)
+                return;
+            YL_LOG(u"get libraries error: %1"_s.arg(error.message));
+            emit loadingRequested(false);
+        });
+}
+
+QString YLLibraryHomeViewModel::libraryStatus(const YLLibraryInfo& library,
+                                              const QList<YLLocalLibraryInfo>& localLibraries)
+{
+    const auto local = std::find_if(localLibraries.cbegin(), localLibraries.cend(),
+                                    [&](const YLLocalLibraryInfo& info) { return info.name == library.name; });
+    if (local == localLibraries.cend())
+        return LIBRARY_ITEM_STATUS_IMPORT;
+    if (isoMilliseconds(library.fileUpdateTime) > isoMilliseconds(local->updateAt))
+        return LIBRARY_ITEM_STATUS_UPDATE;
+    return local->enabled ? LIBRARY_ITEM_STATUS_ENABLED : LIBRARY_ITEM_STATUS_ENABLE;
+}
+
+void YLLibraryHomeViewModel::handleLibraryStatus(YLLibraryInfo& library,
+                                                 const QList<YLLocalLibraryInfo>& localLibraries)
+{
+    library.status = libraryStatus(library, localLibraries);
+}
+
+QStringList YLLibraryHomeViewModel::teamTitles(const QList<YLLibraryTeamInfo>& teams)
+{
+    const int digits = teams.size() >= 100 ? 3 : teams.size() >= 10 ? 2 : 1;
+    QStringList titles;
+    for (qsizetype i = 0; i < teams.size(); ++i)
+        titles.append(u"%1.%2"_s.arg(i + 1, digits, 10, QLatin1Char('0')).arg(teams.at(i).name));
+    return titles;
+}
+
+int YLLibraryHomeViewModel::teamIndex(const QList<YLLibraryTeamInfo>& teams, const QString& teamID)
+{
+    int found = 0;
+    for (qsizetype i = 0; i < teams.size(); ++i) {
+        if (teams.at(i).id == teamID)
+            found = int(i);
+    }
+    return found;
+}
+
+void YLLibraryHomeViewModel::changeTeam(qint32 index)
+{
+    if (index < 0 || index >= m_teamInfos.size())
+        return;
+    m_selectedTeamInfo = m_teamInfos.at(index);
+    m_userInfo.defaultQiroTeamID = m_selectedTeamInfo->id;
+    YLLoginCache::updateDefaultTeam(m_selectedTeamInfo->id);
+    m_commonApi->changeTeam(
+        m_selectedTeamInfo->id, this, [](const QJsonValue&) {}, [](const YLError&) {});
+    getAllLibrariesByTeam();
+}
+
+void YLLibraryHomeViewModel::getHelp()
+{
+    YLCommonUtils::openUrlInBrowser(webAddresses().value(u"LibraryTutorials"_s));
+}
+
+void YLLibraryHomeViewModel::goLibraryHome()
+{
+    if (!m_selectedTeamInfo)
+        return;
+    const QString teamID = QString::fromLatin1(QUrl::toPercentEncoding(m_selectedTeamInfo->id));
+    YLCommonUtils::openUrlInBrowser(u"%1/team/%2"_s.arg(webAddresses().value(u"homepage"_s), teamID));
+}
+
+// --- The upload ---
+
+void YLLibraryHomeViewModel::uploadLibraryStart()
+{
+    if (!m_selectedTeamInfo)
+        return;
+    // Only one upload lives at a time.
+    if (m_uploadFlow) {
+        libraryUploadEnd();
+        m_uploadFlow->cancelUploadFlow();
+        retireUploadFlow();
+    }
+    m_uploadFlow = new YLLibraryUploadFlow(m_request, this);
+    m_uploadFlow->setDelegate(this);
+    auto param = std::make_shared<YLLibraryUploadParam>();
+    param->uploadType = u"create"_s;
+    param->loginType = YLLoginCache::loginType();
+    param->userLang = YLLoginCache::userLang().value_or(QString());
+    param->teamID = m_selectedTeamInfo->id;
+    param->coverUploadAuth = false;
+    param->isArm64 = YLCommonUtils::isArm64();
+    const QString role = m_selectedTeamInfo->roleInTeam;
+    param->createUploadAuth = role != u"guest"_s && role != u"observer"_s;
+    m_uploadFlow->setUploadParam(param);
+    m_uploadFlow->checkLibraryInfo(m_libraries);
+}
+
+void YLLibraryHomeViewModel::cancelLibraryUpload()
+{
+    if (!m_uploadFlow)
+        return;
+    m_uploadFlow->cancelUploadFlow();
+    libraryUploadEnd();
+    retireUploadFlow();
+}
+
+YLLibraryUploadFlow* YLLibraryHomeViewModel::uploadFlow() const
+{
+    return m_uploadFlow;
+}
+
+void YLLibraryHomeViewModel::libraryUploadNextStep(const QString& step, const YLLibraryUploadStepParam& param)
+{
+    if (m_uploadFlow)
+        libraryUploadFlow(m_uploadFlow, step, param);
+}
+
+void YLLibraryHomeViewModel::libraryUploadEnd()
+{
+    if (m_uploadFlow && !m_uploadFlow->imageFilePath().isEmpty())
+        YLPlatformPaths::removeRecursively(m_uploadFlow->imageFilePath());
+}
+
+void YLLibraryHomeViewModel::retireUploadFlow()
+{
+    YLLibraryUploadFlow* flow = m_uploadFlow;
+    m_uploadFlow = nullptr;
+    if (!flow)
+        return;
+    flow->setDelegate(nullptr);
+    // Its requests in flight still end (a library it created deletes itself), bound to the request layer.
+    flow->setParent(&m_request);
+    QTimer::singleShot(YLRequest::ApiTimeoutSeconds * 1000, flow, &QObject::deleteLater);
+}
+
+void YLLibraryHomeViewModel::libraryUploadFlow(YLLibraryUploadFlow* flow, const QString& step,
+                                               const YLLibraryUploadStepParam& param)
+{
+    if (flow != m_uploadFlow || !flow)
+        return;
+    if (step == LIBRARY_UPLOAD_STEP_COVER) {
+        emit dialogRequested(u"YLLibraryUploadCoverViewController"_s, QVariant::fromValue(param));
+    } else if (step == LIBRARY_UPLOAD_STEP_NAME) {
+        emit dialogRequested(u"YLLibraryUploadNameViewController"_s, QVariant::fromValue(param));
+    } else if (step == LIBRARY_UPLOAD_STEP_PROGRESS) {
+        emit dialogRequested(u"YLLibraryUploadProgressViewController"_s, QVariant::fromValue(param));
+        flow->uploadLibrary();
+    } else if (step == LIBRARY_UPLOAD_STEP_SUCCESS) {
+        emit dialogRequested(u"YLLibraryUploadSuccessViewController"_s, QVariant());
+        emit progressDialogCloseRequested();
+    } else if (step == LIBRARY_UPLOAD_STEP_FAILURE) {
+        emit dialogRequested(u"YLLibraryUploadFailureViewController"_s, QVariant());
+        emit progressDialogCloseRequested();
+    }
+}
+
+void YLLibraryHomeViewModel::libraryUploadProgress(YLLibraryUploadFlow* flow, const QString& channel, int progress)
+{
+    if (flow == m_uploadFlow && flow)
+        emit uploadProgressChanged(channel, double(progress));
+}
+
+void YLLibraryHomeViewModel::libraryUploadError(YLLibraryUploadFlow* flow, const QString& channel,
+                                                const QString& message)
+{
+    if (flow != m_uploadFlow || !flow)
+        return;
+    YL_LOG(u"library upload error: %1, %2"_s.arg(channel, message));
+    libraryUploadEnd();
+    // The flow reports one ending only, so the failure dialog opens once.
+    libraryUploadFlow(flow, LIBRARY_UPLOAD_STEP_FAILURE, {});
+}
+
+void YLLibraryHomeViewModel::libraryUploadCancel(YLLibraryUploadFlow* flow, const QString& message)
+{
+    if (flow != m_uploadFlow || !flow)
+        return;
+    libraryUploadEnd();
+    emit toastRequested(message, u"cancel_library_upload"_s);
+    emit progressDialogCloseRequested();
+}
+
+void YLLibraryHomeViewModel::libraryUploadDone(YLLibraryUploadFlow* flow)
+{
+    if (flow != m_uploadFlow || !flow)
+        return;
+    libraryUploadEnd();
+    libraryUploadFlow(flow, LIBRARY_UPLOAD_STEP_SUCCESS, {});
+    getAllLibrariesByTeam();
+}
