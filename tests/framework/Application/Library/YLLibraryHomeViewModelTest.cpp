@@ -209,7 +209,10 @@ TEST_F(YLLibraryHomeViewModelTest, ATeamChangeIsStoredAndDropsTheEarlierTeamsRep
     // A second team whose list comes back slowly, then the first team again at once.
     m_standin.updateData([](QJsonObject& data) {
         QJsonArray teamList = data[u"teams"].toArray();
-        QJsonObject second = teamList.last().toObject();
+        QJsonObject second;
+        for (const QJsonValue& team : teamList)
+            if (team[u"id"_s] == u"team-library-3"_s)
+                second = team.toObject();
         second[u"id"_s] = u"team-library-4"_s;
         second[u"name"_s] = u"Second"_s;
         teamList.append(second);

@@ -556,11 +556,15 @@ TEST_F(YLLibraryPagesTest, AnObserverWithoutALibraryHasNoRightToUpload)
 {
     m_standin.updateData([](QJsonObject& data) {
         QJsonArray teams = data[u"teams"].toArray();
-        QJsonObject team = teams.last().toObject();
-        team[u"admin"_s] = u"10001"_s;
-        team[u"members"_s] = QJsonArray{10001};
-        team[u"guests"_s] = QJsonArray{4294967397.0};
-        teams[teams.size() - 1] = team;
+        for (qsizetype i = 0; i < teams.size(); ++i) {
+            QJsonObject team = teams[i].toObject();
+            if (team[u"id"_s] != u"team-library-3"_s)
+                continue;
+            team[u"admin"_s] = u"10001"_s;
+            team[u"members"_s] = QJsonArray{10001};
+            team[u"guests"_s] = QJsonArray{4294967397.0};
+            teams[i] = team;
+        }
         data[u"teams"] = teams;
     });
     ASSERT_TRUE(openLibraryDocument());
