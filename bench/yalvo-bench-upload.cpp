@@ -203,7 +203,8 @@ int main(int argc, char** argv)
         out << "the upload ended with " << how << "\n";
         return 1;
     }
-    const qsizetype imagesSent = standin.receivedApi(QStringLiteral("POST"), QStringLiteral("file/image/") + kTeam).size();
+    const qsizetype imagesSent =
+        standin.receivedApi(QStringLiteral("POST"), QStringLiteral("file/image/") + kTeam).size();
 
     // The parts alone.
     QTemporaryDir jsons;

@@ -211,11 +211,11 @@ void addAll(YLStandinServer& server)
     server.addApiRoute(POST, QStringLiteral("page/plugin/getOtherPagesCountInApp/:appID"),
                        signedIn([missingPages](const YLStandinRequest& request, YLStandinState& state) {
                            const QJsonObject body = request.json().toObject();
-                           return YLStandinReply::ok(int(
-                               missingPages(state, request.pathParams.value(QStringLiteral("appID")),
-                                            body.value(QStringLiteral("specifiedID")).toString(),
-                                            texts(body.value(QStringLiteral("clientIDArr"))))
-                                   .size()));
+                           return YLStandinReply::ok(
+                               int(missingPages(state, request.pathParams.value(QStringLiteral("appID")),
+                                                body.value(QStringLiteral("specifiedID")).toString(),
+                                                texts(body.value(QStringLiteral("clientIDArr"))))
+                                       .size()));
                        }));
     server.addApiRoute(POST, QStringLiteral("page/plugin/synchronous"),
                        signedIn([missingPages](const YLStandinRequest& request, YLStandinState& state) {
@@ -274,18 +274,20 @@ void addAll(YLStandinServer& server)
                                const QJsonObject record = value.toObject();
                                const QString clientID = record.value(QStringLiteral("clientID")).toString();
                                const int index = pageIndex(list, appID, clientID);
-                               QJsonObject page =
-                                   index < 0 ? publishedPage(appID, clientID, QString(), groupID) : list[index].toObject();
+                               QJsonObject page = index < 0 ? publishedPage(appID, clientID, QString(), groupID)
+                                                            : list[index].toObject();
                                page[QStringLiteral("clientHash")] = record.value(QStringLiteral("clientHash"));
                                page[QStringLiteral("name")] = record.value(QStringLiteral("name"));
                                page[QStringLiteral("record")] = record;
                                if (index < 0) {
-                                   page[QStringLiteral("states")] = QJsonArray{QJsonObject{
-                                       {QStringLiteral("_id"), page.value(QStringLiteral("_id"))},
-                                       {QStringLiteral("name"), record.value(QStringLiteral("name"))},
-                                       {QStringLiteral("imageURL"),
-                                        record.value(QStringLiteral("fileRes")).toObject().value(QStringLiteral("image"))
-                                            .toObject().value(QStringLiteral("URL"))}}};
+                                   page[QStringLiteral("states")] = QJsonArray{
+                                       QJsonObject{{QStringLiteral("_id"), page.value(QStringLiteral("_id"))},
+                                                   {QStringLiteral("name"), record.value(QStringLiteral("name"))},
+                                                   {QStringLiteral("imageURL"), record.value(QStringLiteral("fileRes"))
+                                                                                    .toObject()
+                                                                                    .value(QStringLiteral("image"))
+                                                                                    .toObject()
+                                                                                    .value(QStringLiteral("URL"))}}};
                                    list.append(page);
                                } else {
                                    list[index] = page;

@@ -120,29 +120,30 @@ QJsonArray moduleTree(const QJsonObject& app, const QJsonArray& published, const
         const QJsonObject group = value.toObject();
         const QString id = group.value(u"_id"_s).toString();
         const QString name = group.value(u"name"_s).toString();
-        nodes.append(QJsonObject{{u"isGroup"_s, true},
-                                 {u"_id"_s, id},
-                                 {u"name"_s, name},
-                                 {u"teamID"_s, app.value(u"teamID"_s)},
-                                 {u"appName"_s, app.value(u"name"_s)},
-                                 {u"annotationNum"_s, 0},
-                                 {u"type"_s, u"group"_s},
-                                 {u"pinyinName"_s, name.toLower()},
-                                 {u"isCreate"_s, false},
-                                 {u"hidden"_s, false},
-                                 {u"children"_s, moduleTree(app, published, group.value(u"children"_s).toArray(), id)}});
+        nodes.append(
+            QJsonObject{{u"isGroup"_s, true},
+                        {u"_id"_s, id},
+                        {u"name"_s, name},
+                        {u"teamID"_s, app.value(u"teamID"_s)},
+                        {u"appName"_s, app.value(u"name"_s)},
+                        {u"annotationNum"_s, 0},
+                        {u"type"_s, u"group"_s},
+                        {u"pinyinName"_s, name.toLower()},
+                        {u"isCreate"_s, false},
+                        {u"hidden"_s, false},
+                        {u"children"_s, moduleTree(app, published, group.value(u"children"_s).toArray(), id)}});
     }
     for (const QJsonValue& value : app.value(u"pages"_s).toArray()) {
         const QJsonObject page = value.toObject();
         if (page.value(u"groupID"_s).toString() == groupID)
-            nodes.append(QJsonObject{{u"isGroup"_s, false}, {u"_id"_s, page.value(u"_id"_s)},
-                                     {u"name"_s, page.value(u"name"_s)}});
+            nodes.append(QJsonObject{
+                {u"isGroup"_s, false}, {u"_id"_s, page.value(u"_id"_s)}, {u"name"_s, page.value(u"name"_s)}});
     }
     for (const QJsonValue& value : published) {
         const QJsonObject page = value.toObject();
         if (page.value(u"appID"_s) == app.value(u"_id"_s) && page.value(u"specifiedID"_s).toString() == groupID)
-            nodes.append(QJsonObject{{u"isGroup"_s, false}, {u"_id"_s, page.value(u"_id"_s)},
-                                     {u"name"_s, page.value(u"name"_s)}});
+            nodes.append(QJsonObject{
+                {u"isGroup"_s, false}, {u"_id"_s, page.value(u"_id"_s)}, {u"name"_s, page.value(u"name"_s)}});
     }
     return nodes;
 }
@@ -185,30 +186,28 @@ QByteArray placeholderImage()
 
 void addAll(YLStandinServer& server)
 {
-    server.addApiRoute(
-        u"GET"_s, u"app/allAppAndAppSet/:teamID"_s,
-        signedIn([](const YLStandinRequest& request, YLStandinState& state, const QJsonObject& user) {
-            const QString teamID = request.pathParams.value(u"teamID"_s);
-            if (roleIn(teamOf(state, teamID), user).isEmpty())
-                return YLStandinReply::envelope(902, u"no access to this team"_s);
-            const QJsonArray apps = state.data.value(u"apps"_s).toArray();
-            return YLStandinReply::ok(QJsonObject{{u"apps"_s, appTree(apps, teamID, QString())}});
-        }));
+    server.addApiRoute(u"GET"_s, u"app/allAppAndAppSet/:teamID"_s,
+                       signedIn([](const YLStandinRequest& request, YLStandinState& state, const QJsonObject& user) {
+                           const QString teamID = request.pathParams.value(u"teamID"_s);
+                           if (roleIn(teamOf(state, teamID), user).isEmpty())
+                               return YLStandinReply::envelope(902, u"no access to this team"_s);
+                           const QJsonArray apps = state.data.value(u"apps"_s).toArray();
+                           return YLStandinReply::ok(QJsonObject{{u"apps"_s, appTree(apps, teamID, QString())}});
+                       }));
 
-    server.addApiRoute(
-        u"GET"_s, u"app/allAppSet/:teamID"_s,
-        signedIn([](const YLStandinRequest& request, YLStandinState& state, const QJsonObject& user) {
-            const QString teamID = request.pathParams.value(u"teamID"_s);
-            if (roleIn(teamOf(state, teamID), user).isEmpty())
-                return YLStandinReply::envelope(902, u"no access to this team"_s);
-            QJsonArray sets;
-            for (const QJsonValue& value : state.data.value(u"apps"_s).toArray()) {
-                const QJsonObject app = value.toObject();
-                if (app.value(u"teamID"_s).toString() == teamID && app.value(u"isAppSet"_s).toBool())
-                    sets.append(listedApp(app));
-            }
-            return YLStandinReply::ok(sets);
-        }));
+    server.addApiRoute(u"GET"_s, u"app/allAppSet/:teamID"_s,
+                       signedIn([](const YLStandinRequest& request, YLStandinState& state, const QJsonObject& user) {
+                           const QString teamID = request.pathParams.value(u"teamID"_s);
+                           if (roleIn(teamOf(state, teamID), user).isEmpty())
+                               return YLStandinReply::envelope(902, u"no access to this team"_s);
+                           QJsonArray sets;
+                           for (const QJsonValue& value : state.data.value(u"apps"_s).toArray()) {
+                               const QJsonObject app = value.toObject();
+                               if (app.value(u"teamID"_s).toString() == teamID && app.value(u"isAppSet"_s).toBool())
+                                   sets.append(listedApp(app));
+                           }
+                           return YLStandinReply::ok(sets);
+                       }));
 
     server.addApiRoute(u"GET"_s, u"app/module/:appID/design"_s,
                        signedIn([](const YLStandinRequest& request, YLStandinState& state, const QJsonObject& user) {
@@ -219,9 +218,9 @@ void addAll(YLStandinServer& server)
                            const QJsonObject app = apps[index].toObject();
                            if (roleIn(teamOf(state, app.value(u"teamID"_s).toString()), user).isEmpty())
                                return YLStandinReply::envelope(415, u"no access to this app"_s);
-                           return YLStandinReply::ok(QJsonObject{
-                               {u"pages"_s, moduleTree(app, state.data.value(u"designPages"_s).toArray(),
-                                                       app.value(u"groups"_s).toArray(), QString())}});
+                           return YLStandinReply::ok(
+                               QJsonObject{{u"pages"_s, moduleTree(app, state.data.value(u"designPages"_s).toArray(),
+                                                                   app.value(u"groups"_s).toArray(), QString())}});
                        }));
 
     // The user's rights in an app: 901 for an app that is gone, 415 outside its team, 411 for a
@@ -241,55 +240,49 @@ void addAll(YLStandinServer& server)
                            return YLStandinReply::ok(listedApp(app));
                        }));
 
-    server.addApiRoute(
-        u"PUT"_s, u"app"_s,
-        signedIn([](const YLStandinRequest& request, YLStandinState& state, const QJsonObject& user) {
-            const QJsonObject body = request.json().toObject();
-            const QString name = body.value(u"name"_s).toString().trimmed();
-            const QString teamID = body.value(u"teamID"_s).toString();
-            const QString appSetID = body.value(u"appSetID"_s).toString();
-            const QJsonObject team = teamOf(state, teamID);
-            const QString role = roleIn(team, user);
-            if (role != "owner"_L1 && role != "member"_L1)
-                return YLStandinReply::envelope(1, u"you cannot create apps in this team"_s);
-            if (name.isEmpty())
-                return YLStandinReply::envelope(1, u"the app needs a name"_s);
-            QJsonArray apps = state.data.value(u"apps"_s).toArray();
-            int count = 0;
-            int index = 0;
-            bool setFound = appSetID.isEmpty();
-            for (const QJsonValue& value : apps) {
-                const QJsonObject app = value.toObject();
-                if (app.value(u"teamID"_s).toString() != teamID)
-                    continue;
-                if (!app.value(u"isAppSet"_s).toBool())
-                    ++count;
-                if (app.value(u"appSetID"_s).toString() == appSetID)
-                    index = std::max(index, app.value(u"index"_s).toInt() + 1);
-                if (app.value(u"isAppSet"_s).toBool() && app.value(u"_id"_s).toString() == appSetID)
-                    setFound = true;
-            }
-            if (!setFound)
-                return YLStandinReply::envelope(1, u"no such app set"_s);
-            const QJsonValue limit = team.value(u"license"_s).toObject().value(u"appNumberLimit"_s);
-            if (limit.isDouble() && count >= limit.toInt())
-                return YLStandinReply::envelope(402, u"the team's plan allows no more apps"_s);
-            const QJsonObject app{{u"_id"_s, newID(u"app-"_s)},
-                                  {u"name"_s, name},
-                                  {u"teamID"_s, teamID},
-                                  {u"userID"_s, text(user.value(u"id"_s))},
-                                  {u"desc"_s, QString()},
-                                  {u"cover"_s, QString()},
-                                  {u"isAppSet"_s, false},
-                                  {u"index"_s, index},
-                                  {u"appSetID"_s, appSetID},
-                                  {u"visibility"_s, body.value(u"visibility"_s)},
-                                  {u"groups"_s, QJsonArray()},
-                                  {u"pages"_s, QJsonArray()}};
-            apps.append(app);
-            state.data.insert(u"apps"_s, apps);
-            return YLStandinReply::ok(listedApp(app));
-        }));
+    server.addApiRoute(u"PUT"_s, u"app"_s,
+                       signedIn([](const YLStandinRequest& request, YLStandinState& state, const QJsonObject& user) {
+                           const QJsonObject body = request.json().toObject();
+                           const QString name = body.value(u"name"_s).toString().trimmed();
+                           const QString teamID = body.value(u"teamID"_s).toString();
+                           const QString appSetID = body.value(u"appSetID"_s).toString();
+                           const QJsonObject team = teamOf(state, teamID);
+                           const QString role = roleIn(team, user);
+                           if (role != "owner"_L1 && role != "member"_L1)
+                               return YLStandinReply::envelope(1, u"you cannot create apps in this team"_s);
+                           if (name.isEmpty())
+                               return YLStandinReply::envelope(1, u"the app needs a name"_s);
+                           QJsonArray apps = state.data.value(u"apps"_s).toArray();
+                           int count = 0;
+                           int index = 0;
+                           bool setFound = appSetID.isEmpty();
+                           for (const QJsonValue& value : apps) {
+                               const QJsonObject app = value.toObject();
+                               if (app.value(u"teamID"_s).toString() != teamID)
+                                   continue;
+                               if (!app.value(u"isAppSet"_s).toBool())
+                                   ++count;
+                               if (app.value(u"appSetID"_s).toString() == appSetID)
+                                   index = std::max(index, app.value(u"index"_s).toInt() + 1);
+                               if (app.value(u"isAppSet"_s).toBool() && app.value(u"_id"_s).toString() == appSetID)
+                                   setFound = true;
+                           }
+                           if (!setFound)
+                               return YLStandinReply::envelope(1, u"no such app set"_s);
+                           const QJsonValue limit = team.value(u"license"_s).toObject().value(u"appNumberLimit"_s);
+                           if (limit.isDouble() && count >= limit.toInt())
+                               return YLStandinReply::envelope(402, u"the team's plan allows no more apps"_s);
+                           const QJsonObject app{
+                               {u"_id"_s, newID(u"app-"_s)}, {u"name"_s, name},
+                               {u"teamID"_s, teamID},        {u"userID"_s, text(user.value(u"id"_s))},
+                               {u"desc"_s, QString()},       {u"cover"_s, QString()},
+                               {u"isAppSet"_s, false},       {u"index"_s, index},
+                               {u"appSetID"_s, appSetID},    {u"visibility"_s, body.value(u"visibility"_s)},
+                               {u"groups"_s, QJsonArray()},  {u"pages"_s, QJsonArray()}};
+                           apps.append(app);
+                           state.data.insert(u"apps"_s, apps);
+                           return YLStandinReply::ok(listedApp(app));
+                       }));
 
     // A group made in the pickers; the upload run's groups (module "design") are answered elsewhere.
     server.addApiRoute(
@@ -320,30 +313,27 @@ void addAll(YLStandinServer& server)
             app.insert(u"groups"_s, groups);
             apps[index] = app;
             state.data.insert(u"apps"_s, apps);
-            return YLStandinReply::ok(QJsonObject{{u"_id"_s, group.value(u"_id"_s)},
-                                                  {u"name"_s, name},
-                                                  {u"appID"_s, appID},
-                                                  {u"parentID"_s, parentID}});
+            return YLStandinReply::ok(QJsonObject{
+                {u"_id"_s, group.value(u"_id"_s)}, {u"name"_s, name}, {u"appID"_s, appID}, {u"parentID"_s, parentID}});
         }));
 
     // The source-file right follows the plan: 0 on a paid plan, 1 on a free one, 2 when it ran out.
-    server.addApiRoute(u"GET"_s, u"doc/verifySketchUpload/:appID"_s,
-                       signedIn([](const YLStandinRequest& request, YLStandinState& state, const QJsonObject&) {
-                           const QJsonArray apps = state.data.value(u"apps"_s).toArray();
-                           const qsizetype index = appIndex(apps, request.pathParams.value(u"appID"_s));
-                           if (index < 0)
-                               return YLStandinReply::envelope(901, u"no such app"_s);
-                           const QJsonObject license =
-                               teamOf(state, apps[index].toObject().value(u"teamID"_s).toString())
-                                   .value(u"license"_s)
-                                   .toObject();
-                           int verdict = 0;
-                           if (license.value(u"expired"_s).toBool())
-                               verdict = 2;
-                           else if (license.value(u"payment"_s).toString() == "free"_L1)
-                               verdict = 1;
-                           return YLStandinReply::ok(QJsonObject{{u"state"_s, verdict}});
-                       }));
+    server.addApiRoute(
+        u"GET"_s, u"doc/verifySketchUpload/:appID"_s,
+        signedIn([](const YLStandinRequest& request, YLStandinState& state, const QJsonObject&) {
+            const QJsonArray apps = state.data.value(u"apps"_s).toArray();
+            const qsizetype index = appIndex(apps, request.pathParams.value(u"appID"_s));
+            if (index < 0)
+                return YLStandinReply::envelope(901, u"no such app"_s);
+            const QJsonObject license =
+                teamOf(state, apps[index].toObject().value(u"teamID"_s).toString()).value(u"license"_s).toObject();
+            int verdict = 0;
+            if (license.value(u"expired"_s).toBool())
+                verdict = 2;
+            else if (license.value(u"payment"_s).toString() == "free"_L1)
+                verdict = 1;
+            return YLStandinReply::ok(QJsonObject{{u"state"_s, verdict}});
+        }));
 
     server.addApiRoute(u"POST"_s, u"plugin/page/getLastApp/:id"_s,
                        signedIn([](const YLStandinRequest&, YLStandinState&, const QJsonObject&) {

@@ -275,9 +275,10 @@ void lingerBeforeClose(socket_t socket)
 void refuse(socket_t socket, const YLStandinHttpLimits& limits, int status, const char* reason, const char* message)
 {
     const std::string body = std::string(message) + '\n';
-    const std::string text = "HTTP/1.1 " + std::to_string(status) + ' ' + reason +
-                             "\r\nConnection: close\r\nContent-Type: text/plain\r\nContent-Length: " +
-                             std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::string text =
+        "HTTP/1.1 " + std::to_string(status) + ' ' + reason +
+        "\r\nConnection: close\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+        "\r\n\r\n" + body;
     if (sendAll(socket, text.data(), text.size(), limits.writeTimeoutMs))
         lingerBeforeClose(socket);
 }

@@ -102,7 +102,8 @@ std::optional<YLStandinReply> refusedDate(const YLStandinRequest& request)
         return error(403, QStringLiteral("AccessDenied"), QStringLiteral("the request has no date"));
     QDateTime time;
     if (text.endsWith(" GMT"))
-        time = QLocale::c().toDateTime(QString::fromLatin1(text.chopped(4)), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss"));
+        time =
+            QLocale::c().toDateTime(QString::fromLatin1(text.chopped(4)), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss"));
     if (!time.isValid())
         return error(403, QStringLiteral("AccessDenied"), QStringLiteral("the request's date cannot be read"));
     time.setTimeZone(QTimeZone::utc());

@@ -16,8 +16,8 @@ struct YLStandinRequest
         QString fileName;
         QString contentType;
         QByteArray content;
-        qint64 size = 0;     // of the content as received
-        QByteArray sha256;   // hex digest, set in a record that no longer keeps a large content
+        qint64 size = 0;   // of the content as received
+        QByteArray sha256; // hex digest, set in a record that no longer keeps a large content
     };
 
     QString method;                               // "GET", "HEAD", "POST", ...

@@ -66,7 +66,6 @@ YLStandinRequest recordOf(const YLStandinRequest& request)
     return record;
 }
 
-
 struct Route
 {
     QString method;

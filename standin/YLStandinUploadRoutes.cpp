@@ -58,7 +58,8 @@ QString finish(QJsonObject& file, YLStandinState& state)
     for (int sliceNo = 1; sliceNo <= file.value(u"sliceTotal"_s).toInt(); ++sliceNo)
         whole.append(state.files.take(sliceKey(fileID, sliceNo)).data);
     const QString key = u"bigfile/%1/%2"_s.arg(file.value(u"md5Sha1"_s).toString(), file.value(u"name"_s).toString());
-    state.files.insert(key, YLStandinStoredObject{whole, u"application/octet-stream"_s, QDateTime::currentDateTimeUtc()});
+    state.files.insert(key,
+                       YLStandinStoredObject{whole, u"application/octet-stream"_s, QDateTime::currentDateTimeUtc()});
     const QString taskID = newID();
     file.insert(u"key"_s, key);
     file.insert(u"taskID"_s, taskID);
@@ -71,7 +72,8 @@ bool isStored(const QString& url, const YLStandinState& state)
     if (url.isEmpty())
         return false;
     if (url.startsWith(YLStandinServer::cdn() + u'/'))
-        return state.buckets.value(YLStandinServer::storageBucket()).contains(url.mid(YLStandinServer::cdn().size() + 1));
+        return state.buckets.value(YLStandinServer::storageBucket())
+            .contains(url.mid(YLStandinServer::cdn().size() + 1));
     return state.files.contains(url.startsWith(u'/') ? url.mid(1) : url);
 }
 
@@ -145,8 +147,8 @@ void addAll(YLStandinServer& server)
         for (const QJsonValue& value : files) {
             const QJsonObject known = value.toObject();
             if (known.value(u"md5Sha1"_s).toString() == hash && known.contains(u"taskID"_s))
-                return YLStandinReply::ok(QJsonObject{{u"urlTaskID"_s, known.value(u"taskID"_s)},
-                                                      {u"fileID"_s, known.value(u"fileID"_s)}});
+                return YLStandinReply::ok(
+                    QJsonObject{{u"urlTaskID"_s, known.value(u"taskID"_s)}, {u"fileID"_s, known.value(u"fileID"_s)}});
         }
         const QString fileID = newID();
         const QJsonObject file{{u"fileID"_s, fileID},
@@ -177,7 +179,7 @@ void addAll(YLStandinServer& server)
             if (YLCommonUtils::computeHashForData(part->content) != QString::fromUtf8(hash->content))
                 return YLStandinReply::envelope(422, u"the slice does not match its hash"_s);
             state.files.insert(sliceKey(fileID, sliceNo), YLStandinStoredObject{part->content, part->contentType,
-                                                                               QDateTime::currentDateTimeUtc()});
+                                                                                QDateTime::currentDateTimeUtc()});
             const int next = missingSlice(file, state);
             QJsonObject payload{{u"fileID"_s, fileID}, {u"urlTaskID"_s, u""_s}};
             if (next == 0)
@@ -190,25 +192,25 @@ void addAll(YLStandinServer& server)
         });
 
     // The merge takes one poll: the first answer has no address yet.
-    server.addApiRoute(
-        u"GET"_s, u"file/bigfile/task/:taskID"_s, [](const YLStandinRequest& request, YLStandinState& state) {
-            if (!signedIn(request, state))
-                return YLStandinReply::envelope(401, u"not signed in"_s);
-            QJsonObject files = state.data.value(kBigFiles).toObject();
-            const QString taskID = request.pathParams.value(u"taskID"_s);
-            for (auto it = files.begin(); it != files.end(); ++it) {
-                QJsonObject file = it->toObject();
-                if (file.value(u"taskID"_s).toString() != taskID)
-                    continue;
-                const int polls = file.value(u"polls"_s).toInt() + 1;
-                file.insert(u"polls"_s, polls);
-                *it = file;
-                state.data.insert(kBigFiles, files);
-                const QString url = polls > 1 ? u"/"_s + file.value(u"key"_s).toString() : QString();
-                return YLStandinReply::ok(QJsonObject{{u"url"_s, url}});
-            }
-            return YLStandinReply::envelope(404, u"no such task"_s);
-        });
+    server.addApiRoute(u"GET"_s, u"file/bigfile/task/:taskID"_s,
+                       [](const YLStandinRequest& request, YLStandinState& state) {
+                           if (!signedIn(request, state))
+                               return YLStandinReply::envelope(401, u"not signed in"_s);
+                           QJsonObject files = state.data.value(kBigFiles).toObject();
+                           const QString taskID = request.pathParams.value(u"taskID"_s);
+                           for (auto it = files.begin(); it != files.end(); ++it) {
+                               QJsonObject file = it->toObject();
+                               if (file.value(u"taskID"_s).toString() != taskID)
+                                   continue;
+                               const int polls = file.value(u"polls"_s).toInt() + 1;
+                               file.insert(u"polls"_s, polls);
+                               *it = file;
+                               state.data.insert(kBigFiles, files);
+                               const QString url = polls > 1 ? u"/"_s + file.value(u"key"_s).toString() : QString();
+                               return YLStandinReply::ok(QJsonObject{{u"url"_s, url}});
+                           }
+                           return YLStandinReply::envelope(404, u"no such task"_s);
+                       });
 }
 
 } // namespace YLStandinUploadRoutes

@@ -9,7 +9,8 @@ bool MSPasteAction::performAction()
 {
     if (!m_document)
         return false;
-    const std::optional<MSPasteboardLayers> layers = MSPasteboardManager::applicationPasteboardManager()->readPasteboardLayers();
+    const std::optional<MSPasteboardLayers> layers =
+        MSPasteboardManager::applicationPasteboardManager()->readPasteboardLayers();
     const std::shared_ptr<MSPage> page = m_document->currentPage();
     if (!layers || layers->isEmpty() || !page)
         return false;

@@ -438,11 +438,12 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(std::unique_ptr<YLHostZ
         consumed.insert(entry.name);
         storage->otherEntries.append(entry.name);
         if (entry.size > quint64(options.maxImageSize))
-            warnings.append(QStringLiteral("The entry \"%1\" unpacks to %2 bytes, more than the %3 allowed for an image; "
-                                           "it is not shown, and kept when saving.")
-                                .arg(entry.name)
-                                .arg(entry.size)
-                                .arg(options.maxImageSize));
+            warnings.append(
+                QStringLiteral("The entry \"%1\" unpacks to %2 bytes, more than the %3 allowed for an image; "
+                               "it is not shown, and kept when saving.")
+                    .arg(entry.name)
+                    .arg(entry.size)
+                    .arg(options.maxImageSize));
     }
     data->m_warnings = warnings;
     storage->readOptions = options;

@@ -10,7 +10,8 @@
 // Without --formats and --scales, slices and layers use their own export formats (artboards: PNG at 1x).
 // Files are named after the layer, with "@2x" and the like for scales other than 1; "/" in a name makes
 // folders. Layers that would share a file name get a number ("Card 2.png"); nothing written in one run is
-// overwritten. A file that cannot be written makes the command fail (exit 1). Text needs the font database, so the caller runs this inside a GUI application (offscreen).
+// overwritten. A file that cannot be written makes the command fail (exit 1). Text needs the font database, so the
+// caller runs this inside a GUI application (offscreen).
 class YLHostExportCommand
 {
 public:

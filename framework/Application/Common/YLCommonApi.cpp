@@ -63,8 +63,7 @@ std::optional<YLError> uploadFailure(const QJsonValue& reply, const QJsonValue& 
 } // namespace
 
 YLCommonApi::YLCommonApi(YLRequest& request, QObject* parent)
-    : QObject(parent), m_request(request),
-      m_credentials(new YLOSSCredentials(request, CredentialLifetimeSeconds, this))
+    : QObject(parent), m_request(request), m_credentials(new YLOSSCredentials(request, CredentialLifetimeSeconds, this))
 {
 }
 
@@ -332,8 +331,7 @@ void YLCommonApi::checkImageExistWithOSS(const QString& teamID, const QString& f
 }
 
 void YLCommonApi::copyFromFolder(const std::shared_ptr<YLOSSClient>& client, const QString& bucketName,
-                                 const QString& objectDir, const QString& key, QObject* context,
-                                 ExistSuccess success)
+                                 const QString& objectDir, const QString& key, QObject* context, ExistSuccess success)
 {
     YLOSSListObjectsRequest folder;
     folder.bucketName = bucketName;

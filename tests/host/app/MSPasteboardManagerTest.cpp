@@ -41,7 +41,8 @@ TEST(MSPasteboardManagerTest, PastedLayersKeepTheirIdsBringTheirMastersAndBecome
 
     const std::shared_ptr<MSLayer> home = layerNamed(*source, u"Home"_s);
     ASSERT_TRUE(home);
-    const QSet<QString> used = MSPasteboardLayersBase::usedSymbolsInContainer(QList<MSLayerPtr>{home}, source->documentData());
+    const QSet<QString> used =
+        MSPasteboardLayersBase::usedSymbolsInContainer(QList<MSLayerPtr>{home}, source->documentData());
     ASSERT_FALSE(used.isEmpty());
     pasteboard->writePasteboardLayers(MSPasteboardLayers::pasteboardLayersWithLayers({home}, source->documentData()));
     // Later edits of the original do not reach the pasteboard.

@@ -110,9 +110,8 @@ YLSketchFileBuilder documentWithPages(int count, int size, int bad = -1)
         builder.add(u"pages/"_s + id + u".json"_s, page);
     }
     builder.remove(u"pages/"_s + YLSketchFileBuilder::pageId() + u".json"_s);
-    builder.addJson(u"document.json"_s, QJsonObject{{u"_class"_s, u"document"_s},
-                                                     {u"do_objectID"_s, u"D1"_s},
-                                                     {u"pages"_s, references}});
+    builder.addJson(u"document.json"_s,
+                    QJsonObject{{u"_class"_s, u"document"_s}, {u"do_objectID"_s, u"D1"_s}, {u"pages"_s, references}});
     return builder;
 }
 

@@ -107,15 +107,15 @@ INSTANTIATE_TEST_SUITE_P(
                             .build();
                     },
                     YLHostReadError::Code::TooLarge, withLimits(100, 16 << 20)},
-        BadInputRow{"JsonEntryOverItsCapBeforeInflating",
-                    [] {
-                        // A bomb is refused by its declared size, before a byte is inflated.
-                        YLSketchFileBuilder builder = YLSketchFileBuilder::minimalDocument(146, kOneRectangle);
-                        builder.add({u"document.json"_s, R"({"_class":"document","pages":[]})", true,
-                                     (qint64(192) << 20) + 1});
-                        return builder.build();
-                    },
-                    YLHostReadError::Code::TooLarge},
+        BadInputRow{
+            "JsonEntryOverItsCapBeforeInflating",
+            [] {
+                // A bomb is refused by its declared size, before a byte is inflated.
+                YLSketchFileBuilder builder = YLSketchFileBuilder::minimalDocument(146, kOneRectangle);
+                builder.add({u"document.json"_s, R"({"_class":"document","pages":[]})", true, (qint64(192) << 20) + 1});
+                return builder.build();
+            },
+            YLHostReadError::Code::TooLarge},
         BadInputRow{"PageOverItsCap",
                     [] {
                         return YLSketchFileBuilder::minimalDocument(146, kOneRectangle)
@@ -124,13 +124,14 @@ INSTANTIATE_TEST_SUITE_P(
                             .build();
                     },
                     YLHostReadError::Code::TooLarge, withEntryCap(1 << 20)},
-        BadInputRow{"SizeClaimBeyondDeflateRatio",
-                    [] {
-                        YLSketchFileBuilder builder = YLSketchFileBuilder::minimalDocument(146, kOneRectangle);
-                        builder.add({u"document.json"_s, R"({"_class":"document","pages":[]})", true, qint64(100) << 20});
-                        return builder.build();
-                    },
-                    YLHostReadError::Code::CorruptArchive},
+        BadInputRow{
+            "SizeClaimBeyondDeflateRatio",
+            [] {
+                YLSketchFileBuilder builder = YLSketchFileBuilder::minimalDocument(146, kOneRectangle);
+                builder.add({u"document.json"_s, R"({"_class":"document","pages":[]})", true, qint64(100) << 20});
+                return builder.build();
+            },
+            YLHostReadError::Code::CorruptArchive},
         BadInputRow{"StoredSizeMismatch",
                     [] {
                         YLSketchFileBuilder builder = YLSketchFileBuilder::minimalDocument(146, kOneRectangle);
@@ -330,8 +331,8 @@ TEST_F(MSDocumentFallbackTest, LoneSurrogateEscapesReadAsTheReplacementCharacter
     }
     const QByteArray page = R"({"_class":"page","do_objectID":")" + YLSketchFileBuilder::pageId().toUtf8() +
                             R"(","name":"P","layers":[)" + layers + "]}";
-    const auto document = read(YLSketchFileBuilder::minimalDocument(146, {})
-                                   .add(u"pages/"_s + YLSketchFileBuilder::pageId() + u".json"_s, page));
+    const auto document = read(YLSketchFileBuilder::minimalDocument(146, {}).add(
+        u"pages/"_s + YLSketchFileBuilder::pageId() + u".json"_s, page));
     ASSERT_TRUE(document);
     const auto read = document->pages().first()->layers();
     ASSERT_EQ(read.size(), qsizetype(std::size(rows)));

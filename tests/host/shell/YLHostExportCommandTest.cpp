@@ -77,8 +77,8 @@ TEST(YLHostExportCommandTest, ArtboardsOfOneNameGiveNumberedFilesAndNothingIsOve
                                                    artboard(QStringLiteral("A4"), QStringLiteral("Card 2"), 300)})
             .writeTo(QStringLiteral("same-names.sketch"));
     QTemporaryDir output;
-    const ProgramRun run = yalvoHost({QStringLiteral("export"), QStringLiteral("artboards"), file,
-                                      QStringLiteral("--output"), output.path()});
+    const ProgramRun run = yalvoHost(
+        {QStringLiteral("export"), QStringLiteral("artboards"), file, QStringLiteral("--output"), output.path()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList files = filesUnder(output.path());
     EXPECT_EQ(files.size(), 4) << files.join(u' ').toStdString();
@@ -98,10 +98,9 @@ TEST(YLHostExportCommandTest, AFileThatCannotBeWrittenFailsTheCommand)
     QTemporaryDir output;
     // A folder where the image should go: no permission setting stops a privileged user, this does.
     ASSERT_TRUE(QDir(output.path()).mkpath(QStringLiteral("1.png")));
-    const ProgramRun run =
-        yalvoHost({QStringLiteral("export"), QStringLiteral("artboards"),
-                   YLTestSupport::fixturePath(QStringLiteral("v146-render-artboard-multi.sketch")),
-                   QStringLiteral("--output"), output.path()});
+    const ProgramRun run = yalvoHost({QStringLiteral("export"), QStringLiteral("artboards"),
+                                      YLTestSupport::fixturePath(QStringLiteral("v146-render-artboard-multi.sketch")),
+                                      QStringLiteral("--output"), output.path()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("1.png"))) << run.err.toStdString();
     EXPECT_TRUE(QFileInfo(output.filePath(QStringLiteral("2.png"))).isFile());

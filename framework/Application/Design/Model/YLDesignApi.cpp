@@ -15,8 +15,8 @@ void YLDesignApi::getAllApps(const QString& teamID, QObject* context, YLRequest:
 void YLDesignApi::getAllGroups(const QString& appID, QObject* context, YLRequest::Success success,
                                YLRequest::Failure failure)
 {
-    m_request.get(YLCommonApi::pathOf({u"app"_s, u"module"_s, appID, u"design"_s}), {}, {}, context,
-                  std::move(success), std::move(failure));
+    m_request.get(YLCommonApi::pathOf({u"app"_s, u"module"_s, appID, u"design"_s}), {}, {}, context, std::move(success),
+                  std::move(failure));
 }
 
 void YLDesignApi::getAppInfo(const QString& appID, QObject* context, YLRequest::Success success,
@@ -41,8 +41,8 @@ void YLDesignApi::createGroup(const QVariantMap& body, QObject* context, YLReque
 void YLDesignApi::getVerifySketchUpload(const QString& appID, QObject* context, YLRequest::Success success,
                                         YLRequest::Failure failure)
 {
-    m_request.get(YLCommonApi::pathOf({u"doc"_s, u"verifySketchUpload"_s, appID}), {}, {}, context,
-                  std::move(success), std::move(failure));
+    m_request.get(YLCommonApi::pathOf({u"doc"_s, u"verifySketchUpload"_s, appID}), {}, {}, context, std::move(success),
+                  std::move(failure));
 }
 
 void YLDesignApi::getAllAppSets(const QString& teamID, QObject* context, YLRequest::Success success,
@@ -55,6 +55,6 @@ void YLDesignApi::getAllAppSets(const QString& teamID, QObject* context, YLReque
 void YLDesignApi::getLastApp(const QString& id, const QStringList& clientIDs, QObject* context,
                              YLRequest::Success success, YLRequest::Failure failure)
 {
-    m_request.post(YLCommonApi::pathOf({u"plugin"_s, u"page"_s, u"getLastApp"_s, id}),
-                   {{u"clientIDs"_s, clientIDs}}, {}, context, std::move(success), std::move(failure));
+    m_request.post(YLCommonApi::pathOf({u"plugin"_s, u"page"_s, u"getLastApp"_s, id}), {{u"clientIDs"_s, clientIDs}},
+                   {}, context, std::move(success), std::move(failure));
 }

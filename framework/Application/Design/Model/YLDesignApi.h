@@ -27,14 +27,12 @@ public:
     // PUT "app" with the caller's body.
     void createApp(const QVariantMap& body, QObject* context, YLRequest::Success success, YLRequest::Failure failure);
     // PUT "group" with the caller's body.
-    void createGroup(const QVariantMap& body, QObject* context, YLRequest::Success success,
-                     YLRequest::Failure failure);
+    void createGroup(const QVariantMap& body, QObject* context, YLRequest::Success success, YLRequest::Failure failure);
     // GET "doc/verifySketchUpload/<appID>": "payload" then "state", 0 when the source file may go up.
     void getVerifySketchUpload(const QString& appID, QObject* context, YLRequest::Success success,
                                YLRequest::Failure failure);
     // GET "app/allAppSet/<teamID>".
-    void getAllAppSets(const QString& teamID, QObject* context, YLRequest::Success success,
-                       YLRequest::Failure failure);
+    void getAllAppSets(const QString& teamID, QObject* context, YLRequest::Success success, YLRequest::Failure failure);
     // POST "plugin/page/getLastApp/<id>" with {"clientIDs": the list}.
     void getLastApp(const QString& id, const QStringList& clientIDs, QObject* context, YLRequest::Success success,
                     YLRequest::Failure failure);

@@ -96,11 +96,11 @@ std::optional<QString> matchFrame(const QSizeF& frame, bool supportHMI)
 
 QList<YLDesignUploadTypeEntry> YLDesignConfigData::getUploadTypes()
 {
-    return {{DESIGN_UPLOAD_TYPE_ALL_PAGES, YLI18n::localizedString(u"design_view_home_upload_type_all_page"_s), 0},
-            {DESIGN_UPLOAD_TYPE_ALL_ARTBOARDS, YLI18n::localizedString(u"design_view_home_upload_type_all_artboard"_s),
-             0},
-            {DESIGN_UPLOAD_TYPE_SELECTED_ARTBOARDS,
-             YLI18n::localizedString(u"design_view_home_upload_type_sel_artboard"_s), 0}};
+    return {
+        {DESIGN_UPLOAD_TYPE_ALL_PAGES, YLI18n::localizedString(u"design_view_home_upload_type_all_page"_s), 0},
+        {DESIGN_UPLOAD_TYPE_ALL_ARTBOARDS, YLI18n::localizedString(u"design_view_home_upload_type_all_artboard"_s), 0},
+        {DESIGN_UPLOAD_TYPE_SELECTED_ARTBOARDS, YLI18n::localizedString(u"design_view_home_upload_type_sel_artboard"_s),
+         0}};
 }
 
 QList<YLDesignDeviceTypeEntry> YLDesignConfigData::getDeviceTypes()

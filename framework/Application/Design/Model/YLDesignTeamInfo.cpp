@@ -27,14 +27,13 @@ QJsonObject YLDesignTeamInfo::toJson() const
             {u"admin"_s, admin},
             {u"teamType"_s, teamType},
             {u"appShowType"_s, appShowType},
-            {u"license"_s,
-             QJsonObject{{u"version"_s, license.version},
-                         {u"payment"_s, license.payment},
-                         {u"remainDay"_s, license.remainDay},
-                         {u"memberLimit"_s, license.memberLimit},
-                         {u"appNumberLimit"_s, license.appNumberLimit},
-                         {u"teamMemberLimit"_s, license.teamMemberLimit},
-                         {u"display"_s, license.display},
-                         {u"buyOrUpgrade"_s, license.buyOrUpgrade},
-                         {u"expired"_s, license.expired}}}};
+            {u"license"_s, QJsonObject{{u"version"_s, license.version},
+                                       {u"payment"_s, license.payment},
+                                       {u"remainDay"_s, license.remainDay},
+                                       {u"memberLimit"_s, license.memberLimit},
+                                       {u"appNumberLimit"_s, license.appNumberLimit},
+                                       {u"teamMemberLimit"_s, license.teamMemberLimit},
+                                       {u"display"_s, license.display},
+                                       {u"buyOrUpgrade"_s, license.buyOrUpgrade},
+                                       {u"expired"_s, license.expired}}}};
 }

@@ -276,8 +276,8 @@ void YLDesignHomeViewModel::handleAutoMatchDeviceSize()
     m_autoMatchDeviceSize = YLDesignConfigData::autoMatchDeviceSize();
     const QList<YLDesignDeviceTypeEntry> fresh = YLDesignConfigData::getDeviceTypes();
     YLDesignDeviceTypeEntry automatic = fresh.first();
-    automatic.title = u"%1(%2)"_s.arg(YLI18n::localizedString(u"design_view_home_device_auto_discern"_s),
-                                      m_autoMatchDeviceSize);
+    automatic.title =
+        u"%1(%2)"_s.arg(YLI18n::localizedString(u"design_view_home_device_auto_discern"_s), m_autoMatchDeviceSize);
     QList<YLDesignDeviceTypeEntry> types{automatic};
     const qsizetype last = YLPluginConfigs::supportHMI() ? 4 : 3;
     for (qsizetype i = 1; i <= last && i < m_deviceTypes.size(); ++i)
@@ -314,7 +314,8 @@ void YLDesignHomeViewModel::changeTeam(int index)
     YLDesignCache::setTeamID(teamID);
     m_userInfo.defaultQiroTeamID = teamID;
     YLLoginCache::updateDefaultTeam(teamID);
-    m_commonApi.changeTeam(teamID, this, [](const QJsonValue&) {}, [](const YLError&) {});
+    m_commonApi.changeTeam(
+        teamID, this, [](const QJsonValue&) {}, [](const YLError&) {});
     getAppsAndDefaultApp();
 }
 
@@ -358,8 +359,8 @@ void YLDesignHomeViewModel::changeUploadSourceFile(bool on)
 int YLDesignHomeViewModel::autoMatchDeviceSizeByType(const QString& platform) const
 {
     const QString name = YLDesignConfigData::autoMatchDeviceSize();
-    const QList<YLDesignDeviceSizeEntry> sizes = YLDesignConfigData::getDeviceSizes(platform).value_or(
-        QList<YLDesignDeviceSizeEntry>());
+    const QList<YLDesignDeviceSizeEntry> sizes =
+        YLDesignConfigData::getDeviceSizes(platform).value_or(QList<YLDesignDeviceSizeEntry>());
     for (qsizetype i = 0; i < sizes.size(); ++i) {
         if (sizes.at(i).name == name)
             return int(i);
@@ -459,7 +460,7 @@ YLDesignAppInfoPtr YLDesignHomeViewModel::findAppByAppID(const QString& appID, c
 }
 
 YLDesignGroupInfoPtr YLDesignHomeViewModel::findGroupByGroupID(const QString& groupID,
-                                                              const QList<YLDesignGroupInfoPtr>& groups)
+                                                               const QList<YLDesignGroupInfoPtr>& groups)
 {
     for (const YLDesignGroupInfoPtr& group : groups) {
         if (group->_id == groupID)

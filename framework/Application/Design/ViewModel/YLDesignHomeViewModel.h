@@ -164,4 +164,3 @@ private:
     quint64 m_appGeneration = 0;
     quint64 m_groupGeneration = 0;
 };
-

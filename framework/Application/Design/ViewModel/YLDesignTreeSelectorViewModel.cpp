@@ -59,7 +59,8 @@ template <typename Record> QString findPath(std::deque<Path<Record>> queue, cons
 }
 
 template <typename Record>
-std::shared_ptr<Record> findBreadthFirst(const QList<std::shared_ptr<Record>>& records, const std::optional<QString>& id)
+std::shared_ptr<Record> findBreadthFirst(const QList<std::shared_ptr<Record>>& records,
+                                         const std::optional<QString>& id)
 {
     if (!id)
         return nullptr;
@@ -169,8 +170,8 @@ QList<YLDesignGroupInfoPtr> YLDesignTreeSelectorViewModel::buildGroupTreeData(co
     return YLDesignGroupInfo::buildGroupTreeData(list);
 }
 
-QList<YLDesignSelectorTreeNodePtr> YLDesignTreeSelectorViewModel::buildTreeDataByApp(
-    const QList<YLDesignAppInfoPtr>& apps, int level) const
+QList<YLDesignSelectorTreeNodePtr>
+YLDesignTreeSelectorViewModel::buildTreeDataByApp(const QList<YLDesignAppInfoPtr>& apps, int level) const
 {
     const YLDesignAppInfoPtr selected = m_homeViewModel ? m_homeViewModel->selectedAppInfo() : nullptr;
     QList<YLDesignSelectorTreeNodePtr> nodes;
@@ -197,8 +198,8 @@ QList<YLDesignSelectorTreeNodePtr> YLDesignTreeSelectorViewModel::buildTreeDataB
     return nodes;
 }
 
-QList<YLDesignSelectorTreeNodePtr> YLDesignTreeSelectorViewModel::buildTreeDataByGroup(
-    const QList<YLDesignGroupInfoPtr>& groups, int level) const
+QList<YLDesignSelectorTreeNodePtr>
+YLDesignTreeSelectorViewModel::buildTreeDataByGroup(const QList<YLDesignGroupInfoPtr>& groups, int level) const
 {
     const YLDesignGroupInfoPtr selected = m_homeViewModel ? m_homeViewModel->selectedGroupInfo() : nullptr;
     QList<YLDesignSelectorTreeNodePtr> nodes;

@@ -51,8 +51,7 @@ public:
     static QList<YLDesignAppInfoPtr> buildAppTreeData(const QJsonArray& list);
     static QList<YLDesignGroupInfoPtr> buildGroupTreeData(const QJsonArray& list);
     QList<YLDesignSelectorTreeNodePtr> buildTreeDataByApp(const QList<YLDesignAppInfoPtr>& apps, int level) const;
-    QList<YLDesignSelectorTreeNodePtr> buildTreeDataByGroup(const QList<YLDesignGroupInfoPtr>& groups,
-                                                           int level) const;
+    QList<YLDesignSelectorTreeNodePtr> buildTreeDataByGroup(const QList<YLDesignGroupInfoPtr>& groups, int level) const;
 
     // The path text of an app set or app (from the root text) or of a group; the root text when nothing matches.
     QString findPathByApps(const QString& appID) const;

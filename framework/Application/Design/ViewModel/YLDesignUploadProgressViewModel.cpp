@@ -165,7 +165,8 @@ void YLDesignUploadProgressViewModel::startDesignUpload()
         return;
     }
     if (!m_homeViewModel)
-        m_homeViewModel = qobject_cast<YLDesignHomeViewModel*>(m_viewRouterParams.value(HomeViewModelKey).value<QObject*>());
+        m_homeViewModel =
+            qobject_cast<YLDesignHomeViewModel*>(m_viewRouterParams.value(HomeViewModelKey).value<QObject*>());
     m_uploadFlow = std::make_unique<YLDesignUploadFlow>(YLCommonUtils::getSelectedDocument(), m_request);
     m_uploadFlow->setDelegate(this);
     m_param = fillParam();
@@ -228,12 +229,11 @@ void YLDesignUploadProgressViewModel::cancelDesignUploadFlow()
 
 std::optional<QString> YLDesignUploadProgressViewModel::runAnswerKey(const QString& answerKey)
 {
-    static const QHash<QString, QString> keys{
-        {u"uploaded_tips"_s, DESIGN_UPLOAD_FLOW_STEP_CHECK_UPLOADED_NUMBER},
-        {u"big_artboard"_s, DESIGN_COTINUE_UPLOAD_STEP_CHECK_BIG_ARTBOARD},
-        {u"continue"_s, DESIGN_COTINUE_UPLOAD_STEP_CHECK_COVER_STATE},
-        {u"cover"_s, DESIGN_COTINUE_UPLOAD_STEP_CHECK_DEL_ARTBOARD},
-        {u"delete"_s, DESIGN_COTINUE_UPLOAD_STEP_SYNC_LOCAL_TO_CLOUD}};
+    static const QHash<QString, QString> keys{{u"uploaded_tips"_s, DESIGN_UPLOAD_FLOW_STEP_CHECK_UPLOADED_NUMBER},
+                                              {u"big_artboard"_s, DESIGN_COTINUE_UPLOAD_STEP_CHECK_BIG_ARTBOARD},
+                                              {u"continue"_s, DESIGN_COTINUE_UPLOAD_STEP_CHECK_COVER_STATE},
+                                              {u"cover"_s, DESIGN_COTINUE_UPLOAD_STEP_CHECK_DEL_ARTBOARD},
+                                              {u"delete"_s, DESIGN_COTINUE_UPLOAD_STEP_SYNC_LOCAL_TO_CLOUD}};
     const auto it = keys.constFind(answerKey);
     if (it == keys.cend())
         return std::nullopt;
@@ -253,8 +253,7 @@ void YLDesignUploadProgressViewModel::continueUpload(const QString& key, const Q
 QString YLDesignUploadProgressViewModel::getAbstractText()
 {
     const auto root = YLPropertyList::readFile(QDir(YLBundle::resourcesPath()).filePath(u"abstract_text.plist"_s));
-    const QVariantList texts =
-        root ? root->toMap().value(YLI18n::language()).toList() : QVariantList();
+    const QVariantList texts = root ? root->toMap().value(YLI18n::language()).toList() : QVariantList();
     const int index = int(QRandomGenerator::global()->bounded(20));
     // Fewer than 20 texts: an index past the end picks nothing.
     m_abstractText = index < texts.size() ? texts.at(index).toString().remove(u"雅沃"_s) : QString();
@@ -315,10 +314,9 @@ void YLDesignUploadProgressViewModel::uploadArtboardNumber(int addNumber, int co
 
 void YLDesignUploadProgressViewModel::artboardExceedLimit(const std::optional<QString>& message)
 {
-    emit navigateByPath(u"/design/exceedLimit"_s,
-                        {{u"state"_s, 1},
-                         {u"teamInfo"_s, selectedTeamRecord()},
-                         {u"message"_s, message ? QVariant(*message) : QVariant()}});
+    emit navigateByPath(u"/design/exceedLimit"_s, {{u"state"_s, 1},
+                                                   {u"teamInfo"_s, selectedTeamRecord()},
+                                                   {u"message"_s, message ? QVariant(*message) : QVariant()}});
 }
 
 void YLDesignUploadProgressViewModel::whetherContinueUpload()

@@ -93,9 +93,8 @@ TEST(YLDesignCacheTest, DeviceChoiceIsKeptPerAppAndDocument)
     EXPECT_EQ(YLDesignCache::deviceType(), DESIGN_CONST_AUTO_MATCH);
     EXPECT_EQ(YLDesignCache::deviceSize(), DESIGN_CONST_AUTO_MATCH);
     EXPECT_EQ(storedDictionary(CACHE_DESIGN_DEVICE_TYPE),
-              QJsonObject({{u"_doc-1"_s, u"auto_match"_s},
-                           {u"app-1_doc-1"_s, u"iOS"_s},
-                           {u"app-1_doc-2"_s, u"auto_match"_s}}));
+              QJsonObject(
+                  {{u"_doc-1"_s, u"auto_match"_s}, {u"app-1_doc-1"_s, u"iOS"_s}, {u"app-1_doc-2"_s, u"auto_match"_s}}));
 
     YLDesignCache::setDocumentID(u"doc-1"_s);
     EXPECT_EQ(YLDesignCache::deviceType(), u"iOS"_s);

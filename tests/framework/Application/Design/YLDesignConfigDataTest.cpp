@@ -39,22 +39,21 @@ TEST_P(YLDesignAutoMatchTest, FirstDecidingFrameGivesTheSize)
               QString::fromLatin1(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, YLDesignAutoMatchTest,
-    testing::Values(MatchRow{"NoArtboard", {}, false, "Web @1x"},
-                    MatchRow{"Web1440By900", {{1440, 900}}, false, "Web @1x"},
-                    MatchRow{"Tall1440IsAndroid", {{1440, 3040}}, false, "Android xxxhdpi"},
-                    MatchRow{"Other1440IsWeb", {{1440, 1024}}, false, "Web @1x"},
-                    MatchRow{"HmiScreen", {{1920, 1080}}, true, "HMI @1x"},
-                    MatchRow{"HmiOtherHeight", {{1920, 1200}}, true, "Web @1x"},
-                    MatchRow{"Hmi2560OtherHeight", {{2560, 1600}}, true, "Web @2x"},
-                    MatchRow{"WithoutHmiByWidth", {{1920, 1080}}, false, "Web @1x"},
-                    MatchRow{"FirstNameWins", {{1536, 2048}}, false, "iOS @2x"},
-                    MatchRow{"WideUnlisted", {{5000, 100}}, false, "Web @2x"},
-                    MatchRow{"JustBelowWide", {{4000, 100}}, false, "Web @1x"},
-                    MatchRow{"UndecidedThenIos", {{999, 10}, {375, 812}}, false, "iOS @1x"},
-                    MatchRow{"FractionalWidthDecidesNothing", {{375.5, 812}}, false, "Web @1x"}),
-    [](const testing::TestParamInfo<MatchRow>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, YLDesignAutoMatchTest,
+                         testing::Values(MatchRow{"NoArtboard", {}, false, "Web @1x"},
+                                         MatchRow{"Web1440By900", {{1440, 900}}, false, "Web @1x"},
+                                         MatchRow{"Tall1440IsAndroid", {{1440, 3040}}, false, "Android xxxhdpi"},
+                                         MatchRow{"Other1440IsWeb", {{1440, 1024}}, false, "Web @1x"},
+                                         MatchRow{"HmiScreen", {{1920, 1080}}, true, "HMI @1x"},
+                                         MatchRow{"HmiOtherHeight", {{1920, 1200}}, true, "Web @1x"},
+                                         MatchRow{"Hmi2560OtherHeight", {{2560, 1600}}, true, "Web @2x"},
+                                         MatchRow{"WithoutHmiByWidth", {{1920, 1080}}, false, "Web @1x"},
+                                         MatchRow{"FirstNameWins", {{1536, 2048}}, false, "iOS @2x"},
+                                         MatchRow{"WideUnlisted", {{5000, 100}}, false, "Web @2x"},
+                                         MatchRow{"JustBelowWide", {{4000, 100}}, false, "Web @1x"},
+                                         MatchRow{"UndecidedThenIos", {{999, 10}, {375, 812}}, false, "iOS @1x"},
+                                         MatchRow{"FractionalWidthDecidesNothing", {{375.5, 812}}, false, "Web @1x"}),
+                         [](const testing::TestParamInfo<MatchRow>& row) { return std::string(row.param.name); });
 
 TEST(YLDesignConfigDataTest, SizeLookupByNameOrValue)
 {
@@ -64,9 +63,9 @@ TEST(YLDesignConfigDataTest, SizeLookupByNameOrValue)
         bool supportHMI;
         std::optional<QString> value;
     } rows[] = {
-        {"Web @1x", false, u"Web1x"_s},   {"Web1x", false, u"Web1x"_s},  {"iOS @1x", false, u"ios1x"_s},
-        {"xxhdpi", false, u"xxhdpi"_s},   {"auto_match", false, std::nullopt},
-        {"HMI1x", false, std::nullopt},   {"HMI @1x", true, u"HMI1x"_s}, {"ios1X", false, std::nullopt},
+        {"Web @1x", false, u"Web1x"_s}, {"Web1x", false, u"Web1x"_s},        {"iOS @1x", false, u"ios1x"_s},
+        {"xxhdpi", false, u"xxhdpi"_s}, {"auto_match", false, std::nullopt}, {"HMI1x", false, std::nullopt},
+        {"HMI @1x", true, u"HMI1x"_s},  {"ios1X", false, std::nullopt},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
@@ -102,11 +101,11 @@ TEST(YLDesignConfigDataTest, HmiOnlyWithTheSetting)
 TEST(YLDesignConfigDataTest, MatchReadsTheSelectedDocument)
 {
     auto* controller = MSDocumentController::sharedDocumentController();
-    MSDocument* document = controller->addDocument(
-        Doc::withLayers(QJsonArray{Doc::artboard(u"a-999"_s, {0, 0, 999, 10}, {}),
-                                   Doc::symbolMaster(u"s-375"_s, {1200, 0, 375, 667}, {}),
-                                   Doc::artboard(u"a-412"_s, {2000, 0, 412, 900}, {})}),
-        true);
+    MSDocument* document =
+        controller->addDocument(Doc::withLayers(QJsonArray{Doc::artboard(u"a-999"_s, {0, 0, 999, 10}, {}),
+                                                           Doc::symbolMaster(u"s-375"_s, {1200, 0, 375, 667}, {}),
+                                                           Doc::artboard(u"a-412"_s, {2000, 0, 412, 900}, {})}),
+                                true);
     ASSERT_TRUE(document);
     // The symbol master counts only with the option on.
     EXPECT_EQ(YLDesignConfigData::autoMatchDeviceSize(), u"Android mdpi"_s);

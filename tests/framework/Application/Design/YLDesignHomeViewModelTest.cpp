@@ -136,9 +136,10 @@ TEST_F(YLDesignHomeViewModelTest, WithoutTeamsGoesToTheNoTeamPage)
 TEST_F(YLDesignHomeViewModelTest, OnlyEmptyAppSetsLeaveNoAppAndWriteNothing)
 {
     YLDesignCache::setDocumentID(u"doc-1"_s);
-    m_standin.scriptApi(u"GET"_s, u"app/allAppAndAppSet/team-apps-3"_s,
-                        YLStandinReply::ok(QJsonObject{
-                            {u"apps"_s, QJsonArray{app(u"set-a"_s, true), app(u"set-b"_s, true, {app(u"set-c"_s, true)})}}}));
+    m_standin.scriptApi(
+        u"GET"_s, u"app/allAppAndAppSet/team-apps-3"_s,
+        YLStandinReply::ok(QJsonObject{
+            {u"apps"_s, QJsonArray{app(u"set-a"_s, true), app(u"set-b"_s, true, {app(u"set-c"_s, true)})}}}));
     auto viewModel = makeViewModel();
     load(*viewModel);
     EXPECT_EQ(viewModel->appInfos().size(), 2);
@@ -351,15 +352,16 @@ TEST_F(YLDesignHomeViewModelTest, UpgradeCheckByCodeAndStars)
         YLStandinReply reply;
         QStringList events;
     } rows[] = {
-        {"Required", YLStandinReply::envelope(1, u"newer"_s,
-                                              QJsonObject{{u"version"_s, u"9.0.0"_s},
-                                                          {u"stars"_s, 5},
-                                                          {u"downloadURL"_s, u"https://example.com/p.zip"_s}}),
+        {"Required",
+         YLStandinReply::envelope(1, u"newer"_s,
+                                  QJsonObject{{u"version"_s, u"9.0.0"_s},
+                                              {u"stars"_s, 5},
+                                              {u"downloadURL"_s, u"https://example.com/p.zip"_s}}),
          {u"name forceUpdate"_s}},
-        {"Offered", YLStandinReply::envelope(1, u"newer"_s, QJsonObject{{u"version"_s, u"9.0.0"_s}, {u"stars"_s, 4}}),
+        {"Offered",
+         YLStandinReply::envelope(1, u"newer"_s, QJsonObject{{u"version"_s, u"9.0.0"_s}, {u"stars"_s, 4}}),
          {DESIGN_UPDATE_VIEW_HOME_UPGRADE_PLUGIN}},
-        {"Current", YLStandinReply::envelope(0, u"ok"_s, QJsonObject{{u"version"_s, u"9.0.0"_s}, {u"stars"_s, 5}}),
-         {}},
+        {"Current", YLStandinReply::envelope(0, u"ok"_s, QJsonObject{{u"version"_s, u"9.0.0"_s}, {u"stars"_s, 5}}), {}},
         {"NotJson", YLStandinReply::raw(200, "{"), {}},
     };
     for (const auto& row : rows) {
@@ -437,8 +439,9 @@ TEST_F(YLDesignHomeViewModelTest, GoneBeforeItsRepliesLeavesNothingBehind)
     m_standin.scriptApi(u"GET"_s, u"user/info"_s, YLStandinReply::ok().delayed(400));
     QObject context;
     bool answered = false;
-    m_request->get(u"user/info"_s, {}, {}, &context, [&](const QJsonValue&) { answered = true; },
-                   [&](const YLError&) { answered = true; });
+    m_request->get(
+        u"user/info"_s, {}, {}, &context, [&](const QJsonValue&) { answered = true; },
+        [&](const YLError&) { answered = true; });
     YL_TRY_VERIFY(answered);
     EXPECT_TRUE(m_log.events.isEmpty());
 }

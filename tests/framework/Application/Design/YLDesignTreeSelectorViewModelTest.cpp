@@ -196,7 +196,10 @@ TEST_F(YLDesignTreeSelectorViewModelTest, CreatingAnAppByReplyCode)
         QStringList events;
     } rows[] = {
         {"Created", std::nullopt, true, false, {}},
-        {"PlanLimit", YLStandinReply::envelope(402, u"limit"_s), false, false,
+        {"PlanLimit",
+         YLStandinReply::envelope(402, u"limit"_s),
+         false,
+         false,
          {u"dialog YLDesignCreateAppLimitViewController"_s}},
         {"Refused", YLStandinReply::envelope(1, u"name taken"_s), false, false, {u"message name taken"_s, u"close"_s}},
         {"OtherCode", YLStandinReply::envelope(500, u"later"_s), false, false, {}},
@@ -280,8 +283,8 @@ TEST_F(YLDesignTreeSelectorViewModelTest, CreatedRecordsJoinTheTreeAsTheChoice)
     EXPECT_EQ(idsOf(m_home->appInfos()), QStringList({u"set-a"_s, u"set-b"_s, u"app-2"_s, u"app-top"_s}));
 
     // A group whose parent is unknown goes under the root, at the end.
-    m_home->setGroupInfos({YLDesignGroupInfo::makeRoot(YLDesignGroupInfo::buildGroupTreeData(
-        QJsonArray{node(u"g1"_s, true, {node(u"g1-1"_s, true)})}))});
+    m_home->setGroupInfos({YLDesignGroupInfo::makeRoot(
+        YLDesignGroupInfo::buildGroupTreeData(QJsonArray{node(u"g1"_s, true, {node(u"g1-1"_s, true)})}))});
     m_selector->updateDataToTreeData({{u"_id"_s, u"g-new"_s}, {u"name"_s, u"New"_s}, {u"parentID"_s, u"gone"_s}},
                                      u"group"_s);
     EXPECT_EQ(idsOf(m_home->groupInfos().first()->children), QStringList({u"g1"_s, u"g-new"_s}));
@@ -309,7 +312,8 @@ TEST_F(YLDesignTreeSelectorViewModelTest, ServiceCallsEncodeIdsIntoOnePathSegmen
     QStringList targets;
     for (const YLStandinRequest& request : m_standin.received())
         targets.append(QString::fromLatin1(request.target));
-    EXPECT_TRUE(targets.contains(u"/v1/app/allAppAndAppSet/a%2Fb%3Fc?needAppSet=true"_s)) << targets.join(u' ').toStdString();
+    EXPECT_TRUE(targets.contains(u"/v1/app/allAppAndAppSet/a%2Fb%3Fc?needAppSet=true"_s))
+        << targets.join(u' ').toStdString();
     EXPECT_TRUE(targets.contains(u"/v1/app/module/x%23y/design"_s));
     EXPECT_TRUE(targets.contains(u"/v1/doc/verifySketchUpload/..%2Fetc"_s));
     EXPECT_TRUE(targets.contains(u"/v1/plugin/page/getLastApp/id%201"_s));

@@ -32,7 +32,8 @@ protected:
     }
 
     // Sends one call and waits for its answer; returns the one request the stand-in received.
-    YLStandinRequest send(const std::function<void(YLDesignUploadFlowApi::Success, YLDesignUploadFlowApi::Failure)>& call)
+    YLStandinRequest
+    send(const std::function<void(YLDesignUploadFlowApi::Success, YLDesignUploadFlowApi::Failure)>& call)
     {
         m_standin.clearReceived();
         bool done = false;
@@ -72,8 +73,11 @@ TEST_F(YLDesignUploadFlowApiTest, EachCallSendsItsMethodPathAndBody)
         {"ArtboardInfo", [&](S s, F f) { api->getArtboardInfo(u"t1"_s, u"a1"_s, odd, s, f); }, u"POST"_s,
          u"plugin/page/multiple/checkInArtboard"_s,
          QJsonObject{{u"teamID"_s, u"t1"_s}, {u"appID"_s, u"a1"_s}, {u"clientID"_s, odd}}, false},
-        {"UploadLimit", [&](S s, F f) { api->checkUploadLimit(odd, u"a1"_s, {u"c1"_s, u"c2"_s}, s, f); }, u"POST"_s,
-         u"plugin/page/%1/priceStrategy/auth"_s.arg(oddTarget),
+        {"UploadLimit",
+         [&](S s, F f) {
+             api->checkUploadLimit(odd, u"a1"_s, {u"c1"_s, u"c2"_s}, s, f);
+         },
+         u"POST"_s, u"plugin/page/%1/priceStrategy/auth"_s.arg(oddTarget),
          QJsonObject{{u"appID"_s, u"a1"_s}, {u"pageClients"_s, QJsonArray{u"c1"_s, u"c2"_s}}}, false},
         {"NeedUpload",
          [&](S s, F f) {
@@ -83,40 +87,59 @@ TEST_F(YLDesignUploadFlowApiTest, EachCallSendsItsMethodPathAndBody)
          QJsonObject{{u"appID"_s, u"a1"_s},
                      {u"pages"_s, QJsonArray{QJsonObject{{u"clientID"_s, u"c1"_s}, {u"clientHash"_s, u"h1"_s}}}}},
          false},
-        {"States", [&](S s, F f) { api->getAllStateOfPage(u"a1"_s, odd, u"g1"_s, s, f); }, u"GET"_s,
-         u"page/a1/pageCopiesInDir/design/%1/g1"_s.arg(oddTarget), {}, false},
-        {"DeletedCount", [&](S s, F f) { api->getCloudDeletedArtboardCount(odd, {u"c1"_s}, u"g1"_s, s, f); },
-         u"POST"_s, u"page/plugin/getOtherPagesCountInApp/%1"_s.arg(oddTarget),
+        {"States",
+         [&](S s, F f) { api->getAllStateOfPage(u"a1"_s, odd, u"g1"_s, s, f); },
+         u"GET"_s,
+         u"page/a1/pageCopiesInDir/design/%1/g1"_s.arg(oddTarget),
+         {},
+         false},
+        {"DeletedCount", [&](S s, F f) { api->getCloudDeletedArtboardCount(odd, {u"c1"_s}, u"g1"_s, s, f); }, u"POST"_s,
+         u"page/plugin/getOtherPagesCountInApp/%1"_s.arg(oddTarget),
          QJsonObject{{u"clientIDArr"_s, QJsonArray{u"c1"_s}}, {u"specifiedID"_s, u"g1"_s}, {u"source"_s, u"sketch"_s}},
          false},
         {"SyncLocalToCloud", [&](S s, F f) { api->syncLocalToCloud(u"a1"_s, u"g1"_s, {u"c1"_s}, s, f); }, u"POST"_s,
          u"page/plugin/synchronous"_s,
          QJsonObject{{u"appID"_s, u"a1"_s}, {u"clientIDArr"_s, QJsonArray{u"c1"_s}}, {u"specifiedID"_s, u"g1"_s}},
          false},
-        {"SketchGroup", [&](S s, F f) { api->getSketchGroup(u"a1"_s, s, f); }, u"GET"_s,
-         u"doc/sketchGroup/a1?appID=a1"_s, {}, false},
-        {"GroupWithoutDir",
-         [&](S s, F f) { api->createGroup(u"a1"_s, u"p1"_s, u"Home"_s, u"design"_s, std::nullopt, s, f); },
-         u"PUT"_s, u"group"_s,
-         QJsonObject{{u"appID"_s, u"a1"_s}, {u"name"_s, u"Home"_s}, {u"parentID"_s, u"p1"_s}, {u"moduleID"_s, u"design"_s}},
+        {"SketchGroup",
+         [&](S s, F f) { api->getSketchGroup(u"a1"_s, s, f); },
+         u"GET"_s,
+         u"doc/sketchGroup/a1?appID=a1"_s,
+         {},
          false},
-        {"GroupWithDir",
-         [&](S s, F f) { api->createGroup(u"a1"_s, u"p1"_s, u"Home"_s, u"design"_s, u"d1"_s, s, f); }, u"PUT"_s,
+        {"GroupWithoutDir",
+         [&](S s, F f) { api->createGroup(u"a1"_s, u"p1"_s, u"Home"_s, u"design"_s, std::nullopt, s, f); }, u"PUT"_s,
          u"group"_s,
+         QJsonObject{
+             {u"appID"_s, u"a1"_s}, {u"name"_s, u"Home"_s}, {u"parentID"_s, u"p1"_s}, {u"moduleID"_s, u"design"_s}},
+         false},
+        {"GroupWithDir", [&](S s, F f) { api->createGroup(u"a1"_s, u"p1"_s, u"Home"_s, u"design"_s, u"d1"_s, s, f); },
+         u"PUT"_s, u"group"_s,
          QJsonObject{{u"appID"_s, u"a1"_s},
                      {u"name"_s, u"Home"_s},
                      {u"parentID"_s, u"p1"_s},
                      {u"moduleID"_s, u"design"_s},
                      {u"dirID"_s, u"d1"_s}},
          false},
-        {"UploadPages", [&](S s, F f) { api->uploadPages({{u"appID"_s, u"a1"_s}}, s, f); }, u"PUT"_s,
-         u"page/multiple/uploadto"_s, QJsonObject{{u"appID"_s, u"a1"_s}}, true},
-        {"CoverState", [&](S s, F f) { api->coverStateOfPage(odd, {{u"name"_s, u"n"_s}}, s, f); }, u"PATCH"_s,
-         u"page/coverCopyInDir/%1"_s.arg(oddTarget), QJsonObject{{u"name"_s, u"n"_s}}, false},
+        {"UploadPages",
+         [&](S s, F f) {
+             api->uploadPages({{u"appID"_s, u"a1"_s}}, s, f);
+         },
+         u"PUT"_s, u"page/multiple/uploadto"_s, QJsonObject{{u"appID"_s, u"a1"_s}}, true},
+        {"CoverState",
+         [&](S s, F f) {
+             api->coverStateOfPage(odd, {{u"name"_s, u"n"_s}}, s, f);
+         },
+         u"PATCH"_s, u"page/coverCopyInDir/%1"_s.arg(oddTarget), QJsonObject{{u"name"_s, u"n"_s}}, false},
         {"CreateStateOverwritesTheAppID",
-         [&](S s, F f) { api->createStateOfPage(u"a1"_s, {{u"appID"_s, u"other"_s}, {u"name"_s, u"n"_s}}, s, f); },
+         [&](S s, F f) {
+             api->createStateOfPage(u"a1"_s, {{u"appID"_s, u"other"_s}, {u"name"_s, u"n"_s}}, s, f);
+         },
          u"PUT"_s, u"page/uploadPageCopyInDir"_s, QJsonObject{{u"appID"_s, u"a1"_s}, {u"name"_s, u"n"_s}}, false},
-        {"SourceFile", [&](S s, F f) { api->asyncSourceFilePath(u"a1"_s, odd, {{u"fileArr"_s, QVariantList()}}, s, f); },
+        {"SourceFile",
+         [&](S s, F f) {
+             api->asyncSourceFilePath(u"a1"_s, odd, {{u"fileArr"_s, QVariantList()}}, s, f);
+         },
          u"PUT"_s, u"doc/new/a1/group/%1"_s.arg(oddTarget), QJsonObject{{u"fileArr"_s, QJsonArray()}}, true},
     };
     for (const Row& row : rows) {

@@ -105,7 +105,8 @@ public:
     {
         QList<YLStandinRequest> found;
         for (const YLStandinRequest& request : m_standin.received()) {
-            if (request.method == method && request.header("Host").endsWith(YLStandinServer::storageEndpoint().toUtf8()) &&
+            if (request.method == method &&
+                request.header("Host").endsWith(YLStandinServer::storageEndpoint().toUtf8()) &&
                 request.hasHeader("x-zrs-copy-source") == copies)
                 found.append(request);
         }
@@ -115,7 +116,8 @@ public:
     void storeObject(const QString& key, const QByteArray& data)
     {
         m_standin.updateState([&](YLStandinState& state) {
-            state.buckets[YLStandinServer::storageBucket()].insert(key, {data, u"image/png"_s, QDateTime::currentDateTimeUtc()});
+            state.buckets[YLStandinServer::storageBucket()].insert(
+                key, {data, u"image/png"_s, QDateTime::currentDateTimeUtc()});
         });
     }
 
@@ -148,9 +150,8 @@ TEST_P(YLDesignUploadFlowApiRouteTest, StoresDesignDataImagesAndTheSourceFileOnI
     const QByteArray image = pngBytes(qRgb(10, 20, 30));
     const QByteArray source = "sketch document bytes";
 
-    const Outcome data = wait([&](Outcome& o) {
-        m_api->uploadJSONFile(kTeam, json, row.isOnline, row.isEnglish, o.success(), o.failure());
-    });
+    const Outcome data = wait(
+        [&](Outcome& o) { m_api->uploadJSONFile(kTeam, json, row.isOnline, row.isEnglish, o.success(), o.failure()); });
     const Outcome picture = wait([&](Outcome& o) {
         m_api->uploadImage(kTeam, image, u"png"_s, row.isOnline, row.isEnglish, u"Home/Logo/"_s, o.success(),
                            o.failure());
@@ -220,8 +221,14 @@ TEST_F(YLDesignUploadFlowApiUploadTest, SendsAnImageOnlyWhenNoCopyOfItCanBeFound
         int copies;
     };
     const Row rows[] = {
-        {"OwnCopy", [](YLDesignUploadFlowApiUploadTest& t, const QByteArray& image) { t.storeObject(t.imageKey(image), image); }, 0, 0},
-        {"OtherTeamsCopy", [](YLDesignUploadFlowApiUploadTest& t, const QByteArray& image) { t.storeObject(t.imageKey(image, u"T9"_s), image); }, 0, 1},
+        {"OwnCopy",
+         [](YLDesignUploadFlowApiUploadTest& t, const QByteArray& image) { t.storeObject(t.imageKey(image), image); },
+         0, 0},
+        {"OtherTeamsCopy",
+         [](YLDesignUploadFlowApiUploadTest& t, const QByteArray& image) {
+             t.storeObject(t.imageKey(image, u"T9"_s), image);
+         },
+         0, 1},
         {"CopyRefused",
          [](YLDesignUploadFlowApiUploadTest& t, const QByteArray& image) {
              t.storeObject(t.imageKey(image, u"T9"_s), image);
@@ -242,9 +249,8 @@ TEST_F(YLDesignUploadFlowApiUploadTest, SendsAnImageOnlyWhenNoCopyOfItCanBeFound
         m_standin.clearReceived();
         const QByteArray image = pngBytes(qRgb(++colour, 2, 3));
         row.prepare(*this, image);
-        const Outcome outcome = wait([&](Outcome& o) {
-            m_api->uploadImage(kTeam, image, u"png"_s, true, false, {}, o.success(), o.failure());
-        });
+        const Outcome outcome = wait(
+            [&](Outcome& o) { m_api->uploadImage(kTeam, image, u"png"_s, true, false, {}, o.success(), o.failure()); });
         EXPECT_EQ(outcome.successCalls, 1);
         EXPECT_EQ(outcome.url(), YLStandinServer::cdn() + u'/' + imageKey(image));
         EXPECT_EQ(storage(u"PUT"_s).size(), row.puts);
@@ -351,8 +357,8 @@ TEST_F(YLDesignUploadFlowApiUploadTest, UploadsALargeFileSliceBySliceAndWaitsFor
     file[0] = 'b';
     QList<qint64> progress;
     Outcome first;
-    m_api->uploadFileByPoint(u"big.sketch"_s, file, [&](qint64 done, qint64) { progress.append(done); },
-                             first.success(), first.failure());
+    m_api->uploadFileByPoint(
+        u"big.sketch"_s, file, [&](qint64 done, qint64) { progress.append(done); }, first.success(), first.failure());
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.done(); }, 15000));
     ASSERT_EQ(first.successCalls, 1);
     EXPECT_EQ(m_standin.receivedApi(u"POST"_s, u"file/bigfile/info"_s).size(), 1);
@@ -378,8 +384,9 @@ TEST_F(YLDesignUploadFlowApiUploadTest, UploadsALargeFileSliceBySliceAndWaitsFor
 
 TEST_F(YLDesignUploadFlowApiUploadTest, ASliceNumberOutsideTheFileFails)
 {
-    m_standin.scriptApi(u"POST"_s, u"file/bigfile/info"_s,
-                        YLStandinReply::ok(QJsonObject{{u"sliceNo"_s, 3}, {u"fileID"_s, u"F"_s}, {u"urlTaskID"_s, u""_s}}));
+    m_standin.scriptApi(
+        u"POST"_s, u"file/bigfile/info"_s,
+        YLStandinReply::ok(QJsonObject{{u"sliceNo"_s, 3}, {u"fileID"_s, u"F"_s}, {u"urlTaskID"_s, u""_s}}));
     const Outcome outcome =
         wait([&](Outcome& o) { m_api->uploadFileByPoint(u"small"_s, "abc", {}, o.success(), o.failure()); });
     EXPECT_EQ(outcome.failureCalls, 1);

@@ -33,7 +33,8 @@ class ScriptedSavePanel final : public YLHostSavePanel
 {
 public:
     explicit ScriptedSavePanel(std::optional<QString> answer) : m_answer(std::move(answer)) {}
-    void chooseSaveLocation(MSDocument*, const QString&, std::function<void(const std::optional<QString>&)> done) override
+    void chooseSaveLocation(MSDocument*, const QString&,
+                            std::function<void(const std::optional<QString>&)> done) override
     {
         ++asked;
         done(m_answer);

@@ -171,8 +171,9 @@ TEST_P(YLDesignUploadFlowRunTest, PublishesEveryArtboardWithItsDesignDataImagesA
     m_flow->setDelegate(&m_ending);
     m_flow->uploadStart(param);
     YL_TRY_VERIFY_FOR(m_ending.endings >= 1, 240000);
-    ASSERT_TRUE(m_ending.failure.isEmpty()) << m_ending.failure.value(DESIGN_UPLOAD_FAILURE_DESC).toString().toStdString()
-                                            << " " << m_ending.failure.value(DESIGN_UPLOAD_FAILURE_ERROR).toString().toStdString();
+    ASSERT_TRUE(m_ending.failure.isEmpty())
+        << m_ending.failure.value(DESIGN_UPLOAD_FAILURE_DESC).toString().toStdString() << " "
+        << m_ending.failure.value(DESIGN_UPLOAD_FAILURE_ERROR).toString().toStdString();
     EXPECT_EQ(m_ending.endings, 1);
     EXPECT_EQ(m_ending.events.last(), u"source_file 100/100"_s);
 
@@ -202,14 +203,13 @@ TEST_P(YLDesignUploadFlowRunTest, PublishesEveryArtboardWithItsDesignDataImagesA
     YL_TRY_VERIFY(MSDocumentController::sharedDocumentController()->documents() == QList<MSDocument*>{m_source});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Documents, YLDesignUploadFlowRunTest,
-    testing::Values(RunRow{"SampleFileOnline", "v139-sample-file.sketch", "2024.1.0", true},
-                    RunRow{"SampleFilePrivate", "v139-sample-file.sketch", "2024.1.0", false},
-                    RunRow{"TravelAppOnline", "v121-travel-app.sketch", "2024.1.0", true},
-                    RunRow{"TravelAppPrivate", "v121-travel-app.sketch", "2024.1.0", false},
-                    RunRow{"FramesOnline", "v168-frame-child.sketch", "2025.2.1", true},
-                    RunRow{"FramesPrivate", "v168-frame-child.sketch", "2025.2.1", false}),
-    [](const testing::TestParamInfo<RunRow>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Documents, YLDesignUploadFlowRunTest,
+                         testing::Values(RunRow{"SampleFileOnline", "v139-sample-file.sketch", "2024.1.0", true},
+                                         RunRow{"SampleFilePrivate", "v139-sample-file.sketch", "2024.1.0", false},
+                                         RunRow{"TravelAppOnline", "v121-travel-app.sketch", "2024.1.0", true},
+                                         RunRow{"TravelAppPrivate", "v121-travel-app.sketch", "2024.1.0", false},
+                                         RunRow{"FramesOnline", "v168-frame-child.sketch", "2025.2.1", true},
+                                         RunRow{"FramesPrivate", "v168-frame-child.sketch", "2025.2.1", false}),
+                         [](const testing::TestParamInfo<RunRow>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -141,7 +141,7 @@ public:
         m_step->setDelegate(&m_recorder);
         m_step->setUploadFlowApi(m_api.get());
         m_step->setExporterForTesting([this, sameImage](const std::shared_ptr<MSLayer>& layer, MSDocument*,
-                                                       const QString&, const QList<double>& scales) {
+                                                        const QString&, const QList<double>& scales) {
             QMutexLocker locker(&m_callsLock);
             m_calls.append({layer->className(), layer->frame().rect(), scales.value(0)});
             if (m_onExport)
@@ -228,14 +228,17 @@ TEST_P(YLDesignUploadFlowSliceTileTest, CutsTheArtboardIntoTilesAndAQuarterImage
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, YLDesignUploadFlowSliceTileTest,
-    testing::Values(TileRow{"SevenThousandByFourThousand", 7000, 4000, "ios2x", 1,
-                            {QRectF(0, 0, 3000, 3000), QRectF(0, 3000, 3000, 1000), QRectF(3000, 0, 3000, 3000),
-                             QRectF(3000, 3000, 3000, 1000), QRectF(6000, 0, 1000, 3000), QRectF(6000, 3000, 1000, 1000)}},
-                    TileRow{"JustOverTheSideNoCut", 3000.5, 10, "ios2x", 1, {QRectF(0, 0, 3000.5, 10)}},
-                    TileRow{"NarrowOnASmallScreen", 375, 5000, "ios1x", 2,
-                            {QRectF(0, 0, 375, 3000), QRectF(0, 3000, 375, 2000)}},
-                    TileRow{"NarrowOnARetinaScreen", 375, 5000, "ios2x", 1,
-                            {QRectF(0, 0, 375, 3000), QRectF(0, 3000, 375, 2000)}}),
+    testing::Values(
+        TileRow{"SevenThousandByFourThousand",
+                7000,
+                4000,
+                "ios2x",
+                1,
+                {QRectF(0, 0, 3000, 3000), QRectF(0, 3000, 3000, 1000), QRectF(3000, 0, 3000, 3000),
+                 QRectF(3000, 3000, 3000, 1000), QRectF(6000, 0, 1000, 3000), QRectF(6000, 3000, 1000, 1000)}},
+        TileRow{"JustOverTheSideNoCut", 3000.5, 10, "ios2x", 1, {QRectF(0, 0, 3000.5, 10)}},
+        TileRow{"NarrowOnASmallScreen", 375, 5000, "ios1x", 2, {QRectF(0, 0, 375, 3000), QRectF(0, 3000, 375, 2000)}},
+        TileRow{"NarrowOnARetinaScreen", 375, 5000, "ios2x", 1, {QRectF(0, 0, 375, 3000), QRectF(0, 3000, 375, 2000)}}),
     [](const testing::TestParamInfo<TileRow>& row) { return std::string(row.param.name); });
 
 TEST_F(YLDesignUploadFlowSliceTest, ExportsAnArtboardOfExactlyThreeThousandWhole)
@@ -415,9 +418,9 @@ TEST_F(YLDesignUploadFlowSliceTest, ACancelDuringTheExportStopsAtTheNextImageAnd
 
 TEST_F(YLDesignUploadFlowSliceTest, NamesALayerByItsArtboardAndGroups)
 {
-    open({Doc::artboard(u"A1"_s, QRectF(0, 0, 100, 100),
-                        {Doc::group(u"G1"_s, QRectF(0, 0, 50, 50),
-                                    {Doc::rectangle(u"R1"_s, QRectF(0, 0, 10, 10), Doc::style({}))})})});
+    open({Doc::artboard(
+        u"A1"_s, QRectF(0, 0, 100, 100),
+        {Doc::group(u"G1"_s, QRectF(0, 0, 50, 50), {Doc::rectangle(u"R1"_s, QRectF(0, 0, 10, 10), Doc::style({}))})})});
     const std::shared_ptr<MSLayer> rectangle = copyLayer(u"R1"_s);
     const QString artboard = copyLayer(u"A1"_s)->name();
     const QString group = copyLayer(u"G1"_s)->name();

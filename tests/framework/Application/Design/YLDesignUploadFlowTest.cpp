@@ -349,8 +349,7 @@ TEST_F(YLDesignUploadFlowTest, RunsReportAndAskAsTheServiceAndTheSettingsDecide)
                                                              {u"stateMethod"_s, u"create"_s}}};
              return t.param(chosen);
          },
-         {u"progress copy 30/10"_s, u"progress copy 30/30"_s, u"progress parse 1/1"_s, u"cover? Home 2"_s,
-          kSuccess},
+         {u"progress copy 30/10"_s, u"progress copy 30/30"_s, u"progress parse 1/1"_s, u"cover? Home 2"_s, kSuccess},
          [](YLDesignUploadFlowTest& t) {
              EXPECT_EQ(t.m_flow->uploadParam()->pageID, u"state-2"_s);
              EXPECT_EQ(t.m_flow->uploadParam()->stateName, u"Home v3"_s);
@@ -639,7 +638,8 @@ TEST_F(YLDesignUploadFlowTest, ACancelAtAnyStepCleansUpAndEndsNothing)
         m_recorder.reset();
         m_flow.reset();
         openSource(symbolsPath());
-        YLDesignUploadParam settings = param({artboardNamed(u"Home"_s)->objectID(), artboardNamed(u"Detail"_s)->objectID()});
+        YLDesignUploadParam settings =
+            param({artboardNamed(u"Home"_s)->objectID(), artboardNamed(u"Detail"_s)->objectID()});
         if (row.prepare)
             row.prepare(*this, settings);
         // A slow reply, so that the cancel comes while the request is out.
@@ -713,9 +713,17 @@ TEST_F(YLDesignUploadFlowTest, FaultsAtEachStepEndWithTheRightRecordAndLeaveNoth
         {"LimitRefused", u"POST"_s, u"plugin/page/team-design-1/priceStrategy/auth"_s,
          YLStandinReply::envelope(500, u"boom"_s), [](YLDesignUploadParam& p) { p.loginType = u"online"_s; },
          u"limit boom"_s},
-        {"ChangesDropped", u"POST"_s, u"page/multiple/checkInDir"_s, YLStandinReply::dropped(), {},
+        {"ChangesDropped",
+         u"POST"_s,
+         u"page/multiple/checkInDir"_s,
+         YLStandinReply::dropped(),
+         {},
          u"failure http_error"_s},
-        {"ChangesServerError", u"POST"_s, u"page/multiple/checkInDir"_s, YLStandinReply::raw(500, "oops"), {},
+        {"ChangesServerError",
+         u"POST"_s,
+         u"page/multiple/checkInDir"_s,
+         YLStandinReply::raw(500, "oops"),
+         {},
          u"failure http_error"_s},
         {"StatesDropped", u"GET"_s, u"page/app-shop-1/pageCopiesInDir/design/%1/group-cart"_s,
          YLStandinReply::dropped(), [](YLDesignUploadParam& p) { p.artboards = p.artboards.mid(0, 1); },
@@ -741,8 +749,7 @@ TEST_F(YLDesignUploadFlowTest, FaultsAtEachStepEndWithTheRightRecordAndLeaveNoth
         if (row.settings)
             row.settings(settings);
         publish(u"gone"_s, u"h"_s);
-        const QString path =
-            row.path.contains(u"%1"_s) ? row.path.arg(artboardNamed(u"Home"_s)->objectID()) : row.path;
+        const QString path = row.path.contains(u"%1"_s) ? row.path.arg(artboardNamed(u"Home"_s)->objectID()) : row.path;
         m_standin.scriptApi(row.method, path, row.reply, -1);
 
         runToEnd(settings);

@@ -100,7 +100,8 @@ TEST(YLDesignUploadFlowUploadPlaceholderTest, ReplacesEachPlaceholderBySerialize
         {"EmptyParts",
          exportJob(u"P1"_s, true, QVariantMap{{u"parts"_s, QVariant::fromValue(QList<YLModelLayerParts>())}}),
          R"({"parts":"P1_parts"})", R"({"parts":[]})"},
-        {"Tiles", exportJob(u"P1"_s, true, QVariantMap{{u"parts"_s, QVariant::fromValue(QList<YLModelLayerParts>{tile})}}),
+        {"Tiles",
+         exportJob(u"P1"_s, true, QVariantMap{{u"parts"_s, QVariant::fromValue(QList<YLModelLayerParts>{tile})}}),
          R"({"parts":"P1_parts"})",
          R"({"parts":[{"imageURL":"https://cdn/t1.png","position":{"x":0,"y":3000},"size":{"width":375,"height":2000},"show":true}]})"},
         {"ArtboardSlice", exportJob(u"P1"_s, true, QVariantMap{}), R"({"slice":"P1_slice"})", R"({"slice":{}})"},
@@ -249,29 +250,28 @@ TEST_F(YLDesignUploadFlowUploadTest, UploadsDesignDataWithAddressesThenPublishes
     EXPECT_EQ(body.value(u"version"_s).toString(), u"5.0.0"_s);
     EXPECT_FALSE(body.contains(u"isSynchronous"_s));
     const QJsonObject record = body.value(u"pages"_s).toArray().first().toObject();
-    const QJsonObject expected{
-        {u"appID"_s, u"APP"_s},
-        {u"source"_s, u"sketch"_s},
-        {u"message"_s, u"second try"_s},
-        {u"name"_s, u"Board A"_s},
-        {u"size"_s, QJsonObject{{u"width"_s, 375}, {u"height"_s, 812}}},
-        {u"clientHash"_s, u"H-A"_s},
-        {u"backgroundColor"_s, u"#ffffffff"_s},
-        {u"uploadHighQuality"_s, false},
-        {u"flows"_s, QJsonArray()},
-        {u"clientID"_s, u"C-A"_s},
-        {u"clientAppID"_s, u"CLIENT-APP"_s},
-        {u"pageID"_s, u"PG1"_s},
-        {u"device"_s, u"ios2x"_s},
-        {u"pageName"_s, u"Page 1"_s},
-        {u"version"_s, u"5.0.0"_s},
-        {u"slicesCount"_s, 0},
-        {u"fileRes"_s, QJsonObject{{u"data"_s, QJsonObject{{u"URL"_s, *board->dataURL}}},
-                                   {u"image"_s, QJsonObject{{u"URL"_s, u"/img/A.png"_s}}}}},
-        {u"positionX"_s, 10},
-        {u"positionY"_s, 20},
-        {u"parts"_s, QJsonArray()},
-        {u"components"_s, QJsonArray()}};
+    const QJsonObject expected{{u"appID"_s, u"APP"_s},
+                               {u"source"_s, u"sketch"_s},
+                               {u"message"_s, u"second try"_s},
+                               {u"name"_s, u"Board A"_s},
+                               {u"size"_s, QJsonObject{{u"width"_s, 375}, {u"height"_s, 812}}},
+                               {u"clientHash"_s, u"H-A"_s},
+                               {u"backgroundColor"_s, u"#ffffffff"_s},
+                               {u"uploadHighQuality"_s, false},
+                               {u"flows"_s, QJsonArray()},
+                               {u"clientID"_s, u"C-A"_s},
+                               {u"clientAppID"_s, u"CLIENT-APP"_s},
+                               {u"pageID"_s, u"PG1"_s},
+                               {u"device"_s, u"ios2x"_s},
+                               {u"pageName"_s, u"Page 1"_s},
+                               {u"version"_s, u"5.0.0"_s},
+                               {u"slicesCount"_s, 0},
+                               {u"fileRes"_s, QJsonObject{{u"data"_s, QJsonObject{{u"URL"_s, *board->dataURL}}},
+                                                          {u"image"_s, QJsonObject{{u"URL"_s, u"/img/A.png"_s}}}}},
+                               {u"positionX"_s, 10},
+                               {u"positionY"_s, 20},
+                               {u"parts"_s, QJsonArray()},
+                               {u"components"_s, QJsonArray()}};
     EXPECT_EQ(record, expected) << QJsonDocument(record).toJson().toStdString();
     EXPECT_EQ(m_recorder.progress, QStringList{u"project 1/1"_s});
     EXPECT_EQ(m_recorder.successes[0].value(DESIGN_UPLOAD_SUCCESS_IDS).toStringList(), QStringList{u"id"_s});
@@ -341,10 +341,14 @@ TEST_F(YLDesignUploadFlowUploadTest, MirrorsTheDocumentsPagesAsGroupsOneAfterAno
     };
     const Row rows[] = {
         {"NoneMirrored", QJsonArray(), {u"Page 1"_s, u"Page 2"_s}, {}},
-        {"SomeMirrored", QJsonArray{QJsonObject{{u"_id"_s, u"PG2"_s}, {u"children"_s, QJsonArray()}}}, {u"Page 1"_s}, {u"PG2"_s}},
+        {"SomeMirrored",
+         QJsonArray{QJsonObject{{u"_id"_s, u"PG2"_s}, {u"children"_s, QJsonArray()}}},
+         {u"Page 1"_s},
+         {u"PG2"_s}},
         {"AllMirrored",
-         QJsonArray{QJsonObject{{u"_id"_s, u"X"_s},
-                                {u"children"_s, QJsonArray{QJsonObject{{u"_id"_s, u"PG1"_s}}, QJsonObject{{u"_id"_s, u"PG2"_s}}}}}},
+         QJsonArray{QJsonObject{
+             {u"_id"_s, u"X"_s},
+             {u"children"_s, QJsonArray{QJsonObject{{u"_id"_s, u"PG1"_s}}, QJsonObject{{u"_id"_s, u"PG2"_s}}}}}},
          {},
          {u"PG1"_s, u"PG2"_s}},
     };
@@ -419,12 +423,14 @@ TEST_F(YLDesignUploadFlowUploadTest, AttachesTheSourceFileToTheFirstGroupOfTheTr
         m_standin.clearReceived();
         addArtboard(u"A"_s, u"PG1"_s, u"Page 1"_s);
         m_standin.scriptApi(u"GET"_s, u"doc/sketchGroup/APP"_s,
-                            YLStandinReply::ok(emptyTree ? QJsonArray() : QJsonArray{QJsonObject{{u"_id"_s, u"FIRST"_s}},
-                                                                                     QJsonObject{{u"_id"_s, u"SECOND"_s}}}));
+                            YLStandinReply::ok(emptyTree ? QJsonArray()
+                                                         : QJsonArray{QJsonObject{{u"_id"_s, u"FIRST"_s}},
+                                                                      QJsonObject{{u"_id"_s, u"SECOND"_s}}}));
         const QString attach = emptyTree ? u"doc/new/APP/group/"_s : u"doc/new/APP/group/FIRST"_s;
         m_standin.scriptApi(u"PUT"_s, attach, YLStandinReply::ok());
         ASSERT_TRUE(runToEnd());
-        ASSERT_EQ(m_recorder.successes.size(), 1) << (m_recorder.failures.isEmpty() ? "" : m_recorder.failures[0].value(u"error"_s).toString().toStdString());
+        ASSERT_EQ(m_recorder.successes.size(), 1)
+            << (m_recorder.failures.isEmpty() ? "" : m_recorder.failures[0].value(u"error"_s).toString().toStdString());
         const QList<YLStandinRequest> attached = api(u"PUT"_s, attach);
         ASSERT_EQ(attached.size(), 1);
         const QJsonObject entry = objectOf(attached[0]).value(u"fileArr"_s).toArray().first().toObject();
@@ -476,7 +482,8 @@ TEST_F(YLDesignUploadFlowUploadTest, EndsWithOneFailureAtAnyRequestThatFails)
         {"DesignDataDropped", "PUT", "file/base64/T1", YLStandinReply::dropped(), {}},
         {"DesignDataRefused", "PUT", "file/base64/T1", YLStandinReply::envelope(500, u"no room"_s), u"no room"_s},
         {"PagesDropped", "PUT", "page/multiple/uploadto", YLStandinReply::dropped(), {}},
-        {"PagesRefused", "PUT", "page/multiple/uploadto", YLStandinReply::envelope(411, u"no rights"_s), u"no rights"_s},
+        {"PagesRefused", "PUT", "page/multiple/uploadto", YLStandinReply::envelope(411, u"no rights"_s),
+         u"no rights"_s},
         {"TreeRefused", "GET", "doc/sketchGroup/APP", YLStandinReply::envelope(404, u"no app"_s), u"no app"_s},
         {"GroupDropped", "PUT", "group", YLStandinReply::dropped(), {}},
         {"SourceFileRefused", "PUT", "file/base64/T1", YLStandinReply::envelope(507, u"full"_s), u"full"_s},

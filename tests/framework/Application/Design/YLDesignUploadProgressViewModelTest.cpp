@@ -176,8 +176,7 @@ TEST_F(YLDesignUploadProgressViewModelTest, PreChecksStopBeforeTheRunStarts)
         {"TeamRefuses", u"team-apps-3"_s, u"app-ios"_s,
          std::pair{u"team/team-apps-3"_s, YLStandinReply::envelope(411, u"no"_s)}, u"auth_error"_s,
          u"common_http_error_411"_s, false},
-        {"Guest", u"team-guest-2"_s, u"app-shop-1"_s, std::nullopt, u"auth_error"_s, u"common_http_error_411"_s,
-         false},
+        {"Guest", u"team-guest-2"_s, u"app-shop-1"_s, std::nullopt, u"auth_error"_s, u"common_http_error_411"_s, false},
         {"Observer", u"team-observe-6"_s, u"app-review"_s, std::nullopt, u"auth_error"_s, u"common_http_error_411"_s,
          false},
         {"TeamRequestFails", u"team-apps-3"_s, u"app-ios"_s,
@@ -189,9 +188,8 @@ TEST_F(YLDesignUploadProgressViewModelTest, PreChecksStopBeforeTheRunStarts)
          std::pair{u"app/info/app-ios"_s, YLStandinReply::envelope(411, u"no"_s)}, u"auth_error"_s,
          u"common_http_error_412"_s, false},
         {"AppGone", u"team-apps-3"_s, u"app-gone"_s, std::nullopt, u"auth_error"_s, u"common_http_error_901"_s, false},
-        {"AppRequestFails", u"team-apps-3"_s, u"app-ios"_s,
-         std::pair{u"app/info/app-ios"_s, YLStandinReply::dropped()}, u"http_error"_s,
-         u"common_http_error_request"_s, true},
+        {"AppRequestFails", u"team-apps-3"_s, u"app-ios"_s, std::pair{u"app/info/app-ios"_s, YLStandinReply::dropped()},
+         u"http_error"_s, u"common_http_error_request"_s, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -253,14 +251,25 @@ TEST_F(YLDesignUploadProgressViewModelTest, PercentageFromTheReports)
         {"ShrinkingTotalDropped", false, {{"parse", 10, 5}, {"parse", 8, 5}}, 16, u"parse"_s, u"(5/10)"_s},
         {"GrowingTotalLowers", false, {{"parse", 10, 5}, {"parse", 20, 5}}, 8, u"parse"_s, u"(5/20)"_s},
         {"Truncated", false, {{"copy", 30, 30}, {"parse", 7, 1}}, 34, u"parse"_s, u"(1/7)"_s},
-        {"AllDoneWithoutFile", false,
-         {{"copy", 30, 30}, {"parse", 2, 2}, {"slice", 4, 4}, {"project", 2, 2}}, 100, u"project"_s, u"(2/2)"_s},
-        {"SliceWorthThirtyWithoutFile", false, {{"slice", 4, 4}, {"source_file", 100, 100}}, 31, u"file"_s,
+        {"AllDoneWithoutFile",
+         false,
+         {{"copy", 30, 30}, {"parse", 2, 2}, {"slice", 4, 4}, {"project", 2, 2}},
+         100,
+         u"project"_s,
+         u"(2/2)"_s},
+        {"SliceWorthThirtyWithoutFile",
+         false,
+         {{"slice", 4, 4}, {"source_file", 100, 100}},
+         31,
+         u"file"_s,
          u"(100/100)"_s},
         {"SliceWorthTwentyWithFile", true, {{"slice", 4, 4}}, 21, u"slice"_s, u"(4/4)"_s},
-        {"AllDoneWithFile", true,
-         {{"copy", 30, 30}, {"parse", 2, 2}, {"slice", 4, 4}, {"project", 2, 2}, {"source_file", 100, 100}}, 100,
-         u"file"_s, u"(100/100)"_s},
+        {"AllDoneWithFile",
+         true,
+         {{"copy", 30, 30}, {"parse", 2, 2}, {"slice", 4, 4}, {"project", 2, 2}, {"source_file", 100, 100}},
+         100,
+         u"file"_s,
+         u"(100/100)"_s},
         {"UnknownStepKeepsTexts", false, {{"parse", 10, 5}, {"other", 3, 1}}, 16, u"parse"_s, u"(5/10)"_s},
     };
     for (const auto& row : rows) {
@@ -294,23 +303,37 @@ TEST_F(YLDesignUploadProgressViewModelTest, QuestionsEndingsAndAnswers)
         QStringList events;
         QVariant param;
     } rows[] = {
-        {"ArtboardNumber", [](auto& vm) { vm.uploadArtboardNumber(3, 2); },
-         {u"message uoload_artboard_number_tips 0"_s}, QVariant()},
-        {"BigArtboard", [](auto& vm) { vm.bigArtboardContinueUpload(u"Poster"_s); },
-         {u"dialog YLDesignBigArtboardViewController"_s}, u"Poster"_s},
-        {"NothingChanged", [](auto& vm) { vm.whetherContinueUpload(); },
-         {u"dialog YLDesignDialogContinueViewController"_s}, QVariant()},
-        {"Cover", [cover](auto& vm) { vm.chooseUploadCover(cover); }, {u"dialog YLDesignDialogCoverViewController"_s},
-         cover},
-        {"Delete", [](auto& vm) { vm.whetherSyncDeleteArtboards(4); }, {u"dialog YLDesignDialogDeleteViewController"_s},
-         4},
-        {"Cancel", [](auto& vm) { vm.cancelDesignUploadFlow(); }, {u"close uoload_artboard_number_tips"_s},
+        {"ArtboardNumber",
+         [](auto& vm) { vm.uploadArtboardNumber(3, 2); },
+         {u"message uoload_artboard_number_tips 0"_s},
          QVariant()},
-        {"Failure", [](auto& vm) { vm.uploadFailure({{u"type"_s, u"parse_error"_s}}); },
+        {"BigArtboard",
+         [](auto& vm) { vm.bigArtboardContinueUpload(u"Poster"_s); },
+         {u"dialog YLDesignBigArtboardViewController"_s},
+         u"Poster"_s},
+        {"NothingChanged",
+         [](auto& vm) { vm.whetherContinueUpload(); },
+         {u"dialog YLDesignDialogContinueViewController"_s},
+         QVariant()},
+        {"Cover",
+         [cover](auto& vm) { vm.chooseUploadCover(cover); },
+         {u"dialog YLDesignDialogCoverViewController"_s},
+         cover},
+        {"Delete",
+         [](auto& vm) { vm.whetherSyncDeleteArtboards(4); },
+         {u"dialog YLDesignDialogDeleteViewController"_s},
+         4},
+        {"Cancel", [](auto& vm) { vm.cancelDesignUploadFlow(); }, {u"close uoload_artboard_number_tips"_s}, QVariant()},
+        {"Failure",
+         [](auto& vm) {
+             vm.uploadFailure({{u"type"_s, u"parse_error"_s}});
+         },
          {u"close uoload_artboard_number_tips"_s, u"path /design/upload/failure"_s},
          QVariantMap{{u"type"_s, u"parse_error"_s}}},
         {"Success",
-         [](auto& vm) { vm.uploadSuccess({{u"ids"_s, QStringList{u"p1"_s}}, {u"groups"_s, QVariantList{}}}); },
+         [](auto& vm) {
+             vm.uploadSuccess({{u"ids"_s, QStringList{u"p1"_s}}, {u"groups"_s, QVariantList{}}});
+         },
          {u"close uoload_artboard_number_tips"_s, u"path /design/upload/success"_s},
          QVariantMap{{u"ids"_s, QStringList{u"p1"_s}}, {u"groups"_s, QVariantList{}}, {u"appID"_s, u"app-ios"_s}}},
     };
@@ -346,9 +369,12 @@ TEST_F(YLDesignUploadProgressViewModelTest, QuestionsEndingsAndAnswers)
         const char* answer;
         std::optional<QString> runKey;
     } answers[] = {
-        {"uploaded_tips", u"uploaded_artboard_number"_s}, {"big_artboard", u"check_big_artboard"_s},
-        {"continue", u"check_cover_upload"_s},            {"cover", u"check_del_artboard"_s},
-        {"delete", u"sync_local_to_cloud"_s},             {"check_cover_upload", std::nullopt},
+        {"uploaded_tips", u"uploaded_artboard_number"_s},
+        {"big_artboard", u"check_big_artboard"_s},
+        {"continue", u"check_cover_upload"_s},
+        {"cover", u"check_del_artboard"_s},
+        {"delete", u"sync_local_to_cloud"_s},
+        {"check_cover_upload", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& answer : answers) {
@@ -374,8 +400,9 @@ TEST_F(YLDesignUploadProgressViewModelTest, GoneDuringTheChecksLeavesNothingRunn
         m_standin.scriptApi(u"GET"_s, u"user/info"_s, YLStandinReply::ok().delayed(400));
         QObject context;
         bool answered = false;
-        m_request->get(u"user/info"_s, {}, {}, &context, [&](const QJsonValue&) { answered = true; },
-                       [&](const YLError&) { answered = true; });
+        m_request->get(
+            u"user/info"_s, {}, {}, &context, [&](const QJsonValue&) { answered = true; },
+            [&](const YLError&) { answered = true; });
         YL_TRY_VERIFY(answered);
         EXPECT_FALSE(YLDesignUploadFlow::activeFlow());
         EXPECT_TRUE(m_log.events.isEmpty());
@@ -444,8 +471,8 @@ TEST_F(YLDesignUploadProgressViewModelTest, WholeUploadThroughTheRealRun)
                      [&] { shown.append(viewModel.progress()); });
     viewModel.setViewRouterParams(params);
     viewModel.startDesignUpload();
-    YL_TRY_VERIFY_FOR(m_log.contains(u"path /design/upload/success"_s) || m_log.contains(u"path /design/upload/failure"_s),
-                      120000);
+    YL_TRY_VERIFY_FOR(
+        m_log.contains(u"path /design/upload/success"_s) || m_log.contains(u"path /design/upload/failure"_s), 120000);
     ASSERT_GE(shown.size(), 3);
     // Copy done is 30, every artboard parsed is 60; the shown value never goes back.
     EXPECT_TRUE(shown.contains(30));

@@ -50,8 +50,7 @@ const QString YLDesignUploadFlow::BetaPluginIdentifier = u"com.yalvo.sketch-plug
 
 YLDesignUploadFlow::YLDesignUploadFlow(MSDocument* document, YLRequest& request, QObject* parent)
     : QObject(parent), m_uploadParam(std::make_shared<YLDesignUploadParam>()),
-      m_uploadData(std::make_shared<YLDesignUploadData>()),
-      m_uploadFlowApi(new YLDesignUploadFlowApi(request, this))
+      m_uploadData(std::make_shared<YLDesignUploadData>()), m_uploadFlowApi(new YLDesignUploadFlowApi(request, this))
 {
     m_uploadData->sourceDocument = document;
     if (document) {

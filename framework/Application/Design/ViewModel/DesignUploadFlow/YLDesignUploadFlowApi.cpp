@@ -7,8 +7,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 YLDesignUploadFlowApi::YLDesignUploadFlowApi(YLRequest& request, QObject* parent)
-    : QObject(parent), m_request(request),
-      m_credentials(new YLOSSCredentials(request, CredentialLifetimeSeconds, this))
+    : QObject(parent), m_request(request), m_credentials(new YLOSSCredentials(request, CredentialLifetimeSeconds, this))
 {
 }
 
@@ -56,16 +55,16 @@ void YLDesignUploadFlowApi::checkNeedUpload(const QString& appID, const QVariant
 void YLDesignUploadFlowApi::getAllStateOfPage(const QString& appID, const QString& clientID, const QString& groupID,
                                               Success success, Failure failure)
 {
-    m_request.get(YLCommonApi::pathOf({u"page"_s, appID, u"pageCopiesInDir"_s, u"design"_s, clientID, groupID}), {},
-                  {}, this, std::move(success), std::move(failure));
+    m_request.get(YLCommonApi::pathOf({u"page"_s, appID, u"pageCopiesInDir"_s, u"design"_s, clientID, groupID}), {}, {},
+                  this, std::move(success), std::move(failure));
 }
 
 void YLDesignUploadFlowApi::getCloudDeletedArtboardCount(const QString& appID, const QStringList& clientIDArr,
                                                          const QString& groupID, Success success, Failure failure)
 {
     m_request.post(YLCommonApi::pathOf({u"page"_s, u"plugin"_s, u"getOtherPagesCountInApp"_s, appID}),
-                   {{u"clientIDArr"_s, clientIDArr}, {u"specifiedID"_s, groupID}, {u"source"_s, u"sketch"_s}}, {},
-                   this, std::move(success), std::move(failure));
+                   {{u"clientIDArr"_s, clientIDArr}, {u"specifiedID"_s, groupID}, {u"source"_s, u"sketch"_s}}, {}, this,
+                   std::move(success), std::move(failure));
 }
 
 void YLDesignUploadFlowApi::syncLocalToCloud(const QString& appID, const QString& groupID,
@@ -83,8 +82,8 @@ void YLDesignUploadFlowApi::getSketchGroup(const QString& appID, Success success
 }
 
 void YLDesignUploadFlowApi::createGroup(const QString& appID, const QString& parentID, const QString& name,
-                                        const QString& moduleID, const std::optional<QString>& dirID,
-                                        Success success, Failure failure)
+                                        const QString& moduleID, const std::optional<QString>& dirID, Success success,
+                                        Failure failure)
 {
     QVariantMap body{{u"appID"_s, appID}, {u"name"_s, name}, {u"parentID"_s, parentID}, {u"moduleID"_s, moduleID}};
     if (dirID)
@@ -100,8 +99,8 @@ void YLDesignUploadFlowApi::uploadPages(const QVariantMap& body, Success success
 void YLDesignUploadFlowApi::coverStateOfPage(const QString& pageID, const QVariantMap& params, Success success,
                                              Failure failure)
 {
-    m_request.patch(YLCommonApi::pathOf({u"page"_s, u"coverCopyInDir"_s, pageID}), params, {}, this,
-                    std::move(success), std::move(failure));
+    m_request.patch(YLCommonApi::pathOf({u"page"_s, u"coverCopyInDir"_s, pageID}), params, {}, this, std::move(success),
+                    std::move(failure));
 }
 
 void YLDesignUploadFlowApi::createStateOfPage(const QString& appID, const QVariantMap& params, Success success,
@@ -112,8 +111,8 @@ void YLDesignUploadFlowApi::createStateOfPage(const QString& appID, const QVaria
     m_request.put(u"page/uploadPageCopyInDir"_s, body, {}, this, std::move(success), std::move(failure));
 }
 
-void YLDesignUploadFlowApi::asyncSourceFilePath(const QString& appID, const QString& groupID,
-                                                const QVariantMap& params, Success success, Failure failure)
+void YLDesignUploadFlowApi::asyncSourceFilePath(const QString& appID, const QString& groupID, const QVariantMap& params,
+                                                Success success, Failure failure)
 {
     m_request.put(YLCommonApi::pathOf({u"doc"_s, u"new"_s, appID, u"group"_s, groupID}), params, jsonHeader(), this,
                   std::move(success), std::move(failure));

@@ -49,8 +49,8 @@ public:
     void getArtboardInfo(const QString& teamID, const QString& appID, const QString& clientID, Success success,
                          Failure failure);
     // Whether the team's plan allows uploading these artboards ("upsert" in the payload).
-    void checkUploadLimit(const QString& teamID, const QString& appID, const QStringList& pageClients,
-                          Success success, Failure failure);
+    void checkUploadLimit(const QString& teamID, const QString& appID, const QStringList& pageClients, Success success,
+                          Failure failure);
     // The artboards ({"clientID", "clientHash"} each) that changed since their last upload.
     void checkNeedUpload(const QString& appID, const QVariantList& artboards, Success success, Failure failure);
     // The states of an artboard's cloud page.
@@ -60,8 +60,8 @@ public:
     void getCloudDeletedArtboardCount(const QString& appID, const QStringList& clientIDArr, const QString& groupID,
                                       Success success, Failure failure);
     // Deletes the cloud artboards of the group that are not in the list.
-    void syncLocalToCloud(const QString& appID, const QString& groupID, const QStringList& clientIDArr,
-                          Success success, Failure failure);
+    void syncLocalToCloud(const QString& appID, const QString& groupID, const QStringList& clientIDArr, Success success,
+                          Failure failure);
     // The app's group tree.
     void getSketchGroup(const QString& appID, Success success, Failure failure);
     // A new group; without a dir id the body has no "dirID" at all.
@@ -71,8 +71,8 @@ public:
     void coverStateOfPage(const QString& pageID, const QVariantMap& params, Success success, Failure failure);
     // The body's "appID" is replaced by the given app id.
     void createStateOfPage(const QString& appID, const QVariantMap& params, Success success, Failure failure);
-    void asyncSourceFilePath(const QString& appID, const QString& groupID, const QVariantMap& params,
-                             Success success, Failure failure);
+    void asyncSourceFilePath(const QString& appID, const QString& groupID, const QVariantMap& params, Success success,
+                             Failure failure);
     void checkNetwork(Success success, Failure failure);
 
     // --- Object-storage credentials (never written to disk) ---
@@ -96,8 +96,8 @@ public:
     // An image; "payload" is {"URL": address}. `layerPath` only names the layer in the log.
     void uploadImage(const QString& teamID, const QByteArray& imageData, const QString& format, bool isOnline,
                      bool isEnglish, const QString& layerPath, Success success, Failure failure);
-    void uploadImageWithOSS(const QString& teamID, const QByteArray& imageData, const QString& format,
-                            Success success, Failure failure);
+    void uploadImageWithOSS(const QString& teamID, const QByteArray& imageData, const QString& format, Success success,
+                            Failure failure);
     void uploadImageWithPD(const QString& teamID, const QByteArray& imageData, const QString& format,
                            const QString& layerPath, Success success, Failure failure);
     // Whether "<objectDir>/<name>.<format>" is stored, copying another object of its folder there first
@@ -114,12 +114,12 @@ public:
     void uploadSourceFileWithOSS(const QString& teamID, const QByteArray& file, Progress progress, Success success,
                                  Failure failure);
     // The file route reports no progress.
-    void uploadSourceFileWithBase64(const QString& teamID, const QByteArray& file, Progress progress,
-                                    Success success, Failure failure);
+    void uploadSourceFileWithBase64(const QString& teamID, const QByteArray& file, Progress progress, Success success,
+                                    Failure failure);
 
     // --- Kept with the client; no run calls them ---
-    void uploadSourceFileWithFormdata(const QString& teamID, const QByteArray& file, Progress progress,
-                                      Success success, Failure failure);
+    void uploadSourceFileWithFormdata(const QString& teamID, const QByteArray& file, Progress progress, Success success,
+                                      Failure failure);
     void checkImageExistWithAPI(const QString& name, const QString& format, const QString& objectDir,
                                 ExistSuccess success);
     void checkFileExist(const QString& key, const QString& teamID, ExistSuccess success, Failure failure);
@@ -141,8 +141,7 @@ public:
                              Failure failure);
     // Sends slice `sliceNo` (from 1) and those the service asks for after it.
     void uploadFileSlice(int sliceNo, const QString& fileID, const QString& name, const QList<QByteArray>& sliceList,
-                         Progress onStepSuccess, std::function<void(const QString& taskID)> success,
-                         Failure failure);
+                         Progress onStepSuccess, std::function<void(const QString& taskID)> success, Failure failure);
     // One poll of a merge task; "payload" is {"URL": address}, empty until the file is ready.
     void getSliceMergeResult(const QString& path, Success success, Failure failure);
     // How long the large-file upload waits between polls.

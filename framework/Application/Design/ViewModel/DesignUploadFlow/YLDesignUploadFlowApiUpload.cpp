@@ -69,8 +69,8 @@ YLCommonApi* YLDesignUploadFlowApi::files()
 
 // --- Design data ------------------------------------------------------------------------------
 
-void YLDesignUploadFlowApi::uploadJSONFile(const QString& teamID, const QByteArray& file, bool isOnline,
-                                           bool isEnglish, Success success, Failure failure)
+void YLDesignUploadFlowApi::uploadJSONFile(const QString& teamID, const QByteArray& file, bool isOnline, bool isEnglish,
+                                           Success success, Failure failure)
 {
     if (!usesObjectStorage(isOnline, isEnglish)) {
         m_request.put(
@@ -87,11 +87,11 @@ void YLDesignUploadFlowApi::uploadJSONFile(const QString& teamID, const QByteArr
     }
     getOSSClient(
         [=, this](const std::shared_ptr<YLOSSClient>& client) {
-            const QString key = u"qiro/%1/%2.%3"_s
-                                    .arg(QDate::currentDate().toString(u"yyyy-MM-dd"_s), YLCommonUtils::uuid(),
-                                         u"json"_s)
-                                    .toLower();
-            const QJsonObject result = envelope(u"%1/%2"_s.arg(m_credentials->lastOSSToken().value(u"cdn"_s).toString(), key));
+            const QString key =
+                u"qiro/%1/%2.%3"_s.arg(QDate::currentDate().toString(u"yyyy-MM-dd"_s), YLCommonUtils::uuid(), u"json"_s)
+                    .toLower();
+            const QJsonObject result =
+                envelope(u"%1/%2"_s.arg(m_credentials->lastOSSToken().value(u"cdn"_s).toString(), key));
             YLOSSPutObjectRequest put;
             put.objectKey = key;
             put.format = u"json"_s;
@@ -128,26 +128,23 @@ void YLDesignUploadFlowApi::uploadImageWithOSS(const QString& teamID, const QByt
             const QString key = imageKey(folder, teamID, format);
             const QJsonObject token = m_credentials->lastOSSToken();
             const QJsonObject result = envelopeWithURL(u"%1/%2"_s.arg(token.value(u"cdn"_s).toString(), key));
-            checkImageExistWithOSS(teamID, format, token.value(u"bucket"_s).toString(), folder,
-                                   [=, this](bool exists) {
-                                       if (exists) {
-                                           success(result);
-                                           return;
-                                       }
-                                       YLOSSPutObjectRequest put;
-                                       put.objectKey = key;
-                                       put.format = format;
-                                       put.data = imageData;
-                                       put.progress = progressLog(u"image upload progress: %1%2"_s);
-                                       client->putObject(
-                                           put, this,
-                                           [success, failure, result](const YLResult<YLOSSPutObjectResponse>& done) {
-                                               if (done)
-                                                   success(result);
-                                               else
-                                                   failure(done.error());
-                                           });
-                                   });
+            checkImageExistWithOSS(teamID, format, token.value(u"bucket"_s).toString(), folder, [=, this](bool exists) {
+                if (exists) {
+                    success(result);
+                    return;
+                }
+                YLOSSPutObjectRequest put;
+                put.objectKey = key;
+                put.format = format;
+                put.data = imageData;
+                put.progress = progressLog(u"image upload progress: %1%2"_s);
+                client->putObject(put, this, [success, failure, result](const YLResult<YLOSSPutObjectResponse>& done) {
+                    if (done)
+                        success(result);
+                    else
+                        failure(done.error());
+                });
+            });
         },
         failure);
 }
@@ -175,9 +172,8 @@ void YLDesignUploadFlowApi::checkImageExistWithOSS(const QString& name, const QS
         [success](const YLError&) { success(false); });
 }
 
-void YLDesignUploadFlowApi::uploadImageWithPD(const QString& teamID, const QByteArray& imageData,
-                                              const QString& format, const QString& layerPath, Success success,
-                                              Failure failure)
+void YLDesignUploadFlowApi::uploadImageWithPD(const QString& teamID, const QByteArray& imageData, const QString& format,
+                                              const QString& layerPath, Success success, Failure failure)
 {
     const QString key = imageKey(YLCommonUtils::generateOSSImageDir(imageData), teamID, format);
     // Code 1 means the service took no image: an empty address, and the layer is named in the log.
@@ -207,19 +203,18 @@ void YLDesignUploadFlowApi::uploadImageWithPD(const QString& teamID, const QByte
 }
 
 void YLDesignUploadFlowApi::uploadImageWithFormdata(const QString& teamID, const QByteArray& imageData,
-                                                    const QString& format, const QString& objectKey,
-                                                    Progress progress, Success success, Failure failure)
+                                                    const QString& format, const QString& objectKey, Progress progress,
+                                                    Success success, Failure failure)
 {
     files()->uploadImageWithFormdata(teamID, imageData, format, objectKey, this, std::move(progress),
-                                      std::move(success), std::move(failure));
+                                     std::move(success), std::move(failure));
 }
 
 void YLDesignUploadFlowApi::uploadImageWithBase64(const QString& teamID, const QByteArray& imageData,
                                                   const QString& format, const QString& objectKey, Success success,
                                                   Failure failure)
 {
-    files()->uploadImageWithBase64(teamID, imageData, format, objectKey, this, std::move(success),
-                                    std::move(failure));
+    files()->uploadImageWithBase64(teamID, imageData, format, objectKey, this, std::move(success), std::move(failure));
 }
 
 // --- Source file -----------------------------------------------------------------------------
@@ -242,7 +237,8 @@ void YLDesignUploadFlowApi::uploadSourceFileWithOSS(const QString& teamID, const
     getOSSClient(
         [=, this](const std::shared_ptr<YLOSSClient>& client) {
             const QString key = u"%1-%2.%3"_s.arg(YLCommonUtils::getSourceFileSaveKey(), teamID, u"sketch"_s);
-            const QJsonObject result = envelopeWithURL(u"%1/%2"_s.arg(m_credentials->lastOSSToken().value(u"cdn"_s).toString(), key));
+            const QJsonObject result =
+                envelopeWithURL(u"%1/%2"_s.arg(m_credentials->lastOSSToken().value(u"cdn"_s).toString(), key));
             YLOSSPutObjectRequest put;
             put.objectKey = key;
             put.format = u"sketch"_s;
@@ -283,11 +279,11 @@ void YLDesignUploadFlowApi::uploadSourceFileWithFormdata(const QString& teamID, 
                                                          Progress progress, Success success, Failure failure)
 {
     files()->uploadSourceFileWithFormdata(teamID, file, this, std::move(progress), std::move(success),
-                                           std::move(failure));
+                                          std::move(failure));
 }
 
-void YLDesignUploadFlowApi::checkImageExistWithAPI(const QString& name, const QString& format,
-                                                   const QString& objectDir, ExistSuccess success)
+void YLDesignUploadFlowApi::checkImageExistWithAPI(const QString& name, const QString& format, const QString& objectDir,
+                                                   ExistSuccess success)
 {
     files()->checkImageExistWithAPI(name, format, objectDir, this, std::move(success));
 }
@@ -408,10 +404,10 @@ void YLDesignUploadFlowApi::getSliceMergeResult(const QString& path, Success suc
         path, {}, {}, this,
         [success](const QJsonValue& reply) {
             const QJsonObject object = reply.toObject();
-            success(QJsonObject{{u"code"_s, object.value(u"code"_s)},
-                                {u"message"_s, object.value(u"message"_s)},
-                                {u"payload"_s,
-                                 QJsonObject{{u"URL"_s, object.value(u"payload"_s).toObject().value(u"url"_s)}}}});
+            success(QJsonObject{
+                {u"code"_s, object.value(u"code"_s)},
+                {u"message"_s, object.value(u"message"_s)},
+                {u"payload"_s, QJsonObject{{u"URL"_s, object.value(u"payload"_s).toObject().value(u"url"_s)}}}});
         },
         failure);
 }

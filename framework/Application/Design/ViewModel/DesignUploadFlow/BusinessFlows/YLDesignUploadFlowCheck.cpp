@@ -206,10 +206,9 @@ void YLDesignUploadFlowCheck::checkNeedUpload(Callback callback)
     } catch (const std::exception& exception) {
         YL_LOG(u"run error: %1"_s.arg(QString::fromUtf8(exception.what())));
         if (hasDelegate())
-            m_delegate->uploadFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PROGRAM_ERROR,
-                                                    u"design_upload_flow_error_program_title"_s,
-                                                    u"design_upload_flow_error_program_desc_hash_data"_s,
-                                                    QString::fromUtf8(exception.what())));
+            m_delegate->uploadFailure(failureRecord(
+                DESIGN_UPLOAD_FAILURE_PROGRAM_ERROR, u"design_upload_flow_error_program_title"_s,
+                u"design_upload_flow_error_program_desc_hash_data"_s, QString::fromUtf8(exception.what())));
         return;
     }
     m_data->artboardMap = map;

@@ -145,8 +145,8 @@ void YLDesignUploadFlowCopy::handleSaveDone(MSDocument* document)
     const QString target = YLDesignUploadFlow::copyFilePath();
     if (source.isEmpty() || target.isEmpty()) {
         YL_LOG(u"copy document file error!"_s);
-        reportFailure(kCopyFailed, target.isEmpty() ? u"the temporary folder is refused"_s
-                                                    : u"the document was closed"_s);
+        reportFailure(kCopyFailed,
+                      target.isEmpty() ? u"the temporary folder is refused"_s : u"the document was closed"_s);
         return;
     }
     // Copied beside the target and renamed on the main thread, so a run cancelled meanwhile leaves no
@@ -191,8 +191,7 @@ void YLDesignUploadFlowCopy::handleSaveDone(MSDocument* document)
                 QUrl::fromLocalFile(target), false,
                 [self](MSDocument* copy, bool wasAlreadyOpen, const YLHostReadError& error) {
                     self->handleOpened(copy, wasAlreadyOpen,
-                                       error.code == YLHostReadError::Code::None && copy ? QString()
-                                                                                         : error.message);
+                                       error.code == YLHostReadError::Code::None && copy ? QString() : error.message);
                 });
         });
     });

@@ -58,11 +58,11 @@ void YLDesignUploadFlowCopyNew::reportFailure(const QString& descKey, const QStr
 {
     if (isCancelled() || !hasDelegate())
         return;
-    m_delegate->uploadFailure({{DESIGN_UPLOAD_FAILURE_TYPE, DESIGN_UPLOAD_FAILURE_PARSE_ERROR},
-                               {DESIGN_UPLOAD_FAILURE_TITLE,
-                                YLI18n::localizedString(u"design_upload_flow_error_copy_title"_s)},
-                               {DESIGN_UPLOAD_FAILURE_DESC, YLI18n::localizedString(descKey)},
-                               {DESIGN_UPLOAD_FAILURE_ERROR, error}});
+    m_delegate->uploadFailure(
+        {{DESIGN_UPLOAD_FAILURE_TYPE, DESIGN_UPLOAD_FAILURE_PARSE_ERROR},
+         {DESIGN_UPLOAD_FAILURE_TITLE, YLI18n::localizedString(u"design_upload_flow_error_copy_title"_s)},
+         {DESIGN_UPLOAD_FAILURE_DESC, YLI18n::localizedString(descKey)},
+         {DESIGN_UPLOAD_FAILURE_ERROR, error}});
 }
 
 void YLDesignUploadFlowCopyNew::copyArtboardToParseDocument(Callback callback)

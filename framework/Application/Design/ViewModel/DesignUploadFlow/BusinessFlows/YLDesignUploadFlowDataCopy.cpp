@@ -59,10 +59,6 @@ void YLDesignUploadFlowDataCopy::copyArtboards()
     YL_LOG(QString::fromUtf8("复制完成后，开始解析流程"));
 }
 
-void YLDesignUploadFlowDataCopy::fixCopyArtboardData(const std::shared_ptr<MSLayer>&)
-{
-}
+void YLDesignUploadFlowDataCopy::fixCopyArtboardData(const std::shared_ptr<MSLayer>&) {}
 
-void YLDesignUploadFlowDataCopy::fixCopyArtboardSymbolInstance(const std::shared_ptr<MSLayer>&)
-{
-}
+void YLDesignUploadFlowDataCopy::fixCopyArtboardSymbolInstance(const std::shared_ptr<MSLayer>&) {}

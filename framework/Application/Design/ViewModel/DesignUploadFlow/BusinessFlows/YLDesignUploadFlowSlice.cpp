@@ -114,10 +114,10 @@ QVariantMap YLDesignUploadFlowSlice::imageFailure(const YLError& error) const
 {
     const bool noSpace = error.code == kNoSpace;
     return {{DESIGN_UPLOAD_FAILURE_TYPE, DESIGN_UPLOAD_FAILURE_HTTP_ERROR},
-            {DESIGN_UPLOAD_FAILURE_TITLE, YLI18n::localizedString(noSpace ? u"common_http_error_28_title"_s
-                                                                           : u"common_http_error_request_title"_s)},
-            {DESIGN_UPLOAD_FAILURE_DESC, YLI18n::localizedString(noSpace ? u"common_http_error_28_desc"_s
-                                                                          : u"common_http_error_request_desc"_s)},
+            {DESIGN_UPLOAD_FAILURE_TITLE,
+             YLI18n::localizedString(noSpace ? u"common_http_error_28_title"_s : u"common_http_error_request_title"_s)},
+            {DESIGN_UPLOAD_FAILURE_DESC,
+             YLI18n::localizedString(noSpace ? u"common_http_error_28_desc"_s : u"common_http_error_request_desc"_s)},
             {DESIGN_UPLOAD_FAILURE_ERROR, error.message}};
 }
 
@@ -215,8 +215,8 @@ bool YLDesignUploadFlowSlice::sliceImageForArtboard(const Job& job)
     YLDesignUploadImageUploadTask task;
     task.imageUploadType = YLDesignUploadImageUploadTask::ArtboardImage;
     task.format = job.option.format;
-    task.size = QSizeF(YLCommonUtils::getSliceRealSizeFromImage(data, job.option.format,
-                                                                 job.option.scales.value(0, 1)));
+    task.size =
+        QSizeF(YLCommonUtils::getSliceRealSizeFromImage(data, job.option.format, job.option.scales.value(0, 1)));
     task.exportInfo = job.exportInfo;
     task.option = job.option;
     if (!writeImage(data, task.format, &task.imageName))
@@ -227,10 +227,9 @@ bool YLDesignUploadFlowSlice::sliceImageForArtboard(const Job& job)
 
 bool YLDesignUploadFlowSlice::sliceImageForExportAndSlice(const Job& job)
 {
-    const QByteArray data =
-        job.exportInfo->exportLayer
-            ? m_exporter(job.exportInfo->exportLayer, m_document, job.option.format, job.option.scales)
-            : QByteArray();
+    const QByteArray data = job.exportInfo->exportLayer ? m_exporter(job.exportInfo->exportLayer, m_document,
+                                                                     job.option.format, job.option.scales)
+                                                        : QByteArray();
     if (data.isEmpty()) {
         YLMainQueue::post([self = shared_from_this(), job] {
             if (self->isCancelled())
@@ -246,8 +245,8 @@ bool YLDesignUploadFlowSlice::sliceImageForExportAndSlice(const Job& job)
     YLDesignUploadImageUploadTask task;
     task.imageUploadType = YLDesignUploadImageUploadTask::LayerSlice;
     task.format = job.option.format;
-    task.size = QSizeF(YLCommonUtils::getSliceRealSizeFromImage(data, job.option.format,
-                                                                 job.option.scales.value(0, 1)));
+    task.size =
+        QSizeF(YLCommonUtils::getSliceRealSizeFromImage(data, job.option.format, job.option.scales.value(0, 1)));
     task.exportInfo = job.exportInfo;
     task.option = job.option;
     if (!writeImage(data, task.format, &task.imageName))
@@ -389,8 +388,8 @@ void YLDesignUploadFlowSlice::uploadImage(const YLDesignUploadImageUploadTask& t
         QFile image(path);
         const QByteArray data = image.open(QIODevice::ReadOnly) ? image.readAll() : QByteArray();
         const std::shared_ptr<MSLayer> layer = task.exportInfo->exportLayer;
-        const QString layerPath = layer ? YLDesignUploadFlowSlice::layerPath(*layer, task.exportInfo->isArtboard)
-                                        : QString();
+        const QString layerPath =
+            layer ? YLDesignUploadFlowSlice::layerPath(*layer, task.exportInfo->isArtboard) : QString();
         YLMainQueue::post([self = std::move(self), task, data, layerPath] { self->sendImage(task, data, layerPath); });
     });
 }
@@ -413,7 +412,7 @@ void YLDesignUploadFlowSlice::sendImage(const YLDesignUploadImageUploadTask& tas
             if (self->isCancelled())
                 return;
             const QJsonValue payload = reply.toObject().value(u"payload"_s);
-            QString address = payload.isString() ? payload.toString()
+            QString address = payload.isString()   ? payload.toString()
                               : payload.isObject() ? payload.toObject().value(u"URL"_s).toString()
                                                    : QString();
             if (isOnline && isEnglish && address.startsWith(u"/qiro/sketch"_s))

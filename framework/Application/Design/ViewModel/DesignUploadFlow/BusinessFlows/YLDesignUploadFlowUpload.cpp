@@ -147,10 +147,11 @@ void YLDesignUploadFlowUpload::reportFailure(const QString& logFormat, const QSt
     YL_LOG(subject.isNull() ? logFormat.arg(error.message) : logFormat.arg(subject, error.message));
     if (!hasDelegate())
         return;
-    m_delegate->uploadFailure({{DESIGN_UPLOAD_FAILURE_TYPE, DESIGN_UPLOAD_FAILURE_HTTP_ERROR},
-                               {DESIGN_UPLOAD_FAILURE_TITLE, YLI18n::localizedString(u"common_http_error_request_title"_s)},
-                               {DESIGN_UPLOAD_FAILURE_DESC, YLI18n::localizedString(u"common_http_error_request_desc"_s)},
-                               {DESIGN_UPLOAD_FAILURE_ERROR, error.message}});
+    m_delegate->uploadFailure(
+        {{DESIGN_UPLOAD_FAILURE_TYPE, DESIGN_UPLOAD_FAILURE_HTTP_ERROR},
+         {DESIGN_UPLOAD_FAILURE_TITLE, YLI18n::localizedString(u"common_http_error_request_title"_s)},
+         {DESIGN_UPLOAD_FAILURE_DESC, YLI18n::localizedString(u"common_http_error_request_desc"_s)},
+         {DESIGN_UPLOAD_FAILURE_ERROR, error.message}});
 }
 
 std::optional<YLError> YLDesignUploadFlowUpload::refusal(const QJsonValue& reply)
@@ -225,7 +226,8 @@ void YLDesignUploadFlowUpload::uploadAllArtboards()
         if (!isCancelled() && hasDelegate())
             m_delegate->uploadFailure(
                 {{DESIGN_UPLOAD_FAILURE_TYPE, DESIGN_UPLOAD_FAILURE_DISCONTINUE},
-                 {DESIGN_UPLOAD_FAILURE_TITLE, YLI18n::localizedString(u"design_upload_flow_error_discontinue_title"_s)},
+                 {DESIGN_UPLOAD_FAILURE_TITLE,
+                  YLI18n::localizedString(u"design_upload_flow_error_discontinue_title"_s)},
                  {DESIGN_UPLOAD_FAILURE_DESC,
                   YLI18n::localizedString(u"design_upload_flow_error_discontinue_desc_no_change"_s)}});
         return;
@@ -419,14 +421,10 @@ void YLDesignUploadFlowUpload::completeWithUploadPages(const QJsonArray& records
         transferSketchPageToGroup(records);
         return;
     }
-    const QJsonObject body{{u"appID"_s, m_param->appID},
-                           {u"device"_s, m_param->device.value_or(QString())},
-                           {u"specifiedID"_s, m_param->groupID},
-                           {u"message"_s, m_param->updateRemark},
-                           {u"pages"_s, orderedPages(records)},
-                           {u"markExtraArea"_s, m_param->isMarkVisibleArea},
-                           {u"source"_s, u"sketch"_s},
-                           {u"version"_s, m_param->pluginVersion}};
+    const QJsonObject body{{u"appID"_s, m_param->appID},         {u"device"_s, m_param->device.value_or(QString())},
+                           {u"specifiedID"_s, m_param->groupID}, {u"message"_s, m_param->updateRemark},
+                           {u"pages"_s, orderedPages(records)},  {u"markExtraArea"_s, m_param->isMarkVisibleArea},
+                           {u"source"_s, u"sketch"_s},           {u"version"_s, m_param->pluginVersion}};
     auto self = shared_from_this();
     m_api->uploadPages(
         body.toVariantMap(),
@@ -506,16 +504,15 @@ void YLDesignUploadFlowUpload::createGroupTask(const QJsonArray& newGroups, int 
             }
             const QJsonObject created = reply.toObject().value(u"payload"_s).toObject();
             self->m_data->createGroups.append(created.toVariantMap());
-            const QJsonObject body{
-                {u"appID"_s, options->appID},
-                {u"device"_s, options->deviceSize},
-                {u"specifiedID"_s, created.value(u"_id"_s)},
-                {u"message"_s, options->updateRemark},
-                {u"pages"_s, self->orderedPages(group.value(u"children"_s).toArray())},
-                {u"isSynchronous"_s, false},
-                {u"markExtraArea"_s, options->isMarkVisibleArea},
-                {u"source"_s, u"sketch"_s},
-                {u"version"_s, options->pluginVersion}};
+            const QJsonObject body{{u"appID"_s, options->appID},
+                                   {u"device"_s, options->deviceSize},
+                                   {u"specifiedID"_s, created.value(u"_id"_s)},
+                                   {u"message"_s, options->updateRemark},
+                                   {u"pages"_s, self->orderedPages(group.value(u"children"_s).toArray())},
+                                   {u"isSynchronous"_s, false},
+                                   {u"markExtraArea"_s, options->isMarkVisibleArea},
+                                   {u"source"_s, u"sketch"_s},
+                                   {u"version"_s, options->pluginVersion}};
             self->m_api->uploadPages(
                 body.toVariantMap(),
                 [self, index, newGroups, options, callback](const QJsonValue& pages) {
@@ -647,10 +644,11 @@ void YLDesignUploadFlowUpload::uploadSourceFile()
                         const QString groupID =
                             nodes.isEmpty() ? QString() : nodes.first().toObject().value(u"_id"_s).toString();
                         const QJsonObject body{
-                            {u"fileArr"_s, QJsonArray{QJsonObject{{u"URL"_s, url},
-                                                                  {u"name"_s, YLCommonUtils::genSketchNameForQiro(name)},
-                                                                  {u"fileType"_s, u"sketch"_s},
-                                                                  {u"fileSize"_s, double(size)}}}}};
+                            {u"fileArr"_s,
+                             QJsonArray{QJsonObject{{u"URL"_s, url},
+                                                    {u"name"_s, YLCommonUtils::genSketchNameForQiro(name)},
+                                                    {u"fileType"_s, u"sketch"_s},
+                                                    {u"fileSize"_s, double(size)}}}}};
                         self->m_api->asyncSourceFilePath(
                             self->m_param->appID, groupID, body.toVariantMap(),
                             [self](const QJsonValue& attached) {

@@ -356,13 +356,14 @@ void YLDesignUploadHelper::mergeLayerDataAndSlice(YLModelLayerExport& job, const
     const bool isPng = format == QStringLiteral("png");
     const bool isSvg = format == QStringLiteral("svg");
     if (hqSliceSacle) {
-        YLModelLayerHQSlice slice =
-            current.metaType() == QMetaType::fromType<YLModelLayerHQSlice>() ? current.value<YLModelLayerHQSlice>()
-                                                                             : YLModelLayerHQSlice();
+        YLModelLayerHQSlice slice = current.metaType() == QMetaType::fromType<YLModelLayerHQSlice>()
+                                        ? current.value<YLModelLayerHQSlice>()
+                                        : YLModelLayerHQSlice();
         if (isPng) {
             QList<QPair<QString, QString>> urls = slice.bitmapURL.value_or(QList<QPair<QString, QString>>());
-            const auto same = std::find_if(urls.begin(), urls.end(),
-                                           [&](const QPair<QString, QString>& entry) { return entry.first == *hqSliceSacle; });
+            const auto same = std::find_if(urls.begin(), urls.end(), [&](const QPair<QString, QString>& entry) {
+                return entry.first == *hqSliceSacle;
+            });
             if (same != urls.end())
                 same->second = url;
             else
