@@ -601,26 +601,25 @@ void YLLibraryUploadFlow::parseLibraryInfo()
             post([this] { reportProgress(u"parse"_s, 20); });
 
             auto data = std::make_shared<YLLibraryUplaodData>();
-            if (*cancelled)
+            // One kind after the other; a cancel between two kinds ends the walk.
+            const auto parseKind = [&](const QString& kind, int percent, const auto& parse) {
+                if (*cancelled)
+                    return false;
+                parse();
+                YL_LOG(u"parse %1 done!"_s.arg(kind));
+                post([this, percent] { reportProgress(u"parse"_s, percent); });
+                return true;
+            };
+            if (!parseKind(u"color"_s, 30,
+                           [&] { data->color = parser.parseSwatchReferences(swatches, cloud.color); }) ||
+                !parseKind(u"fontStyle"_s, 40,
+                           [&] { data->fontStyle = parser.parseFontStyleReferences(textStyles, cloud.fontStyle); }) ||
+                !parseKind(
+                    u"layerStyle"_s, 50,
+                    [&] { data->layerStyle = parser.parseLayerStyleReferences(layerStyles, cloud.layerStyle); }) ||
+                !parseKind(u"component"_s, 60,
+                           [&] { data->component = parser.parseSymbolReferences(symbols, cloud.component); }))
                 return;
-            data->color = parser.parseSwatchReferences(swatches, cloud.color);
-            YL_LOG(u"parse color done!"_s);
-            post([this] { reportProgress(u"parse"_s, 30); });
-            if (*cancelled)
-                return;
-            data->fontStyle = parser.parseFontStyleReferences(textStyles, cloud.fontStyle);
-            YL_LOG(u"parse fontStyle done!"_s);
-            post([this] { reportProgress(u"parse"_s, 40); });
-            if (*cancelled)
-                return;
-            data->layerStyle = parser.parseLayerStyleReferences(layerStyles, cloud.layerStyle);
-            YL_LOG(u"parse layerStyle done!"_s);
-            post([this] { reportProgress(u"parse"_s, 50); });
-            if (*cancelled)
-                return;
-            data->component = parser.parseSymbolReferences(symbols, cloud.component);
-            YL_LOG(u"parse component done!"_s);
-            post([this] { reportProgress(u"parse"_s, 60); });
 
             const QList<std::shared_ptr<YLLibraryComponentData>> components = data->component;
             post([this, data, total = qint32(components.size())] {
