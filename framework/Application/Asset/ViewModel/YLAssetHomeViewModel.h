@@ -53,6 +53,8 @@ public:
     void changeTeam(qint32 index);
     void changeLibrary(qint32 index);
     void goLibraryHome();
+    // The request layer the view model was made with, for the views' own service calls.
+    YLRequest& request() const { return m_request; }
 
     bool isSearch = false;
     bool isEditable = false;

@@ -1,0 +1,7 @@
+#include "Application/Asset/ViewModel/YLAssetItemActions.h"
+
+YLAssetItemActions& YLAssetItemActions::current()
+{
+    static YLAssetItemActions actions;
+    return actions;
+}

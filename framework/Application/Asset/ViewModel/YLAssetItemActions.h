@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Application/Common/YLColorHelper.h"
+
+#include <QVariantMap>
+
+#include <functional>
+
+// What the item views ask of the open document: apply a colour, a text style or a layer style to
+// the selected layers, and replace a dropped component placeholder. The document side installs
+// these; an action that is not installed does nothing.
+struct YLAssetItemActions
+{
+    std::function<void(const YLColorHelper& color)> applyColorToFill;
+    std::function<void(const YLColorHelper& color)> applyColorToStroke;
+    std::function<void(const QVariantMap& record)> applyFontStyle;
+    std::function<void(const QVariantMap& record)> applyLayerStyle;
+    std::function<void(const QVariantMap& record)> dragComponentToSketch;
+
+    static YLAssetItemActions& current();
+};

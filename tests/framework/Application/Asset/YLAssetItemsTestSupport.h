@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Application/Asset/Model/YLAssetCache.h"
+#include "Application/Asset/Model/YLAssetHelper.h"
+#include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
+#include "YLCore/YLI18n.h"
+
+#include "YLStandinNetworkAccessManager.h"
+#include "YLStandinServer.h"
+#include "support/YLTestWait.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+
+// The asset window's view model bound to a stand-in service, with the library "lib-asset-1"
+// of team "team-asset-7" loaded as its tree.
+class YLAssetItemsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_standin.start());
+        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
+        m_request = std::make_unique<YLRequest>(m_network.get());
+        YLRequestConfig config;
+        config.version = QStringLiteral("5.0.0");
+        config.platform = QStringLiteral("linux");
+        config.domain = m_standin.origin();
+        config.token = QStringLiteral("standin-token-ivo");
+        m_request->updateConfig(config, true, false);
+        YLAssetCache::clear();
+        m_model = std::make_unique<YLAssetHomeViewModel>(*m_request);
+        m_model->isEditable = true;
+    }
+
+    void TearDown() override { YLAssetCache::clear(); }
+
+    void loadLibrary(const QString& libID = QStringLiteral("lib-asset-1"))
+    {
+        m_model->selectedLibrary = YLAssetLibInfo::fromJson(QJsonObject{{QStringLiteral("_id"), libID}});
+        QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::changed);
+        m_model->getLibraryInfo();
+        YL_TRY_VERIFY(!changed.isEmpty());
+        ASSERT_FALSE(m_model->treeData.isEmpty());
+    }
+
+    YLAssetTreeNodePtr node(const QString& id) const { return YLAssetHelper::findTreeNodeByID(id, m_model->treeData); }
+
+    // The messages the views asked the page to toast, in order.
+    static QStringList toasts(const QSignalSpy& changed)
+    {
+        QStringList texts;
+        for (const QList<QVariant>& call : changed) {
+            if (call.at(0).toString() == ASSET_MESSAGE_VIEW)
+                texts.append(call.at(1).toMap().value(QStringLiteral("message")).toString());
+        }
+        return texts;
+    }
+
+    static QStringList keys(const QSignalSpy& changed)
+    {
+        QStringList texts;
+        for (const QList<QVariant>& call : changed)
+            texts.append(call.at(0).toString());
+        return texts;
+    }
+
+    // The dialogs the views asked the page to open: identifier and parameter.
+    static QList<std::pair<QString, QVariant>> dialogs(const QSignalSpy& changed)
+    {
+        QList<std::pair<QString, QVariant>> opened;
+        for (const QList<QVariant>& call : changed) {
+            if (call.at(0).toString() == ASSET_DIALOG_VIEW) {
+                const QVariantMap param = call.at(1).toMap();
+                opened.append(
+                    {param.value(QStringLiteral("viewControllerID")).toString(), param.value(QStringLiteral("param"))});
+            }
+        }
+        return opened;
+    }
+
+    // The requests the stand-in received for a method and path, with their bodies.
+    QList<QJsonObject> received(const QString& method, const QString& pathPart) const
+    {
+        QList<QJsonObject> bodies;
+        for (const auto& request : m_standin.received()) {
+            if (request.method == method && request.path.contains(pathPart))
+                bodies.append(request.json().toObject());
+        }
+        return bodies;
+    }
+
+    YLStandinServer m_standin;
+    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
+    std::unique_ptr<YLRequest> m_request;
+    std::unique_ptr<YLAssetHomeViewModel> m_model;
+};
