@@ -5,6 +5,7 @@
 #include "model/YLHostLayerFactory_p.h"
 #include "model/YLHostSha1_p.h"
 
+#include <QJsonDocument>
 #include <QUuid>
 
 #include <cstring>
@@ -189,12 +190,19 @@ std::shared_ptr<MSLayer> MSDocumentData::layerWithID(const QString& objectID) co
     return layer ? layer->shared_from_this() : nullptr;
 }
 
-std::shared_ptr<MSPage> MSDocumentData::symbolsPage()
+std::shared_ptr<MSPage> MSDocumentData::symbolsPage() const
 {
     for (const std::shared_ptr<MSPage>& page : m_pages) {
         if (page->name() == QLatin1String("Symbols"))
             return page;
     }
+    return nullptr;
+}
+
+std::shared_ptr<MSPage> MSDocumentData::symbolsPageCreatingIfNeeded()
+{
+    if (std::shared_ptr<MSPage> page = symbolsPage())
+        return page;
     return addPage(QStringLiteral("Symbols"));
 }
 
@@ -259,8 +267,82 @@ std::shared_ptr<MSSymbolMaster> MSDocumentData::addSymbolMaster(const std::share
     auto local = std::dynamic_pointer_cast<MSSymbolMaster>(copy);
     if (!local)
         return nullptr;
-    symbolsPage()->addLayer(local);
+    symbolsPageCreatingIfNeeded()->addLayer(local);
     return local;
+}
+
+MSSharedStyle MSDocumentData::addSharedStyle(const QString& name, const MSStyle& style, const QString& objectID)
+{
+    return addSharedStyleJson(name, YLHostLayerFactory::jsonOf(style), objectID, std::nullopt);
+}
+
+MSSharedStyle MSDocumentData::addSharedStyleOfType(const QString& name, const MSStyle& style, const QString& objectID,
+                                                   bool text)
+{
+    return addSharedStyleJson(name, YLHostLayerFactory::jsonOf(style), objectID, text);
+}
+
+MSSharedStyle MSDocumentData::addSharedStyle(const QString& name, const QJsonObject& style, const QString& objectID)
+{
+    rapidjson::Document parsed;
+    const QByteArray text = QJsonDocument(style).toJson(QJsonDocument::Compact);
+    parsed.Parse(text.constData(), text.size());
+    if (parsed.HasParseError() || !parsed.IsObject())
+        return {};
+    return addSharedStyleJson(name, &parsed, objectID, std::nullopt);
+}
+
+MSSharedStyle MSDocumentData::addSharedStyleJson(const QString& name, const void* style, const QString& objectID,
+                                                 std::optional<bool> isText)
+{
+    const auto* source = static_cast<const YLHostJson*>(style);
+    if (!m_storage || !m_json || !source || !source->IsObject())
+        return {};
+    YLHostJsonAllocator& allocator = m_storage->allocator();
+    YLHostJson value;
+    value.CopyFrom(*source, allocator);
+    // The shared style's value is its own object: a fresh id, and no link back to a shared style.
+    YLHostJsonWrite::setString(&value, "do_objectID", generateObjectID(), allocator);
+    value.RemoveMember("sharedObjectID");
+    const bool text = isText.value_or(YLHostJsonRead::member(&value, "textStyle") &&
+                                      YLHostJsonRead::member(&value, "textStyle")->IsObject());
+
+    YLHostJson shared(rapidjson::kObjectType);
+    shared.AddMember("_class", "sharedStyle", allocator);
+    YLHostJsonWrite::setString(&shared, "do_objectID", objectID.isEmpty() ? generateObjectID() : objectID, allocator);
+    YLHostJsonWrite::setString(&shared, "name", name, allocator);
+    shared.AddMember("value", value, allocator);
+
+    auto* document = static_cast<YLHostJson*>(m_json);
+    const char* containerKey = text ? "layerTextStyles" : "layerStyles";
+    auto* container = const_cast<YLHostJson*>(YLHostJsonRead::member(document, containerKey));
+    if (!container || !container->IsObject()) {
+        YLHostJson created(rapidjson::kObjectType);
+        created.AddMember("_class", "sharedStyleContainer", allocator);
+        YLHostJsonWrite::setString(&created, "do_objectID", generateObjectID(), allocator);
+        created.AddMember("objects", YLHostJson(rapidjson::kArrayType), allocator);
+        YLHostJsonWrite::set(document, containerKey, std::move(created), allocator);
+        container = const_cast<YLHostJson*>(YLHostJsonRead::member(document, containerKey));
+    }
+    auto* objects = const_cast<YLHostJson*>(YLHostJsonRead::member(container, "objects"));
+    if (!objects || !objects->IsArray()) {
+        YLHostJsonWrite::set(container, "objects", YLHostJson(rapidjson::kArrayType), allocator);
+        objects = const_cast<YLHostJson*>(YLHostJsonRead::member(container, "objects"));
+    }
+    objects->PushBack(shared, allocator);
+    return MSSharedStyle(m_storage, &(*objects)[objects->Size() - 1]);
+}
+
+MSAssetCollection MSDocumentData::assets() const
+{
+    QList<MSColorAsset> colors;
+    const YLHostJsonView list = json()["assets"]["colorAssets"];
+    for (int i = 0; i < list.size(); ++i) {
+        const YLHostJsonView asset = list.at(i);
+        if (asset.isObject())
+            colors.append(MSColorAsset(asset["name"].toString(), MSColor::fromJson(asset["color"])));
+    }
+    return MSAssetCollection(colors);
 }
 
 QList<MSSwatch> MSDocumentData::allSwatches() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/MSAssetCollection.h"
 #include "model/MSForeignSymbol.h"
 #include "model/MSModelObject.h"
 #include "model/MSSharedStyle.h"
@@ -7,6 +8,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QMutex>
 #include <QStringList>
@@ -54,6 +56,20 @@ public:
     // Makes a master local: a copy goes to the end of the "Symbols" page (created when missing) and is
     // returned. Instances with its symbolID then find the local copy first.
     std::shared_ptr<MSSymbolMaster> addSymbolMaster(const std::shared_ptr<MSSymbolMaster>& master);
+    // The page named "Symbols"; nullptr when the document has none.
+    std::shared_ptr<MSPage> symbolsPage() const;
+    // The symbols page, added at the end of the document when missing (main thread).
+    std::shared_ptr<MSPage> symbolsPageCreatingIfNeeded();
+
+    // Adds a shared style to the document with a copy of the given style: a text style when the style
+    // has a text style, else a layer style. An empty id gives a fresh one. Main thread.
+    MSSharedStyle addSharedStyle(const QString& name, const MSStyle& style, const QString& objectID = {});
+    // The same from a style's file JSON ({"_class": "style", "fills": [...], ...}).
+    MSSharedStyle addSharedStyle(const QString& name, const QJsonObject& style, const QString& objectID = {});
+    // The same into the container chosen by the caller (text styles or layer styles).
+    MSSharedStyle addSharedStyleOfType(const QString& name, const MSStyle& style, const QString& objectID, bool text);
+    // The document's colour assets ("assets" → "colorAssets"), in stored order.
+    MSAssetCollection assets() const;
 
     QList<MSSwatch> allSwatches() const;
     QList<MSSharedStyle> layerStyles() const;
@@ -120,7 +136,8 @@ private:
     MSDocumentData() = default;
     void rebuildIndexesLocked() const;
     void rebuildSymbolIndexLocked() const;
-    std::shared_ptr<MSPage> symbolsPage();
+    MSSharedStyle addSharedStyleJson(const QString& name, const void* style, const QString& objectID,
+                                     std::optional<bool> text);
 
     QList<std::shared_ptr<MSPage>> m_pages;
     QList<MSForeignSymbol> m_foreignSymbols;

@@ -323,3 +323,141 @@ MSLayerPtr MSLayer::duplicate(bool freshObjectIDs) const
     context.canvasFrames = m_storage->canvasFrames;
     return YLHostLayerFactory::wrap(m_storage, copy, context);
 }
+
+namespace {
+
+// Equal as the user sees a style: object ids, the link to a shared style and a shape's winding rule (a
+// property of its path, kept in the style) do not count, and numbers compare by value (1 and 1.0 alike).
+bool sameStyleValue(const YLHostJson& left, const YLHostJson& right)
+{
+    if (left.IsNumber() && right.IsNumber())
+        return left.GetDouble() == right.GetDouble();
+    if (left.GetType() != right.GetType())
+        return false;
+    if (left.IsObject()) {
+        const auto ignored = [](const YLHostJson& name) {
+            return std::strcmp(name.GetString(), "do_objectID") == 0 ||
+                   std::strcmp(name.GetString(), "sharedObjectID") == 0 ||
+                   std::strcmp(name.GetString(), "windingRule") == 0;
+        };
+        rapidjson::SizeType leftCount = 0;
+        for (auto member = left.MemberBegin(); member != left.MemberEnd(); ++member) {
+            if (ignored(member->name))
+                continue;
+            ++leftCount;
+            const auto other = right.FindMember(member->name);
+            if (other == right.MemberEnd() || !sameStyleValue(member->value, other->value))
+                return false;
+        }
+        rapidjson::SizeType rightCount = 0;
+        for (auto member = right.MemberBegin(); member != right.MemberEnd(); ++member) {
+            if (!ignored(member->name))
+                ++rightCount;
+        }
+        return leftCount == rightCount;
+    }
+    if (left.IsArray()) {
+        if (left.Size() != right.Size())
+            return false;
+        for (rapidjson::SizeType i = 0; i < left.Size(); ++i) {
+            if (!sameStyleValue(left[i], right[i]))
+                return false;
+        }
+        return true;
+    }
+    return left == right;
+}
+
+} // namespace
+
+void MSLayer::setSharedStyleID(const QString& sharedStyleID)
+{
+    if (!m_storage || !m_json)
+        return;
+    YLHostJsonAllocator& allocator = m_storage->allocator();
+    YLHostJsonWrite::setString(jsonOf(m_json), "sharedStyleID", sharedStyleID, allocator);
+    // Older files keep the link on the style; keep both in step.
+    auto* style = const_cast<YLHostJson*>(YLHostJsonRead::member(jsonOf(m_json), "style"));
+    if (style && style->IsObject() && style->HasMember("sharedObjectID"))
+        YLHostJsonWrite::setString(style, "sharedObjectID", sharedStyleID, allocator);
+}
+
+std::optional<MSSharedStyle> MSLayer::sharedStyle() const
+{
+    const MSDocumentData* data = documentData();
+    const QString id = sharedStyleID();
+    if (!data || id.isEmpty())
+        return std::nullopt;
+    return isMemberOfClass(QStringLiteral("MSTextLayer")) ? data->textStyleWithID(id) : data->layerStyleWithID(id);
+}
+
+bool MSLayer::isSharedStyleOutOfSync() const
+{
+    const std::optional<MSSharedStyle> shared = sharedStyle();
+    const MSStyle own = style();
+    if (!shared || !own.isValid())
+        return false;
+    const auto* sharedValue = static_cast<const YLHostJson*>(shared->value().json().raw());
+    const auto* ownValue = static_cast<const YLHostJson*>(own.json().raw());
+    if (!sharedValue || !ownValue)
+        return false;
+    return !sameStyleValue(*ownValue, *sharedValue);
+}
+
+MSSharedStyle MSLayer::createSharedStyleWithName(const QString& name)
+{
+    MSDocumentData* data = documentData();
+    const MSStyle own = style();
+    if (!data || !own.isValid())
+        return {};
+    const MSSharedStyle shared =
+        data->addSharedStyleOfType(name, own, QString(), isMemberOfClass(QStringLiteral("MSTextLayer")));
+    if (shared.isValid())
+        setSharedStyleID(shared.objectID());
+    return shared;
+}
+
+void MSLayer::setObjectID(const QString& objectID)
+{
+    if (!m_storage || !m_json)
+        return;
+    if (objectID.isEmpty())
+        jsonOf(m_json)->RemoveMember("do_objectID");
+    else
+        YLHostJsonWrite::setString(jsonOf(m_json), "do_objectID", objectID, m_storage->allocator());
+    if (MSDocumentData* data = documentData())
+        data->invalidateIndexes(false);
+}
+
+bool MSLayer::moveToLayer(MSLayerGroup* group, const MSLayer* beforeLayer)
+{
+    if (!group || !m_storage)
+        return false;
+    for (const MSLayer* ancestor = group; ancestor; ancestor = ancestor->parentGroup()) {
+        if (ancestor == this)
+            return false;
+    }
+    // Where the layer's origin lies on the canvas, then in the new group's coordinates.
+    const QRectF old = frame().rect();
+    const QPointF canvasOrigin = parentToCanvas(*this).map(old.topLeft());
+    QTransform groupToCanvas;
+    if (!dynamic_cast<const MSPage*>(group))
+        groupToCanvas = frameTransform(group->frame().rect(), group->rotation(), group->isFlippedHorizontal(),
+                                       group->isFlippedVertical()) *
+                        parentToCanvas(*group);
+    const QPointF origin = groupToCanvas.inverted().map(canvasOrigin);
+
+    MSLayerPtr self = shared_from_this();
+    int index = group->count();
+    if (beforeLayer && beforeLayer->parentGroup() == group)
+        index = group->indexOfLayer(beforeLayer);
+    // Leaving the same group first shifts the index of layers above it.
+    if (m_parent == group && indexInParent() < index)
+        --index;
+    if (m_parent)
+        m_parent->removeLayer(this);
+    if (!group->insertLayer(self, index))
+        return false;
+    setFrame(QRectF(origin, old.size()));
+    return true;
+}

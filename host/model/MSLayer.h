@@ -4,6 +4,7 @@
 #include "model/MSFlowConnection.h"
 #include "model/MSModelObject.h"
 #include "model/MSRect.h"
+#include "model/MSSharedStyle.h"
 #include "model/MSStyle.h"
 
 #include <QList>
@@ -87,8 +88,24 @@ public:
     std::optional<MSFlowConnection> flow() const;
     // The shared style this layer follows ("sharedStyleID", or the style's "sharedObjectID" in old files).
     QString sharedStyleID() const;
+    // Links the layer to a shared style by its objectID ("" unlinks it). Main thread.
+    void setSharedStyleID(const QString& sharedStyleID);
     // The style; an invalid handle for layers without one (slices, hotspots).
     MSStyle style() const;
+    // The document's shared style this layer follows (text styles for text layers, else layer styles);
+    // nullopt when it follows none or the shared style is missing.
+    std::optional<MSSharedStyle> sharedStyle() const;
+    // Whether the layer's style has changes its shared style lacks; false without a shared style.
+    bool isSharedStyleOutOfSync() const;
+    // Makes a new shared style of the document from a copy of this layer's style and links the layer to
+    // it: a text style for a text layer, else a layer style. An invalid style for layers without a style.
+    MSSharedStyle createSharedStyleWithName(const QString& name);
+
+    // Gives the layer another object id (main thread); "" removes it.
+    void setObjectID(const QString& objectID);
+    // Moves the layer into a group, below `beforeLayer` of that group (nullptr: on top), keeping its
+    // place on the canvas. False when the group cannot take it (itself, a descendant, no document).
+    bool moveToLayer(MSLayerGroup* group, const MSLayer* beforeLayer);
     YLHostJsonView userInfo() const { return json()["userInfo"]; }
 
     // A deep copy, not in any group, in the same document. New ids for it and everything inside when asked.

@@ -125,6 +125,16 @@ MSLayerPtr MSLayerGroup::insertLayer(const MSLayerPtr& layer, int index)
     return layer;
 }
 
+QList<MSLayerPtr> MSLayerGroup::addLayers(const QList<MSLayerPtr>& layers)
+{
+    QList<MSLayerPtr> added;
+    for (const MSLayerPtr& layer : layers) {
+        if (MSLayerPtr inserted = addLayer(layer))
+            added.append(inserted);
+    }
+    return added;
+}
+
 bool MSLayerGroup::removeLayer(const MSLayer* layer)
 {
     const int index = indexOfLayer(layer);

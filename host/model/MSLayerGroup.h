@@ -27,7 +27,10 @@ public:
     // A layer of another document is copied into this one. Returns the layer now in the group.
     MSLayerPtr insertLayer(const MSLayerPtr& layer, int index);
     MSLayerPtr addLayer(const MSLayerPtr& layer) { return insertLayer(layer, count()); }
+    // Adds the layers on top, in order; returns the layers now in the group.
+    QList<MSLayerPtr> addLayers(const QList<MSLayerPtr>& layers);
     bool removeLayer(const MSLayer* layer);
+    bool removeLayer(const MSLayerPtr& layer) { return removeLayer(layer.get()); }
 
     // 0 a plain group, 1 a frame, 2 a graphic (2025 files); 0 in older files.
     int groupBehavior() const;

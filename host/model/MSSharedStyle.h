@@ -18,5 +18,7 @@ public:
     bool isValid() const { return m_json != nullptr; }
     QString name() const { return json()["name"].toString(); }
     MSStyle value() const { return MSStyle(m_storage, json()["value"].raw()); }
+    // The host's other name for value().
+    MSStyle style() const { return value(); }
     bool isTextStyle() const { return json()["value"]["textStyle"].isObject(); }
 };

@@ -2,6 +2,7 @@
 
 #include "model/MSDocumentData.h"
 #include "model/MSSymbolInstance.h"
+#include "model/YLHostLayerFactory_p.h"
 
 #include <QSet>
 
@@ -28,4 +29,17 @@ QList<std::shared_ptr<MSSymbolMaster>> MSSymbolMaster::nestedSymbols() const
         }
     }
     return found;
+}
+
+std::shared_ptr<MSSymbolInstance> MSSymbolMaster::newSymbolInstance() const
+{
+    MSDocumentData* data = documentData();
+    if (!data)
+        return nullptr;
+    auto instance = std::dynamic_pointer_cast<MSSymbolInstance>(
+        YLHostLayerFactory::create(*data, "symbolInstance", name(), frame().rect()));
+    if (instance)
+        YLHostJsonWrite::setString(YLHostLayerFactory::jsonOf(*instance), "symbolID", symbolID(),
+                                   YLHostLayerFactory::storageOf(*instance)->allocator());
+    return instance;
 }

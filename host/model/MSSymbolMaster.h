@@ -2,6 +2,8 @@
 
 #include "model/MSArtboardGroup.h"
 
+class MSSymbolInstance;
+
 // A symbol master. Instances find it by symbolID (not by objectID).
 class MSSymbolMaster : public MSArtboardGroup
 {
@@ -12,6 +14,8 @@ public:
     // Every master used inside this one, recursively, each once, in the order first met
     // (local masters first, then the document's foreign ones).
     QList<std::shared_ptr<MSSymbolMaster>> nestedSymbols() const;
+    // A new instance of this master at the master's frame, not in any group yet; nullptr outside a document.
+    std::shared_ptr<MSSymbolInstance> newSymbolInstance() const;
 
 protected:
     using MSArtboardGroup::MSArtboardGroup;

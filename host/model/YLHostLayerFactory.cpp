@@ -218,7 +218,37 @@ MSLayerPtr YLHostLayerFactory::create(MSDocumentData& document, const char* file
         style.AddMember("innerShadows", YLHostJson(rapidjson::kArrayType), allocator);
         json->AddMember("style", style, allocator);
     }
-    if (std::strcmp(fileClass, "group") == 0) {
+    const bool master = std::strcmp(fileClass, "symbolMaster") == 0;
+    if (master) {
+        // A master carries the keys of an artboard besides its symbol's.
+        json->AddMember("hasClickThrough", true, allocator);
+        YLHostJson layout(rapidjson::kObjectType);
+        layout.AddMember("_class", "MSImmutableFreeformGroupLayout", allocator);
+        json->AddMember("groupLayout", layout, allocator);
+        json->AddMember("layers", YLHostJson(rapidjson::kArrayType), allocator);
+        json->AddMember("allowsOverrides", true, allocator);
+        YLHostJson white(rapidjson::kObjectType);
+        white.AddMember("_class", "color", allocator);
+        white.AddMember("alpha", 1, allocator);
+        white.AddMember("blue", 1, allocator);
+        white.AddMember("green", 1, allocator);
+        white.AddMember("red", 1, allocator);
+        json->AddMember("backgroundColor", white, allocator);
+        json->AddMember("hasBackgroundColor", false, allocator);
+        json->AddMember("includeBackgroundColorInExport", true, allocator);
+        json->AddMember("includeBackgroundColorInInstance", false, allocator);
+        json->AddMember("includeInCloudUpload", true, allocator);
+        json->AddMember("isFlowHome", false, allocator);
+        json->AddMember("overrideProperties", YLHostJson(rapidjson::kArrayType), allocator);
+        json->AddMember("resizesContent", false, allocator);
+        json->AddMember("symbolID", text(MSDocumentData::generateObjectID(), allocator), allocator);
+    } else if (std::strcmp(fileClass, "symbolInstance") == 0) {
+        json->AddMember("overrideValues", YLHostJson(rapidjson::kArrayType), allocator);
+        json->AddMember("scale", 1, allocator);
+        json->AddMember("symbolID", YLHostJson(rapidjson::kStringType), allocator);
+        json->AddMember("horizontalSpacing", 0, allocator);
+        json->AddMember("verticalSpacing", 0, allocator);
+    } else if (std::strcmp(fileClass, "group") == 0) {
         json->AddMember("hasClickThrough", false, allocator);
         YLHostJson layout(rapidjson::kObjectType);
         layout.AddMember("_class", "MSImmutableFreeformGroupLayout", allocator);
