@@ -1,6 +1,7 @@
 #include "Application/YLScenes.h"
 
 #include "Application/Asset/View/Dialog/YLAssetDialogScenes.h"
+#include "Application/Asset/View/YLAssetScenes.h"
 #include "Application/Library/View/YLLibraryScenes.h"
 #include "Application/Lint/View/YLLintScenes.h"
 #include "Application/Login/View/YLLoginScenes.h"
@@ -19,4 +20,5 @@ void YLScenes::registerScenes()
     YLLibraryScenes::registerScenes();
     YLLintScenes::registerScenes();
     YLAssetDialogScenes::registerScenes();
+    YLAssetScenes::registerScenes();
 }
