@@ -16,6 +16,7 @@
 #include "model/MSDocument.h"
 #include "model/MSDocumentData.h"
 #include "model/MSLayer.h"
+#include "model/MSPage.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QMenu>
@@ -163,7 +164,7 @@ void YLLintResultListView::handleMenuAction(QAction* item)
         ignore(classify);
 }
 
-void YLLintResultListView::locateLayer(const QString& layerID)
+void YLLintResultListView::locateLayer(const QString& layerID, bool showItsPage)
 {
     MSDocument* document = YLCommonUtils::getSelectedDocument();
     if (!document)
@@ -180,6 +181,9 @@ void YLLintResultListView::locateLayer(const QString& layerID)
         target = document->documentData()->layerWithID(layerID);
         if (target)
             selection.append(target);
+        if (target && showItsPage)
+            if (MSPage* page = target->parentPage())
+                document->setCurrentPage(std::static_pointer_cast<MSPage>(page->shared_from_this()));
     }
     document->setSelectedLayers(selection);
     document->contentDrawView()->centerSelectionInVisibleArea();

@@ -61,8 +61,9 @@ public:
     // The card's menu of the node with that id, once its card is drawn.
     QMenu* menuForNode(const QString& nodeID) const;
 
-    // Makes the layer the document's only selection and centres it on the canvas.
-    static void locateLayer(const QString& layerID);
+    // Makes the layer the document's only selection and centres it on the canvas. With
+    // `showItsPage`, a target outside the selection first makes its page the current one.
+    static void locateLayer(const QString& layerID, bool showItsPage = false);
     // Removes, per node, the first error of the rule's type and message, and keeps every container's
     // count the sum of its own and its children's; answers how many errors went.
     static qint32 updateLayerResultsByIgnore(const QList<std::shared_ptr<YLLintResultLayerNode>>& layerNodes,
