@@ -18,11 +18,14 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 
+#include <zip.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -107,6 +110,34 @@ private:
 QString pageEntryName(const QString& reference)
 {
     return reference.endsWith(QLatin1String(".json")) ? reference : reference + QLatin1String(".json");
+}
+
+// A large JSON entry that does not begin with an object is refused from its first bytes, before it is
+// inflated whole: inflating a page of zeros under the cap alone takes about a second.
+bool beginsWithObject(YLHostZipArchive& archive, const YLHostZipArchive::Entry& entry, YLHostReadError* error)
+{
+    constexpr quint64 kCheckedFrom = quint64(1) << 20;
+    if (entry.size < kCheckedFrom)
+        return true;
+    if (entry.encrypted)
+        return true;
+    // Only the first bytes are inflated.
+    zip_file_t* file = zip_fopen_index(archive.handle(), entry.index, 0);
+    if (!file)
+        return true;
+    char head[4096];
+    const zip_int64_t count = zip_fread(file, head, sizeof head);
+    zip_fclose(file);
+    for (const char c : std::string_view(head, size_t(std::max<zip_int64_t>(count, 0)))) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            continue;
+        if (c == '{')
+            return true;
+        return fail(error, YLHostReadError::Code::MalformedJson,
+                    QStringLiteral("\"%1\" is not valid JSON (it does not begin with an object).").arg(entry.name));
+    }
+    // Unreadable or blank so far: reading it whole decides.
+    return true;
 }
 
 } // namespace
@@ -215,6 +246,8 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(std::unique_ptr<YLHostZ
         if (entry.size > quint64(options.maxEntrySize))
             return fail(error, YLHostReadError::Code::TooLarge,
                         QStringLiteral("The entry \"%1\" is larger than allowed.").arg(entry.name));
+        if (!beginsWithObject(archive, entry, error))
+            return false;
         QByteArray text;
         if (!archive.read(entry, &text, error))
             return false;
@@ -324,7 +357,7 @@ std::unique_ptr<MSDocumentData> YLHostSketchReader::read(std::unique_ptr<YLHostZ
                 warnings.append(QStringLiteral("The page file \"%1\" has an unsafe name; it is saved as \"%2\".")
                                     .arg(entryName, page.savedName));
             }
-            if (!archive.readStored(*entry, &page.stored, error))
+            if (!beginsWithObject(archive, *entry, error) || !archive.readStored(*entry, &page.stored, error))
                 return nullptr;
             page.json = std::make_unique<YLHostJsonDocument>();
             pending.push_back(std::move(page));

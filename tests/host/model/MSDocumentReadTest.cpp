@@ -161,6 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
                             .build();
                     },
                     YLHostReadError::Code::MalformedJson},
+        BadInputRow{"LargePageOfZeros",
+                    [] {
+                        // Refused from its first bytes, before it is inflated whole.
+                        return YLSketchFileBuilder::minimalDocument(146, kOneRectangle)
+                            .add(u"pages/"_s + YLSketchFileBuilder::pageId() + u".json"_s, QByteArray(4 << 20, '\0'))
+                            .build();
+                    },
+                    YLHostReadError::Code::MalformedJson},
         BadInputRow{"DocumentNotAnObject",
                     [] {
                         return YLSketchFileBuilder::minimalDocument(146, kOneRectangle)
