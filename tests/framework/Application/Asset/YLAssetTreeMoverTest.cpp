@@ -289,7 +289,9 @@ TEST_F(YLAssetTreeMoverTest, refusedAddDeletesNothing)
 {
     const QVariantMap red = node(u"a"_s)->items->first();
     for (const YLStandinReply& reply : {YLStandinReply::envelope(412, u"no right"_s), YLStandinReply::dropped()}) {
-        m_standin.scriptApi(u"PUT"_s, u"qv/lib/lib-asset-2/addResources/color/c"_s, reply);
+        // Twice: the network layer may send an idempotent request again once after a dropped connection.
+        m_standin.clearScripts();
+        m_standin.scriptApi(u"PUT"_s, u"qv/lib/lib-asset-2/addResources/color/c"_s, reply, 2);
         QSignalSpy moved(m_mover.get(), &YLAssetTreeMover::resourceMoved);
         run([&] { m_mover->moveResource(red, u"color"_s, u"c"_s); });
         EXPECT_TRUE(moved.isEmpty());
@@ -301,7 +303,8 @@ TEST_F(YLAssetTreeMoverTest, refusedAddDeletesNothing)
 
 TEST_F(YLAssetTreeMoverTest, failedDeleteLeavesTheCopyInBothGroups)
 {
-    m_standin.scriptApi(u"DELETE"_s, u"qv/lib/lib-asset-2/remove/color/a/red"_s, YLStandinReply::dropped());
+    m_standin.scriptApi(u"DELETE"_s, u"qv/lib/lib-asset-2/remove/color/a/red"_s,
+                        YLStandinReply::envelope(500, u"busy"_s));
     const QVariantMap red = node(u"a"_s)->items->first();
     run([&] { m_mover->moveResource(red, u"color"_s, u"c"_s); });
     EXPECT_EQ(node(u"a"_s)->items->size(), 1);
