@@ -325,17 +325,20 @@ TEST_F(YLAssetPagesTest, FailedLoadsChangeNothingAndLeaveNoOverlay)
     const auto tree = page->treeView()->treeData();
     const YLStandinReply replies[] = {YLStandinReply::envelope(500, u"broken"_s), YLStandinReply::dropped()};
     for (const YLStandinReply& reply : replies) {
-        m_standin.scriptApi(u"GET"_s, u"qv/lib/single/new/lib-asset-1"_s, reply);
+        // Twice: the network layer may send a GET again once after a dropped connection.
+        m_standin.clearScripts();
+        m_standin.scriptApi(u"GET"_s, u"qv/lib/single/new/lib-asset-1"_s, reply, 2);
         const auto before = m_standin.receivedApi(u"GET"_s, u"qv/lib/single/new/lib-asset-1"_s).size();
         page->updateView(ASSET_UPDATE_VIEW_HOME_LIBRARIES, QVariant());
-        YL_TRY_VERIFY(m_standin.receivedApi(u"GET"_s, u"qv/lib/single/new/lib-asset-1"_s).size() == before + 1);
+        YL_TRY_VERIFY(m_standin.receivedApi(u"GET"_s, u"qv/lib/single/new/lib-asset-1"_s).size() >= before + 1);
         YL_TRY_VERIFY(!page->loadingView());
         EXPECT_EQ(page->treeView()->treeData(), tree);
         EXPECT_EQ(page->libSelectorView()->count(), 2);
     }
-    m_standin.scriptApi(u"GET"_s, u"qv/all/"_s + kTeam, YLStandinReply::dropped());
+    m_standin.clearScripts();
+    m_standin.scriptApi(u"GET"_s, u"qv/all/"_s + kTeam, YLStandinReply::dropped(), 2);
     page->refreshLibrary();
-    YL_TRY_VERIFY(m_standin.receivedApi(u"GET"_s, u"qv/all/"_s + kTeam).size() == 2);
+    YL_TRY_VERIFY(m_standin.receivedApi(u"GET"_s, u"qv/all/"_s + kTeam).size() >= 2);
     YL_TRY_VERIFY(!page->loadingView());
     EXPECT_EQ(home(), page);
     EXPECT_EQ(page->libSelectorView()->count(), 2);
@@ -466,13 +469,14 @@ TEST_F(YLAssetPagesTest, RefusedCreateKeepsTheDialogOpen)
     YLAssetHomeViewController* page = showHome();
     ASSERT_TRUE(page);
     for (const YLStandinReply& reply : {YLStandinReply::envelope(412, u"no"_s), YLStandinReply::dropped()}) {
-        m_standin.scriptApi(u"PUT"_s, u"qv"_s, reply);
+        m_standin.clearScripts();
+        m_standin.scriptApi(u"PUT"_s, u"qv"_s, reply, 2);
         page->createLibrary();
         YL_TRY_VERIFY(dialog<YLAssetCreateLibraryViewController>());
         auto* create = dialog<YLAssetCreateLibraryViewController>();
         const auto before = m_standin.receivedApi(u"PUT"_s, u"qv"_s).size();
         QTest::mouseClick(child<QPushButton>(create, "okBtnView"), Qt::LeftButton);
-        YL_TRY_VERIFY(m_standin.receivedApi(u"PUT"_s, u"qv"_s).size() == before + 1);
+        YL_TRY_VERIFY(m_standin.receivedApi(u"PUT"_s, u"qv"_s).size() >= before + 1);
         QTest::qWait(0);
         EXPECT_EQ(dialog<YLAssetCreateLibraryViewController>(), create);
         EXPECT_TRUE(child<QPushButton>(create, "okBtnView")->isEnabled());

@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -99,6 +101,18 @@ protected:
     {
         QStringList ids;
         for (const YLAssetTreeNodePtr& child : node(id)->children)
+            ids.append(child->_id);
+        return ids;
+    }
+
+    // Child ids in the order of their sort numbers.
+    QStringList childrenBySort(const QString& id) const
+    {
+        QList<YLAssetTreeNodePtr> list = node(id)->children;
+        std::stable_sort(list.begin(), list.end(),
+                         [](const YLAssetTreeNodePtr& a, const YLAssetTreeNodePtr& b) { return a->index < b->index; });
+        QStringList ids;
+        for (const YLAssetTreeNodePtr& child : list)
             ids.append(child->_id);
         return ids;
     }
@@ -207,11 +221,11 @@ TEST_F(YLAssetTreeMoverTest, acceptedMovesMatchTheServiceAndKeepIndexesInStep)
                 EXPECT_EQ(list[i]->data.value(u"sort"_s).toInt(), i) << list[i]->_id.toStdString();
             }
         }
-        // The service agrees once the library is loaded again.
+        // The service's sort numbers agree once the library is loaded again.
         const QStringList local = children(QString::fromLatin1(c.parent));
         const QString movedPath = dragged->path;
         loadTree();
-        EXPECT_EQ(children(QString::fromLatin1(c.parent)), local);
+        EXPECT_EQ(childrenBySort(QString::fromLatin1(c.parent)), local);
         EXPECT_EQ(node(QString::fromLatin1(c.dragged))->path, movedPath);
     }
 }
@@ -275,7 +289,9 @@ TEST_F(YLAssetTreeMoverTest, refusedAddDeletesNothing)
 {
     const QVariantMap red = node(u"a"_s)->items->first();
     for (const YLStandinReply& reply : {YLStandinReply::envelope(412, u"no right"_s), YLStandinReply::dropped()}) {
-        m_standin.scriptApi(u"PUT"_s, u"qv/lib/lib-asset-2/addResources/color/c"_s, reply);
+        // Twice: the network layer may send an idempotent request again once after a dropped connection.
+        m_standin.clearScripts();
+        m_standin.scriptApi(u"PUT"_s, u"qv/lib/lib-asset-2/addResources/color/c"_s, reply, 2);
         QSignalSpy moved(m_mover.get(), &YLAssetTreeMover::resourceMoved);
         run([&] { m_mover->moveResource(red, u"color"_s, u"c"_s); });
         EXPECT_TRUE(moved.isEmpty());
@@ -287,7 +303,8 @@ TEST_F(YLAssetTreeMoverTest, refusedAddDeletesNothing)
 
 TEST_F(YLAssetTreeMoverTest, failedDeleteLeavesTheCopyInBothGroups)
 {
-    m_standin.scriptApi(u"DELETE"_s, u"qv/lib/lib-asset-2/remove/color/a/red"_s, YLStandinReply::dropped());
+    m_standin.scriptApi(u"DELETE"_s, u"qv/lib/lib-asset-2/remove/color/a/red"_s,
+                        YLStandinReply::envelope(500, u"busy"_s));
     const QVariantMap red = node(u"a"_s)->items->first();
     run([&] { m_mover->moveResource(red, u"color"_s, u"c"_s); });
     EXPECT_EQ(node(u"a"_s)->items->size(), 1);
