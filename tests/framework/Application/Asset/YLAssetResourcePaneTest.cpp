@@ -478,6 +478,7 @@ TEST_F(YLAssetResourcePaneTest, screenshotsInBothLanguages)
             box->show();
             shoot(box.get(), u"asset-pane-%1-%2"_s.arg(group, language));
             EXPECT_FALSE(box->boxView()->isHidden());
+            EXPECT_EQ(box->listView()->itemViews().size(), node(group)->items->size());
         }
     }
 }
