@@ -1,6 +1,7 @@
 #include "Application/YLScenes.h"
 
 #include "Application/Asset/View/Dialog/YLAssetDialogScenes.h"
+#include "Application/Asset/View/YLAssetScenes.h"
 #include "Application/Library/View/YLLibraryScenes.h"
 #include "Application/Lint/View/YLLintScenes.h"
 #include "Application/Login/View/YLLoginScenes.h"
@@ -18,5 +19,6 @@ void YLScenes::registerScenes()
     YLLoginScenes::registerScenes();
     YLLibraryScenes::registerScenes();
     YLLintScenes::registerScenes();
+    YLAssetScenes::registerScenes();
     YLAssetDialogScenes::registerScenes();
 }
