@@ -1,5 +1,6 @@
 #include "Application/Asset/View/YLAssetHomeViewController.h"
 
+#include "Application/Asset/View/List/YLAssetResourceBoxView.h"
 #include "Application/Asset/View/Tree/YLAssetClassifyTreeView.h"
 #include "Application/Asset/View/YLAssetScenes.h"
 #include "Application/Asset/View/YLAssetWindow.h"
@@ -243,6 +244,12 @@ void YLAssetHomeViewController::viewDidLoad()
     connect(m_treeView, &YLAssetClassifyTreeView::viewUpdateRequested, this,
             [this](const QString& key) { updateView(key, QVariant()); });
 
+    auto* pane = new YLAssetResourceBoxView(m_listBoxView);
+    pane->resize(m_listBoxView->size());
+    pane->setHomeViewModel(m_viewModel);
+    pane->createView();
+    setResourcePane(pane);
+
     if (created) {
         m_viewModel->loadUserAvatar();
         m_viewModel->getAllTeams();
@@ -310,6 +317,12 @@ void YLAssetHomeViewController::updateView(const QString& key, const QVariant& p
     } else if (key == ASSET_UPDATE_VIEW_HOME_TREE_REMOVE) {
         m_treeView->removeItemAtIndex(values.value(u"index"_s).toInt(),
                                       values.value(u"parent"_s).value<YLAssetTreeNodePtr>());
+    } else if (key == ASSET_MESSAGE_VIEW) {
+        // Toasts and dialogs the resource pane and its dialogs ask for.
+        message(values.value(u"message"_s).toString());
+    } else if (key == ASSET_DIALOG_VIEW) {
+        openDialog(YLAssetScenes::Storyboard, values.value(u"viewControllerID"_s).toString(),
+                   values.value(u"param"_s));
     }
 }
 

@@ -108,3 +108,10 @@ QString YLAssetItemFormat::thumbAddress(const QVariantMap& record)
     const QString thumb = record.value(u"thumbURL"_s).toString();
     return thumb.isEmpty() ? record.value(u"URL"_s).toString() : thumb;
 }
+
+QString YLAssetItemFormat::plainToolTip(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    return u"<p style='white-space:pre-wrap'>"_s + text.toHtmlEscaped() + u"</p>"_s;
+}

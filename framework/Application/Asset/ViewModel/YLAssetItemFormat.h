@@ -26,6 +26,9 @@ public:
     // Qt alignment for an alignment text; unknown texts align left.
     static Qt::Alignment alignment(const QString& text);
 
+    // A tooltip that shows the text as it stands, never as markup.
+    static QString plainToolTip(const QString& text);
+
     // The thumbnail's address: "thumbURL", or "URL" when that is missing or empty.
     static QString thumbAddress(const QVariantMap& record);
 };

@@ -7,6 +7,7 @@
 #include "Application/Asset/View/Dialog/YLAssetModifyGroupNameViewController.h"
 #include "Application/Asset/View/Dialog/YLAssetRenameResourceViewController.h"
 #include "Application/Asset/View/Dialog/YLAssetUpdateSharedStyleTipsViewController.h"
+#include "YLCore/UIComponent/YLAssetsViewController.h"
 #include "YLCore/UIComponent/YLBoxView.h"
 #include "YLCore/UIComponent/YLViewGeometry.h"
 
@@ -223,6 +224,7 @@ TEST_F(YLAssetDialogsTest, resourceRenameAndDeleteUseTheGroupRecordsID)
 
 TEST_F(YLAssetDialogsTest, chooserLaysSevenColoursInRowsOfThree)
 {
+    YLAssetsViewController assets; // fills the registry of images and colours
     loadLibrary();
     m_model->selectedGroup = node(u"grp-color-brand"_s);
     QVariantList colours;

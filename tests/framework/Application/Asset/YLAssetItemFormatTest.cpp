@@ -76,3 +76,12 @@ TEST(YLAssetItemFormatTest, thumbnailFallsBackToTheFullImage)
     EXPECT_EQ(YLAssetItemFormat::thumbAddress({{u"thumbURL"_s, QString()}, {u"URL"_s, u"/u.png"_s}}), u"/u.png"_s);
     EXPECT_EQ(YLAssetItemFormat::thumbAddress({{u"URL"_s, u"/u.png"_s}}), u"/u.png"_s);
 }
+
+// Names come from the service: a tooltip shows their markup as text.
+TEST(YLAssetItemFormatTest, tooltipsShowMarkupAsText)
+{
+    const QString tip = YLAssetItemFormat::plainToolTip(u"<b>Bold</b> & co"_s);
+    EXPECT_TRUE(tip.contains(u"&lt;b&gt;Bold&lt;/b&gt; &amp; co"_s));
+    EXPECT_FALSE(tip.contains(u"<b>"_s));
+    EXPECT_EQ(YLAssetItemFormat::plainToolTip(QString()), QString());
+}

@@ -2,6 +2,7 @@
 #include "Application/Asset/Model/YLAssetHelper.h"
 #include "Application/Asset/View/Dialog/YLAssetChangeTeamViewController.h"
 #include "Application/Asset/View/Dialog/YLAssetCreateLibraryViewController.h"
+#include "Application/Asset/View/List/YLAssetResourceBoxView.h"
 #include "Application/Asset/View/Tree/YLAssetClassifyTreeNodeBoxView.h"
 #include "Application/Asset/View/Tree/YLAssetClassifyTreeView.h"
 #include "Application/Asset/View/YLAssetForceUpdateViewController.h"
@@ -647,4 +648,23 @@ TEST_F(YLAssetPagesTest, TreeRowsFollowInsertRemoveAndSelection)
     EXPECT_EQ(model->selectedGroup->_id, u"grp-color-brand"_s);
     EXPECT_EQ(page->treeView()->selectedTreeNode()->nodeID, u"grp-color-brand"_s);
     EXPECT_FALSE(page->treeView()->canDraggable());
+}
+
+// The right box holds the resource pane, which shows the selected type's first group; its toasts
+// reach the page.
+TEST_F(YLAssetPagesTest, HomeShowsTheResourcePaneOfTheSelectedGroup)
+{
+    YLAssetHomeViewController* page = showHome(I18N_LANG_EN_US);
+    ASSERT_TRUE(page);
+    auto* pane = page->findChild<YLAssetResourceBoxView*>();
+    ASSERT_TRUE(pane);
+    YL_TRY_VERIFY(pane->listView()->itemViews().size() == 3);
+    EXPECT_TRUE(pane->boxView()->isVisible());
+    EXPECT_TRUE(pane->emptyView()->isHidden());
+    YLTestSupport::saveScreenshot(m_window->window(), u"asset-home-resource-pane"_s);
+
+    YLMessage::resetForTesting();
+    emit pane->homeViewModel()->changed(ASSET_MESSAGE_VIEW, {{u"message"_s, u"copied"_s}});
+    YL_TRY_VERIFY(!YLMessage::shownItems().isEmpty());
+    EXPECT_EQ(YLMessage::shownItems().last().message, u"copied"_s);
 }

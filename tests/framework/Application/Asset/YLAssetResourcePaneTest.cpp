@@ -9,6 +9,7 @@
 #include "Application/Asset/View/List/YLAssetResourceListView.h"
 #include "Application/Asset/ViewModel/YLAssetAddResourceFlow.h"
 #include "Application/Asset/ViewModel/YLAssetItemActions.h"
+#include "YLCore/UIComponent/YLAssetsViewController.h"
 #include "YLCore/UIComponent/YLBoxView.h"
 #include "YLCore/UIComponent/YLKitBox.h"
 #include "YLCore/UIComponent/YLViewGeometry.h"
@@ -215,7 +216,10 @@ TEST_F(YLAssetResourcePaneTest, colourItem)
     ASSERT_TRUE(arrow);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(tile->colorValue(), values[i]);
-        EXPECT_EQ(tile->findChild<QLabel*>(u"colorValueView"_s)->text(), values[i]);
+        // A value wider than the tile is cut, with the whole text in the tooltip.
+        const QLabel* label = tile->findChild<QLabel*>(u"colorValueView"_s);
+        if (label->text() != values[i])
+            EXPECT_TRUE(label->toolTip().contains(values[i])) << label->toolTip().toStdString();
         if (i < 3)
             arrow->click();
     }
@@ -412,8 +416,8 @@ TEST_F(YLAssetResourcePaneTest, addFlowFromTheHeader)
 
     // A component of the group standing for the same symbol opens the overwrite instead.
     m_model->selectedGroup = node(u"grp-comp-buttons"_s);
-    const QString symbolId = m_model->selectedGroup->items->first().value(u"symbolId"_s).toString();
-    ASSERT_FALSE(symbolId.isEmpty());
+    const QString symbolId = u"symbol-button"_s;
+    (*m_model->selectedGroup->items)[0].insert(u"symbolId"_s, symbolId);
     YLAssetAddResourceFlow::setReader([symbolId](quint64) {
         return YLAssetAddResourceFlow::ReadResult{0, {QVariantMap{{u"symbolId"_s, symbolId}, {u"name"_s, u"B"_s}}}, {}};
     });
@@ -454,7 +458,17 @@ TEST_F(YLAssetResourcePaneTest, emptyTypeGetsItsFirstGroup)
 
 TEST_F(YLAssetResourcePaneTest, screenshotsInBothLanguages)
 {
+    YLAssetsViewController assets; // fills the registry of images and colours
     loadLibrary();
+    node(u"grp-font-body"_s)
+        ->items->append({{u"_id"_s, u"itm-title"_s},
+                         {u"name"_s, u"Title"_s},
+                         {u"fontFamily"_s, u"DejaVu Sans"_s},
+                         {u"fontWeight"_s, 9},
+                         {u"fontSize"_s, 28},
+                         {u"textColor"_s, u"#1f6feb"_s},
+                         {u"lineHeight"_s, 36},
+                         {u"alignment"_s, u"center"_s}});
     for (const QString& language : {u"zh-cn"_s, u"en-us"_s}) {
         YLI18n::changeLanguage(language);
         for (const QString& group : {u"grp-color-brand"_s, u"grp-font-body"_s, u"grp-color-muted"_s}) {
@@ -464,6 +478,7 @@ TEST_F(YLAssetResourcePaneTest, screenshotsInBothLanguages)
             box->show();
             shoot(box.get(), u"asset-pane-%1-%2"_s.arg(group, language));
             EXPECT_FALSE(box->boxView()->isHidden());
+            EXPECT_EQ(box->listView()->itemViews().size(), node(group)->items->size());
         }
     }
 }

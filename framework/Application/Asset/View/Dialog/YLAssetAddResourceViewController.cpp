@@ -1,5 +1,6 @@
 #include "Application/Asset/View/Dialog/YLAssetAddResourceViewController.h"
 
+#include "Application/Asset/ViewModel/YLAssetItemFormat.h"
 #include "Application/Asset/ViewModel/YLAssetAddResourceFlow.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "Application/Common/YLCommonUtils.h"
@@ -122,7 +123,7 @@ void YLAssetAddResourceViewController::createResourceItemView()
         font.setPixelSize(12);
         label->setFont(font);
         label->setText(fontMetrics().elidedText(m_data.at(i), Qt::ElideRight, 80));
-        label->setToolTip(m_data.at(i));
+        label->setToolTip(YLAssetItemFormat::plainToolTip(m_data.at(i)));
         auto* check = new QLabel(box);
         check->setObjectName(u"check"_s);
         check->setGeometry(60, 4, 16, 16);

@@ -22,7 +22,8 @@ public:
     void setHomeViewModel(YLAssetHomeViewModel* model) { m_homeViewModel = model; }
     YLAssetHomeViewModel* homeViewModel() const { return m_homeViewModel; }
     void createView();
-    void updateView();
+    // Called by the home page whenever the selected group, its resources or the search change.
+    Q_INVOKABLE void updateView();
 
     QScrollArea* scrollView() const { return m_scrollView; }
     QWidget* boxView() const { return m_boxView; }

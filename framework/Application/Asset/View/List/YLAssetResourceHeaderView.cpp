@@ -1,5 +1,6 @@
 #include "Application/Asset/View/List/YLAssetResourceHeaderView.h"
 
+#include "Application/Asset/ViewModel/YLAssetItemFormat.h"
 #include "Application/Asset/Model/YLAssetHelper.h"
 #include "Application/Asset/ViewModel/YLAssetAddResourceFlow.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
@@ -124,7 +125,7 @@ void YLAssetResourceHeaderView::updateView()
     m_groupDescTextView->setPalette(palette);
     const QString shownName = m_groupNameTextView->fontMetrics().elidedText(name, Qt::ElideRight, std::max(0, w - 90));
     m_groupNameTextView->setText(shownName);
-    m_groupNameTextView->setToolTip(shownName != name ? name : QString());
+    m_groupNameTextView->setToolTip(shownName != name ? YLAssetItemFormat::plainToolTip(name) : QString());
     m_groupDescTextView->setText(desc);
     m_moreMenu->actions().at(0)->setVisible(group && group->type == YLAssetTypeColor);
 

@@ -1,5 +1,6 @@
 #include "Application/Asset/View/List/Item/YLAssetBaseItemView.h"
 
+#include "Application/Asset/ViewModel/YLAssetItemFormat.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "Application/Asset/ViewModel/YLAssetPageRequest.h"
 #include "Application/Asset/ViewModel/YLAssetTreeEditing.h"
@@ -141,7 +142,7 @@ QPushButton* YLAssetBaseItemView::makeNameButton()
     const QString shown = QFontMetrics(font).elidedText(name, Qt::ElideRight, width());
     button->setText(shown);
     if (shown != name)
-        button->setToolTip(name);
+        button->setToolTip(YLAssetItemFormat::plainToolTip(name));
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, palette.color(QPalette::PlaceholderText));
     button->setPalette(palette);

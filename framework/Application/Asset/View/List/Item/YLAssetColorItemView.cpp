@@ -140,7 +140,7 @@ void YLAssetColorItemView::showLabels()
     m_colorModeView->setText(m_colorMode);
     const QString shown = m_colorValueView->fontMetrics().elidedText(m_colorValue, Qt::ElideRight, 80);
     m_colorValueView->setText(shown);
-    m_colorValueView->setToolTip(shown != m_colorValue ? m_colorValue : QString());
+    m_colorValueView->setToolTip(shown != m_colorValue ? YLAssetItemFormat::plainToolTip(m_colorValue) : QString());
 }
 
 void YLAssetColorItemView::changeColorMode()

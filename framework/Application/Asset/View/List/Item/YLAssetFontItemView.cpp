@@ -118,7 +118,7 @@ void YLAssetFontItemView::renderView()
     const QString shown = QFontMetrics(small).elidedText(summary, Qt::ElideRight, w);
     m_summaryView->setText(shown);
     if (shown != summary)
-        m_summaryView->setToolTip(summary);
+        m_summaryView->setToolTip(YLAssetItemFormat::plainToolTip(summary));
     m_summaryView->setGeometry(0, 64, w, 16);
     QPalette secondary = m_summaryView->palette();
     secondary.setColor(QPalette::WindowText, secondary.color(QPalette::PlaceholderText));
