@@ -641,7 +641,8 @@ TEST_F(YLDesignLintStepTest, ACancelledCheckReachesNoPageAndLeavesNothingRunning
         }
         YLTestSupport::saveScreenshot(m_window->window(), u"design-lint-progress-en-us"_s);
         QPointer<YLDesignLintProgressViewController> progress = page<YLDesignLintProgressViewController>();
-        YLLintCheckFlow* flow = progress->lintFlow();
+        // Gone with its page, or stopped.
+        QPointer<YLLintCheckFlow> flow = progress->lintFlow();
         row.cancel(this);
         // A later request, answered slower still, proves the dropped answer had its chance to arrive.
         YL_TRY_VERIFY(m_standin.pendingScripts() == 0);
@@ -652,7 +653,7 @@ TEST_F(YLDesignLintStepTest, ACancelledCheckReachesNoPageAndLeavesNothingRunning
             kColors, &context, [&](const QJsonValue&) { answered = true; }, [&](const YLError&) { answered = true; });
         YL_TRY_VERIFY(answered);
         EXPECT_EQ(pagePath(), row.staysOn);
-        if (progress) {
+        if (flow) {
             EXPECT_TRUE(flow->isCancel());
             EXPECT_FALSE(flow->isWalking());
         }
@@ -689,5 +690,41 @@ TEST_F(YLDesignLintStepTest, ACheckThatCannotStartToastsAndStays)
         EXPECT_TRUE(page<YLDesignLintProgressViewController>());
         click(page(), u"cancelBtnView"_s);
         EXPECT_EQ(*page<YLDesignLintMainViewController>()->viewRouterParams(), m_handOver);
+    }
+}
+
+TEST_F(YLDesignLintStepTest, TheLibraryDialogNumbersTeamsAndFallsBackToTheFirst)
+{
+    const struct
+    {
+        qsizetype teams;
+        QString defaultTeam;
+        QString first;
+        QString last;
+        int selected;
+    } rows[] = {
+        {8, u"t-5"_s, u"1.Team 1"_s, u"8.Team 8"_s, 4},
+        {9, u"t-9"_s, u"01.Team 1"_s, u"09.Team 9"_s, 8},
+        {99, u"missing"_s, u"001.Team 1"_s, u"099.Team 99"_s, 0},
+    };
+    showWindow();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.teams);
+        QJsonArray teams;
+        for (qsizetype i = 1; i <= row.teams; ++i)
+            teams.append(QJsonObject{{u"id"_s, u"t-%1"_s.arg(i)}, {u"name"_s, u"Team %1"_s.arg(i)}});
+        m_standin.scriptApi(u"GET"_s, u"team"_s, YLStandinReply::ok(teams));
+        YLLoginCache::updateDefaultTeam(row.defaultTeam);
+        handOver();
+        click(page(), u"selectRefLibBtnView"_s);
+        auto* picker = dialog<YLDesignLintRefLibSelectViewController>();
+        ASSERT_TRUE(picker);
+        auto* popup = child<QComboBox>(picker, u"teamSelectorView"_s);
+        YL_TRY_VERIFY(popup->count() == row.teams);
+        EXPECT_EQ(popup->itemText(0), row.first);
+        EXPECT_EQ(popup->itemText(popup->count() - 1), row.last);
+        EXPECT_EQ(popup->currentIndex(), row.selected);
+        click(picker, u"cancelBtnView"_s);
+        YL_TRY_VERIFY(!dialog<YLDesignLintRefLibSelectViewController>());
     }
 }
