@@ -68,14 +68,22 @@ template <const EVP_MD* (*Type)()> void openSslDigest(benchmark::State& state)
 
 constexpr int64_t Sizes[] = {KiB, 64 * KiB, MiB, 16 * MiB, 256 * MiB, GiB};
 
-// Interleaved per size, so each pair runs on the same buffer in the same run.
+// Interleaved per size, so each pair runs on the same buffer in the same run. Rates are taken from wall
+// time: the content hash runs MD5 on a second thread, whose time the calling thread's CPU time leaves out.
 void registerHashes()
 {
     for (int64_t size : Sizes) {
-        benchmark::RegisterBenchmark("contentHash", contentHash)->Arg(size)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("openSslMd5", openSslDigest<EVP_md5>)->Arg(size)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("contentHash", contentHash)
+            ->Arg(size)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("openSslMd5", openSslDigest<EVP_md5>)
+            ->Arg(size)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("openSslSha256", openSslDigest<EVP_sha256>)
             ->Arg(size)
+            ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     }
 }

@@ -45,6 +45,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -57,7 +58,17 @@ class Ending final : public QObject, public YLDesignUploadFlowDelegate
 public:
     QString ending;
     QVariantMap failure;
-    void uploadProgress(const QString&, int, int) override {}
+    QElapsedTimer clock;
+    // Each step's first and last report, in ms since the start: where the run spends its time.
+    QList<std::tuple<QString, double, double>> steps;
+    void uploadProgress(const QString& step, int, int) override
+    {
+        const double now = double(clock.nsecsElapsed()) / 1e6;
+        if (steps.isEmpty() || std::get<0>(steps.last()) != step)
+            steps.append({step, now, now});
+        else
+            std::get<2>(steps.last()) = now;
+    }
     void uploadArtboardNumber(int, int) override {}
     void artboardExceedLimit(const std::optional<QString>&) override { ending = QStringLiteral("limit"); }
     void whetherContinueUpload() override { ending = QStringLiteral("question"); }
@@ -109,11 +120,12 @@ YLDesignUploadParam settings(MSDocument* document)
 }
 
 // One whole upload of the open document; its time in ms, or a negative time when it did not end as expected.
-double upload(MSDocument* source, YLRequest& request, const QString& expected, QString* how)
+double upload(MSDocument* source, YLRequest& request, const QString& expected, QString* how, QString* steps)
 {
     Ending ending;
     QElapsedTimer timer;
     timer.start();
+    ending.clock.start();
     {
         YLDesignUploadFlow flow(source, request);
         flow.setDelegate(&ending);
@@ -121,6 +133,8 @@ double upload(MSDocument* source, YLRequest& request, const QString& expected, Q
         waitUntil([&] { return !ending.ending.isEmpty(); });
     }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
+    for (const auto& [step, first, last] : ending.steps)
+        *steps += QString::asprintf("  %-12s %9.1f .. %9.1f ms\n", qPrintable(step), first, last);
     *how = ending.ending;
     if (ending.ending != expected)
         *how += QStringLiteral(" (") + ending.failure.value(DESIGN_UPLOAD_FAILURE_ERROR).toString() + u')';
@@ -198,7 +212,8 @@ int main(int argc, char** argv)
     const int artboards = int(artboardsOf(source).size());
 
     QString how;
-    const double whole = upload(source, request, QStringLiteral("success"), &how);
+    QString wholeSteps;
+    const double whole = upload(source, request, QStringLiteral("success"), &how, &wholeSteps);
     if (whole < 0) {
         out << "the upload ended with " << how << "\n";
         return 1;
@@ -267,7 +282,8 @@ int main(int argc, char** argv)
     const double receiveMs = double(timer.nsecsElapsed()) / 1e6;
 
     // Everything is stored now: the unchanged document stops after the change check.
-    const double again = upload(source, request, DESIGN_UPLOAD_FAILURE_DISCONTINUE, &how);
+    QString againSteps;
+    const double again = upload(source, request, DESIGN_UPLOAD_FAILURE_DISCONTINUE, &how, &againSteps);
     if (again < 0) {
         out << "the second upload ended with " << how << "\n";
         return 1;
@@ -275,11 +291,11 @@ int main(int argc, char** argv)
 
     out << "document " << QFileInfo(path).fileName() << ", " << artboards << " artboards, " << files.size()
         << " images (" << imagesSent << " sent by the run), " << designData.size() << " design-data files\n";
-    out << QString::asprintf("whole upload       %9.1f ms\n", whole);
+    out << QString::asprintf("whole upload       %9.1f ms\n", whole) << wholeSteps;
     out << QString::asprintf("load and parse     %9.1f ms\n", parse);
     out << QString::asprintf("export images      %9.1f ms\n", exportMs);
     out << QString::asprintf("stand-in receives  %9.1f ms\n", receiveMs);
-    out << QString::asprintf("second upload      %9.1f ms\n", again);
+    out << QString::asprintf("second upload      %9.1f ms\n", again) << againSteps;
     out << QString::asprintf("incremental %.2f\n", parse > 0 ? again / parse : 0);
     out << QString::asprintf("ratio %.2f\n", whole / (parse + exportMs + receiveMs));
     out.flush();

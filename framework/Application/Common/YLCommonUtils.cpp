@@ -15,14 +15,16 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QThreadPool>
 #include <QUrl>
 #include <QUuid>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <sys/utsname.h>
-#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -133,22 +135,72 @@ QByteArray evpDigest(const QByteArray& data, const EVP_MD* type, QCryptographicH
 
 } // namespace
 
+namespace {
+
+// MD5 over the data in chunks, fed by whichever thread takes the next chunk.
+struct Md5Chunks
+{
+    static constexpr qsizetype Chunk = qsizetype(64) << 10;
+
+    explicit Md5Chunks(const QByteArray& bytes) : data(bytes), context(EVP_MD_CTX_new())
+    {
+        ok = context && EVP_DigestInit_ex(context, EVP_md5(), nullptr);
+    }
+    ~Md5Chunks() { EVP_MD_CTX_free(context); }
+    Md5Chunks(const Md5Chunks&) = delete;
+    Md5Chunks& operator=(const Md5Chunks&) = delete;
+
+    // False when no chunk is left.
+    bool step()
+    {
+        std::lock_guard guard(lock);
+        if (next >= data.size())
+            return false;
+        const qsizetype count = std::min(Chunk, data.size() - next);
+        ok = ok && EVP_DigestUpdate(context, data.constData() + next, size_t(count));
+        next += count;
+        return true;
+    }
+
+    std::mutex lock;
+    const QByteArray data; // shared, not copied: a helper that starts late keeps it alive
+    EVP_MD_CTX* context;
+    qsizetype next = 0;
+    bool ok = false;
+};
+
+} // namespace
+
 QString YLCommonUtils::computeHashForData(const QByteArray& data)
 {
-    // From this size both digests run side by side, so the hash costs about as much as MD5 alone,
-    // the slower of the two; below it a thread costs more than it saves.
+    // From this size a pooled thread feeds MD5, the slower digest, while this thread runs SHA-256; then
+    // this thread feeds MD5's remaining chunks itself. On a busy machine, where the helper starts late
+    // or not at all, that costs no more than one thread doing both; nobody waits for the helper.
     constexpr qsizetype ParallelFrom = qsizetype(256) << 10;
-    QByteArray md5;
-    std::thread md5Worker;
-    if (data.size() >= ParallelFrom)
-        md5Worker = std::thread([&md5, &data] { md5 = evpDigest(data, EVP_md5(), QCryptographicHash::Md5); });
+    if (data.size() < ParallelFrom) {
+        const QByteArray sha256 = evpDigest(data, EVP_sha256(), QCryptographicHash::Sha256);
+        const QByteArray md5 = evpDigest(data, EVP_md5(), QCryptographicHash::Md5);
+        return asciiHashDigest(sha256.left(16).toHex() + md5.toHex());
+    }
+    auto md5 = std::make_shared<Md5Chunks>(data);
+    QThreadPool::globalInstance()->tryStart([md5] {
+        while (md5->step()) {
+        }
+    });
     const QByteArray sha256 = evpDigest(data, EVP_sha256(), QCryptographicHash::Sha256);
-    if (md5Worker.joinable())
-        md5Worker.join();
-    else
-        md5 = evpDigest(data, EVP_md5(), QCryptographicHash::Md5);
+    while (md5->step()) {
+    }
+    QByteArray md5Digest;
+    {
+        std::lock_guard guard(md5->lock);
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        md5Digest = md5->ok && EVP_DigestFinal_ex(md5->context, digest, &length)
+                        ? QByteArray(reinterpret_cast<const char*>(digest), int(length))
+                        : QCryptographicHash::hash(data, QCryptographicHash::Md5);
+    }
     // The 64 hex digits are ASCII, so their text digest is the SHA-1 of exactly these bytes.
-    return asciiHashDigest(sha256.left(16).toHex() + md5.toHex());
+    return asciiHashDigest(sha256.left(16).toHex() + md5Digest.toHex());
 }
 
 QString YLCommonUtils::generateOSSImageDir(const QByteArray& imageData)

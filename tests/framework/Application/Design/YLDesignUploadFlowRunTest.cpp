@@ -28,6 +28,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -201,6 +202,108 @@ TEST_P(YLDesignUploadFlowRunTest, PublishesEveryArtboardWithItsDesignDataImagesA
     EXPECT_FALSE(QFileInfo::exists(YLDesignUploadFlow::imageFolderPath()));
     EXPECT_FALSE(QFileInfo::exists(YLDesignUploadFlow::copyFilePath()));
     YL_TRY_VERIFY(MSDocumentController::sharedDocumentController()->documents() == QList<MSDocument*>{m_source});
+}
+
+// Stored addresses end in content digests and groups get fresh ids: both are written as placeholders, so
+// the file shows what the service is told about each page.
+QJsonValue normalized(const QJsonValue& value, QHash<QString, QString>& groups)
+{
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue& item : value.toArray())
+            array.append(normalized(item, groups));
+        return array;
+    }
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (it.key() == u"specifiedID"_s && it->isString()) {
+                const QString id = it->toString();
+                if (!groups.contains(id))
+                    groups.insert(id, u"<group %1>"_s.arg(groups.size() + 1));
+                *it = groups.value(id);
+            } else {
+                *it = normalized(*it, groups);
+            }
+        }
+        return object;
+    }
+    if (value.isString()) {
+        static const QRegularExpression digest(u"[0-9a-f]{32,}"_s);
+        return QString(value.toString()).replace(digest, u"<digest>"_s);
+    }
+    return value;
+}
+
+// Set YL_UPDATE_GOLDEN=1 to write the file anew (then review the difference before committing it).
+TEST_F(YLDesignUploadFlowRunTest, PublishesThePageRecordsOfTheReviewedFile)
+{
+    QFile golden(YLTestSupport::testDataPath(u"design/golden-pages/v168-frame-child-private.json"_s));
+    const bool update = qEnvironmentVariableIntValue("YL_UPDATE_GOLDEN") == 1;
+    if (!update && !golden.exists())
+        GTEST_SKIP() << "no reviewed file yet: run once with YL_UPDATE_GOLDEN=1 and review it";
+    YLHostVersionScope host(u"2025.2.1"_s);
+    connect(false);
+    ASSERT_TRUE(openSource(YLTestSupport::fixturePath(u"v168-frame-child.sketch"_s)));
+    m_flow = std::make_unique<YLDesignUploadFlow>(m_source, *m_request);
+    m_flow->setDelegate(&m_ending);
+    m_flow->uploadStart(settings(false));
+    YL_TRY_VERIFY_FOR(m_ending.endings >= 1, 240000);
+    ASSERT_TRUE(m_ending.failure.isEmpty())
+        << m_ending.failure.value(DESIGN_UPLOAD_FAILURE_ERROR).toString().toStdString();
+
+    QHash<QString, QString> groups;
+    QJsonArray published;
+    for (const YLStandinRequest& request : m_standin.receivedApi(u"PUT"_s, u"page/multiple/uploadto"_s))
+        published.append(normalized(request.json(), groups));
+    ASSERT_FALSE(published.isEmpty());
+    const QByteArray written = QJsonDocument(published).toJson(QJsonDocument::Indented);
+    if (update) {
+        QDir().mkpath(QFileInfo(golden).absolutePath());
+        ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
+        golden.write(written);
+    } else {
+        ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << golden.fileName().toStdString();
+        EXPECT_EQ(QString::fromUtf8(written).toStdString(), QString::fromUtf8(golden.readAll()).toStdString());
+    }
+}
+
+TEST_F(YLDesignUploadFlowRunTest, StorageThatRefusesTheSignatureEndsTheRunOnceAndLeavesNothing)
+{
+    YLHostVersionScope host(u"2025.2.1"_s);
+    connect(true);
+    // Credentials the storage knows, handed out with a secret that is not theirs.
+    m_standin.updateState([](YLStandinState& state) {
+        state.credentials.insert(u"STS.refused"_s, {u"STS.refused"_s, u"right-secret"_s, u"token-1"_s, u"1"_s});
+    });
+    m_standin.scriptApi(u"GET"_s, u"user/zrsToken"_s,
+                        YLStandinReply::ok(QJsonObject{{u"accessKeyId"_s, u"STS.refused"_s},
+                                                       {u"accessKeySecret"_s, u"wrong-secret"_s},
+                                                       {u"stsToken"_s, u"token-1"_s},
+                                                       {u"bucket"_s, YLStandinServer::storageBucket()},
+                                                       {u"endpoint"_s, YLStandinServer::storageEndpoint()},
+                                                       {u"cdn"_s, YLStandinServer::cdn()}}),
+                        -1);
+    ASSERT_TRUE(openSource(YLTestSupport::fixturePath(u"v168-frame-child.sketch"_s)));
+    m_flow = std::make_unique<YLDesignUploadFlow>(m_source, *m_request);
+    m_flow->setDelegate(&m_ending);
+    m_flow->uploadStart(settings(true));
+    YL_TRY_VERIFY_FOR(m_ending.endings >= 1, 240000);
+
+    EXPECT_EQ(m_ending.endings, 1);
+    EXPECT_TRUE(m_ending.success.isEmpty());
+    EXPECT_EQ(m_ending.failure.value(DESIGN_UPLOAD_FAILURE_TYPE).toString(), DESIGN_UPLOAD_FAILURE_HTTP_ERROR);
+    EXPECT_EQ(m_ending.failure.value(DESIGN_UPLOAD_FAILURE_TITLE).toString(),
+              YLI18n::localizedString(u"common_http_error_request_title"_s));
+    // The storage was asked, and nothing was published.
+    qsizetype storagePuts = 0;
+    for (const YLStandinRequest& request : m_standin.received())
+        storagePuts += request.method == u"PUT"_s && request.apiRoot.isEmpty() ? 1 : 0;
+    EXPECT_GE(storagePuts, 1);
+    EXPECT_TRUE(m_standin.receivedApi(u"PUT"_s, u"page/multiple/uploadto"_s).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(YLDesignUploadFlow::jsonFolderPath()));
+    EXPECT_FALSE(QFileInfo::exists(YLDesignUploadFlow::imageFolderPath()));
+    EXPECT_FALSE(QFileInfo::exists(YLDesignUploadFlow::copyFilePath()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, YLDesignUploadFlowRunTest,
