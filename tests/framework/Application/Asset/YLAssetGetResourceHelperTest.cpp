@@ -415,3 +415,57 @@ TEST_F(YLAssetGetResourceHelperTest, SelectedMasterLeavesNoTraceAndSharesItsInst
         MSDocumentController::sharedDocumentController()->closeAllDocuments();
     }
 }
+
+TEST_F(YLAssetGetResourceHelperTest, TextStyleKeysComeFromTheSharedTextStyle)
+{
+    using namespace YLTestSketchDocument;
+    struct Row
+    {
+        const char* name;
+        double minimum;
+        double maximum;
+        std::optional<double> lineHeight;
+    };
+    const QList<Row> rows{{"FixedHeight", 24, 24, 24.0}, {"RangeHasNone", 20, 24, std::nullopt},
+                          {"ZeroHasNone", 0, 0, std::nullopt}};
+    YLHostVersionScope host(kNewHost);
+    QJsonArray layers;
+    for (const Row& row : rows) {
+        QJsonObject layer = text(QString::fromLatin1(row.name), QRectF(0, 0, 100, 30), u"Body"_s, 16, style({}));
+        QJsonObject layerStyle = layer.value(u"style"_s).toObject();
+        QJsonObject textStyle = layerStyle.value(u"textStyle"_s).toObject();
+        QJsonObject attributes = textStyle.value(u"encodedAttributes"_s).toObject();
+        // Alignment 1 is "right" on this machine's table.
+        attributes.insert(u"paragraphStyle"_s, QJsonObject{{u"_class"_s, u"paragraphStyle"_s},
+                                                           {u"alignment"_s, 1},
+                                                           {u"minimumLineHeight"_s, row.minimum},
+                                                           {u"maximumLineHeight"_s, row.maximum},
+                                                           {u"paragraphSpacing"_s, 6}});
+        textStyle.insert(u"encodedAttributes"_s, attributes);
+        layerStyle.insert(u"textStyle"_s, textStyle);
+        layer.insert(u"style"_s, layerStyle);
+        layers.append(layer);
+    }
+    MSDocument* document = open(withLayers(layers));
+    ASSERT_TRUE(document);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        select(document, {QString::fromLatin1(row.name)});
+        const YLAssetGetResourceResult read = YLAssetGetResourceHelper::getSelectedFontStyle();
+        ASSERT_EQ(read.data.size(), 1);
+        const QVariantMap item = read.data.first().toMap();
+        EXPECT_EQ(item.value(u"name"_s), QString::fromLatin1(row.name));
+        EXPECT_EQ(item.value(u"styleType"_s), u"Text"_s);
+        EXPECT_EQ(item.value(u"fontFamily"_s), u"Helvetica"_s);
+        EXPECT_FLOAT_EQ(item.value(u"fontSize"_s).toFloat(), 16.0f);
+        EXPECT_EQ(item.value(u"alignment"_s), YLCommonUtils::isArm64() ? u"center"_s : u"right"_s);
+        EXPECT_EQ(item.value(u"textColor"_s), u"#000000ff"_s);
+        EXPECT_EQ(item.value(u"textTransform"_s), u"none"_s);
+        EXPECT_EQ(item.value(u"verticalAlignment"_s), u"top"_s);
+        EXPECT_EQ(item.value(u"paragraphSpacing"_s).toDouble(), 6);
+        EXPECT_EQ(item.contains(u"lineHeight"_s), row.lineHeight.has_value());
+        if (row.lineHeight)
+            EXPECT_EQ(item.value(u"lineHeight"_s).toDouble(), *row.lineHeight);
+        EXPECT_FALSE(item.value(u"sharedStyleID"_s).toString().isEmpty());
+    }
+}

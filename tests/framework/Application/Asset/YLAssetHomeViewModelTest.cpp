@@ -154,8 +154,11 @@ TEST_F(YLAssetHomeViewModelTest, teamChangeDropsStaleReplies)
 // overlay hidden.
 TEST_F(YLAssetHomeViewModelTest, teamsLoad)
 {
-    YLLoginCache::setUserInfo(QJsonObject{{u"id"_s, 10005}, {u"defaultQiroTeamID"_s, u"team-asset-empty-8"_s}});
+    YLLoginCache::setUserInfo(
+        QJsonObject{{u"id"_s, 4294967397.0}, {u"defaultQiroTeamID"_s, u"team-asset-empty-8"_s}});
     m_model = std::make_unique<YLAssetHomeViewModel>(*m_request);
+    // Ids beyond 32 bits stay whole.
+    EXPECT_EQ(m_model->userInfo.id, u"4294967397"_s);
     QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::changed);
     QSignalSpy overlay(m_model.get(), &YLAssetHomeViewModel::loadingRequested);
     QSignalSpy navigation(m_model.get(), &YLAssetHomeViewModel::navigationByPathRequested);
