@@ -204,10 +204,79 @@ QByteArray contentTypeOf(const QString& type)
     return "application/octet-stream";
 }
 
+// The seeded component's files, for libraries that name them before anything was uploaded.
+std::optional<YLStandinReply> seededAssetFile(const QString& name)
+{
+    if (name == u"button.skla"_s) {
+        const QJsonObject frame{{u"_class"_s, u"rect"_s}, {u"constrainProportions"_s, false},
+                                {u"x"_s, 0},              {u"y"_s, 0},
+                                {u"width"_s, 120},        {u"height"_s, 40}};
+        const QJsonObject fill{{u"_class"_s, u"fill"_s},
+                               {u"isEnabled"_s, true},
+                               {u"fillType"_s, 0},
+                               {u"color"_s, QJsonObject{{u"_class"_s, u"color"_s},
+                                                        {u"red"_s, 0.1},
+                                                        {u"green"_s, 0.4},
+                                                        {u"blue"_s, 0.9},
+                                                        {u"alpha"_s, 1}}}};
+        const QJsonObject style{{u"_class"_s, u"style"_s}, {u"fills"_s, QJsonArray{fill}}, {u"borders"_s, QJsonArray()}};
+        const QJsonObject background{{u"_class"_s, u"rectangle"_s},
+                                     {u"do_objectID"_s, u"SEED-BUTTON-BG"_s},
+                                     {u"name"_s, u"Background"_s},
+                                     {u"frame"_s, frame},
+                                     {u"style"_s, style},
+                                     {u"isClosed"_s, true},
+                                     {u"points"_s, QJsonArray()}};
+        const QJsonObject master{{u"_class"_s, u"symbolMaster"_s},
+                                 {u"do_objectID"_s, u"SEED-BUTTON-MASTER"_s},
+                                 {u"symbolID"_s, u"SEED-BUTTON-SYMBOL"_s},
+                                 {u"name"_s, u"Button"_s},
+                                 {u"frame"_s, frame},
+                                 {u"layers"_s, QJsonArray{background}}};
+        const QJsonObject instance{{u"_class"_s, u"symbolInstance"_s},
+                                   {u"do_objectID"_s, u"SEED-BUTTON-INSTANCE"_s},
+                                   {u"symbolID"_s, u"SEED-BUTTON-SYMBOL"_s},
+                                   {u"name"_s, u"Button"_s},
+                                   {u"frame"_s, frame},
+                                   {u"overrideValues"_s, QJsonArray()}};
+        const QJsonObject archive{
+            {u"_class"_s, u"MSArchiveHeader"_s},
+            {u"version"_s, 146},
+            {u"root"_s, QJsonObject{{u"layers"_s, QJsonArray{instance}},
+                                    {u"symbols"_s, QJsonObject{{u"SEED-BUTTON-SYMBOL"_s, master}}}}}};
+        return YLStandinReply::raw(200, QJsonDocument(archive).toJson(QJsonDocument::Compact), "application/json");
+    }
+    if (name == u"button.svg"_s)
+        return YLStandinReply::raw(200,
+                                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"40\">"
+                                   "<rect width=\"120\" height=\"40\" fill=\"#1a66e6\"/></svg>",
+                                   "image/svg+xml");
+    if (name == u"button.png"_s) {
+        // A 1 by 1 blue pixel.
+        static const QByteArray png = QByteArray::fromBase64(
+            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNQSHv2HwAEMgJBmGiLzwAAAABJRU5ErkJggg==");
+        return YLStandinReply::raw(200, png, "image/png");
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+bool callerMayEdit(const YLStandinRequest& request, const YLStandinState& state, const QString& teamID)
+{
+    const QJsonObject user = signedInUser(request, state);
+    return !user.isEmpty() && mayEdit(state, teamID, text(user.value(u"id"_s)));
+}
 
 void addAll(YLStandinServer& server)
 {
+    // What the service stored wins; the seeded component's files answer otherwise.
+    server.addRoute(u"GET"_s, u"/asset/:file"_s, [](const YLStandinRequest& request, YLStandinState& state) {
+        if (state.files.contains(request.path.mid(1)))
+            return YLStandinReply::notAnswered();
+        return seededAssetFile(request.pathParams.value(u"file"_s)).value_or(YLStandinReply::notAnswered());
+    });
+
     // A new group goes first among its siblings.
     server.addApiRoute(u"PUT"_s, u"qv/lib/:libID/add/:module"_s,
                        changing(true, [](const YLStandinRequest& request, YLStandinState&, Target& target) {

@@ -1,5 +1,7 @@
 #include "YLStandinLintRoutes.h"
 
+#include "YLStandinAssetRoutes.h"
+
 #include "YLStandinServer.h"
 
 #include "Application/Common/YLCommonUtils.h"
@@ -204,8 +206,14 @@ void addAll(YLStandinServer& server)
                            const QString teamID = request.pathParams.value(QStringLiteral("teamID"));
                            QJsonArray libraries;
                            for (const QJsonValue& library : state.data.value(QStringLiteral("libraries")).toArray()) {
-                               if (text(library.toObject().value(QStringLiteral("teamID"))) == teamID)
-                                   libraries.append(listedLibrary(library.toObject()));
+                               if (text(library.toObject().value(QStringLiteral("teamID"))) != teamID)
+                                   continue;
+                               QJsonObject listed = listedLibrary(library.toObject());
+                               // Without a seeded flag, the caller's role in the team decides.
+                               if (!library.toObject().contains(QStringLiteral("editable")))
+                                   listed.insert(QStringLiteral("editable"),
+                                                 YLStandinAssetRoutes::callerMayEdit(request, state, teamID));
+                               libraries.append(listed);
                            }
                            return YLStandinReply::ok(libraries);
                        });

@@ -31,6 +31,22 @@ int integerOf(const QJsonValue& value)
     return value.toInt();
 }
 
+// A list reply that is no envelope, or whose "code" is neither 0 nor 200, is a failure: read as an
+// empty list it would send the user to the no-team or welcome page.
+std::optional<YLError> failureOf(const QJsonValue& reply)
+{
+    if (!reply.isObject())
+        return YLError{-1, u"the reply is not JSON"_s};
+    const QJsonObject envelope = reply.toObject();
+    const QJsonValue code = envelope.value(u"code"_s);
+    if (code.isUndefined() || code.isNull())
+        return std::nullopt;
+    const int value = integerOf(code);
+    if (value == 0 || value == 200)
+        return std::nullopt;
+    return YLError{value, envelope.value(u"message"_s).toString()};
+}
+
 } // namespace
 
 YLAssetHomeViewModel::YLAssetHomeViewModel(YLRequest& request, QObject* parent)
@@ -84,6 +100,12 @@ void YLAssetHomeViewModel::getAllTeams()
         [this, generation](const QJsonValue& reply) {
             if (generation != m_teamGeneration)
                 return;
+            if (const std::optional<YLError> failure = failureOf(reply)) {
+                YL_LOG(u"get teams error: %1"_s.arg(failure->message));
+                emit changed(ASSET_UPDATE_VIEW_NETWORK_ERROR, {});
+                emit loadingRequested(false);
+                return;
+            }
             QList<YLAssetTeamInfo> teams;
             for (const QJsonValue& team : payloadList(reply))
                 teams.append(YLAssetTeamInfo::fromJson(team.toObject()));
@@ -124,6 +146,11 @@ void YLAssetHomeViewModel::getAllLibraries()
         [this, current, teamID](const QJsonValue& reply) {
             if (!current())
                 return;
+            if (const std::optional<YLError> failure = failureOf(reply)) {
+                YL_LOG(u"get libraries error: %1"_s.arg(failure->message));
+                emit loadingRequested(false);
+                return;
+            }
             const QJsonArray list = payloadList(reply);
             if (list.isEmpty()) {
                 emit navigationByPathRequested(u"/asset/welcome"_s, {});

@@ -2,6 +2,7 @@
 
 #include "Application/Asset/Model/YLAssetHelper.h"
 #include "Application/Asset/ViewModel/YLAssetApi.h"
+#include "Application/Asset/ViewModel/YLAssetGetResourceHelper.h"
 
 #include <QJsonObject>
 
@@ -49,6 +50,27 @@ QString text(const QVariantMap& item, const QString& key)
 }
 
 } // namespace
+
+std::optional<YLAssetGetResourceResult> YLAssetResourceManager::getResourceBySketch(quint64 type)
+{
+    switch (type) {
+    case YLAssetTypeColor:
+        return YLAssetGetResourceHelper::getSelectedLayersColor();
+    case YLAssetTypeFontStyle:
+        return YLAssetGetResourceHelper::getSelectedFontStyle();
+    case YLAssetTypeLayerStyle:
+        return YLAssetGetResourceHelper::getSelectedLayerStyle();
+    case YLAssetTypeComponent:
+        return YLAssetGetResourceHelper::getSelectedComponent(true);
+    case YLAssetTypeIcon:
+    case YLAssetTypeImage:
+        return YLAssetGetResourceHelper::getSelectedComponent(false);
+    case YLAssetTypeAllColor:
+        return YLAssetGetResourceHelper::getAllColorAssets();
+    default:
+        return std::nullopt;
+    }
+}
 
 void YLAssetResourceManager::handleResourceData(quint64 type, const QVariantList& items, Callback callback,
                                                 YLRequest& request)

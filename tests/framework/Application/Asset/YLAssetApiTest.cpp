@@ -1,6 +1,7 @@
 #include "Application/Asset/ViewModel/YLAssetApi.h"
 
 #include "Application/Asset/Model/YLAssetLibInfo.h"
+#include "Application/Common/CommonHelper/YLArchiveHelper.h"
 
 #include "YLStandinNetworkAccessManager.h"
 #include "YLStandinServer.h"
@@ -8,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkReply>
 
 using namespace Qt::StringLiterals;
 
@@ -56,6 +58,14 @@ protected:
         return run([&](auto& api, auto s, auto f) { api.getLibraryDetail(libID, nullptr, s, f); })
             .value(u"payload"_s)
             .toObject();
+    }
+
+    // The bytes the stand-in serves at an address of its own.
+    QByteArray fetch(const QString& address)
+    {
+        std::unique_ptr<QNetworkReply> reply(m_network->get(QNetworkRequest(QUrl(m_standin.origin() + address))));
+        YL_TRY_VERIFY(reply->isFinished());
+        return reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
     }
 
     static QJsonObject group(const QJsonObject& detail, const QString& type, const QString& id)
@@ -184,6 +194,7 @@ TEST_F(YLAssetApiTest, seededLibraryAndRights)
     for (const QJsonValue& value : libraries)
         ids.append(YLAssetLibInfo::fromJson(value.toObject())._id);
     EXPECT_EQ(ids, (QStringList{u"lib-asset-1"_s, u"lib-asset-2"_s}));
+    EXPECT_TRUE(YLAssetLibInfo::fromJson(libraries.first().toObject()).editable);
     EXPECT_TRUE(
         run([](auto& api, auto s, auto f) { api.getAllLibrariesByTeam(u"team-asset-empty-8"_s, nullptr, s, f); })
             .value(u"payload"_s)
@@ -197,9 +208,23 @@ TEST_F(YLAssetApiTest, seededLibraryAndRights)
     EXPECT_EQ(group(kit, u"color"_s, u"grp-color-muted"_s).value(u"path"_s).toString(),
               u"ROOT,grp-color-brand,grp-color-accent"_s);
     EXPECT_TRUE(group(kit, u"color"_s, u"grp-color-brand"_s).value(u"items"_s)[2][u"value"_s][u"stops"_s].isArray());
+    // The seeded component's archive is served where it says, and reads as an instance with its master.
+    const QJsonObject button = group(kit, u"component"_s, u"grp-comp-buttons"_s).value(u"items"_s)[0].toObject();
+    const YLHostUnarchivedObject archived =
+        YLArchiveHelper::sketchObjectFromArchiveData(fetch(button.value(u"fileURL"_s).toString()));
+    ASSERT_TRUE(archived.isDictionary());
+    EXPECT_EQ(archived.layers().size(), 1);
+    EXPECT_FALSE(fetch(button.value(u"URL"_s).toString()).isEmpty());
 
     signIn(u"standin-token-olga"_s);
     EXPECT_FALSE(detail(u"lib-asset-1"_s).value(u"editable"_s).toBool());
+    // The observer's list says so too, as the asset window reads it there.
+    const QJsonArray observed =
+        run([](auto& api, auto s, auto f) { api.getAllLibrariesByTeam(u"team-asset-7"_s, nullptr, s, f); })
+            .value(u"payload"_s)
+            .toArray();
+    ASSERT_FALSE(observed.isEmpty());
+    EXPECT_FALSE(YLAssetLibInfo::fromJson(observed.first().toObject()).editable);
     const QVariantMap params{{u"libID"_s, u"lib-asset-1"_s},
                              {u"module"_s, u"color"_s},
                              {u"collectionID"_s, u"grp-color-brand"_s},
@@ -294,6 +319,7 @@ TEST_F(YLAssetApiTest, changesAreKept)
     const YLStandinState state = m_standin.state();
     ASSERT_TRUE(state.files.contains(address.mid(1)));
     EXPECT_EQ(state.files.value(address.mid(1)).data, bytes);
+    EXPECT_EQ(fetch(address), bytes);
     EXPECT_NE(run([](auto& api, auto s, auto f) { api.uploadBase64(u"!!"_s, u"png"_s, nullptr, s, f); })
                   .value(u"code"_s)
                   .toInt(),

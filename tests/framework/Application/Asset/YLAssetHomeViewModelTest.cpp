@@ -1,6 +1,7 @@
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 
 #include "Application/Asset/Model/YLAssetCache.h"
+#include "Application/Login/Model/YLLoginCache.h"
 
 #include "YLStandinNetworkAccessManager.h"
 #include "YLStandinServer.h"
@@ -147,4 +148,68 @@ TEST_F(YLAssetHomeViewModelTest, teamChangeDropsStaleReplies)
     // Both library lists and the team change have been answered; the old list changed nothing.
     YL_TRY_VERIFY_FOR(finished.size() >= 3, 10000);
     EXPECT_EQ(m_model->selectedLibrary->_id, u"new-lib"_s);
+}
+
+// The user's default team is chosen; a user without a team goes to the no-team page with the
+// overlay hidden.
+TEST_F(YLAssetHomeViewModelTest, teamsLoad)
+{
+    YLLoginCache::setUserInfo(
+        QJsonObject{{u"id"_s, 4294967397.0}, {u"defaultQiroTeamID"_s, u"team-asset-empty-8"_s}});
+    m_model = std::make_unique<YLAssetHomeViewModel>(*m_request);
+    // Ids beyond 32 bits stay whole.
+    EXPECT_EQ(m_model->userInfo.id, u"4294967397"_s);
+    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::changed);
+    QSignalSpy overlay(m_model.get(), &YLAssetHomeViewModel::loadingRequested);
+    QSignalSpy navigation(m_model.get(), &YLAssetHomeViewModel::navigationByPathRequested);
+    m_model->getAllTeams();
+    YL_TRY_VERIFY(!overlay.isEmpty() && !overlay.last().at(0).toBool());
+    ASSERT_TRUE(m_model->selectedTeamInfo);
+    EXPECT_EQ(m_model->selectedTeamInfo->id, u"team-asset-empty-8"_s);
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_EQ(changed.last().at(0).toString(), ASSET_UPDATE_VIEW_HOME_TEAMS);
+
+    overlay.clear();
+    m_standin.scriptApi(u"GET"_s, u"team"_s, YLStandinReply::ok(QJsonArray()));
+    m_model->getAllTeams();
+    YL_TRY_VERIFY(!navigation.isEmpty());
+    EXPECT_EQ(navigation.last().at(0).toString(), u"/asset/noteam"_s);
+    ASSERT_FALSE(overlay.isEmpty());
+    EXPECT_FALSE(overlay.last().at(0).toBool());
+}
+
+// Error envelopes, replies that are not JSON and dropped connections: each load ends with the
+// overlay hidden, no page change and the state it had.
+TEST_F(YLAssetHomeViewModelTest, faultsChangeNothing)
+{
+    m_model->selectedLibrary = YLAssetLibInfo::fromJson(QJsonObject{{u"_id"_s, u"lib-asset-1"_s}});
+    const QList<std::pair<const char*, YLStandinReply>> faults{
+        {"ErrorEnvelope", YLStandinReply::envelope(500, u"busy"_s)},
+        {"NotJson", YLStandinReply::raw(200, "<html>gateway</html>", "text/html")},
+        {"Dropped", YLStandinReply::dropped()},
+    };
+    const QList<std::pair<const char*, std::pair<QString, std::function<void()>>>> loads{
+        {"Teams", {u"team"_s, [this] { m_model->getAllTeams(); }}},
+        {"Libraries", {u"qv/all/team-asset-7"_s, [this] { m_model->getAllLibraries(); }}},
+        {"Detail", {u"qv/lib/single/new/lib-asset-1"_s, [this] { m_model->getLibraryInfo(); }}},
+    };
+    for (const auto& [faultName, reply] : faults) {
+        for (const auto& [loadName, load] : loads) {
+            SCOPED_TRACE(std::string(faultName) + " " + loadName);
+            const QList<YLAssetTeamInfo> teams = m_model->teamInfos;
+            const QString library = m_model->selectedLibrary->_id;
+            QSignalSpy overlay(m_model.get(), &YLAssetHomeViewModel::loadingRequested);
+            QSignalSpy navigation(m_model.get(), &YLAssetHomeViewModel::navigationByPathRequested);
+            QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::changed);
+            m_standin.scriptApi(u"GET"_s, load.first, reply);
+            load.second();
+            YL_TRY_VERIFY(!overlay.isEmpty() && !overlay.last().at(0).toBool());
+            EXPECT_TRUE(navigation.isEmpty());
+            for (const QList<QVariant>& change : changed)
+                EXPECT_EQ(change.at(0).toString(), ASSET_UPDATE_VIEW_NETWORK_ERROR);
+            EXPECT_EQ(m_model->teamInfos.size(), teams.size());
+            EXPECT_EQ(m_model->selectedLibrary->_id, library);
+            EXPECT_TRUE(m_model->treeData.isEmpty());
+        }
+    }
 }
