@@ -1,10 +1,12 @@
 #include "shell/YLHostUiSteps.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QTextStream>
 #include <QThread>
@@ -90,6 +92,46 @@ std::function<bool()> YLHostUiSteps::parse(const QString& step, QTextStream& out
             }
             out << "yalvo-host: type \"" << text << "\" into " << name << Qt::endl;
             typeText(field, text);
+            return true;
+        };
+    }
+    if (kind == QLatin1String("choose")) {
+        const QString name = argument.section(QLatin1Char('='), 0, 0);
+        const QString text = argument.section(QLatin1Char('='), 1);
+        return [&out, name, text] {
+            QComboBox* box = nullptr;
+            int index = -1;
+            const bool shown = waitUntil([&] {
+                box = findVisible<QComboBox>(name);
+                index = box && box->isEnabled() ? box->findText(text, Qt::MatchContains) : -1;
+                return index >= 0;
+            });
+            if (!shown) {
+                out << "yalvo-host: no pop-up item \"" << text << "\" in " << name << Qt::endl;
+                return false;
+            }
+            out << "yalvo-host: choose \"" << box->itemText(index) << "\" in " << name << Qt::endl;
+            box->setCurrentIndex(index);
+            emit box->activated(index);
+            return true;
+        };
+    }
+    if (kind == QLatin1String("row")) {
+        // A tree row is named "row-" and its node's id; it is pressed and released as by the mouse.
+        return [&out, argument] {
+            QWidget* row = nullptr;
+            if (!waitUntil([&] { return (row = findVisible<QWidget>(QStringLiteral("row-") + argument)) != nullptr; })) {
+                out << "yalvo-host: no tree row " << argument << Qt::endl;
+                return false;
+            }
+            out << "yalvo-host: click tree row " << argument << Qt::endl;
+            const QPointF local(row->width() / 2.0, row->height() / 2.0);
+            const QPointF global = row->mapToGlobal(local);
+            QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(row, &press);
+            QCoreApplication::sendEvent(row, &release);
             return true;
         };
     }
