@@ -93,7 +93,7 @@ QString YLHostDesktop::usage()
     return QStringLiteral(
         "usage: yalvo-host [--plugin DIR] [--no-plugin] [--trigger MENU>PATH|COMMAND]... "
         "[--trigger-plugin-commands] [--select ID]... [--select-first-layer] "
-        "[--screenshots DIR] [--step trigger:ITEM|click:NAME|type:NAME=TEXT|choose:NAME=TEXT|row:ID|"
+        "[--screenshots DIR] [--step trigger:ITEM|click:NAME|type:NAME=TEXT|choose:NAME=TEXT|row:ID|press:NAME|"
         "select-layer:NAME|wait:NAME|wait-gone:NAME]... "
         "[--load-browser-pages] [--quit] [FILE.sketch]...\n");
 }

@@ -116,22 +116,30 @@ std::function<bool()> YLHostUiSteps::parse(const QString& step, QTextStream& out
             return true;
         };
     }
-    if (kind == QLatin1String("row")) {
-        // A tree row is named "row-" and its node's id; it is pressed and released as by the mouse.
-        return [&out, argument] {
-            QWidget* row = nullptr;
-            if (!waitUntil([&] { return (row = findVisible<QWidget>(QStringLiteral("row-") + argument)) != nullptr; })) {
-                out << "yalvo-host: no tree row " << argument << Qt::endl;
+    if (kind == QLatin1String("row") || kind == QLatin1String("press")) {
+        // A tree row is named "row-" and its node's id; either is pressed and released at its centre,
+        // by the deepest widget there, as by the mouse.
+        const QString name = kind == QLatin1String("row") ? QStringLiteral("row-") + argument : argument;
+        return [&out, name] {
+            QWidget* widget = nullptr;
+            if (!waitUntil([&] { return (widget = findVisible<QWidget>(name)) != nullptr && widget->isEnabled(); })) {
+                out << "yalvo-host: nothing to press named " << name << Qt::endl;
                 return false;
             }
-            out << "yalvo-host: click tree row " << argument << Qt::endl;
-            const QPointF local(row->width() / 2.0, row->height() / 2.0);
-            const QPointF global = row->mapToGlobal(local);
-            QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-            QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+            out << "yalvo-host: press " << name << Qt::endl;
+            QPoint centre(widget->width() / 2, widget->height() / 2);
+            QWidget* target = widget;
+            if (QWidget* inner = widget->childAt(centre)) {
+                centre = inner->mapFrom(widget, centre);
+                target = inner;
+            }
+            const QPointF global = target->mapToGlobal(QPointF(centre));
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(centre), global, Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(centre), global, Qt::LeftButton, Qt::NoButton,
                                 Qt::NoModifier);
-            QCoreApplication::sendEvent(row, &press);
-            QCoreApplication::sendEvent(row, &release);
+            QCoreApplication::sendEvent(target, &press);
+            QCoreApplication::sendEvent(target, &release);
             return true;
         };
     }
