@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Application/Design/View/Guide/YLDesignGuideDelegate.h"
 #include "Application/Design/ViewModel/YLDesignHomeViewModel.h"
 #include "YLCore/UIComponent/YLCheckboxDelegate.h"
 #include "YLCore/YLViewController.h"
@@ -17,7 +18,9 @@ class YLRequest;
 // "/design/home": team, app, group, upload range, device platform and size and the source-file
 // option, and the upload button that hands the choice over to the progress page (or the lint step).
 // The design window keeps the view model, so a new home page shows what the last one chose.
-class YLDesignHomeViewController final : public YLViewController, public YLCheckboxDelegate
+class YLDesignHomeViewController final : public YLViewController,
+                                         public YLCheckboxDelegate,
+                                         public YLDesignGuideDelegate
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(YLDesignHomeViewController)
@@ -61,9 +64,9 @@ public:
     void handleSelectionChanged(const QVariant& param);
 
     // The first-run guide's steps, 0 to 4, each a popover at its control; done and skip end it for good.
-    Q_INVOKABLE void nextStepGuide(int step);
-    Q_INVOKABLE void viewGuideDone();
-    Q_INVOKABLE void skipGuide();
+    void nextStepGuide(int step) override;
+    void viewGuideDone() override;
+    void skipGuide() override;
     YLViewController* guideViewController() const { return m_guideViewController; }
 
     YLDesignHomeViewModel* viewModel() const { return m_viewModel; }

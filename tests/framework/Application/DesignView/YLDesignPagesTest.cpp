@@ -405,7 +405,7 @@ TEST_F(YLDesignPagesTest, TheProgressPageStartsAtOneAndChangesTipsOnlyWhileShown
     YLTimings saved = YLTimings::current();
     YLTimings::current().designUploadTip = 50;
     // The run waits on its checks: the network check never answers during this test.
-    m_standin.scriptApi(u"GET"_s, u"utils/foo"_s, YLStandinReply::ok(QJsonObject()).delayed(60000));
+    m_standin.scriptApi(u"GET"_s, u"utils/foo"_s, YLStandinReply::ok(QJsonObject()).delayed(60000), 2);
     for (const QString& language : {I18N_LANG_ZH_CN, I18N_LANG_EN_US}) {
         SCOPED_TRACE(language.toStdString());
         YLDesignHomeViewController* home = showHome(language);
@@ -431,6 +431,7 @@ TEST_F(YLDesignPagesTest, TheProgressPageStartsAtOneAndChangesTipsOnlyWhileShown
         YLTestSupport::saveScreenshot(m_window->window(), u"design-upload-progress-"_s + language);
 
         QPointer<YLDesignUploadProgressViewController> left = progress;
+        ASSERT_EQ(page<YLDesignUploadProgressViewController>(), progress) << "the run is still waiting";
         QTest::mouseClick(child<QPushButton>(progress, "cancelUploadBtnView"), Qt::LeftButton);
         EXPECT_TRUE(page<YLDesignHomeViewController>());
         if (left)
@@ -438,4 +439,75 @@ TEST_F(YLDesignPagesTest, TheProgressPageStartsAtOneAndChangesTipsOnlyWhileShown
         m_window.reset();
     }
     YLTimings::current() = saved;
+}
+
+TEST_F(YLDesignPagesTest, TheGuideStepsArePopoversAtTheirControlsAndEndForGood)
+{
+    YLDesignCache::setShowGuide(true);
+    static QStringList made;
+    made.clear();
+    for (const char* scene : {"YLDesignGuideDialogViewController", "YLDesignGuideTeamViewController",
+                              "YLDesignGuideGroupViewController", "YLDesignGuideRangeViewController",
+                              "YLDesignGuideDeviceViewController", "YLDesignGuideSettingViewController"}) {
+        const QString id = QString::fromLatin1(scene);
+        YLStoryboard::registerScene(YLDesignScenes::GuideStoryboard, id, [id] {
+            made.append(id);
+            auto* page = new YLViewController;
+            page->setObjectName(id);
+            page->resize(200, 80);
+            return page;
+        });
+    }
+    YLDesignHomeViewController* home = showHome();
+    ASSERT_TRUE(home);
+    // The first team list opens the guide's dialog once the deferral has run.
+    YL_TRY_VERIFY(made.contains(u"YLDesignGuideDialogViewController"_s));
+
+    const struct
+    {
+        int step;
+        const char* anchor;
+        QString scene;
+        bool below;
+    } steps[] = {{0, "teamSelectorView", u"YLDesignGuideTeamViewController"_s, true},
+                 {1, "groupSelectorView", u"YLDesignGuideGroupViewController"_s, true},
+                 {2, "uploadTypeSelectorView", u"YLDesignGuideRangeViewController"_s, true},
+                 {3, "deviceTypeSelectorView", u"YLDesignGuideDeviceViewController"_s, true},
+                 {4, "moreMenuBtnView", u"YLDesignGuideSettingViewController"_s, false}};
+    QPointer<YLViewController> previous;
+    for (const auto& row : steps) {
+        SCOPED_TRACE(row.step);
+        home->nextStepGuide(row.step);
+        YLViewController* shownStep = home->guideViewController();
+        ASSERT_TRUE(shownStep);
+        EXPECT_EQ(shownStep->objectName(), row.scene);
+        EXPECT_EQ(shownStep->delegate(), home);
+        EXPECT_TRUE(shownStep->isVisible());
+        QWidget* anchor = child(home, row.anchor);
+        const QRect anchorRect(anchor->mapTo(home, QPoint(0, 0)), anchor->size());
+        if (row.below)
+            EXPECT_GE(shownStep->y(), anchorRect.bottom());
+        else
+            EXPECT_LE(shownStep->geometry().bottom(), anchorRect.top());
+        if (previous)
+            EXPECT_FALSE(previous->isVisible()) << "a step dismisses the one before";
+        previous = shownStep;
+        YLTestSupport::saveScreenshot(m_window->window(), u"design-home-guide-step-%1"_s.arg(row.step));
+    }
+    // Steps are numbered 0 to 4 only.
+    home->nextStepGuide(5);
+    EXPECT_EQ(home->guideViewController(), previous.data());
+
+    home->skipGuide();
+    EXPECT_FALSE(home->guideViewController());
+    EXPECT_FALSE(YLDesignCache::showGuide());
+    made.clear();
+    m_window->showWindow();
+    ASSERT_TRUE(page<YLDesignHomeViewController>());
+    home = page<YLDesignHomeViewController>();
+    home->updateView(DESIGN_UPDATE_VIEW_HOME_SHOW_GUIDE, {});
+    bool deferred = false;
+    QTimer::singleShot(YLTimings::current().deferral * 2, [&deferred] { deferred = true; });
+    YL_TRY_VERIFY(deferred);
+    EXPECT_FALSE(made.contains(u"YLDesignGuideDialogViewController"_s)) << "the guide does not open again";
 }
