@@ -370,6 +370,8 @@ void YLDesignSelectorTreeView::searchKeyStyle(const YLDesignSelectorTreeNodePtr&
         piece->setObjectName(u"piece-%1"_s.arg(index++));
         piece->setProperty("isKey", isKey);
         piece->setFont(font);
+        // Pieces sit edge to edge, each as wide as its text.
+        piece->setTextInset(0);
         piece->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         piece->setTextColor(isKey ? std::optional<QColor>(YLAppearance::instance()->accentColor())
                                   : std::optional<QColor>(YLAppearance::instance()->labelColor()));
