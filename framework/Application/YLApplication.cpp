@@ -290,6 +290,13 @@ void YLApplication_loadInit(void)
     guarded("loadInit", [] { YLApplication::loadInit(); });
 }
 
+void YLApplication_useNetworkAccessManager(void* network)
+{
+    guarded("useNetworkAccessManager", [&] {
+        YLRequest::instance().setNetworkAccessManager(static_cast<QNetworkAccessManager*>(network));
+    });
+}
+
 void YLApplication_menuAction(const char* key, const char* version)
 {
     guarded("menuAction", [&] { YLApplication::menuAction(QString::fromUtf8(key), textOrNothing(version)); });

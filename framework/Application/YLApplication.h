@@ -81,4 +81,6 @@ extern "C" {
 void YLApplication_loadInit(void);
 void YLApplication_menuAction(const char* key, const char* version);
 void YLApplication_documentAction(const char* key, const char* version, const char* dataJson);
+// For a host that must carry the plug-in's requests itself (a QNetworkAccessManager it keeps alive).
+void YLApplication_useNetworkAccessManager(void* network);
 }

@@ -2,6 +2,7 @@
 
 #include "Application/Asset/View/Dialog/YLAssetDialogScenes.h"
 #include "Application/Asset/View/YLAssetScenes.h"
+#include "Application/Design/View/YLDesignScenes.h"
 #include "Application/Library/View/YLLibraryScenes.h"
 #include "Application/Lint/View/DesignLint/YLDesignLintMainViewController.h"
 #include "Application/Lint/View/DesignLint/YLDesignLintProgressViewController.h"
@@ -42,4 +43,5 @@ void YLScenes::registerScenes()
                                 [] { return new YLDesignLintRefLibSelectViewController; });
     YLStoryboard::registerScene(designLint, u"YLDesignSkipLintViewController"_s,
                                 [] { return new YLDesignSkipLintViewController; });
+    YLDesignScenes::registerScenes();
 }

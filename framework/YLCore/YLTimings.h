@@ -10,6 +10,7 @@ struct YLTimings
     int loginTimeout = 60000;         // sign-in dialog: the attempt ends
     int loginNoLoginReturn = 1000;    // sign-in dialog: "not signed in yet" back to the check button
     int loginTransferTimeout = 15000; // a sign-in poll or a server probe that has not finished fails
+    int designUploadTip = 10000;      // upload progress page: to the next tip text
 
     static YLTimings& current();
 };

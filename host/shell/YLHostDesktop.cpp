@@ -7,11 +7,13 @@
 #include "app/MSSketchApplication.h"
 #include "model/MSDocument.h"
 #include "model/MSDocumentData.h"
+#include "model/MSLayerGroup.h"
 #include "model/MSPage.h"
 #include "shell/MSDocumentWindow.h"
 #include "shell/YLHostBrowser.h"
 #include "shell/YLHostMenuBar.h"
 #include "shell/YLHostPlugin.h"
+#include "shell/YLHostStorageNetwork.h"
 #include "shell/YLHostUiSteps.h"
 
 #include <QAction>
@@ -71,6 +73,19 @@ QAction* findByPath(const QList<QAction*>& actions, const QStringList& path)
     return nullptr;
 }
 
+// The first layer of that name, depth first.
+MSLayerPtr findLayerNamed(const QList<MSLayerPtr>& layers, const QString& name)
+{
+    for (const MSLayerPtr& layer : layers) {
+        if (layer->name() == name)
+            return layer;
+        if (const auto* group = dynamic_cast<const MSLayerGroup*>(layer.get()))
+            if (MSLayerPtr found = findLayerNamed(group->layers(), name))
+                return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 QString YLHostDesktop::usage()
@@ -78,7 +93,8 @@ QString YLHostDesktop::usage()
     return QStringLiteral(
         "usage: yalvo-host [--plugin DIR] [--no-plugin] [--trigger MENU>PATH|COMMAND]... "
         "[--trigger-plugin-commands] [--select ID]... [--select-first-layer] "
-        "[--screenshots DIR] [--step trigger:ITEM|click:NAME|type:NAME=TEXT|wait:NAME|wait-gone:NAME]... "
+        "[--screenshots DIR] [--step trigger:ITEM|click:NAME|type:NAME=TEXT|choose:NAME=TEXT|row:ID|press:NAME|"
+        "select-layer:NAME|wait:NAME|wait-gone:NAME]... "
         "[--load-browser-pages] [--quit] [FILE.sketch]...\n");
 }
 
@@ -103,8 +119,12 @@ int YLHostDesktop::run(const QStringList& arguments)
                                   QStringLiteral("step"));
     const QCommandLineOption browserPages(QStringLiteral("load-browser-pages"),
                                           QStringLiteral("load the pages the plug-in opens, as a browser would"));
-    parser.addOptions(
-        {plugin, noPlugin, trigger, triggerAll, select, selectFirst, screenshots, quit, step, browserPages});
+    const QCommandLineOption standinStorage(
+        QStringLiteral("standin-storage"),
+        QStringLiteral("carry the plug-in's storage requests to the service stand-in on this loopback port"),
+        QStringLiteral("port"));
+    parser.addOptions({plugin, noPlugin, trigger, triggerAll, select, selectFirst, screenshots, quit, step,
+                       browserPages, standinStorage});
     QTextStream out(stdout);
     if (!parser.parse(QStringList{QStringLiteral("yalvo-host")} + arguments)) {
         QTextStream(stderr) << "yalvo-host: " << parser.errorText() << '\n' << usage();
@@ -125,6 +145,7 @@ int YLHostDesktop::run(const QStringList& arguments)
     options.quitWhenDone = parser.isSet(quit);
     options.uiSteps = parser.values(step);
     options.loadBrowserPages = parser.isSet(browserPages);
+    options.standinStoragePort = quint16(parser.value(standinStorage).toUInt());
 
     YLHostDesktop desktop(options, out);
     QApplication::exec();
@@ -197,6 +218,8 @@ void YLHostDesktop::loadPlugin()
     m_out << "yalvo-host: loaded " << m_plugin->name() << ' ' << m_plugin->version() << " from "
           << QDir::cleanPath(m_options.pluginFolder) << Qt::endl;
     m_plugin->loadInit();
+    if (m_options.standinStoragePort != 0)
+        m_plugin->useNetworkAccessManager(new YLHostStorageNetwork(m_options.standinStoragePort, this));
     if (MSMenuItem* item = plugins->itemAtIndex(0))
         m_out << "yalvo-host: Plugins menu: " << item->title() << Qt::endl;
 }
@@ -349,6 +372,22 @@ void YLHostDesktop::startScript()
                                 }
                                 m_out << "yalvo-host: choose menu item \"" << action->text() << "\"" << Qt::endl;
                                 action->trigger();
+                            }});
+            continue;
+        }
+        if (uiStep.startsWith(QLatin1String("select-layer:"))) {
+            const QString name = uiStep.mid(13);
+            m_steps.append({QStringLiteral("select-layer"), [this, name] {
+                                MSDocumentWindow* window = frontDocumentWindow();
+                                const std::shared_ptr<MSPage> page = window ? window->document()->currentPage() : nullptr;
+                                const MSLayerPtr layer = page ? findLayerNamed(page->layers(), name) : nullptr;
+                                if (!layer) {
+                                    m_out << "yalvo-host: no layer named " << name << Qt::endl;
+                                    m_exitCode = 1;
+                                    return;
+                                }
+                                m_out << "yalvo-host: select layer " << name << Qt::endl;
+                                window->selectLayers({layer->objectID()});
                             }});
             continue;
         }

@@ -38,6 +38,7 @@ public:
         bool quitWhenDone = false;
         QStringList uiSteps; // after the triggers: "trigger:…", "click:…", "type:…=…", "wait:…", "wait-gone:…"
         bool loadBrowserPages = false; // the pages the plug-in opens are loaded here, as a browser would
+        quint16 standinStoragePort = 0; // the plug-in reaches the stand-in's storage on this loopback port
     };
 
     // Parses the arguments (without the program name), runs the desktop and returns the exit code.

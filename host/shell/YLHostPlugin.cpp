@@ -90,6 +90,8 @@ std::unique_ptr<YLHostPlugin> YLHostPlugin::load(const QString& pluginFolder, QS
         reinterpret_cast<void (*)(const char*, const char*)>(plugin->m_library.resolve("YLApplication_menuAction"));
     plugin->m_documentAction = reinterpret_cast<void (*)(const char*, const char*, const char*)>(
         plugin->m_library.resolve("YLApplication_documentAction"));
+    plugin->m_useNetworkAccessManager =
+        reinterpret_cast<void (*)(void*)>(plugin->m_library.resolve("YLApplication_useNetworkAccessManager"));
     if (!plugin->m_loadInit || !plugin->m_menuAction || !plugin->m_documentAction) {
         *error = QStringLiteral("%1 lacks the plug-in entry operations").arg(binary);
         return nullptr;
@@ -100,6 +102,12 @@ std::unique_ptr<YLHostPlugin> YLHostPlugin::load(const QString& pluginFolder, QS
 void YLHostPlugin::loadInit()
 {
     m_loadInit();
+}
+
+void YLHostPlugin::useNetworkAccessManager(QNetworkAccessManager* network)
+{
+    if (m_useNetworkAccessManager)
+        m_useNetworkAccessManager(network);
 }
 
 YLHostPlugin::~YLHostPlugin() = default; // the library stays loaded until the process ends, as a host keeps it

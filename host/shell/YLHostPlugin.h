@@ -7,6 +7,7 @@
 #include <memory>
 
 class MSMenu;
+class QNetworkAccessManager;
 
 // A plug-in as the host runs it: its manifest (menu, commands, the script's version and the
 // host actions it listens to) and its framework library, loaded once, whose entry operations
@@ -19,6 +20,8 @@ public:
     static std::unique_ptr<YLHostPlugin> load(const QString& pluginFolder, QString* error);
     // The plug-in's start-up, once after loading.
     void loadInit();
+    // Lends the plug-in a network for its requests, when the plug-in takes one.
+    void useNetworkAccessManager(QNetworkAccessManager* network);
     ~YLHostPlugin();
 
     const QJsonObject& manifest() const { return m_manifest; }
@@ -46,6 +49,7 @@ private:
     QJsonObject m_manifest;
     QLibrary m_library;
     void (*m_loadInit)() = nullptr;
+    void (*m_useNetworkAccessManager)(void*) = nullptr;
     void (*m_menuAction)(const char*, const char*) = nullptr;
     void (*m_documentAction)(const char*, const char*, const char*) = nullptr;
 };

@@ -1,10 +1,12 @@
 #include "shell/YLHostUiSteps.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QTextStream>
 #include <QThread>
@@ -90,6 +92,54 @@ std::function<bool()> YLHostUiSteps::parse(const QString& step, QTextStream& out
             }
             out << "yalvo-host: type \"" << text << "\" into " << name << Qt::endl;
             typeText(field, text);
+            return true;
+        };
+    }
+    if (kind == QLatin1String("choose")) {
+        const QString name = argument.section(QLatin1Char('='), 0, 0);
+        const QString text = argument.section(QLatin1Char('='), 1);
+        return [&out, name, text] {
+            QComboBox* box = nullptr;
+            int index = -1;
+            const bool shown = waitUntil([&] {
+                box = findVisible<QComboBox>(name);
+                index = box && box->isEnabled() ? box->findText(text, Qt::MatchContains) : -1;
+                return index >= 0;
+            });
+            if (!shown) {
+                out << "yalvo-host: no pop-up item \"" << text << "\" in " << name << Qt::endl;
+                return false;
+            }
+            out << "yalvo-host: choose \"" << box->itemText(index) << "\" in " << name << Qt::endl;
+            box->setCurrentIndex(index);
+            emit box->activated(index);
+            return true;
+        };
+    }
+    if (kind == QLatin1String("row") || kind == QLatin1String("press")) {
+        // A tree row is named "row-" and its node's id; either is pressed and released at its centre,
+        // by the deepest widget there, as by the mouse.
+        const QString name = kind == QLatin1String("row") ? QStringLiteral("row-") + argument : argument;
+        return [&out, name] {
+            QWidget* widget = nullptr;
+            if (!waitUntil([&] { return (widget = findVisible<QWidget>(name)) != nullptr && widget->isEnabled(); })) {
+                out << "yalvo-host: nothing to press named " << name << Qt::endl;
+                return false;
+            }
+            out << "yalvo-host: press " << name << Qt::endl;
+            QPoint centre(widget->width() / 2, widget->height() / 2);
+            QWidget* target = widget;
+            if (QWidget* inner = widget->childAt(centre)) {
+                centre = inner->mapFrom(widget, centre);
+                target = inner;
+            }
+            const QPointF global = target->mapToGlobal(QPointF(centre));
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(centre), global, Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(centre), global, Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &press);
+            QCoreApplication::sendEvent(target, &release);
             return true;
         };
     }

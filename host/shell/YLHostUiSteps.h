@@ -11,7 +11,9 @@ class QTextStream;
 class YLHostUiSteps
 {
 public:
-    // "click:NAME", "type:NAME=TEXT", "wait:NAME", "wait-gone:NAME"; an empty function for
+    // "click:NAME", "type:NAME=TEXT", "choose:NAME=TEXT" (the first pop-up item holding the text),
+    // "row:ID" (the tree row of that node), "press:NAME" (a mouse press and release at its centre),
+    // "wait:NAME", "wait-gone:NAME"; an empty function for
     // anything else. A step returns false, after saying why, when its control did not show in time.
     static std::function<bool()> parse(const QString& step, QTextStream& out);
     static constexpr int TimeoutMs = 30000;

@@ -554,6 +554,12 @@ YLRequestTask YLRequest::fetchToFile(const QString& address, const QString& path
     return task;
 }
 
+void YLRequest::setNetworkAccessManager(QNetworkAccessManager* network)
+{
+    if (network)
+        m_network = network;
+}
+
 QNetworkAccessManager* YLRequest::networkAccessManager() const
 {
     return m_network;

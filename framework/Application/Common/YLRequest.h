@@ -113,6 +113,9 @@ public:
                               QObject* context, Progress progress, ReplyHandler handler);
     // The network manager requests go through, for clients that sign their own requests.
     QNetworkAccessManager* networkAccessManager() const;
+    // Sends later requests through another network layer (not owned), such as one that reaches a
+    // stand-in's storage host names on loopback.
+    void setNetworkAccessManager(QNetworkAccessManager* network);
 
     // An absolute address for a path the service gave.
     QString completionURL(const QString& text) const;

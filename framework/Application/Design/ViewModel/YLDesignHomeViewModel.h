@@ -64,7 +64,9 @@ public:
     YLDesignGroupInfoPtr selectedGroupInfo() const { return m_selectedGroupInfo; }
     void setSelectedGroupInfo(const YLDesignGroupInfoPtr& group) { m_selectedGroupInfo = group; }
     const QList<YLDesignUploadTypeEntry>& uploadTypes() const { return m_uploadTypes; }
+    void setUploadTypes(const QList<YLDesignUploadTypeEntry>& types) { m_uploadTypes = types; }
     const QList<YLDesignDeviceTypeEntry>& deviceTypes() const { return m_deviceTypes; }
+    void setDeviceTypes(const QList<YLDesignDeviceTypeEntry>& types) { m_deviceTypes = types; }
     QString uploadType() const { return m_uploadType; }
     QString deviceType() const { return m_deviceType; }
     // A size value, "auto_match", or nothing after a size the table lacks.
