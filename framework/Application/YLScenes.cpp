@@ -1,5 +1,6 @@
 #include "Application/YLScenes.h"
 
+#include "Application/Design/View/YLDesignDialogScenes.h"
 #include "Application/Library/View/YLLibraryScenes.h"
 #include "Application/Lint/View/YLLintScenes.h"
 #include "Application/Login/View/YLLoginScenes.h"
@@ -17,4 +18,5 @@ void YLScenes::registerScenes()
     YLLoginScenes::registerScenes();
     YLLibraryScenes::registerScenes();
     YLLintScenes::registerScenes();
+    YLDesignDialogScenes::registerScenes();
 }
