@@ -46,7 +46,7 @@ YLCheckbox* YLDesignSettingViewController::addCheckbox(const QString& objectName
 {
     auto* checkbox = new YLCheckbox(this);
     checkbox->setObjectName(objectName);
-    checkbox->setGeometry(16, y, 150, 22);
+    checkbox->setGeometry(16, y, 268, 22);
     checkbox->setProperty(SettingNameProperty, settingName);
     checkbox->setProperty(TitleKeyProperty, titleKeyFor(settingName));
     checkbox->setDelegate(this);
@@ -93,6 +93,11 @@ void YLDesignSettingViewController::viewDidLoad()
     m_isMarkVisibleAreaView = addCheckbox(u"isMarkVisibleAreaView"_s, u"isMarkVisibleArea"_s, 376);
     m_markAreaTipsBtnView = addTipsButton(u"markAreaTipsBtnView"_s, 168, 376);
 
+    // A checkbox with a tips button leaves it the room after itself.
+    for (YLCheckbox* checkbox : {m_isAutoCheckDeletedArtboardView.data(), m_alwaysCoverOldStateView.data(),
+                                 m_identifyByNameView.data(), m_isMarkVisibleAreaView.data()})
+        YLLoginViewKit::setWidth(checkbox, 150);
+
     connect(m_backBtnView, &QPushButton::clicked, this, &YLDesignSettingViewController::goBackHome);
     connect(m_autoDeleteTipsBtnView, &QPushButton::clicked, this, &YLDesignSettingViewController::openAutoDeleteTips);
     connect(m_closeCoverTipsBtnView, &QPushButton::clicked, this, &YLDesignSettingViewController::openCloseCoverTips);
@@ -110,23 +115,24 @@ void YLDesignSettingViewController::updateLocalizedString()
     m_uploadTitleView->setText(YLI18n::localizedString(u"design_view_settings_upload_title"_s));
     m_coverTitleView->setText(YLI18n::localizedString(u"design_view_settings_cover_title"_s));
     m_otherTitleView->setText(YLI18n::localizedString(u"design_view_settings_other_title"_s));
+    if (YLI18n::language() == I18N_LANG_EN_US) {
+        const std::pair<YLCheckbox*, int> widths[] = {
+            {m_isUploadHQDesignView, 183},       {m_isUploadHDSliceView, 176},
+            {m_isUploadSymbolArtboardView, 168}, {m_isAutoCheckDeletedArtboardView, 154},
+            {m_uploadArtboardNumber, 274},       {m_alwaysCoverOldStateView, 198},
+            {m_identifyByNameView, 215},         {m_syncPagesOrderView, 208},
+            {m_isMarkVisibleAreaView, 196},
+        };
+        for (const auto& [checkbox, width] : widths)
+            YLLoginViewKit::setWidth(checkbox, width);
+        YLLoginViewKit::setX(m_autoDeleteTipsBtnView, 170);
+        YLLoginViewKit::setX(m_closeCoverTipsBtnView, 212);
+        YLLoginViewKit::setX(m_identifyByNameTipsBtnView, 231);
+        YLLoginViewKit::setX(m_markAreaTipsBtnView, 212);
+    }
+    // A checkbox sizes its label to its width when the label is set, so the widths come first.
     for (YLCheckbox* checkbox : findChildren<YLCheckbox*>(Qt::FindDirectChildrenOnly))
         checkbox->setLabel(YLI18n::localizedString(checkbox->property(TitleKeyProperty).toString()));
-    if (YLI18n::language() != I18N_LANG_EN_US)
-        return;
-    const std::pair<YLCheckbox*, int> widths[] = {
-        {m_isUploadHQDesignView, 183},       {m_isUploadHDSliceView, 176},
-        {m_isUploadSymbolArtboardView, 168}, {m_isAutoCheckDeletedArtboardView, 154},
-        {m_uploadArtboardNumber, 274},       {m_alwaysCoverOldStateView, 198},
-        {m_identifyByNameView, 215},         {m_syncPagesOrderView, 208},
-        {m_isMarkVisibleAreaView, 196},
-    };
-    for (const auto& [checkbox, width] : widths)
-        YLLoginViewKit::setWidth(checkbox, width);
-    YLLoginViewKit::setX(m_autoDeleteTipsBtnView, 170);
-    YLLoginViewKit::setX(m_closeCoverTipsBtnView, 212);
-    YLLoginViewKit::setX(m_identifyByNameTipsBtnView, 231);
-    YLLoginViewKit::setX(m_markAreaTipsBtnView, 212);
 }
 
 void YLDesignSettingViewController::checkStateChange(YLCheckbox* checkbox)
