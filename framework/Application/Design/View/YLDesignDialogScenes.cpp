@@ -14,7 +14,9 @@
 #include "Application/Design/View/Notice/YLDesignPluginUpgradeInfoViewController.h"
 #include "Application/Design/View/Notice/YLDesignUpgradeTeamTipViewController.h"
 #include "Application/Design/View/Notice/YLDesignUpgradeTeamViewController.h"
+#include "Application/Design/View/Select/YLDesignSelectAppViewController.h"
 #include "Application/Design/View/Select/YLDesignSelectCreateViewController.h"
+#include "Application/Design/View/Select/YLDesignSelectGroupViewController.h"
 #include "Application/Design/View/Setting/YLDesignSettingTipsViewController.h"
 #include "Application/Design/View/Setting/YLDesignSettingViewController.h"
 #include "YLCore/YLStoryboard.h"
@@ -33,6 +35,8 @@ template <typename Scene> void add(const QString& storyboard, const QString& ide
 void YLDesignDialogScenes::registerScenes()
 {
     // Pickers and the create dialog.
+    add<YLDesignSelectAppViewController>(Storyboard, u"YLDesignSelectAppViewController"_s);
+    add<YLDesignSelectGroupViewController>(Storyboard, u"YLDesignSelectGroupViewController"_s);
     add<YLDesignSelectCreateViewController>(Storyboard, u"YLDesignSelectCreateViewController"_s);
     // The upload's questions.
     add<YLDesignDialogContinueViewController>(Storyboard, u"YLDesignDialogContinueViewController"_s);

@@ -54,12 +54,12 @@ private:
     }
 };
 
-class YLDesignGuideTest : public YLDesignPagesTest
+class YLDesignGuideTest : public YLDesignDialogPagesTest
 {
 protected:
     void SetUp() override
     {
-        YLDesignPagesTest::SetUp();
+        YLDesignDialogPagesTest::SetUp();
         YLStoryboard::registerScene(u"YLDesignView"_s, u"YLDesignHomeViewController"_s, [] { return new GuideHome; });
     }
 

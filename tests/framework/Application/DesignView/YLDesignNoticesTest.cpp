@@ -28,7 +28,7 @@ YLDesignTeamInfo team(const QString& id, const QString& version)
     return info;
 }
 
-class YLDesignNoticesTest : public YLDesignPagesTest
+class YLDesignNoticesTest : public YLDesignDialogPagesTest
 {
 protected:
     QString homeDomain() const
@@ -301,8 +301,9 @@ TEST_F(YLDesignNoticesTest, UpgradeCheckForcesTheUpdateOnlyForFiveStars)
         }
         auto* force = page<YLDesignForceUpdateViewController>();
         EXPECT_EQ(bool(force), row.forced);
-        if (force)
+        if (force) {
             EXPECT_EQ(force->downloadURL(), u"https://d.example/p.zip"_s);
+        }
         EXPECT_EQ(offered, row.offered);
         m_window.reset();
     }

@@ -35,7 +35,7 @@ protected:
 };
 
 // A design window on the stand-in, signed in, with the framework's scenes and a stand-in home page.
-class YLDesignPagesTest : public YLDesignWindowTest
+class YLDesignDialogPagesTest : public YLDesignWindowTest
 {
 protected:
     void SetUp() override

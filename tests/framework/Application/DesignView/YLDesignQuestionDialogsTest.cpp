@@ -93,12 +93,12 @@ protected:
     }
 };
 
-class YLDesignQuestionDialogsTest : public YLDesignPagesTest
+class YLDesignQuestionDialogsTest : public YLDesignDialogPagesTest
 {
 public:
     void SetUp() override
     {
-        YLDesignPagesTest::SetUp();
+        YLDesignDialogPagesTest::SetUp();
         signInAs(u"standin-token-mei"_s);
         YLStoryboard::registerScene(u"YLDesignView"_s, u"YLDesignUploadProgressViewController"_s,
                                     [] { return new QuestionPage; });
@@ -107,7 +107,7 @@ public:
     void TearDown() override
     {
         m_flow.reset();
-        YLDesignPagesTest::TearDown();
+        YLDesignDialogPagesTest::TearDown();
     }
 
     // The window on the progress page, the user's document open.

@@ -25,12 +25,12 @@ public:
     void createFailure(const YLError& error) override { events.append(u"failure %1"_s.arg(error.code)); }
 };
 
-class YLDesignSelectCreateTest : public YLDesignPagesTest
+class YLDesignSelectCreateTest : public YLDesignDialogPagesTest
 {
 protected:
     void SetUp() override
     {
-        YLDesignPagesTest::SetUp();
+        YLDesignDialogPagesTest::SetUp();
         YLStoryboard::registerScene(u"YLDesignView"_s, u"YLDesignSelectAppViewController"_s,
                                     [] { return new CreateOpener; });
     }

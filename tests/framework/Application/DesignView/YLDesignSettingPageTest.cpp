@@ -37,7 +37,7 @@ const QList<Option> kOptions{
     {"isMarkVisibleAreaView", "design_mark_visible_area", &YLDesignCache::isMarkVisibleArea},
 };
 
-class YLDesignSettingPageTest : public YLDesignPagesTest
+class YLDesignSettingPageTest : public YLDesignDialogPagesTest
 {
 protected:
     YLDesignSettingViewController* showSettings(const QString& language = I18N_LANG_ZH_CN)
