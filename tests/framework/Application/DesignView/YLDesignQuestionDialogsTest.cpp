@@ -93,6 +93,21 @@ protected:
     }
 };
 
+// A page that takes the answers as invokable operations.
+class InvokablePage final : public YLViewController
+{
+    Q_OBJECT
+
+public:
+    QStringList events;
+
+    Q_INVOKABLE void continueUpload(const QString& key, const QVariant& param)
+    {
+        events.append(u"continue %1 %2"_s.arg(key, param.toString()));
+    }
+    Q_INVOKABLE void cancelUpload(const QString& key) { events.append(u"cancel "_s + key); }
+};
+
 class YLDesignQuestionDialogsTest : public YLDesignDialogPagesTest
 {
 public:
@@ -448,3 +463,23 @@ TEST_F(YLDesignQuestionDialogsTest, DialogsWithoutAnOpenerThatTakesAnswersStillC
         YL_TRY_VERIFY(shownDialogs() == 0);
     }
 }
+
+TEST_F(YLDesignQuestionDialogsTest, AnOpenerWithInvokableAnswersHearsThem)
+{
+    YLStoryboard::registerScene(u"YLDesignView"_s, u"YLDesignUploadProgressViewController"_s,
+                                [] { return new InvokablePage; });
+    showWindow();
+    m_window->navigatorByPath(u"/design/upload/progress"_s, std::nullopt);
+    auto* opener = page<InvokablePage>();
+    ASSERT_TRUE(opener);
+    YLViewController* shown = opener->openDialog(u"YLDesignView"_s, u"YLDesignDialogDeleteViewController"_s, 2);
+    ASSERT_TRUE(shown);
+    click(child(shown, "yesBtnView"));
+    YL_TRY_VERIFY(shownDialogs() == 0);
+    shown = opener->openDialog(u"YLDesignView"_s, u"YLDesignBigArtboardViewController"_s, u"Banner"_s);
+    ASSERT_TRUE(shown);
+    click(child(shown, "cancelBtnView"));
+    EXPECT_EQ(opener->events, (QStringList{u"continue delete true"_s, u"cancel big_artboard"_s}));
+}
+
+#include "YLDesignQuestionDialogsTest.moc"

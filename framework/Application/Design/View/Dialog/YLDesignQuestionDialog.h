@@ -21,4 +21,7 @@ protected:
     // Each answers the opener (when there is one) and closes the dialog.
     void answerContinue(const QString& key, const QVariant& param = {});
     void answerCancel(const QString& key);
+
+private:
+    static bool answers(const QObject* opener, const char* signature);
 };
