@@ -3,6 +3,7 @@
 #include "Application/Asset/View/Dialog/YLAssetDialogScenes.h"
 #include "Application/Asset/View/YLAssetScenes.h"
 #include "Application/Design/View/YLDesignScenes.h"
+#include "Application/Design/View/YLDesignDialogScenes.h"
 #include "Application/Library/View/YLLibraryScenes.h"
 #include "Application/Lint/View/DesignLint/YLDesignLintMainViewController.h"
 #include "Application/Lint/View/DesignLint/YLDesignLintProgressViewController.h"
@@ -44,4 +45,5 @@ void YLScenes::registerScenes()
     YLStoryboard::registerScene(designLint, u"YLDesignSkipLintViewController"_s,
                                 [] { return new YLDesignSkipLintViewController; });
     YLDesignScenes::registerScenes();
+    YLDesignDialogScenes::registerScenes();
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "YLCore/YLViewController.h"
+
+#include <QPointer>
+
+class QPushButton;
+class YLDesignDialogViewModel;
+class YLRequest;
+
+// Shows one state's image; its parameter: {"imageURL": the image's address}.
+class YLDesignDialogPreviewImageViewController final : public YLViewController
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(YLDesignDialogPreviewImageViewController)
+
+public:
+    explicit YLDesignDialogPreviewImageViewController(QWidget* parent = nullptr);
+    ~YLDesignDialogPreviewImageViewController() override;
+
+    // The request layer of the design window that shows the page, else the process's.
+    static YLRequest& requestFor(const YLViewController* page);
+
+    QPushButton* thumPreviewView() const;
+    void closePreviewDialog();
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    QPointer<YLDesignDialogViewModel> m_viewModel;
+    QPointer<QPushButton> m_thumPreviewView;
+    QPointer<QPushButton> m_closeBtnView;
+};
