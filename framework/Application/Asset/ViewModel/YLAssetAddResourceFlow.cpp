@@ -15,9 +15,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+YLAssetAddResourceFlow::ReadResult readFromHost(quint64 type)
+{
+    const std::optional<YLAssetGetResourceResult> read = YLAssetResourceManager::getResourceBySketch(type);
+    if (!read)
+        return {};
+    return {read->code, read->data, read->message};
+}
+
 YLAssetAddResourceFlow::Reader& installedReader()
 {
-    static YLAssetAddResourceFlow::Reader reader;
+    static YLAssetAddResourceFlow::Reader reader = readFromHost;
     return reader;
 }
 

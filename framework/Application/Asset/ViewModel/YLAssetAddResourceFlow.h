@@ -32,7 +32,8 @@ public:
         QString message;
     };
     using Reader = std::function<ReadResult(quint64 type)>;
-    // Where the read comes from; the host readers install theirs. Without one nothing is read.
+    // Where the read comes from: the host's current document unless another reader is put in its place.
+    // With an empty one nothing is read.
     static void setReader(Reader reader);
 
     enum class Outcome { Added, Refused, Failed, CreateRefused, CreateFailed, UploadFailed, Busy };
