@@ -350,17 +350,18 @@ void addAll(YLStandinServer& server)
                            return YLStandinReply::ok(QJsonObject{{QStringLiteral("_id"), stateID}});
                        }));
 
-    // Source files attached to a group.
-    server.addApiRoute(PUT, QStringLiteral("doc/new/:appID/group/:groupID"),
-                       signedIn([](const YLStandinRequest& request, YLStandinState& state) {
-                           QJsonArray files = state.data.value(kSourceFiles).toArray();
-                           QJsonObject entry = request.json().toObject();
-                           entry[QStringLiteral("appID")] = request.pathParams.value(QStringLiteral("appID"));
-                           entry[QStringLiteral("groupID")] = request.pathParams.value(QStringLiteral("groupID"));
-                           files.append(entry);
-                           state.data[kSourceFiles] = files;
-                           return YLStandinReply::ok();
-                       }));
+    // Source files attached to a group; an app's top level has no group id, so its address ends in "group/".
+    const auto attachSourceFile = [](const YLStandinRequest& request, YLStandinState& state) {
+        QJsonArray files = state.data.value(kSourceFiles).toArray();
+        QJsonObject entry = request.json().toObject();
+        entry[QStringLiteral("appID")] = request.pathParams.value(QStringLiteral("appID"));
+        entry[QStringLiteral("groupID")] = request.pathParams.value(QStringLiteral("groupID"));
+        files.append(entry);
+        state.data[kSourceFiles] = files;
+        return YLStandinReply::ok();
+    };
+    server.addApiRoute(PUT, QStringLiteral("doc/new/:appID/group/:groupID"), signedIn(attachSourceFile));
+    server.addApiRoute(PUT, QStringLiteral("doc/new/:appID/group"), signedIn(attachSourceFile));
 }
 
 } // namespace YLStandinDesignRoutes

@@ -261,3 +261,21 @@ TEST(YLStandinProgramTest, PrintsItsPortAndServesUntilTerminated)
 }
 
 } // namespace
+
+TEST_F(YLStandinServerTest, AttachesSourceFilesToAGroupAndToAnAppsTopLevel)
+{
+    const QList<QPair<QByteArray, QByteArray>> signedIn{{"Authorization", "Bearer standin-token-mei"},
+                                                        {"Content-Type", "application/json"}};
+    const QByteArray body = R"({"fileArr":[{"URL":"/f.sketch","name":"f.sketch","fileType":"sketch"}]})";
+    // The top level has no group id: the address ends in "group/".
+    for (const QString& path : {u"/v1/doc/new/app-shop-1/group/g1"_s, u"/v1/doc/new/app-shop-1/group/"_s}) {
+        SCOPED_TRACE(path.toStdString());
+        const Answer answer = fetch(u"PUT"_s, url(path), body, signedIn);
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_EQ(envelopeOf(answer).value(u"code"_s).toInt(-1), 0);
+    }
+    const QJsonArray files = m_standin.data().value(u"designSourceFiles"_s).toArray();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[0].toObject().value(u"groupID"_s).toString(), u"g1"_s);
+    EXPECT_EQ(files[1].toObject().value(u"groupID"_s).toString(), QString());
+}
