@@ -321,8 +321,7 @@ void YLAssetHomeViewController::updateView(const QString& key, const QVariant& p
         // Toasts and dialogs the resource pane and its dialogs ask for.
         message(values.value(u"message"_s).toString());
     } else if (key == ASSET_DIALOG_VIEW) {
-        openDialog(YLAssetScenes::Storyboard, values.value(u"viewControllerID"_s).toString(),
-                   values.value(u"param"_s));
+        openDialog(YLAssetScenes::Storyboard, values.value(u"viewControllerID"_s).toString(), values.value(u"param"_s));
     }
 }
 

@@ -144,9 +144,9 @@ void addTextKeys(QVariantMap& map, const MSStyle& style)
     map.insert(u"paragraphSpacing"_s, paragraph.value(u"paragraphSpacing"_s).toDouble());
     if (attributes.contains(u"MSAttributedStringColorAttribute"_s)) {
         const QVariantMap color = attributes.value(u"MSAttributedStringColorAttribute"_s).toMap();
-        map.insert(u"textColor"_s, colorText(MSColor(color.value(u"red"_s).toDouble(), color.value(u"green"_s).toDouble(),
-                                                     color.value(u"blue"_s).toDouble(),
-                                                     color.value(u"alpha"_s).toDouble())));
+        map.insert(u"textColor"_s,
+                   colorText(MSColor(color.value(u"red"_s).toDouble(), color.value(u"green"_s).toDouble(),
+                                     color.value(u"blue"_s).toDouble(), color.value(u"alpha"_s).toDouble())));
     } else {
         map.insert(u"textColor"_s, YLLibraryWords::colorText(std::nullopt));
     }
@@ -200,7 +200,8 @@ YLAssetGetResourceResult readStyles(bool text)
 {
     YLAssetGetResourceResult result;
     for (const std::shared_ptr<MSLayer>& layer : selectedLayers(YLCommonUtils::getSelectedDocument())) {
-        const bool considered = text ? isTextLayer(*layer) : YLCommonUtils::isStyledLayer(layer.get()) && !isTextLayer(*layer);
+        const bool considered =
+            text ? isTextLayer(*layer) : YLCommonUtils::isStyledLayer(layer.get()) && !isTextLayer(*layer);
         if (!considered)
             continue;
         if (layer->isSharedStyleOutOfSync()) {

@@ -99,8 +99,8 @@ void YLDesignHomeViewController::buildViews()
     m_userAvatarView->setIconSize(QSize(24, 24));
     m_userAvatarView->setStyleSheet(u"QPushButton { border: none; border-radius: 10px; }"_s);
 
-    m_appLabelView = YLLoginViewKit::label(this, u"appLabelView"_s, QRect(16, 56, 268, 18),
-                                           Qt::AlignLeft | Qt::AlignVCenter, 0);
+    m_appLabelView =
+        YLLoginViewKit::label(this, u"appLabelView"_s, QRect(16, 56, 268, 18), Qt::AlignLeft | Qt::AlignVCenter, 0);
     m_appSelectorView = selectorButton(this, u"appSelectorView"_s, QRect(16, 78, 268, 30));
     m_groupSelectorView = selectorButton(this, u"groupSelectorView"_s, QRect(16, 114, 268, 30));
     m_uploadTypeLabelView = YLLoginViewKit::label(this, u"uploadTypeLabelView"_s, QRect(16, 158, 268, 18),
@@ -574,8 +574,7 @@ void YLDesignHomeViewController::handleSelectedDocument(const QVariant&)
 void YLDesignHomeViewController::handleSelectionChanged(const QVariant&)
 {
     MSDocument* document = YLCommonUtils::getSelectedDocument();
-    const QString documentID =
-        document && document->documentData() ? document->documentData()->objectID() : QString();
+    const QString documentID = document && document->documentData() ? document->documentData()->objectID() : QString();
     if (documentID != YLDesignCache::documentID())
         m_viewModel->updateAppAndGroupByDocument();
     m_viewModel->getSelectedArtboards();

@@ -263,8 +263,7 @@ void YLDesignSelectorTreeView::pageTowardsRow()
 {
     YLOutlineView* outline = m_treeView->outlineView();
     YLScrollView* scroll = m_treeView->scrollView();
-    if (!outline || !scroll || m_positionLastStep ||
-        outline->rowViewWithIdentifier(u"row-"_s + m_positionNodeID)) {
+    if (!outline || !scroll || m_positionLastStep || outline->rowViewWithIdentifier(u"row-"_s + m_positionNodeID)) {
         m_positionTimer.stop();
         return;
     }

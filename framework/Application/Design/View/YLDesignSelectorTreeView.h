@@ -79,7 +79,7 @@ private:
     void updateRowStyle(const YLDesignSelectorTreeNodePtr& node, YLTreeRowView* rowView, bool hover);
     void handleAddAction(QPushButton* button);
 
-    YLTreeView* m_treeView = nullptr; // child
+    YLTreeView* m_treeView = nullptr;  // child
     QLabel* m_emptyTipsView = nullptr; // child
     QString m_searchKey;
     QString m_treeEmptyTips;

@@ -22,8 +22,10 @@ void YLDesignUploadFailureViewController::viewDidLoad()
     m_warnImageView = YLLoginViewKit::label(this, u"warnImageView"_s, QRect(110, 90, 80, 80), Qt::AlignCenter, 44);
     m_warnImageView->setText(u"⚠"_s);
     m_warnImageView->setStyleSheet(u"color: #ff9a2e;"_s);
-    m_failureTitleView = YLLoginViewKit::label(this, u"failureTitleView"_s, QRect(20, 186, 260, 28), Qt::AlignCenter, 16);
-    m_failureDescView = YLLoginViewKit::label(this, u"failureDescView"_s, QRect(24, 220, 252, 96), Qt::AlignHCenter | Qt::AlignTop, 0);
+    m_failureTitleView =
+        YLLoginViewKit::label(this, u"failureTitleView"_s, QRect(20, 186, 260, 28), Qt::AlignCenter, 16);
+    m_failureDescView =
+        YLLoginViewKit::label(this, u"failureDescView"_s, QRect(24, 220, 252, 96), Qt::AlignHCenter | Qt::AlignTop, 0);
     m_failureDescView->setWordWrap(true);
     m_backHomeBtnView = YLLoginViewKit::primaryButton(this, u"backHomeBtnView"_s, QRect(70, 340, 160, 34));
     m_contactYalvoBtnView = YLLoginViewKit::linkButton(this, u"contactYalvoBtnView"_s, QRect(110, 386, 80, 24));

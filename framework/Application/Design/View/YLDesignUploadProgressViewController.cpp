@@ -26,8 +26,7 @@ YLRequest* s_request = nullptr;
 
 } // namespace
 
-YLDesignUploadProgressViewController::YLDesignUploadProgressViewController(QWidget* parent)
-    : YLViewController(parent)
+YLDesignUploadProgressViewController::YLDesignUploadProgressViewController(QWidget* parent) : YLViewController(parent)
 {
 }
 
@@ -48,9 +47,11 @@ void YLDesignUploadProgressViewController::viewDidLoad()
     m_progressBox = new YLKitBox(this);
     m_progressBox->setObjectName(u"progressBox"_s);
     m_progressBox->setGeometry(90, 80, 120, 120);
-    m_progressTipsView = YLLoginViewKit::label(this, u"progressTipsView"_s, QRect(20, 220, 260, 24), Qt::AlignCenter, 15);
+    m_progressTipsView =
+        YLLoginViewKit::label(this, u"progressTipsView"_s, QRect(20, 220, 260, 24), Qt::AlignCenter, 15);
     m_waitTipsView = YLLoginViewKit::label(this, u"waitTipsView"_s, QRect(20, 248, 260, 36), Qt::AlignCenter, 0);
-    m_abstractTextView = YLLoginViewKit::label(this, u"abstractTextView"_s, QRect(30, 310, 240, 80), Qt::AlignCenter, 0);
+    m_abstractTextView =
+        YLLoginViewKit::label(this, u"abstractTextView"_s, QRect(30, 310, 240, 80), Qt::AlignCenter, 0);
     m_abstractTextView->setWordWrap(true);
     auto* cancel = YLLoginViewKit::linkButton(this, u"cancelUploadBtnView"_s, QRect(110, 420, 80, 24));
     connect(cancel, &QPushButton::clicked, this, &YLDesignUploadProgressViewController::cancelUploadFlow);

@@ -25,7 +25,8 @@ QString YLDesignUploadSuccessViewModel::appDesignAddress() const
     if (!ids.isEmpty()) {
         const QByteArray json = QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact);
         // Every reserved character is encoded, so an id can never add a parameter of its own.
-        address = u"%1?selectPages=%2"_s.arg(address, QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(json))));
+        address =
+            u"%1?selectPages=%2"_s.arg(address, QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(json))));
     }
     return address;
 }
