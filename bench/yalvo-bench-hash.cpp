@@ -69,7 +69,8 @@ template <const EVP_MD* (*Type)()> void openSslDigest(benchmark::State& state)
 constexpr int64_t Sizes[] = {KiB, 64 * KiB, MiB, 16 * MiB, 256 * MiB, GiB};
 
 // Interleaved per size, so each pair runs on the same buffer in the same run. Rates are taken from wall
-// time: the content hash runs MD5 on a second thread, whose time the calling thread's CPU time leaves out.
+// time: where the processor lacks SHA-256 instructions the content hash runs MD5 on a second thread, whose
+// time the calling thread's CPU time leaves out.
 void registerHashes()
 {
     for (int64_t size : Sizes) {

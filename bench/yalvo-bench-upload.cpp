@@ -39,6 +39,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -47,10 +48,12 @@
 #include <cstdio>
 #include <tuple>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kTeam = QStringLiteral("team-design-1");
-const QString kApp = QStringLiteral("app-shop-1");
+const QString kTeam = u"team-design-1"_s;
+const QString kApp = u"app-shop-1"_s;
 
 // Records a run's ending and answers nothing: an unchanged document ends the second run by itself.
 class Ending final : public QObject, public YLDesignUploadFlowDelegate
@@ -70,17 +73,17 @@ public:
             std::get<2>(steps.last()) = now;
     }
     void uploadArtboardNumber(int, int) override {}
-    void artboardExceedLimit(const std::optional<QString>&) override { ending = QStringLiteral("limit"); }
-    void whetherContinueUpload() override { ending = QStringLiteral("question"); }
-    void bigArtboardContinueUpload(const QString&) override { ending = QStringLiteral("question"); }
-    void chooseUploadCover(const QVariantMap&) override { ending = QStringLiteral("question"); }
-    void whetherSyncDeleteArtboards(int) override { ending = QStringLiteral("question"); }
+    void artboardExceedLimit(const std::optional<QString>&) override { ending = u"limit"_s; }
+    void whetherContinueUpload() override { ending = u"question"_s; }
+    void bigArtboardContinueUpload(const QString&) override { ending = u"question"_s; }
+    void chooseUploadCover(const QVariantMap&) override { ending = u"question"_s; }
+    void whetherSyncDeleteArtboards(int) override { ending = u"question"_s; }
     void uploadFailure(const QVariantMap& record) override
     {
         failure = record;
         ending = record.value(DESIGN_UPLOAD_FAILURE_TYPE).toString();
     }
-    void uploadSuccess(const QVariantMap&) override { ending = QStringLiteral("success"); }
+    void uploadSuccess(const QVariantMap&) override { ending = u"success"_s; }
 };
 
 void waitUntil(const std::function<bool()>& done)
@@ -110,12 +113,12 @@ YLDesignUploadParam settings(MSDocument* document)
     param.teamID = kTeam;
     param.appID = kApp;
     param.uploadType = DESIGN_UPLOAD_TYPE_ALL_PAGES;
-    param.loginType = QStringLiteral("pd");
-    param.userLang = QStringLiteral("zh-cn");
-    param.device = QStringLiteral("ios2x");
+    param.loginType = u"pd"_s;
+    param.userLang = u"zh-cn"_s;
+    param.device = u"ios2x"_s;
     param.sliceScale = 2;
     param.artboardScale = 1;
-    param.pluginVersion = QStringLiteral("5.0.0");
+    param.pluginVersion = u"5.0.0"_s;
     return param;
 }
 
@@ -137,7 +140,7 @@ double upload(MSDocument* source, YLRequest& request, const QString& expected, Q
         *steps += QString::asprintf("  %-12s %9.1f .. %9.1f ms\n", qPrintable(step), first, last);
     *how = ending.ending;
     if (ending.ending != expected)
-        *how += QStringLiteral(" (") + ending.failure.value(DESIGN_UPLOAD_FAILURE_ERROR).toString() + u')';
+        *how += u" ("_s + ending.failure.value(DESIGN_UPLOAD_FAILURE_ERROR).toString() + u')';
     return ending.ending == expected ? ms : -1;
 }
 
@@ -194,10 +197,10 @@ int main(int argc, char** argv)
     YLStandinNetworkAccessManager network(standin.port());
     YLRequest request(&network);
     YLRequestConfig config;
-    config.version = QStringLiteral("5.0.0");
-    config.platform = QStringLiteral("linux");
+    config.version = u"5.0.0"_s;
+    config.platform = u"linux"_s;
     config.domain = standin.origin();
-    config.token = QStringLiteral("standin-token-mei");
+    config.token = u"standin-token-mei"_s;
     request.updateConfig(config, false, false);
 
     // The user's document, a copy the run may save.
@@ -211,15 +214,32 @@ int main(int argc, char** argv)
     }
     const int artboards = int(artboardsOf(source).size());
 
+    // One untimed load, parse and export first, so that neither the run nor the parts pay alone for what
+    // a process does once (fonts, image codecs, the first thread pools).
+    {
+        QTemporaryDir warmFolder;
+        Parsed warm;
+        if (loadAndParse(path, warmFolder.path(), warm) >= 0) {
+            for (const YLModelArtboardInfoPtr& info : warm.data->artboardInfos) {
+                for (const YLModelLayerExportPtr& job : YLDesignUploadHelper::getNeedExportLayers(
+                         *info, false, false, warm.param->device.value_or(QString()), 1, 2)) {
+                    for (const YLModelLayerExportOption& option :
+                         job->options.value_or(QList<YLModelLayerExportOption>()))
+                        YLAdapterService::instance()->layerExporter(job->exportLayer, warm.document.get(),
+                                                                    option.format, option.scales, false, MSRect());
+                }
+            }
+        }
+    }
+
     QString how;
     QString wholeSteps;
-    const double whole = upload(source, request, QStringLiteral("success"), &how, &wholeSteps);
+    const double whole = upload(source, request, u"success"_s, &how, &wholeSteps);
     if (whole < 0) {
         out << "the upload ended with " << how << "\n";
         return 1;
     }
-    const qsizetype imagesSent =
-        standin.receivedApi(QStringLiteral("POST"), QStringLiteral("file/image/") + kTeam).size();
+    const qsizetype imagesSent = standin.receivedApi(u"POST"_s, u"file/image/"_s + kTeam).size();
 
     // The parts alone.
     QTemporaryDir jsons;
@@ -229,7 +249,7 @@ int main(int argc, char** argv)
         out << "cannot read " << path << "\n";
         return 1;
     }
-    QList<QByteArray> files;
+    QList<std::pair<QByteArray, QString>> files;
     QElapsedTimer timer;
     timer.start();
     // The same plan, exported one image after another as the run's export operation does.
@@ -241,16 +261,24 @@ int main(int argc, char** argv)
                 const QByteArray image = YLAdapterService::instance()->layerExporter(
                     job->exportLayer, parsed.document.get(), option.format, option.scales, false, MSRect());
                 if (!image.isEmpty())
-                    files.append(image);
+                    files.append({image, option.format});
             }
         }
     }
     const double exportMs = double(timer.nsecsElapsed()) / 1e6;
 
-    // The same bytes to a fresh team's folder of the stand-in, ten at a time.
+    // The same bytes to a fresh team's folder of the stand-in, ten at a time: the run sends equal images once.
+    QList<std::pair<QByteArray, QString>> distinct;
+    QSet<QByteArray> seen;
+    for (const auto& file : std::as_const(files)) {
+        if (!seen.contains(file.first)) {
+            seen.insert(file.first);
+            distinct.append(file);
+        }
+    }
     QList<QByteArray> designData;
     for (const YLModelArtboardInfoPtr& info : parsed.data->artboardInfos) {
-        QFile file(QDir(jsons.path()).filePath(info->artboardID.value_or(QString()) + QStringLiteral(".json")));
+        QFile file(QDir(jsons.path()).filePath(info->artboardID.value_or(QString()) + u".json"_s));
         if (file.open(QIODevice::ReadOnly))
             designData.append(file.readAll());
     }
@@ -259,7 +287,7 @@ int main(int argc, char** argv)
     int next = 0;
     int inFlight = 0;
     int finished = 0;
-    const int total = int(files.size() + designData.size());
+    const int total = int(distinct.size() + designData.size());
     std::function<void()> pump = [&] {
         while (inFlight < 10 && next < total) {
             const int index = next++;
@@ -269,12 +297,11 @@ int main(int argc, char** argv)
                 ++finished;
                 pump();
             };
-            if (index < files.size())
-                api.uploadImage(QStringLiteral("team-bench"), files[index], QStringLiteral("png"), false, false, {},
-                                done, done);
+            if (index < distinct.size())
+                api.uploadImage(u"team-bench"_s, distinct[index].first, distinct[index].second, false, false, {}, done,
+                                done);
             else
-                api.uploadJSONFile(QStringLiteral("team-bench"), designData[index - files.size()], false, false, done,
-                                   done);
+                api.uploadJSONFile(u"team-bench"_s, designData[index - distinct.size()], false, false, done, done);
         }
     };
     pump();
@@ -290,7 +317,8 @@ int main(int argc, char** argv)
     }
 
     out << "document " << QFileInfo(path).fileName() << ", " << artboards << " artboards, " << files.size()
-        << " images (" << imagesSent << " sent by the run), " << designData.size() << " design-data files\n";
+        << " images, " << distinct.size() << " distinct (" << imagesSent << " sent by the run), " << designData.size()
+        << " design-data files\n";
     out << QString::asprintf("whole upload       %9.1f ms\n", whole) << wholeSteps;
     out << QString::asprintf("load and parse     %9.1f ms\n", parse);
     out << QString::asprintf("export images      %9.1f ms\n", exportMs);

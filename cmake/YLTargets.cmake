@@ -11,12 +11,112 @@ function(yl_glob_sources out)
     set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# One module of the framework: a static library with position-independent code, linked whole into
+# the plug-in library. Its sources are the files named in FILES (paths without extension, so a class's
+# header and source come together), then every file of the folders in DIRS (that folder only) and TREES
+# (the folder and those below it) that an earlier module did not already take. A file added to a
+# module's folder so lands in that module without a change here.
+# WIDGETS marks the UI targets; every other module is kept from the widget headers, so logic that
+# includes one fails to build. PCH_FROM names the module whose precompiled header it reuses.
+function(yl_add_module name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "WIDGETS" "PCH_FROM"
+        "FILES;DIRS;TREES;DEPENDS;PRIVATE_DEPENDS")
+    get_property(claimed GLOBAL PROPERTY YL_MODULE_SOURCES)
+    set(sources)
+    foreach(stem IN LISTS arg_FILES)
+        foreach(ext IN ITEMS h cpp)
+            if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${stem}.${ext})
+                list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${stem}.${ext})
+            endif()
+        endforeach()
+    endforeach()
+    foreach(dir IN LISTS arg_DIRS)
+        file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+        list(APPEND sources ${found})
+    endforeach()
+    foreach(dir IN LISTS arg_TREES)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+        list(APPEND sources ${found})
+    endforeach()
+    list(REMOVE_DUPLICATES sources)
+    if(claimed)
+        list(REMOVE_ITEM sources ${claimed})
+    endif()
+    set_property(GLOBAL APPEND PROPERTY YL_MODULE_SOURCES ${sources})
+    set_property(GLOBAL APPEND PROPERTY YL_MODULES ${name})
+
+    set(compiled ${sources})
+    list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+    if(NOT compiled)
+        # A module whose folders hold no code yet: a name others can already link.
+        add_library(${name} INTERFACE ${sources})
+        target_link_libraries(${name} INTERFACE ${arg_DEPENDS})
+        return()
+    endif()
+
+    add_library(${name} STATIC ${sources})
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_include_directories(${name} PUBLIC ${YL_FRAMEWORK_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${arg_DEPENDS} PRIVATE ${arg_PRIVATE_DEPENDS})
+    if(arg_WIDGETS)
+        target_link_libraries(${name} PUBLIC Qt6::Widgets)
+    else()
+        target_include_directories(${name} BEFORE PRIVATE ${YL_NO_WIDGETS_DIR})
+    endif()
+    if(arg_PCH_FROM AND TARGET ${arg_PCH_FROM})
+        target_precompile_headers(${name} REUSE_FROM ${arg_PCH_FROM})
+    elseif(arg_PCH_FROM)
+        # A module made before the one whose header it shares takes it once the folder is read.
+        # (A deferred call reads variables when it runs, so the names go in as text now.)
+        cmake_language(EVAL CODE
+            "cmake_language(DEFER CALL target_precompile_headers [[${name}]] REUSE_FROM [[${arg_PCH_FROM}]])")
+    elseif(arg_WIDGETS)
+        target_precompile_headers(${name} PRIVATE <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
+    else()
+        target_precompile_headers(${name} PRIVATE <QtCore/QtCore> <QtGui/QtGui>)
+    endif()
+
+    # Every header of the module compiles on its own, without the precompiled header, so that each
+    # includes what it uses.
+    set(checks)
+    set(headers ${sources})
+    list(FILTER headers INCLUDE REGEX "\\.h$")
+    foreach(header IN LISTS headers)
+        file(RELATIVE_PATH rel ${YL_FRAMEWORK_SOURCE_DIR} ${header})
+        string(MAKE_C_IDENTIFIER ${rel} id)
+        set(check ${CMAKE_CURRENT_BINARY_DIR}/header-check/${name}/${id}.cpp)
+        set(content "#include \"${rel}\"\n")
+        if(EXISTS ${check})
+            file(READ ${check} old)
+        else()
+            set(old "")
+        endif()
+        if(NOT old STREQUAL content)
+            file(WRITE ${check} ${content})
+        endif()
+        list(APPEND checks ${check})
+    endforeach()
+    if(checks)
+        add_library(${name}HeaderCheck OBJECT ${checks})
+        set_target_properties(${name}HeaderCheck PROPERTIES AUTOMOC OFF DISABLE_PRECOMPILE_HEADERS ON
+            POSITION_INDEPENDENT_CODE ON)
+        target_link_libraries(${name}HeaderCheck PRIVATE ${name})
+        if(NOT arg_WIDGETS)
+            target_include_directories(${name}HeaderCheck BEFORE PRIVATE ${YL_NO_WIDGETS_DIR})
+        endif()
+    endif()
+endfunction()
+
 # One test executable per suite folder; every test case runs in its own process under ctest,
-# so the shared test main gives each a fresh HOME.
+# so the shared test main gives each a fresh HOME. SUPPORT picks the test support library (and main)
+# the suite runs on.
 function(yl_add_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPENDS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "SUPPORT" "SOURCES;DEPENDS")
+    if(NOT arg_SUPPORT)
+        set(arg_SUPPORT YLFrameworkTestSupport)
+    endif()
     add_executable(${name} ${arg_SOURCES})
-    target_link_libraries(${name} PRIVATE YLTestSupport ${arg_DEPENDS})
+    target_link_libraries(${name} PRIVATE ${arg_SUPPORT} ${arg_DEPENDS})
     target_precompile_headers(${name} REUSE_FROM YLTestSupport)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST

@@ -208,24 +208,21 @@ QByteArray contentTypeOf(const QString& type)
 std::optional<YLStandinReply> seededAssetFile(const QString& name)
 {
     if (name == u"button.skla"_s) {
-        const QJsonObject frame{{u"_class"_s, u"rect"_s}, {u"constrainProportions"_s, false},
-                                {u"x"_s, 0},              {u"y"_s, 0},
-                                {u"width"_s, 120},        {u"height"_s, 40}};
-        const QJsonObject fill{{u"_class"_s, u"fill"_s},
-                               {u"isEnabled"_s, true},
-                               {u"fillType"_s, 0},
-                               {u"color"_s, QJsonObject{{u"_class"_s, u"color"_s},
-                                                        {u"red"_s, 0.1},
-                                                        {u"green"_s, 0.4},
-                                                        {u"blue"_s, 0.9},
-                                                        {u"alpha"_s, 1}}}};
-        const QJsonObject style{{u"_class"_s, u"style"_s}, {u"fills"_s, QJsonArray{fill}}, {u"borders"_s, QJsonArray()}};
-        const QJsonObject background{{u"_class"_s, u"rectangle"_s},
-                                     {u"do_objectID"_s, u"SEED-BUTTON-BG"_s},
-                                     {u"name"_s, u"Background"_s},
-                                     {u"frame"_s, frame},
-                                     {u"style"_s, style},
-                                     {u"isClosed"_s, true},
+        const QJsonObject frame{
+            {u"_class"_s, u"rect"_s}, {u"constrainProportions"_s, false}, {u"x"_s, 0}, {u"y"_s, 0}, {u"width"_s, 120},
+            {u"height"_s, 40}};
+        const QJsonObject fill{
+            {u"_class"_s, u"fill"_s},
+            {u"isEnabled"_s, true},
+            {u"fillType"_s, 0},
+            {u"color"_s,
+             QJsonObject{
+                 {u"_class"_s, u"color"_s}, {u"red"_s, 0.1}, {u"green"_s, 0.4}, {u"blue"_s, 0.9}, {u"alpha"_s, 1}}}};
+        const QJsonObject style{
+            {u"_class"_s, u"style"_s}, {u"fills"_s, QJsonArray{fill}}, {u"borders"_s, QJsonArray()}};
+        const QJsonObject background{{u"_class"_s, u"rectangle"_s}, {u"do_objectID"_s, u"SEED-BUTTON-BG"_s},
+                                     {u"name"_s, u"Background"_s},  {u"frame"_s, frame},
+                                     {u"style"_s, style},           {u"isClosed"_s, true},
                                      {u"points"_s, QJsonArray()}};
         const QJsonObject master{{u"_class"_s, u"symbolMaster"_s},
                                  {u"do_objectID"_s, u"SEED-BUTTON-MASTER"_s},

@@ -21,7 +21,8 @@ void writePublished(const YLStandinState& state, const QString& path)
     QJsonObject groups;
     for (const QJsonValue& app : state.data.value(QStringLiteral("apps")).toArray())
         if (!app.toObject().value(QStringLiteral("groups")).toArray().isEmpty())
-            groups[app.toObject().value(QStringLiteral("_id")).toString()] = app.toObject().value(QStringLiteral("groups"));
+            groups[app.toObject().value(QStringLiteral("_id")).toString()] =
+                app.toObject().value(QStringLiteral("groups"));
     QJsonArray objects;
     for (auto bucket = state.buckets.cbegin(); bucket != state.buckets.cend(); ++bucket)
         for (auto object = bucket->cbegin(); object != bucket->cend(); ++object)
@@ -37,8 +38,7 @@ void writePublished(const YLStandinState& state, const QString& path)
                                 {QStringLiteral("sourceFiles"), state.data.value(QStringLiteral("designSourceFiles"))},
                                 {QStringLiteral("objects"), objects}};
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(QJsonDocument(published).toJson()) < 0)
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(QJsonDocument(published).toJson()) < 0)
         std::fprintf(stderr, "yalvo-standin: cannot write %s\n", qPrintable(path));
 }
 

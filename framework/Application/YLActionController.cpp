@@ -167,6 +167,16 @@ void YLActionController::clearCache()
         YLAlert{tr18("clear_cache_message"), tr18("clear_cache_information"), {tr18("common_view_btn_ok")}});
 }
 
+void YLActionController::registerLanguageListeners()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    YLI18n::addLanguageListener(&YLActionController::windowTitleI18n);
+    YLI18n::addLanguageListener(&YLActionController::pluginMenuI18n);
+}
+
 void YLActionController::windowTitleI18n()
 {
     for (YLAppWindow* window : s_slots)

@@ -24,6 +24,8 @@ public:
 
     static void windowTitleI18n();
     static void pluginMenuI18n();
+    // Has every language change re-title the windows, then the plug-in's menu; once per process.
+    static void registerLanguageListeners();
     // Rewrites the menu and command titles of the plug-in's manifest in the current language.
     static void modifyPluginMenu();
     static void clearWindow(qint64 windowNumber);

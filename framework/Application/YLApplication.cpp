@@ -84,6 +84,7 @@ bool YLApplication::isInit()
 void YLApplication::loadInit()
 {
     YLScenes::registerScenes();
+    YLActionController::registerLanguageListeners();
     redirectNSLogToDocumentFolder();
     // A second start-up keeps the images and colours that existing windows registered.
     if (!s_isInit)
@@ -97,7 +98,8 @@ void YLApplication::loadInit()
     config.platform = YLPluginConfigs::platform();
     config.token = YLLoginCache::userToken();
     config.baseUrl = QString(u""_s);
-    config.domain = startUpDomain(isDebug, YLPluginConfigs::testApi(), loginType, userLang, YLLoginCache::userDomain());
+    config.domain = YLURLConfig::startUpDomain(isDebug, YLPluginConfigs::testApi(), loginType == LOGIN_TYPE_ONLINE,
+                                               userLang, YLLoginCache::userDomain());
     YLRequest::instance().updateConfig(config, loginType == LOGIN_TYPE_ONLINE, isDebug);
 
     YLI18nPdPlugin::instance();
@@ -105,22 +107,6 @@ void YLApplication::loadInit()
     printSystemInfo();
     YLSketchVersionHelper::instance().setCurrentVersion(YLCommonUtils::getSketchVersion());
     s_isInit = true;
-}
-
-std::optional<QString> YLApplication::startUpDomain(bool isDebug, const std::optional<QString>& testApi,
-                                                    const QString& loginType, const std::optional<QString>& userLang,
-                                                    const std::optional<QString>& userDomain)
-{
-    if (isDebug)
-        return testApi;
-    if (loginType == LOGIN_TYPE_ONLINE) {
-        if (userLang == I18N_LANG_ZH_CN || userLang == I18N_LANG_ZH_TW)
-            return YLURLConfig::chineseURLs().value(u"prefix"_s);
-        if (userLang == I18N_LANG_EN_US)
-            return YLURLConfig::internationalURLs().value(u"prefix"_s);
-        return std::nullopt;
-    }
-    return userDomain;
 }
 
 void YLApplication::redirectNSLogToDocumentFolder()
@@ -292,9 +278,8 @@ void YLApplication_loadInit(void)
 
 void YLApplication_useNetworkAccessManager(void* network)
 {
-    guarded("useNetworkAccessManager", [&] {
-        YLRequest::instance().setNetworkAccessManager(static_cast<QNetworkAccessManager*>(network));
-    });
+    guarded("useNetworkAccessManager",
+            [&] { YLRequest::instance().setNetworkAccessManager(static_cast<QNetworkAccessManager*>(network)); });
 }
 
 void YLApplication_menuAction(const char* key, const char* version)

@@ -54,11 +54,6 @@ public:
                                 const std::optional<QString>& scriptVersion);
     // The notice of a command still in development, in English only for "en-us".
     static YLAlert developingNotice(const QString& language);
-    // The request layer's service address at start-up: the test address in a debug build, the
-    // Chinese or international address for an online sign-in by language, else the stored server.
-    static std::optional<QString> startUpDomain(bool isDebug, const std::optional<QString>& testApi,
-                                                const QString& loginType, const std::optional<QString>& userLang,
-                                                const std::optional<QString>& userDomain);
     // The document event number of a script key: 1 for a selection change, 0 for every other key.
     static unsigned documentEventNumber(const QString& key);
 

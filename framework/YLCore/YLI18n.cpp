@@ -1,7 +1,6 @@
 #include "YLCore/YLI18n.h"
 
 #include "Application/Common/YLLog.h"
-#include "Application/YLActionController.h"
 #include "YLCore/YLBundle.h"
 #include "YLCore/YLI18nPlugin.h"
 #include "YLCore/YLI18nPluginDelegate.h"
@@ -24,6 +23,7 @@ struct State
     std::optional<QList<std::shared_ptr<YLI18nPlugin>>> plugins;
     QHash<QString, QHash<QString, QString>> tables; // by resources folder and language
     std::function<void()> languageChanged;
+    QList<std::function<void()>> languageListeners;
 };
 
 State& state()
@@ -152,16 +152,23 @@ void YLI18n::changeLanguage(const QString& code)
         YL_LOG(QStringLiteral("change language error, \"%1\" not exsit!")
                    .arg(code.isNull() ? QStringLiteral("(null)") : code));
     std::function<void()> handler;
+    QList<std::function<void()>> listeners;
     {
         std::lock_guard lock(state().mutex);
         state().language = known ? code : I18N_LANG_EN_US;
         handler = state().languageChanged;
+        listeners = state().languageListeners;
     }
-    // Titles and the menu are refreshed whether or not the language changed.
-    YLActionController::windowTitleI18n();
-    YLActionController::pluginMenuI18n();
+    for (const std::function<void()>& listener : listeners)
+        listener();
     if (handler)
         handler();
+}
+
+void YLI18n::addLanguageListener(std::function<void()> listener)
+{
+    std::lock_guard lock(state().mutex);
+    state().languageListeners.append(std::move(listener));
 }
 
 void YLI18n::setLanguageChangedHandler(std::function<void()> handler)

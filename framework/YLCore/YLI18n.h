@@ -24,11 +24,14 @@ public:
     static QString language();
     // The text of a key in the current language; the key itself when it has none.
     static QString localizedString(const QString& key);
-    // Sets "zh-cn", "zh-tw" or "en-us" (anything else gives "en-us"), then re-titles the windows,
-    // the plug-in's menu and its manifest, and calls the language-changed handler.
+    // Sets "zh-cn", "zh-tw" or "en-us" (anything else gives "en-us"), then calls the language
+    // listeners in the order they were added (the application re-titles its windows, menu and
+    // manifest there), then the language-changed handler.
     static void changeLanguage(const QString& code);
 
-    // Called after every language change, once the titles are refreshed.
+    // Called after every language change, whether or not the language changed.
+    static void addLanguageListener(std::function<void()> listener);
+    // Called after every language change, once the listeners have run.
     static void setLanguageChangedHandler(std::function<void()> handler);
 
     static void addPlugin(const std::shared_ptr<YLI18nPluginDelegate>& plugin);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "YLCore/YLAppWindow.h"
 #include "YLCore/YLViewRoute.h"
 
 #include <QList>

@@ -26,6 +26,14 @@ public:
     QList<MSLayerPtr> layers() const { return m_layers; }
     // Symbol id to master.
     QMap<QString, std::shared_ptr<MSSymbolMaster>> symbols() const { return m_symbols; }
+    QMap<QString, std::shared_ptr<MSSymbolMaster>> localSymbols() const { return m_symbols; }
+
+    // Fills a holder by hand, as an unarchived pasteboard is: hosts from 84 take a plain list of layers,
+    // older ones a layer array; the masters go in under either name.
+    void setLayers(const QList<MSLayerPtr>& layers) { m_layers = layers; }
+    void setLayers(const MSLayerArray& layers) { m_layers = layers.layers(); }
+    void setLocalSymbols(const QMap<QString, std::shared_ptr<MSSymbolMaster>>& symbols) { m_symbols = symbols; }
+    void setSymbols(const QMap<QString, std::shared_ptr<MSSymbolMaster>>& symbols) { m_symbols = symbols; }
 
 private:
     QList<MSLayerPtr> m_layers;

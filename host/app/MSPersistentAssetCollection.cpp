@@ -32,18 +32,18 @@ MSAssetCollection MSPersistentAssetCollection::sharedGlobalAssets()
     QFile file(filePath());
     if (file.size() > kMaxFileSize || !file.open(QIODevice::ReadOnly))
         return {};
-    const QJsonArray list = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("colorAssets")).toArray();
+    const QJsonArray list =
+        QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("colorAssets")).toArray();
     QList<MSColorAsset> colors;
     for (const QJsonValue& value : list) {
         const QJsonObject asset = value.toObject();
         const QJsonObject color = asset.value(QStringLiteral("color")).toObject();
         if (color.isEmpty())
             continue;
-        colors.append(MSColorAsset(asset.value(QStringLiteral("name")).toString(),
-                                   MSColor(component(color, QStringLiteral("red"), 0),
-                                           component(color, QStringLiteral("green"), 0),
-                                           component(color, QStringLiteral("blue"), 0),
-                                           component(color, QStringLiteral("alpha"), 1))));
+        colors.append(MSColorAsset(
+            asset.value(QStringLiteral("name")).toString(),
+            MSColor(component(color, QStringLiteral("red"), 0), component(color, QStringLiteral("green"), 0),
+                    component(color, QStringLiteral("blue"), 0), component(color, QStringLiteral("alpha"), 1))));
     }
     return MSAssetCollection(colors);
 }
@@ -53,14 +53,14 @@ bool MSPersistentAssetCollection::setSharedGlobalColorAssets(const QList<MSColor
     QJsonArray list;
     for (const MSColorAsset& asset : colors) {
         const MSColor color = asset.color();
-        list.append(QJsonObject{{QStringLiteral("_class"), QStringLiteral("MSImmutableColorAsset")},
-                                {QStringLiteral("name"), asset.name()},
-                                {QStringLiteral("color"),
-                                 QJsonObject{{QStringLiteral("_class"), QStringLiteral("color")},
-                                             {QStringLiteral("red"), color.red()},
-                                             {QStringLiteral("green"), color.green()},
-                                             {QStringLiteral("blue"), color.blue()},
-                                             {QStringLiteral("alpha"), color.alpha()}}}});
+        list.append(
+            QJsonObject{{QStringLiteral("_class"), QStringLiteral("MSImmutableColorAsset")},
+                        {QStringLiteral("name"), asset.name()},
+                        {QStringLiteral("color"), QJsonObject{{QStringLiteral("_class"), QStringLiteral("color")},
+                                                              {QStringLiteral("red"), color.red()},
+                                                              {QStringLiteral("green"), color.green()},
+                                                              {QStringLiteral("blue"), color.blue()},
+                                                              {QStringLiteral("alpha"), color.alpha()}}}});
     }
     if (!QDir().mkpath(AppController::applicationSupportFolder()))
         return false;

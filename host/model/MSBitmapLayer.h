@@ -3,6 +3,11 @@
 #include "model/MSStyledLayer.h"
 
 #include <QByteArray>
+#include <QRectF>
+
+#include <memory>
+
+class MSDocumentData;
 
 // A bitmap. Its image is an entry of the archive ("images/<sha1>.png") or data inside the JSON.
 class MSBitmapLayer : public MSStyledLayer
@@ -18,6 +23,10 @@ public:
     // 0 without image data.
     qint64 imageHash() const;
     bool fillReplacesImage() const { return json()["fillReplacesImage"].toBool(false); }
+
+    // A new bitmap showing the image bytes (kept inside the layer), not in any group yet.
+    static std::shared_ptr<MSBitmapLayer> bitmapWithImageData(MSDocumentData& document, const QByteArray& imageData,
+                                                              const QString& name, const QRectF& frame);
 
 protected:
     using MSStyledLayer::MSStyledLayer;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MSLayerArray.h"
+#include "model/MSLayer.h"
 #include "model/YLHostReadError.h"
 #include "model/YLHostReadOptions.h"
 
@@ -14,6 +14,7 @@
 
 class MSContentDrawView;
 class MSDocumentData;
+class MSLayerArray;
 class MSPage;
 
 // An open document: its file and its model (documentData). Read one with readFromFile.
@@ -48,7 +49,7 @@ public:
     // What the reader had to do about the file.
     QStringList warnings() const;
 
-    // The application level (main thread): selection, the page shown, saving and closing.
+    // The application level (main thread, defined in app/): selection, the page shown, saving and closing.
     // The selected layers in the order they were selected; layers no longer in this document drop out.
     MSLayerArray selectedLayers() const;
     void setSelectedLayers(const QList<MSLayerPtr>& layers);

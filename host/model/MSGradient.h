@@ -17,4 +17,15 @@ public:
     QPointF to() const;
     double elipseLength() const { return json()["elipseLength"].toDouble(); }
     QList<MSGradientStop> stops() const;
+    void setGradientType(int type) { writeNumber("gradientType", type); }
+    void setFrom(const QPointF& point) { writePoint("from", point); }
+    void setTo(const QPointF& point) { writePoint("to", point); }
+    void setElipseLength(double length) { writeNumber("elipseLength", length); }
+    // Copies of the stops become the gradient's, exactly these.
+    void setStops(const QList<MSGradientStop>& stops) { writeParts("stops", pointers(stops)); }
+
+    // A new linear gradient from top to bottom, white to black, of no document.
+    static MSGradient create();
+    // The file JSON of create().
+    static QJsonObject defaultJson();
 };

@@ -11,4 +11,15 @@ public:
     QString className() const override { return QStringLiteral("MSGradientStop"); }
     double position() const { return json()["position"].toDouble(); }
     MSColor color() const { return MSColor::fromJson(json()["color"]); }
+    void setColor(const MSColor& color) { writeColor("color", color); }
+    void setPosition(double position) { writeNumber("position", position); }
+
+    // A new stop of no document.
+    static MSGradientStop create(const MSColor& color, double position)
+    {
+        MSGradientStop stop(QJsonObject{{QStringLiteral("_class"), QStringLiteral("gradientStop")}}, Detached{});
+        stop.setPosition(position);
+        stop.setColor(color);
+        return stop;
+    }
 };

@@ -1,8 +1,8 @@
 #include "model/MSImmutableTextLayer.h"
 
 #include "model/MSTextLayer.h"
+#include "model/YLHostFontTable.h"
 #include "model/YLHostLayerFactory_p.h"
-#include "render/YLHostFontMapper.h"
 
 MSImmutableTextLayer::MSImmutableTextLayer(const MSTextLayer& layer)
     : MSModelObject(YLHostLayerFactory::storageOf(layer), YLHostLayerFactory::jsonOf(layer)),
@@ -13,5 +13,5 @@ MSImmutableTextLayer::MSImmutableTextLayer(const MSTextLayer& layer)
 // The renderer lays text out with the same figure, so measured and drawn lines agree.
 double MSImmutableTextLayer::defaultLineHeight() const
 {
-    return YLHostFontMapper::defaultLineHeight(m_fontName, m_fontSize);
+    return YLHostFontTable::defaultLineHeight(m_fontName, m_fontSize);
 }

@@ -5,6 +5,7 @@
 #include "model/MSLayerGroup.h"
 #include "model/MSPage.h"
 #include "model/MSSymbolMaster.h"
+#include "model/MSTextLayer.h"
 #include "model/YLHostLayerFactory_p.h"
 
 #include <QPolygonF>
@@ -12,6 +13,8 @@
 #include <QUuid>
 
 #include <cstring>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -299,7 +302,7 @@ QString MSLayer::sharedStyleID() const
 
 MSStyle MSLayer::style() const
 {
-    if (!isKindOfClass(QStringLiteral("MSStyledLayer")))
+    if (!isKindOfClass(u"MSStyledLayer"_s))
         return {};
     const YLHostJsonView style = json()["style"];
     // A host with canvas frames gives an older file's artboard its background colour as a frame's fill.
@@ -307,6 +310,24 @@ MSStyle MSLayer::style() const
         json()["hasBackgroundColor"].toBool(false) && json()["backgroundColor"].isObject())
         return MSStyle(m_storage, presentedArtboardStyle(*m_storage, *jsonOf(m_json)));
     return style.isObject() ? MSStyle(m_storage, style.raw()) : MSStyle();
+}
+
+void MSLayer::setStyle(const MSStyle& style)
+{
+    const auto* source = static_cast<const YLHostJson*>(style.json().raw());
+    if (!m_storage || !m_json || !source || !source->IsObject() || !isKindOfClass(u"MSStyledLayer"_s))
+        return;
+    YLHostJsonAllocator& allocator = m_storage->allocator();
+    YLHostJson value = YLHostJsonWrite::deepCopy(*source, allocator);
+    YLHostJsonWrite::setString(&value, "do_objectID", MSDocumentData::generateObjectID(), allocator);
+    value.RemoveMember("sharedObjectID");
+    // Older files keep the shared-style link on the style itself.
+    const QString link = json()["style"]["sharedObjectID"].toString();
+    if (!link.isEmpty())
+        YLHostJsonWrite::setString(&value, "sharedObjectID", link, allocator);
+    YLHostJsonWrite::set(jsonOf(m_json), "style", std::move(value), allocator);
+    if (isMemberOfClass(u"MSTextLayer"_s))
+        static_cast<MSTextLayer*>(this)->applyTextStyleToText();
 }
 
 MSLayerPtr MSLayer::duplicate(bool freshObjectIDs) const
@@ -388,7 +409,7 @@ std::optional<MSSharedStyle> MSLayer::sharedStyle() const
     const QString id = sharedStyleID();
     if (!data || id.isEmpty())
         return std::nullopt;
-    return isMemberOfClass(QStringLiteral("MSTextLayer")) ? data->textStyleWithID(id) : data->layerStyleWithID(id);
+    return isMemberOfClass(u"MSTextLayer"_s) ? data->textStyleWithID(id) : data->layerStyleWithID(id);
 }
 
 bool MSLayer::isSharedStyleOutOfSync() const
@@ -410,8 +431,7 @@ MSSharedStyle MSLayer::createSharedStyleWithName(const QString& name)
     const MSStyle own = style();
     if (!data || !own.isValid())
         return {};
-    const MSSharedStyle shared =
-        data->addSharedStyleOfType(name, own, QString(), isMemberOfClass(QStringLiteral("MSTextLayer")));
+    const MSSharedStyle shared = data->addSharedStyleOfType(name, own, QString(), isMemberOfClass(u"MSTextLayer"_s));
     if (shared.isValid())
         setSharedStyleID(shared.objectID());
     return shared;

@@ -92,6 +92,9 @@ public:
     void setSharedStyleID(const QString& sharedStyleID);
     // The style; an invalid handle for layers without one (slices, hotspots).
     MSStyle style() const;
+    // Gives the layer a copy of the style (main thread); the link to a shared style stays. A text
+    // layer's whole text takes the style's text style, when it has one.
+    void setStyle(const MSStyle& style);
     // The document's shared style this layer follows (text styles for text layers, else layer styles);
     // nullopt when it follows none or the shared style is missing.
     std::optional<MSSharedStyle> sharedStyle() const;

@@ -9,6 +9,8 @@ public:
     QString className() const override { return QStringLiteral("MSPage"); }
     bool isCanvasFrame() const override { return false; }
     bool clipsContents() const override { return false; }
+    // The name the host gives the page that holds a document's symbol masters.
+    static QString defaultSymbolsPageName() { return QStringLiteral("Symbols"); }
 
 protected:
     using MSLayerGroup::MSLayerGroup;

@@ -21,4 +21,6 @@ public:
     // The host's other name for value().
     MSStyle style() const { return value(); }
     bool isTextStyle() const { return json()["value"]["textStyle"].isObject(); }
+    // Gives the shared style another object id (main thread): layers follow it by that id.
+    void setObjectID(const QString& objectID);
 };

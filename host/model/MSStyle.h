@@ -7,6 +7,7 @@
 #include "model/MSStyleFill.h"
 #include "model/MSStylePart.h"
 #include "model/MSStyleShadow.h"
+#include "model/MSTextStyle.h"
 
 #include <QList>
 #include <QVariantMap>
@@ -59,4 +60,30 @@ public:
     int textStyleVerticalAlignment() const;
     int windingRule() const { return int(json()["windingRule"].toInteger(1)); }
     double miterLimit() const { return json()["miterLimit"].toDouble(10); }
+
+    // A new empty style of no document, in the running host's form (a blur list and one shadow list
+    // from 2025.1.1; a single blur and separate inner shadows before).
+    static MSStyle create();
+    // A deep copy of no document, with a fresh object id.
+    MSStyle copy() const;
+
+    // Writers: each gives the style copies of the parts.
+    void setFills(const QList<MSStyleFill>& fills) { writeParts("fills", pointers(fills)); }
+    void setBorders(const QList<MSStyleBorder>& borders) { writeParts("borders", pointers(borders)); }
+    void setBorderOptions(const MSStyleBorderOptions& options) { writePart("borderOptions", options); }
+    void setContextSettings(const MSGraphicsContextSettings& settings) { writePart("contextSettings", settings); }
+    void setStartMarkerType(int type) { writeNumber("startMarkerType", type); }
+    void setEndMarkerType(int type) { writeNumber("endMarkerType", type); }
+    // Older hosts: the drop shadows (the inner shadows stay), and the inner shadows in their own list.
+    void setShadows(const QList<MSStyleShadow>& shadows);
+    void setInnerShadows(const QList<MSStyleShadow>& shadows);
+    // Newer hosts: the one list of every shadow, each flagged by isInnerShadow(); replaces both lists.
+    void setDropShadows(const QList<MSStyleShadow>& shadows);
+    // Older hosts: the single blur. Newer hosts: the blur list. Each replaces the other's key.
+    void setBlur(const MSStyleBlur& blur);
+    void setBlurs(const QList<MSStyleBlur>& blurs);
+    void setTextStyle(const MSTextStyle& textStyle) { writePart("textStyle", textStyle); }
+
+private:
+    void writeShadows(const char* key, const QList<MSStyleShadow>& shadows, std::optional<bool> flag);
 };

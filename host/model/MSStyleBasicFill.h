@@ -16,4 +16,13 @@ public:
     MSGradient gradient() const { return part<MSGradient>("gradient"); }
     bool hasContextSettings() const { return json()["contextSettings"].isObject(); }
     MSGraphicsContextSettings contextSettings() const { return part<MSGraphicsContextSettings>("contextSettings"); }
+
+    void setFillType(int fillType) { writeNumber("fillType", fillType); }
+    void setColor(const MSColor& color) { writeColor("color", color); }
+    // A copy of the gradient becomes the fill's.
+    void setGradient(const MSGradient& gradient) { writePart("gradient", gradient); }
+
+protected:
+    // The keys every fill and border of the host starts with: a grey colour, the default gradient.
+    static QJsonObject defaultJson(const char* fileClass);
 };

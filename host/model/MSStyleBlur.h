@@ -16,4 +16,11 @@ public:
     double saturation() const { return json()["saturation"].toDouble(1); }
     // Unit coordinates, "{0.5, 0.5}" when the file has none.
     QPointF center() const;
+    void setType(int type) { writeNumber("type", type); }
+    void setRadius(double radius) { writeNumber("radius", radius); }
+    void setMotionAngle(double angle) { writeNumber("motionAngle", angle); }
+    void setCenter(const QPointF& center) { writePoint("center", center); }
+
+    // A new Gaussian blur of radius 10, switched on, of no document.
+    static MSStyleBlur create();
 };

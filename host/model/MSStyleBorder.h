@@ -10,4 +10,15 @@ public:
     QString className() const override { return QStringLiteral("MSStyleBorder"); }
     int position() const { return int(json()["position"].toInteger(0)); }
     double thickness() const { return json()["thickness"].toDouble(1); }
+    void setPosition(int position) { writeNumber("position", position); }
+    void setThickness(double thickness) { writeNumber("thickness", thickness); }
+
+    // A new colour border, switched on, inside, one point thick, of no document.
+    static MSStyleBorder create()
+    {
+        QJsonObject border = defaultJson("border");
+        border.insert(QStringLiteral("position"), 1);
+        border.insert(QStringLiteral("thickness"), 1);
+        return MSStyleBorder(border, Detached{});
+    }
 };

@@ -27,6 +27,27 @@ public:
     MSColor color() const { return MSColor::fromJson(json()["color"]); }
     MSGraphicsContextSettings contextSettings() const { return part<MSGraphicsContextSettings>("contextSettings"); }
 
+    void setOffsetX(double offset) { writeNumber("offsetX", offset); }
+    void setOffsetY(double offset) { writeNumber("offsetY", offset); }
+    void setBlurRadius(double radius) { writeNumber("blurRadius", radius); }
+    void setSpread(double spread) { writeNumber("spread", spread); }
+    void setColor(const MSColor& color) { writeColor("color", color); }
+    // The flag of newer hosts' one shadow list.
+    void setIsInnerShadow(bool inner)
+    {
+        writeBool("isInnerShadow", inner);
+        m_fromInnerList = m_fromInnerList && inner;
+    }
+
+    // A new drop shadow (black at 50 %, 0/2 offset, blur 4), or inner shadow (MSStyleInnerShadow), of no
+    // document, switched on.
+    static MSStyleShadow create(bool inner = false);
+
 private:
+    MSStyleShadow(const QJsonObject& json, bool fromInnerList)
+        : MSStylePart(json, Detached{}), m_fromInnerList(fromInnerList)
+    {
+    }
+
     bool m_fromInnerList = false;
 };

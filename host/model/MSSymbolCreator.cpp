@@ -29,9 +29,8 @@ std::shared_ptr<MSSymbolInstance> MSSymbolCreator::createSymbolFromLayers(const 
     }
     // Layers below the top one leave the group too, so the instance takes the top one's place.
     const int instanceIndex = topIndex - int(moved.size() - 1);
-    std::sort(moved.begin(), moved.end(), [](const auto& a, const auto& b) {
-        return a->indexInParent() < b->indexInParent();
-    });
+    std::sort(moved.begin(), moved.end(),
+              [](const auto& a, const auto& b) { return a->indexInParent() < b->indexInParent(); });
 
     std::shared_ptr<MSLayerGroup> home;
     QPointF masterOrigin = bounds.topLeft();
@@ -51,8 +50,8 @@ std::shared_ptr<MSSymbolInstance> MSSymbolCreator::createSymbolFromLayers(const 
     }
     auto master = std::dynamic_pointer_cast<MSSymbolMaster>(
         YLHostLayerFactory::create(*data, "symbolMaster", name, QRectF(masterOrigin, bounds.size())));
-    auto instance = std::dynamic_pointer_cast<MSSymbolInstance>(
-        YLHostLayerFactory::create(*data, "symbolInstance", name, bounds));
+    auto instance =
+        std::dynamic_pointer_cast<MSSymbolInstance>(YLHostLayerFactory::create(*data, "symbolInstance", name, bounds));
     if (!master || !instance)
         return nullptr;
     YLHostJsonWrite::setString(YLHostLayerFactory::jsonOf(*instance), "symbolID", master->symbolID(),

@@ -16,6 +16,6 @@ public:
     // instance of it where they were, at their combined frame. The master goes to the symbols page (made
     // when missing) when asked, else next to the layers. Returns the instance; nullptr, and nothing
     // changes, for no layers or layers outside a document. Main thread.
-    static std::shared_ptr<MSSymbolInstance>
-    createSymbolFromLayers(const QList<std::shared_ptr<MSLayer>>& layers, const QString& name, bool onSymbolsPage);
+    static std::shared_ptr<MSSymbolInstance> createSymbolFromLayers(const QList<std::shared_ptr<MSLayer>>& layers,
+                                                                    const QString& name, bool onSymbolsPage);
 };

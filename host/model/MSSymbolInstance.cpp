@@ -3,6 +3,7 @@
 #include "model/MSDocumentData.h"
 #include "model/MSLayerGroup.h"
 #include "model/MSSymbolMaster.h"
+#include "model/YLHostLayerFactory_p.h"
 #include "model/YLHostSymbolDetacher_p.h"
 
 std::shared_ptr<MSSymbolMaster> MSSymbolInstance::symbolMaster() const
@@ -41,4 +42,21 @@ std::shared_ptr<MSLayerGroup> MSSymbolInstance::detachStylesAndReplaceWithGroup(
 std::shared_ptr<MSLayerGroup> MSSymbolInstance::detachStylesAndReplaceWithGroupRecursively(bool recursively)
 {
     return YLHostSymbolDetacher::detach(*this, recursively);
+}
+
+void MSSymbolInstance::setSymbolID(const QString& symbolID)
+{
+    YLHostJson* json = YLHostLayerFactory::jsonOf(*this);
+    if (!json)
+        return;
+    YLHostJsonWrite::setString(json, "symbolID", symbolID, YLHostLayerFactory::storageOf(*this)->allocator());
+}
+
+void MSSymbolInstance::resizeToFitContentsIfNeeded()
+{
+    const std::shared_ptr<MSSymbolMaster> master = symbolMaster();
+    const QRectF own = frame().rect();
+    if (!master || (own.width() > 0 && own.height() > 0))
+        return;
+    setFrame(QRectF(own.topLeft(), master->frame().rect().size()));
 }

@@ -22,6 +22,11 @@ public:
     // The same as a map: "<path>_<property>" → value.
     QVariantMap overrides() const;
     double scale() const { return json()["scale"].toDouble(1); }
+    // Points the instance at another master (main thread).
+    void setSymbolID(const QString& symbolID);
+    // An instance without a size of its own (zero width or height) takes its master's size; any other
+    // instance keeps its frame. Nothing changes when the master is missing.
+    void resizeToFitContentsIfNeeded();
 
     // Replaces this instance, at its place in its group, by a group of its master's layers at the
     // instance's size with its overrides applied, and returns the group. Nested instances stay

@@ -168,3 +168,72 @@ QString MSTextLayer::familyForPostScriptName(const QString& postScriptName)
 {
     return postScriptName.section(u'-', 0, 0);
 }
+
+namespace {
+
+YLHostJson colorValue(const MSColor& color, YLHostJsonAllocator& allocator)
+{
+    YLHostJson value(rapidjson::kObjectType);
+    value.AddMember("_class", "color", allocator);
+    YLHostJsonWrite::setNumber(&value, "alpha", color.alpha(), allocator);
+    YLHostJsonWrite::setNumber(&value, "blue", color.blue(), allocator);
+    YLHostJsonWrite::setNumber(&value, "green", color.green(), allocator);
+    YLHostJsonWrite::setNumber(&value, "red", color.red(), allocator);
+    if (!color.swatchID().isEmpty())
+        YLHostJsonWrite::setString(&value, "swatchID", color.swatchID(), allocator);
+    return value;
+}
+
+// The object under `key`, made when missing or not an object.
+YLHostJson* objectMember(YLHostJson* object, const char* key, const char* fileClass, YLHostJsonAllocator& allocator)
+{
+    auto* found = const_cast<YLHostJson*>(YLHostJsonRead::member(object, key));
+    if (found && found->IsObject())
+        return found;
+    YLHostJson created(rapidjson::kObjectType);
+    if (fileClass)
+        created.AddMember("_class", rapidjson::StringRef(fileClass), allocator);
+    YLHostJsonWrite::set(object, key, std::move(created), allocator);
+    return const_cast<YLHostJson*>(YLHostJsonRead::member(object, key));
+}
+
+} // namespace
+
+void MSTextLayer::setTextColor(const MSColor& color)
+{
+    if (!m_json || !m_storage)
+        return;
+    YLHostJsonAllocator& allocator = m_storage->allocator();
+    auto* layer = static_cast<YLHostJson*>(m_json);
+    auto* runs =
+        const_cast<YLHostJson*>(static_cast<const YLHostJson*>(json()["attributedString"]["attributes"].raw()));
+    if (runs && runs->IsArray()) {
+        for (YLHostJson& run : runs->GetArray()) {
+            if (!run.IsObject())
+                continue;
+            YLHostJson* attributes = objectMember(&run, "attributes", nullptr, allocator);
+            YLHostJsonWrite::set(attributes, "MSAttributedStringColorAttribute", colorValue(color, allocator),
+                                 allocator);
+        }
+    }
+    YLHostJson* style = objectMember(layer, "style", "style", allocator);
+    YLHostJson* textStyle = objectMember(style, "textStyle", "textStyle", allocator);
+    YLHostJson* encoded = objectMember(textStyle, "encodedAttributes", nullptr, allocator);
+    YLHostJsonWrite::set(encoded, "MSAttributedStringColorAttribute", colorValue(color, allocator), allocator);
+}
+
+void MSTextLayer::applyTextStyleToText()
+{
+    if (!m_json || !m_storage)
+        return;
+    const auto* encoded = static_cast<const YLHostJson*>(json()["style"]["textStyle"]["encodedAttributes"].raw());
+    auto* runs =
+        const_cast<YLHostJson*>(static_cast<const YLHostJson*>(json()["attributedString"]["attributes"].raw()));
+    if (!encoded || !encoded->IsObject() || !runs || !runs->IsArray())
+        return;
+    YLHostJsonAllocator& allocator = m_storage->allocator();
+    for (YLHostJson& run : runs->GetArray()) {
+        if (run.IsObject())
+            YLHostJsonWrite::set(&run, "attributes", YLHostJsonWrite::deepCopy(*encoded, allocator), allocator);
+    }
+}

@@ -37,6 +37,10 @@ public:
     int textBehaviour() const { return int(json()["textBehaviour"].toInteger(0)); }
     // The text style's own colour attribute (with its swatch id), as stored.
     YLHostJsonView textStyleColorAttribute() const;
+    // The colour of the whole text and of the text style (main thread).
+    void setTextColor(const MSColor& color);
+    // Every run of the text takes the style's text style attributes (after the style changed).
+    void applyTextStyleToText();
 
     // The read-only twin, for text layout questions (defaultLineHeight).
     std::shared_ptr<MSImmutableTextLayer> immutableModelObject() const

@@ -131,4 +131,6 @@ void set(YLHostJson* object, const char* key, YLHostJson&& value, YLHostJsonAllo
 void setString(YLHostJson* object, const char* key, const QString& text, YLHostJsonAllocator& allocator);
 void setNumber(YLHostJson* object, const char* key, double value, YLHostJsonAllocator& allocator);
 void setBool(YLHostJson* object, const char* key, bool value, YLHostJsonAllocator& allocator);
+// A deep copy whose strings are all copied too: a value may leave the storage whose texts it points into.
+YLHostJson deepCopy(const YLHostJson& source, YLHostJsonAllocator& allocator);
 } // namespace YLHostJsonWrite

@@ -317,4 +317,28 @@ void setBool(YLHostJson* object, const char* key, bool flag, YLHostJsonAllocator
     set(object, key, std::move(value), allocator);
 }
 
+YLHostJson deepCopy(const YLHostJson& source, YLHostJsonAllocator& allocator)
+{
+    if (source.IsString())
+        return YLHostJson(source.GetString(), source.GetStringLength(), allocator);
+    if (source.IsArray()) {
+        YLHostJson array(rapidjson::kArrayType);
+        array.Reserve(source.Size(), allocator);
+        for (const YLHostJson& element : source.GetArray())
+            array.PushBack(deepCopy(element, allocator), allocator);
+        return array;
+    }
+    if (source.IsObject()) {
+        YLHostJson object(rapidjson::kObjectType);
+        for (const auto& member : source.GetObject()) {
+            YLHostJson name(member.name.GetString(), member.name.GetStringLength(), allocator);
+            object.AddMember(name, deepCopy(member.value, allocator), allocator);
+        }
+        return object;
+    }
+    YLHostJson copy;
+    copy.CopyFrom(source, allocator);
+    return copy;
+}
+
 } // namespace YLHostJsonWrite

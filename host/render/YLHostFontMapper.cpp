@@ -1,5 +1,7 @@
 #include "render/YLHostFontMapper.h"
 
+#include "model/YLHostFontTable.h"
+
 #include <QFontDatabase>
 #include <QHash>
 #include <QMutex>
@@ -7,50 +9,9 @@
 
 #include <cmath>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
-
-constexpr const char* kSans = "Liberation Sans";
-constexpr const char* kSerif = "Liberation Serif";
-constexpr const char* kMono = "Liberation Mono";
-constexpr const char* kCJK = "Noto Sans CJK SC";
-
-struct KnownFamily
-{
-    const char* prefix; // the PostScript family part, compared case-insensitively
-    const char* family; // the installed family that draws it
-    YLHostFontMapper::Metrics metrics;
-};
-
-// Well-known document fonts: their installed stand-in and their own line metrics (hhea, in ems).
-const KnownFamily kKnownFamilies[] = {
-    {"HelveticaNeue", kSans, {0.952, 0.213, 0.028}},
-    {"Helvetica", kSans, {0.77, 0.23, 0.2}},
-    {"Arial", kSans, {0.905, 0.212, 0.033}},
-    {"SFProText", kSans, {0.952, 0.241, 0}},
-    {"SFProDisplay", kSans, {0.952, 0.241, 0}},
-    {"SFUIText", kSans, {0.952, 0.241, 0}},
-    {"SFUIDisplay", kSans, {0.952, 0.241, 0}},
-    {".SFNS", kSans, {0.952, 0.241, 0}},
-    {"Roboto", kSans, {0.927, 0.244, 0}},
-    {"AvenirNext", kSans, {1.0, 0.366, 0}},
-    {"Avenir", kSans, {1.0, 0.366, 0}},
-    {"Poppins", kSans, {1.05, 0.35, 0.1}},
-    {"AmazonEmber", kSans, {0.939, 0.26, 0}},
-    {"Verdana", kSans, {1.005, 0.21, 0}},
-    {"Times", kSerif, {0.75, 0.25, 0}},
-    {"Georgia", kSerif, {0.917, 0.219, 0}},
-    {"Courier", kMono, {0.754, 0.246, 0}},
-    {"Menlo", kMono, {0.928, 0.236, 0}},
-    {"Monaco", kMono, {1.0, 0.25, 0}},
-    {"AndaleMono", kMono, {0.905, 0.212, 0}},
-    {"SFMono", kMono, {0.952, 0.241, 0}},
-    {"PingFang", kCJK, {1.06, 0.34, 0}},
-    {"HiraginoSans", kCJK, {0.88, 0.12, 0.5}},
-    {"STHeiti", kCJK, {0.86, 0.14, 0}},
-    {"MicrosoftYaHei", kCJK, {1.06, 0.28, 0}},
-    {"SourceHanSans", kCJK, {1.16, 0.288, 0}},
-    {"NotoSansCJK", kCJK, {1.16, 0.288, 0}},
-};
 
 // Installed families the host ships; others on a machine are never chosen, so output is the same everywhere.
 const char* kShippedFamilyPrefixes[] = {"Liberation ", "Noto ", "DejaVu "};
@@ -79,16 +40,6 @@ const Weight kWeights[] = {
     {"black", QFont::Black},
 };
 
-const KnownFamily* knownFamily(const QString& postScriptName)
-{
-    const QString family = postScriptName.section(u'-', 0, 0);
-    for (const KnownFamily& known : kKnownFamilies) {
-        if (family.startsWith(QLatin1String(known.prefix), Qt::CaseInsensitive))
-            return &known;
-    }
-    return nullptr;
-}
-
 // "Helvetica-BoldOblique" → weight Bold, italic. The style part is searched longest name first.
 void applyStyle(const QString& postScriptName, QFont& font)
 {
@@ -96,8 +47,8 @@ void applyStyle(const QString& postScriptName, QFont& font)
     const QString family = postScriptName.section(u'-', 0, 0).toLower();
     // Some names carry the weight in the family part ("HelveticaNeueBold" is rare, "ArialMT" common).
     if (style.isEmpty())
-        style = family.endsWith(QLatin1String("bold")) ? QStringLiteral("bold") : QString();
-    font.setItalic(style.contains(QLatin1String("italic")) || style.contains(QLatin1String("oblique")));
+        style = family.endsWith(u"bold"_s) ? u"bold"_s : QString();
+    font.setItalic(style.contains(u"italic"_s) || style.contains(u"oblique"_s));
     QFont::Weight weight = QFont::Normal;
     int best = 0;
     for (const Weight& entry : kWeights) {
@@ -145,14 +96,14 @@ QString shippedFamilyFor(const QString& postScriptName)
 
 QString YLHostFontMapper::fallbackFamily()
 {
-    return QString::fromLatin1(kSans);
+    return QString::fromLatin1(YLHostFontTable::SansFamily);
 }
 
 QString YLHostFontMapper::familyForPostScriptName(const QString& postScriptName)
 {
     if (const QString shipped = shippedFamilyFor(postScriptName); !shipped.isEmpty())
         return shipped;
-    if (const KnownFamily* known = knownFamily(postScriptName))
+    if (const YLHostFontTable::KnownFont* known = YLHostFontTable::find(postScriptName))
         return QString::fromLatin1(known->family);
     return fallbackFamily();
 }
@@ -161,8 +112,8 @@ QFont YLHostFontMapper::fontForPostScriptName(const QString& postScriptName, dou
 {
     QFont font;
     // Characters the family lacks (CJK in a Latin font) come from fixed fallbacks, in this order.
-    font.setFamilies({familyForPostScriptName(postScriptName), QString::fromLatin1(kCJK), QStringLiteral("Noto Sans"),
-                      QStringLiteral("DejaVu Sans")});
+    font.setFamilies({familyForPostScriptName(postScriptName), QString::fromLatin1(YLHostFontTable::CjkFamily),
+                      u"Noto Sans"_s, u"DejaVu Sans"_s});
     font.setPointSizeF(pointSize > 0 ? pointSize : 12);
     applyStyle(postScriptName, font);
     // Unhinted outlines: glyph advances do not depend on the export scale.
@@ -174,15 +125,10 @@ QFont YLHostFontMapper::fontForPostScriptName(const QString& postScriptName, dou
 
 YLHostFontMapper::Metrics YLHostFontMapper::metricsForPostScriptName(const QString& postScriptName)
 {
-    if (const KnownFamily* known = knownFamily(postScriptName))
-        return known->metrics;
-    // The fallback's own metrics (Liberation Sans).
-    return {0.905, 0.212, 0.033};
+    return YLHostFontTable::metricsForPostScriptName(postScriptName);
 }
 
 double YLHostFontMapper::defaultLineHeight(const QString& postScriptName, double pointSize)
 {
-    const Metrics metrics = metricsForPostScriptName(postScriptName);
-    auto whole = [](double value) { return std::floor(value + 0.5); };
-    return whole(metrics.ascent * pointSize) + whole(metrics.descent * pointSize) + whole(metrics.leading * pointSize);
+    return YLHostFontTable::defaultLineHeight(postScriptName, pointSize);
 }

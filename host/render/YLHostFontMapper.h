@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/YLHostFontTable.h"
+
 #include <QFont>
 #include <QString>
 
@@ -12,12 +14,7 @@
 class YLHostFontMapper
 {
 public:
-    struct Metrics
-    {
-        double ascent = 0;  // in ems
-        double descent = 0; // in ems, positive
-        double leading = 0; // in ems
-    };
+    using Metrics = YLHostFontTable::Metrics;
 
     // The font for a PostScript name ("Helvetica-Bold", "PingFangSC-Regular") at a size in points.
     static QFont fontForPostScriptName(const QString& postScriptName, double pointSize);

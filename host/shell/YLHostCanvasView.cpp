@@ -2,10 +2,16 @@
 
 #include "app/MSLayerArray.h"
 #include "model/MSDocument.h"
+#include "model/MSDocumentData.h"
 #include "model/MSLayer.h"
 #include "model/MSPage.h"
 #include "render/YLHostRenderer.h"
+#include "shell/YLHostCanvasDrop.h"
 
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -21,7 +27,9 @@ YLHostCanvasView::YLHostCanvasView(MSDocument* document, QWidget* parent) : QWid
 {
     setObjectName(QStringLiteral("canvas"));
     setMinimumSize(240, 200);
-    connect(document, &MSDocument::selectionChanged, this, qOverload<>(&QWidget::update));
+    setAcceptDrops(true);
+    // A selection change may follow a change of the page's layers (a drop, a plug-in's edit).
+    connect(document, &MSDocument::selectionChanged, this, &YLHostCanvasView::refresh);
     connect(document, &MSDocument::currentPageChanged, this, &YLHostCanvasView::refresh);
 }
 
@@ -93,4 +101,40 @@ void YLHostCanvasView::mousePressEvent(QMouseEvent* event)
         }
     }
     m_document->setSelectedLayers({});
+}
+
+void YLHostCanvasView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_document && YLHostCanvasDrop::canTake(event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
+void YLHostCanvasView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (m_document && YLHostCanvasDrop::canTake(event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
+void YLHostCanvasView::dropEvent(QDropEvent* event)
+{
+    MSDocumentData* data = m_document ? m_document->documentData() : nullptr;
+    if (!data) {
+        event->ignore();
+        return;
+    }
+    if (m_stale)
+        render();
+    const MSLayerPtr layer = YLHostCanvasDrop::layerForMimeData(*data, event->mimeData());
+    const QPointF point = m_toView.inverted().map(event->position());
+    if (!layer || !YLHostCanvasDrop::dropLayer(*m_document, layer, point)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    refresh();
 }

@@ -9,6 +9,7 @@
 
 // The canvas of a document window: the current page drawn by the renderer, fitted into the view,
 // with the selection outlined. Clicking a top-level layer selects it; clicking the canvas clears.
+// SVG, PNG and PDF data dropped on it become layers at the drop point.
 class YLHostCanvasView final : public QWidget
 {
     Q_OBJECT
@@ -24,6 +25,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void render();

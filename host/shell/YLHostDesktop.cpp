@@ -379,7 +379,8 @@ void YLHostDesktop::startScript()
             const QString name = uiStep.mid(13);
             m_steps.append({QStringLiteral("select-layer"), [this, name] {
                                 MSDocumentWindow* window = frontDocumentWindow();
-                                const std::shared_ptr<MSPage> page = window ? window->document()->currentPage() : nullptr;
+                                const std::shared_ptr<MSPage> page =
+                                    window ? window->document()->currentPage() : nullptr;
                                 const MSLayerPtr layer = page ? findLayerNamed(page->layers(), name) : nullptr;
                                 if (!layer) {
                                     m_out << "yalvo-host: no layer named " << name << Qt::endl;

@@ -37,7 +37,7 @@ public:
         QString screenshotFolder; // windows saved after every step
         bool quitWhenDone = false;
         QStringList uiSteps; // after the triggers: "trigger:…", "click:…", "type:…=…", "wait:…", "wait-gone:…"
-        bool loadBrowserPages = false; // the pages the plug-in opens are loaded here, as a browser would
+        bool loadBrowserPages = false;  // the pages the plug-in opens are loaded here, as a browser would
         quint16 standinStoragePort = 0; // the plug-in reaches the stand-in's storage on this loopback port
     };
 

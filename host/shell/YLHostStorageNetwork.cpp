@@ -13,8 +13,7 @@ YLHostStorageNetwork::YLHostStorageNetwork(quint16 standinPort, QObject* parent)
 {
 }
 
-QNetworkReply* YLHostStorageNetwork::createRequest(Operation operation, const QNetworkRequest& request,
-                                                   QIODevice* data)
+QNetworkReply* YLHostStorageNetwork::createRequest(Operation operation, const QNetworkRequest& request, QIODevice* data)
 {
     const QUrl url = request.url();
     if (url.scheme() != QLatin1String("https") || !url.host().endsWith(StorageSuffix) ||

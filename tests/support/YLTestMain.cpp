@@ -1,17 +1,19 @@
 // Test main shared by every suite. ctest runs each test case in its own process, so a fresh
 // temporary HOME and XDG folders here give every test its own, removed when the process ends.
-#include <gtest/gtest.h>
-#include <gmock/gmock.h>
+#include "support/YLTestMain.h"
 
-#include "Application/Common/YLMemorySecureStore.h"
-#include "YLCore/YLBundle.h"
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 
-int main(int argc, char** argv)
+using namespace Qt::Literals::StringLiterals;
+
+int ylRunTests(int argc, char** argv, const std::function<void()>& setUp)
 {
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/yalvo-test-home-XXXXXX"));
+    QTemporaryDir home(QDir::tempPath() + u"/yalvo-test-home-XXXXXX"_s);
     if (!home.isValid())
         return 2;
     const QByteArray root = home.path().toUtf8();
@@ -21,15 +23,13 @@ int main(int argc, char** argv)
     qputenv("XDG_STATE_HOME", root + "/.local/state");
     qputenv("XDG_CACHE_HOME", root + "/.cache");
     qputenv("TMPDIR", root + "/tmp");
-    QDir(home.path()).mkpath(QStringLiteral("tmp"));
+    QDir(home.path()).mkpath(u"tmp"_s);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     testing::InitGoogleMock(&argc, argv);
     QApplication app(argc, argv);
-    // Tests never share the user's keyring; those that want the real one install it themselves.
-    YLSecureStore::setShared(std::make_shared<YLMemorySecureStore>());
-    // Suites run outside a bundle: they read the repository's resources unless a test sets others.
-    YLBundle::setResourcesPathForTesting(QStringLiteral(YL_RESOURCES_SOURCE_DIR));
+    if (setUp)
+        setUp();
     return RUN_ALL_TESTS();
 }

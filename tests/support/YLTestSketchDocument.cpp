@@ -1,100 +1,13 @@
 #include "support/YLTestSketchDocument.h"
 
 #include "model/MSDocument.h"
+#include "support/YLSketchFileBuilder.h"
 
-#include <QJsonDocument>
-#include <QtEndian>
-
-#include <array>
+using namespace Qt::Literals::StringLiterals;
 
 namespace YLTestSketchDocument {
 
 namespace {
-
-quint32 crc32(const QByteArray& data)
-{
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> values{};
-        for (quint32 i = 0; i < 256; ++i) {
-            quint32 c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            values[i] = c;
-        }
-        return values;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : data)
-        crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
-void put16(QByteArray& out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-void put32(QByteArray& out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
-// A zip archive with stored (uncompressed) entries.
-QByteArray zip(const QList<std::pair<QByteArray, QByteArray>>& entries)
-{
-    QByteArray archive;
-    QByteArray directory;
-    for (const auto& [name, data] : entries) {
-        const quint32 offset = quint32(archive.size());
-        const quint32 crc = crc32(data);
-        put32(archive, 0x04034b50);
-        put16(archive, 20);
-        put16(archive, 0);
-        put16(archive, 0);
-        put16(archive, 0);
-        put16(archive, 0);
-        put32(archive, crc);
-        put32(archive, quint32(data.size()));
-        put32(archive, quint32(data.size()));
-        put16(archive, quint16(name.size()));
-        put16(archive, 0);
-        archive += name + data;
-
-        put32(directory, 0x02014b50);
-        put16(directory, 20);
-        put16(directory, 20);
-        put16(directory, 0);
-        put16(directory, 0);
-        put16(directory, 0);
-        put16(directory, 0);
-        put32(directory, crc);
-        put32(directory, quint32(data.size()));
-        put32(directory, quint32(data.size()));
-        put16(directory, quint16(name.size()));
-        put16(directory, 0);
-        put16(directory, 0);
-        put16(directory, 0);
-        put16(directory, 0);
-        put32(directory, 0);
-        put32(directory, offset);
-        directory += name;
-    }
-    const quint32 directoryOffset = quint32(archive.size());
-    archive += directory;
-    put32(archive, 0x06054b50);
-    put16(archive, 0);
-    put16(archive, 0);
-    put16(archive, quint16(entries.size()));
-    put16(archive, quint16(entries.size()));
-    put32(archive, quint32(directory.size()));
-    put32(archive, directoryOffset);
-    put16(archive, 0);
-    return archive;
-}
 
 QJsonObject rectJson(const QRectF& frame)
 {
@@ -146,10 +59,11 @@ std::unique_ptr<MSDocument> withLayers(const QJsonArray& layers, const QJsonObje
         document.insert(extra.key(), extra.value());
     const QJsonObject meta{
         {"version", 146}, {"compatibilityVersion", 99}, {"app", "com.bohemiancoding.sketch3"}, {"appVersion", "100.3"}};
-    const QByteArray bytes = zip({{"document.json", QJsonDocument(document).toJson(QJsonDocument::Compact)},
-                                  {"meta.json", QJsonDocument(meta).toJson(QJsonDocument::Compact)},
-                                  {"pages/PAGE-1.json", QJsonDocument(page).toJson(QJsonDocument::Compact)}});
-    return MSDocument::readFromData(bytes);
+    YLSketchFileBuilder archive;
+    archive.addJson(u"document.json"_s, document);
+    archive.addJson(u"meta.json"_s, meta);
+    archive.addJson(u"pages/PAGE-1.json"_s, page);
+    return MSDocument::readFromData(archive.build());
 }
 
 QJsonObject color(double red, double green, double blue, double alpha)

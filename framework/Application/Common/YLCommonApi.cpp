@@ -4,6 +4,7 @@
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLOSSClient/YLOSSClient.h"
 #include "Application/Common/YLPlatformPaths.h"
+#include "Application/Common/YLPluginConfigs.h"
 #include "Application/Common/YLURLConfig.h"
 
 #include <QDateTime>
@@ -19,6 +20,14 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// The value as a whole number, however the service wrote it.
+int integerOf(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString().trimmed().toInt();
+    return value.toInt();
+}
 
 // Calls `callback` only while `context` lives.
 template <typename... Args>
@@ -135,6 +144,22 @@ void YLCommonApi::checkPluginUpgrade(const QVariantMap& info, QObject* context, 
                    {u"version"_s, info.value(u"version"_s).toString()},
                    {u"platform"_s, info.value(u"platform"_s).toString()}},
                   {}, this, guarded(owner, std::move(success)), guarded(owner, std::move(failure)));
+}
+
+void YLCommonApi::checkForcedUpgrade(QObject* context, UpgradeSuccess forced, Failure failure)
+{
+    const QVariantMap info{{u"pluginName"_s, u"yalvo-for-sketch"_s},
+                           {u"version"_s, YLPluginConfigs::pluginVersion().value_or(QString())},
+                           {u"platform"_s, YLPluginConfigs::platform().value_or(QString())}};
+    checkPluginUpgrade(
+        info, context,
+        [forced = std::move(forced)](const QJsonValue& reply) {
+            const QJsonObject envelope = reply.toObject();
+            const QJsonObject payload = envelope.value(u"payload"_s).toObject();
+            if (forced && integerOf(envelope.value(u"code"_s)) == 1 && integerOf(payload.value(u"stars"_s)) == 5)
+                forced(payload.value(u"downloadURL"_s).toString());
+        },
+        std::move(failure));
 }
 
 void YLCommonApi::getAllTeam(bool isNeedGuestTeams, QObject* context, Success success, Failure failure)

@@ -34,6 +34,7 @@ public:
     using ClientSuccess = std::function<void(const std::shared_ptr<YLOSSClient>& client)>;
     using DataSuccess = std::function<void(const QByteArray& data)>;
     using ExistSuccess = std::function<void(bool exists)>;
+    using UpgradeSuccess = std::function<void(const QString& downloadURL)>;
 
     // Credentials are reused for this long after they arrived.
     static constexpr qint64 CredentialLifetimeSeconds = 3000000;
@@ -50,6 +51,9 @@ public:
     void getUserInfo(QObject* context, Success success, Failure failure);
     // Takes "pluginName", "version" and "platform" from the dictionary.
     void checkPluginUpgrade(const QVariantMap& info, QObject* context, Success success, Failure failure);
+    // The upgrade check for this plug-in's settings; `forced` runs only when the service demands the
+    // upgrade ("code" 1 and five "stars", numbers also as text).
+    void checkForcedUpgrade(QObject* context, UpgradeSuccess forced, Failure failure);
     void getAllTeam(bool isNeedGuestTeams, QObject* context, Success success, Failure failure);
     void getCollaboratorTeam(QObject* context, Success success, Failure failure);
     void getTeamInfo(const QString& teamID, QObject* context, Success success, Failure failure);

@@ -1,6 +1,7 @@
 #include "Application/Common/YLCommonUtils.h"
 
 #include "Application/Common/YLColorHelper.h"
+#include "Application/Common/YLContentDigest.h"
 #include "Application/Common/YLLog.h"
 #include "YLCore/YLBrowser.h"
 
@@ -173,6 +174,13 @@ struct Md5Chunks
 
 QString YLCommonUtils::computeHashForData(const QByteArray& data)
 {
+    // Both digests in one pass on this thread, at about the cost of MD5 alone, where the processor allows.
+    if (const std::optional<YLContentDigest::Digests> both = YLContentDigest::md5AndSha256(data)) {
+        const auto bytes = [](const auto& digest, qsizetype count) {
+            return QByteArray::fromRawData(reinterpret_cast<const char*>(digest.data()), count).toHex();
+        };
+        return asciiHashDigest(bytes(both->sha256, 16) + bytes(both->md5, 16));
+    }
     // From this size a pooled thread feeds MD5, the slower digest, while this thread runs SHA-256; then
     // this thread feeds MD5's remaining chunks itself. On a busy machine, where the helper starts late
     // or not at all, that costs no more than one thread doing both; nobody waits for the helper.

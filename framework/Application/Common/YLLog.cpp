@@ -1,25 +1,50 @@
 #include "Application/Common/YLLog.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <cstdio>
 #include <mutex>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace YLLog {
+
+namespace {
+
+std::mutex s_mutex;
+QStringList s_secrets; // guarded by s_mutex
+
+} // namespace
 
 void write(const char* function, const char* file, int line, const QString& message)
 {
-    static std::mutex mutex;
-    const QByteArray text = QStringLiteral("%1[%2:%3] %4\n")
-                                .arg(QString::fromUtf8(function), QFileInfo(QString::fromUtf8(file)).fileName())
-                                .arg(line)
-                                .arg(message)
-                                .toUtf8();
-    std::lock_guard lock(mutex);
-    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    QString text = u"%1[%2:%3] %4\n"_s.arg(QString::fromUtf8(function), QFileInfo(QString::fromUtf8(file)).fileName())
+                       .arg(line)
+                       .arg(message);
+    std::lock_guard lock(s_mutex);
+    for (const QString& secret : std::as_const(s_secrets))
+        text.replace(secret, u"***"_s);
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
+}
+
+void addSecret(const QString& value)
+{
+    if (value.isEmpty())
+        return;
+    std::lock_guard lock(s_mutex);
+    if (!s_secrets.contains(value))
+        s_secrets.append(value);
+}
+
+void removeSecret(const QString& value)
+{
+    std::lock_guard lock(s_mutex);
+    s_secrets.removeAll(value);
 }
 
 QString redactedUrl(const QString& url)

@@ -11,6 +11,11 @@ void write(const char* function, const char* file, int line, const QString& mess
 // Replaces the values of sensitive query items ("pluginCode", tokens) before a URL is logged.
 QString redactedUrl(const QString& url);
 
+// A value no log line may show, wherever it appears (a sign-in code inside an address's path): every
+// line written while it is registered shows "***" in its place.
+void addSecret(const QString& value);
+void removeSecret(const QString& value);
+
 } // namespace YLLog
 
 #define YL_LOG(message) YLLog::write(__func__, __FILE__, __LINE__, (message))

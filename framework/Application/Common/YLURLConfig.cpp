@@ -1,6 +1,9 @@
 #include "Application/Common/YLURLConfig.h"
 
 #include "Application/Common/YLPluginConfigs.h"
+#include "YLCore/YLI18n.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -156,4 +159,20 @@ QString YLURLConfig::builtInTestApi()
 QString YLURLConfig::builtInTestSign()
 {
     return QStringLiteral("https://account-test.yalvo.cn");
+}
+
+std::optional<QString> YLURLConfig::startUpDomain(bool isDebug, const std::optional<QString>& testApi, bool isOnline,
+                                                  const std::optional<QString>& userLang,
+                                                  const std::optional<QString>& userDomain)
+{
+    if (isDebug)
+        return testApi;
+    if (isOnline) {
+        if (userLang == I18N_LANG_ZH_CN || userLang == I18N_LANG_ZH_TW)
+            return chineseURLs().value(u"prefix"_s);
+        if (userLang == I18N_LANG_EN_US)
+            return internationalURLs().value(u"prefix"_s);
+        return std::nullopt;
+    }
+    return userDomain;
 }

@@ -20,6 +20,12 @@ public:
     // every other language.
     static YLURLSet getURLs(const QString& language, const std::optional<QString>& domain, bool isPd);
 
+    // The request layer's service address at start-up: the test address in a debug build, the
+    // Chinese or international address for an online sign-in by language, else the stored server.
+    static std::optional<QString> startUpDomain(bool isDebug, const std::optional<QString>& testApi, bool isOnline,
+                                                const std::optional<QString>& userLang,
+                                                const std::optional<QString>& userDomain);
+
     static YLURLSet internationalURLs();
     static YLURLSet chineseURLs();
     static QStringList keys();

@@ -54,6 +54,7 @@ protected:
     {
         YLSecureStore::setShared(std::make_shared<YLMemorySecureStore>());
         YLScenes::registerScenes();
+        YLActionController::registerLanguageListeners();
         registerStandInPages();
     }
     void TearDown() override

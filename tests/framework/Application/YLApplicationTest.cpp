@@ -293,42 +293,6 @@ TEST_F(YLApplicationTest, ADocumentEventNeverRunsStartUp)
     EXPECT_FALSE(YLApplication::isInit());
 }
 
-struct DomainRow
-{
-    const char* name;
-    bool isDebug;
-    const char* loginType;
-    const char* userLang;
-    const char* userDomain;
-    std::optional<QString> expected;
-};
-
-TEST(YLApplicationStartUpTest, TheServiceAddressFollowsDebugThenLoginTypeThenLanguage)
-{
-    const QString chinese = YLURLConfig::chineseURLs().value(u"prefix"_s);
-    const QString international = YLURLConfig::internationalURLs().value(u"prefix"_s);
-    const QString test = u"http://127.0.0.1:9000"_s;
-    const QString server = u"https://design.example.test"_s;
-    const DomainRow rows[] = {
-        {"debug beats online", true, "online", "en-us", nullptr, test},
-        {"debug beats a private deployment", true, "pd", "zh-cn", "https://design.example.test", test},
-        {"online Chinese", false, "online", "zh-cn", nullptr, chinese},
-        {"online traditional Chinese", false, "online", "zh-tw", nullptr, chinese},
-        {"online English", false, "online", "en-us", nullptr, international},
-        {"online, another language", false, "online", "fr", nullptr, std::nullopt},
-        {"online, no language", false, "online", nullptr, nullptr, std::nullopt},
-        {"online ignores a stored server", false, "online", "en-us", "https://design.example.test", international},
-        {"private deployment", false, "pd", "en-us", "https://design.example.test", server},
-        {"private deployment without a server", false, "pd", "zh-cn", nullptr, std::nullopt},
-    };
-    for (const DomainRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(YLApplication::startUpDomain(row.isDebug, test, QString::fromLatin1(row.loginType),
-                                               text(row.userLang), text(row.userDomain)),
-                  row.expected);
-    }
-}
-
 TEST_F(YLApplicationTest, StartUpHandsTheStoredSignInToTheRequestLayer)
 {
     YLLoginCache::setLoginType(LOGIN_TYPE_ONLINE);

@@ -1,11 +1,12 @@
 #include "app/MSDocumentController.h"
 
+#include "app/MSLayerArray.h"
 #include "app/YLHostSavePanel.h"
 #include "model/MSDocument.h"
 #include "model/MSDocumentData.h"
 #include "model/MSPage.h"
 
-#include "host/model/YLSketchFileBuilder.h"
+#include "support/YLSketchFileBuilder.h"
 #include "support/YLTestSupport.h"
 
 #include <QDir>

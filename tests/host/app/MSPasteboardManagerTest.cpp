@@ -1,5 +1,6 @@
 #include "app/MSPasteboardManager.h"
 
+#include "app/MSLayerArray.h"
 #include "app/MSPasteAction.h"
 #include "archive/MSPasteboardLayersBase.h"
 #include "model/MSDocument.h"
@@ -7,7 +8,7 @@
 #include "model/MSPage.h"
 #include "model/MSSymbolMaster.h"
 
-#include "host/model/YLSketchFileBuilder.h"
+#include "support/YLSketchFileBuilder.h"
 #include "support/YLTestSupport.h"
 
 #include <gtest/gtest.h>

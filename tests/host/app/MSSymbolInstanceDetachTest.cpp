@@ -6,7 +6,7 @@
 #include "model/MSSymbolMaster.h"
 #include "model/MSTextLayer.h"
 
-#include "host/model/YLSketchFileBuilder.h"
+#include "support/YLSketchFileBuilder.h"
 #include "support/YLTestSupport.h"
 
 #include <QJsonArray>

@@ -11,7 +11,7 @@
 #include "model/MSSymbolMaster.h"
 #include "model/YLHostVersion.h"
 
-#include "host/model/YLSketchFileBuilder.h"
+#include "support/YLSketchFileBuilder.h"
 #include "support/YLTestSupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // Other entries (images) read from the document's one open archive, within their caps; pages inflated
 // side by side within their budget.
-#include "YLSketchFileBuilder.h"
+#include "support/YLSketchFileBuilder.h"
 
 #include "model/MSDocument.h"
 #include "model/MSDocumentData.h"

@@ -1,4 +1,4 @@
-#include "YLSketchFileBuilder.h"
+#include "support/YLSketchFileBuilder.h"
 
 #include "model/MSDocument.h"
 #include "model/MSHotspotLayer.h"

@@ -1,5 +1,5 @@
 // `yalvo-host export`, run as the program it is.
-#include "host/model/YLSketchFileBuilder.h"
+#include "support/YLSketchFileBuilder.h"
 #include "support/YLTestSupport.h"
 
 #include <QJsonArray>

@@ -7,6 +7,7 @@
 #include "Application/Library/Model/YLLibraryWords.h"
 #include "YLCore/YLI18n.h"
 
+#include "app/MSLayerArray.h"
 #include "app/MSPersistentAssetCollection.h"
 #include "model/MSDocument.h"
 #include "model/MSDocumentData.h"

@@ -76,17 +76,10 @@ void YLAssetHomeViewModel::loadUserAvatar()
 
 void YLAssetHomeViewModel::getPluginLastVersion()
 {
-    const QVariantMap info{{u"pluginName"_s, u"yalvo-for-sketch"_s},
-                           {u"version"_s, YLPluginConfigs::pluginVersion().value_or(QString())},
-                           {u"platform"_s, YLPluginConfigs::platform().value_or(QString())}};
-    m_commonApi->checkPluginUpgrade(
-        info, this,
-        [this](const QJsonValue& reply) {
-            const QJsonObject envelope = reply.toObject();
-            const QJsonObject payload = envelope.value(u"payload"_s).toObject();
-            if (integerOf(envelope.value(u"code"_s)) == 1 && integerOf(payload.value(u"stars"_s)) == 5)
-                emit navigationByNameRequested(
-                    u"forceUpdate"_s, QVariantMap{{u"downloadURL"_s, payload.value(u"downloadURL"_s).toString()}});
+    m_commonApi->checkForcedUpgrade(
+        this,
+        [this](const QString& downloadURL) {
+            emit navigationByNameRequested(u"forceUpdate"_s, QVariantMap{{u"downloadURL"_s, downloadURL}});
         },
         [this](const YLError&) { emit changed(ASSET_UPDATE_VIEW_NETWORK_ERROR, {}); });
 }

@@ -7,8 +7,8 @@
 #include <functional>
 
 // What the item views ask of the open document: apply a colour, a text style or a layer style to
-// the selected layers, and replace a dropped component placeholder. The document side installs
-// these; an action that is not installed does nothing.
+// the selected layers, and replace a dropped component placeholder. They act on the host's current
+// document from the start; tests put their own in place, and an action left empty does nothing.
 struct YLAssetItemActions
 {
     std::function<void(const YLColorHelper& color)> applyColorToFill;
@@ -17,5 +17,7 @@ struct YLAssetItemActions
     std::function<void(const QVariantMap& record)> applyLayerStyle;
     std::function<void(const QVariantMap& record)> dragComponentToSketch;
 
+    // The actions on the host's current document.
+    static YLAssetItemActions defaults();
     static YLAssetItemActions& current();
 };

@@ -5,11 +5,11 @@
 #include "YLCore/UIComponent/YLCheckboxDelegate.h"
 #include "YLCore/YLViewController.h"
 
+#include <QMenu>
 #include <QPointer>
 
 class QComboBox;
 class QLabel;
-class QMenu;
 class QPushButton;
 class YLCheckbox;
 class YLKitBox;

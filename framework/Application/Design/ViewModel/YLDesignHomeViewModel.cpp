@@ -5,7 +5,7 @@
 #include "Application/Common/YLPluginConfigs.h"
 #include "Application/Design/Model/YLDesignCache.h"
 #include "Application/Design/Model/YLDesignJson.h"
-#include "Application/Design/View/YLDesignHelper.h"
+#include "Application/Design/ViewModel/YLDesignHelper.h"
 #include "Application/Login/Model/YLLoginCache.h"
 #include "Application/Login/ViewModel/YLLoginViewModel.h"
 #include "YLCore/YLI18n.h"

@@ -4,6 +4,7 @@
 #include "Application/Design/Model/YLDesignApi.h"
 #include "Application/Design/Model/YLDesignAppInfo.h"
 #include "Application/Design/Model/YLDesignGroupInfo.h"
+#include "Application/Design/ViewModel/YLDesignHomeViewModel.h"
 #include "Application/Design/ViewModel/YLDesignSelectorTreeNode.h"
 
 #include <QJsonObject>
@@ -13,8 +14,6 @@
 
 #include <functional>
 #include <optional>
-
-class YLDesignHomeViewModel;
 
 // The refresh key after a list load that failed in transport.
 inline const QString DESIGN_TREE_SELECTOR_NETWORK_ERROR = QStringLiteral("networkError");

@@ -4,6 +4,7 @@
 #include "Application/Design/Model/YLDesignApi.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowDelegate.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadParam.h"
+#include "Application/Design/ViewModel/YLDesignHomeViewModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,7 +14,6 @@
 #include <memory>
 #include <optional>
 
-class YLDesignHomeViewModel;
 class YLDesignUploadFlow;
 
 // The key with which the progress view model asks its page to show the progress again.

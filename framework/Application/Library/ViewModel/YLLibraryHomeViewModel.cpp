@@ -4,7 +4,6 @@
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLPlatformPaths.h"
-#include "Application/Common/YLPluginConfigs.h"
 #include "Application/Common/YLURLConfig.h"
 #include "Application/Library/Model/YLLibraryHelper.h"
 #include "Application/Library/ViewModel/LibraryUploadFlow/YLLibraryUploadFlow.h"
@@ -29,14 +28,6 @@ qint64 isoMilliseconds(const QString& text)
 {
     const QDateTime date = YLLibraryHelper::dateByISOString(text);
     return date.isValid() ? date.toMSecsSinceEpoch() : 0;
-}
-
-// The value as a whole number, however the service wrote it.
-int integerOf(const QJsonValue& value)
-{
-    if (value.isString())
-        return value.toString().trimmed().toInt();
-    return value.toInt();
 }
 
 YLURLSet webAddresses()
@@ -81,17 +72,10 @@ void YLLibraryHomeViewModel::loadUserAvatar()
 
 void YLLibraryHomeViewModel::getPluginLastVersion()
 {
-    const QVariantMap info{{u"pluginName"_s, u"yalvo-for-sketch"_s},
-                           {u"version"_s, YLPluginConfigs::pluginVersion().value_or(QString())},
-                           {u"platform"_s, YLPluginConfigs::platform().value_or(QString())}};
-    m_commonApi->checkPluginUpgrade(
-        info, this,
-        [this](const QJsonValue& reply) {
-            const QJsonObject envelope = reply.toObject();
-            const QJsonObject payload = envelope.value(u"payload"_s).toObject();
-            if (integerOf(envelope.value(u"code"_s)) == 1 && integerOf(payload.value(u"stars"_s)) == 5)
-                emit navigationByNameRequested(
-                    u"forceUpdate"_s, QVariantMap{{u"downloadURL"_s, payload.value(u"downloadURL"_s).toString()}});
+    m_commonApi->checkForcedUpgrade(
+        this,
+        [this](const QString& downloadURL) {
+            emit navigationByNameRequested(u"forceUpdate"_s, QVariantMap{{u"downloadURL"_s, downloadURL}});
         },
         [this](const YLError&) { emit changed(LIBRARY_UPDATE_VIEW_NETWORK_ERROR); });
 }

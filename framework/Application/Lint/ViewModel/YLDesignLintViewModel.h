@@ -32,6 +32,8 @@ public:
     const std::optional<YLLintTeamInfo>& selectedTeamInfo() const { return m_shared->selectedTeamInfo(); }
     const QList<YLLintLibInfo>& referLibs() const { return m_shared->referLibs(); }
     QString createLibraryUrl() const { return m_shared->createLibraryUrl(); }
+    // The model that holds the teams and libraries above, for views shared with the lint window.
+    YLLintMainViewModel* libraries() const { return m_shared; }
 
 private:
     YLLintMainViewModel* m_shared; // child: its requests go when this view model goes

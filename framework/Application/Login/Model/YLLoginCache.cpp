@@ -9,6 +9,8 @@
 
 #include <mutex>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const YLSettingValue<bool> isLoginSetting(YLLoginCacheKeys::IsLogin);
@@ -204,6 +206,14 @@ void YLLoginCache::updateDefaultTeam(const QString& teamID)
     QJsonObject record = userInfo().value_or(QJsonObject());
     record.insert(QStringLiteral("defaultQiroTeamID"), teamID);
     setUserInfo(record);
+}
+
+void YLLoginCache::removeUserToken()
+{
+    setSessionToken(std::nullopt);
+    const auto removed = YLSecureStore::shared()->remove(tokenKey());
+    if (!removed)
+        YL_LOG(u"cannot remove the user token from the secure store: %1"_s.arg(removed.error().message));
 }
 
 void YLLoginCache::clear()

@@ -43,6 +43,8 @@ public:
     static void updateLoginState(bool isLogin);
     static void setLoginType(const QString& loginType);
     static void setUserToken(const QString& token);
+    // Removes the token from the secure store and the session.
+    static void removeUserToken();
     static void setUserDomain(const QString& domain);
     static void setUserLang(const QString& lang);
     static void setUserInfo(const std::optional<QJsonObject>& userInfo);

@@ -1,6 +1,6 @@
 #include "Application/Login/View/YLLoginOnlineViewController.h"
 
-#include "Application/Common/YLLog.h"
+#include "Application/Common/YLRequest.h"
 #include "Application/Login/Model/YLLoginCache.h"
 #include "Application/Login/View/YLLoginScenes.h"
 #include "Application/Login/View/YLLoginViewKit.h"
@@ -10,7 +10,6 @@
 #include "YLCore/YLPanel.h"
 #include "YLCore/YLTimings.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -31,15 +30,9 @@ void YLLoginOnlineViewController::buildViews()
     m_onlineLoginBtnView = YLLoginViewKit::primaryButton(content, u"onlineLoginBtnView"_s, QRect(50, 140, 200, 36));
     m_pgLoginBtnView = YLLoginViewKit::linkButton(content, u"pgLoginBtnView"_s, QRect(70, 190, 160, 28));
 
-    QWidget* bar = YLLoginViewKit::box(this, u"bottomBarView"_s, QRect(0, 0, 300, 40));
-    QWidget* row = YLLoginViewKit::box(bar, u"bottomBarRowView"_s, QRect(0, 0, 300, 40));
-    auto* line = new QFrame(row);
-    line->setObjectName(u"bottomBarLineView"_s);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setGeometry(0, 0, 300, 1);
-    m_registerBtnView = YLLoginViewKit::linkButton(row, u"registerBtnView"_s, QRect(12, 8, 40, 24));
-    m_settingBtnView = YLLoginViewKit::linkButton(row, u"settingBtnView"_s, QRect(251, 8, 40, 24));
+    m_registerBtnView = YLLoginViewKit::linkButton(nullptr, u"registerBtnView"_s, QRect(0, 0, 40, 24));
+    m_settingBtnView = YLLoginViewKit::linkButton(nullptr, u"settingBtnView"_s, QRect(0, 0, 40, 24));
+    YLLoginViewKit::bottomBar(this, m_registerBtnView, m_settingBtnView);
 
     connect(m_onlineLoginBtnView, &QPushButton::clicked, this, &YLLoginOnlineViewController::browerLogin);
     connect(m_pgLoginBtnView, &QPushButton::clicked, this, &YLLoginOnlineViewController::openPdLogin);
@@ -51,10 +44,8 @@ void YLLoginOnlineViewController::viewDidLoad()
 {
     buildViews();
     YLViewController::viewDidLoad();
-    m_viewModel = new YLLoginViewModel(this);
-    const bool english = YLI18n::language() == I18N_LANG_EN_US;
-    const QSize size = YLLoginScenes::windowSize(this);
-    YLLoginViewKit::layOutPage(this, size, size.width() - 300 + 251 - (english ? 37 : 0));
+    m_viewModel = new YLLoginViewModel(YLRequest::instance(), this);
+    YLLoginViewKit::layOutPage(this, YLLoginScenes::windowSize(this));
     // A user who last chose a private deployment (and a private-deployment build at first) goes there.
     QTimer::singleShot(YLTimings::current().deferral, this, [this] {
         // A page already replaced (its release is pending) no longer decides.
@@ -78,9 +69,6 @@ void YLLoginOnlineViewController::updateLocalizedString()
     if (YLI18n::language() == I18N_LANG_EN_US) {
         YLLoginViewKit::setX(m_pgLoginBtnView, 51);
         YLLoginViewKit::setWidth(m_pgLoginBtnView, 198);
-        YLLoginViewKit::setWidth(m_registerBtnView, 66);
-        YLLoginViewKit::setX(m_settingBtnView, 214);
-        YLLoginViewKit::setWidth(m_settingBtnView, 66);
     }
     const QString editionLogo = YLLoginViewKit::editionLogoName();
     if (!editionLogo.isEmpty())
@@ -94,7 +82,7 @@ void YLLoginOnlineViewController::browerLogin()
 
 void YLLoginOnlineViewController::openPdLogin()
 {
-    YLLoginCache::setLoginType(LOGIN_TYPE_PD);
+    m_viewModel->choosePdLogin();
     navigatorByPath(u"/login/pd"_s, std::nullopt);
 }
 

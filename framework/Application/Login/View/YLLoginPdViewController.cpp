@@ -1,8 +1,6 @@
 #include "Application/Login/View/YLLoginPdViewController.h"
 
-#include "Application/Common/YLCommonUtils.h"
-#include "Application/Common/YLPluginConfigs.h"
-#include "Application/Login/Model/YLLoginCache.h"
+#include "Application/Common/YLRequest.h"
 #include "Application/Login/View/YLLoginScenes.h"
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "Application/Login/ViewModel/YLLoginViewModel.h"
@@ -12,7 +10,6 @@
 #include "YLCore/YLStoryboard.h"
 
 #include <QDialog>
-#include <QFrame>
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,15 +43,9 @@ void YLLoginPdViewController::buildViews()
     m_inputURLErrorView->setStyleSheet(u"color: #e5484d;"_s);
     m_pdLoginBtnView = YLLoginViewKit::primaryButton(content, u"pdLoginBtnView"_s, QRect(50, 176, 200, 36));
 
-    QWidget* bar = YLLoginViewKit::box(this, u"bottomBarView"_s, QRect(0, 0, 300, 40));
-    QWidget* row = YLLoginViewKit::box(bar, u"bottomBarRowView"_s, QRect(0, 0, 300, 40));
-    auto* line = new QFrame(row);
-    line->setObjectName(u"bottomBarLineView"_s);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setGeometry(0, 0, 300, 1);
-    m_onlineLoginBtnView = YLLoginViewKit::linkButton(row, u"onlineLoginBtnView"_s, QRect(12, 8, 80, 24));
-    m_helpBtnView = YLLoginViewKit::linkButton(row, u"helpBtnView"_s, QRect(226, 8, 60, 24));
+    m_onlineLoginBtnView = YLLoginViewKit::linkButton(nullptr, u"onlineLoginBtnView"_s, QRect(0, 0, 80, 24));
+    m_helpBtnView = YLLoginViewKit::linkButton(nullptr, u"helpBtnView"_s, QRect(0, 0, 60, 24));
+    YLLoginViewKit::bottomBar(this, m_onlineLoginBtnView, m_helpBtnView);
 
     connect(m_pdLoginBtnView, &QPushButton::clicked, this, &YLLoginPdViewController::browerLogin);
     connect(m_onlineLoginBtnView, &QPushButton::clicked, this, &YLLoginPdViewController::openOnlineLogin);
@@ -66,15 +57,11 @@ void YLLoginPdViewController::viewDidLoad()
 {
     buildViews();
     YLViewController::viewDidLoad();
-    m_viewModel = new YLLoginViewModel(this);
-    const bool english = YLI18n::language() == I18N_LANG_EN_US;
-    const QSize size = YLLoginScenes::windowSize(this);
-    YLLoginViewKit::layOutPage(this, size, size.width() - 300 + 226 - (english ? 10 : 0));
-    if (const auto domain = YLLoginCache::userDomain())
-        m_urlInput->setText(*domain);
-    m_inputURLErrorView->setVisible(false);
-    // No message before the first edit, but an empty or scheme-less address is never probed.
-    m_pdLoginBtnView->setEnabled(formErrorKey(m_urlInput->text()).isEmpty());
+    m_viewModel = new YLLoginViewModel(YLRequest::instance(), this);
+    YLLoginViewKit::layOutPage(this, YLLoginScenes::windowSize(this));
+    connect(m_viewModel, &YLLoginViewModel::changed, this, &YLLoginPdViewController::render);
+    m_viewModel->loadAddress();
+    m_urlInput->setText(m_viewModel->address());
     m_textObserver = connect(m_urlInput, &QLineEdit::textEdited, this, &YLLoginPdViewController::controlTextDidChange);
 }
 
@@ -86,28 +73,26 @@ void YLLoginPdViewController::updateLocalizedString()
     m_pdLoginBtnView->setText(YLI18n::localizedString(u"login_view_pd_browser_login"_s));
     m_onlineLoginBtnView->setText(YLI18n::localizedString(u"login_view_pd_online_login"_s));
     m_helpBtnView->setText(YLI18n::localizedString(u"login_view_pd_view_help"_s));
-    updateURLErrorStateView(QString());
-    if (YLI18n::language() == I18N_LANG_EN_US)
-        YLLoginViewKit::setWidth(m_onlineLoginBtnView, 92);
+    if (m_viewModel)
+        render();
+    else
+        updateURLErrorStateView(QString());
     const QString editionLogo = YLLoginViewKit::editionLogoName();
     if (!editionLogo.isEmpty())
         YLLoginViewKit::setLogoImage(m_iconImageView, editionLogo);
 }
 
-QString YLLoginPdViewController::formErrorKey(const QString& text)
+void YLLoginPdViewController::render()
 {
-    if (text.isEmpty())
-        return u"login_view_pd_input_url_empty"_s;
-    if (!text.startsWith(u"http://"_s) && !text.startsWith(u"https://"_s))
-        return u"login_view_pd_input_url_http"_s;
-    return QString();
+    const QString errorKey = m_viewModel->addressErrorKey();
+    updateURLErrorStateView(errorKey.isEmpty() ? QString() : YLI18n::localizedString(errorKey));
+    m_pdLoginBtnView->setEnabled(m_viewModel->canSubmit());
+    m_helpBtnView->setEnabled(!m_viewModel->helpProbing());
 }
 
 void YLLoginPdViewController::controlTextDidChange()
 {
-    const QString errorKey = formErrorKey(m_urlInput->text());
-    m_pdLoginBtnView->setEnabled(errorKey.isEmpty());
-    updateURLErrorStateView(errorKey.isEmpty() ? QString() : YLI18n::localizedString(errorKey));
+    m_viewModel->editAddress(m_urlInput->text());
 }
 
 void YLLoginPdViewController::updateURLErrorStateView(const QString& message)
@@ -122,21 +107,14 @@ void YLLoginPdViewController::updateURLErrorStateView(const QString& message)
 
 void YLLoginPdViewController::browerLogin()
 {
-    m_pdLoginBtnView->setEnabled(false);
-    const QString address = m_urlInput->text();
-    if (YLLoginViewModel::isHttpDomainAddress(address)) {
-        // The button stays disabled until the address is edited.
-        openDialog(YLLoginScenes::Storyboard, u"YLLoginHttpTipsViewController"_s);
-        return;
-    }
-    m_viewModel->validDomain(address, [this](bool reachable) {
-        if (!reachable)
-            updateURLErrorStateView(YLI18n::localizedString(u"login_view_pd_input_url_error"_s));
-        else if (YLPluginConfigs::isPd())
+    using Outcome = YLLoginViewModel::SubmitOutcome;
+    m_viewModel->submitAddress([this](Outcome outcome) {
+        if (outcome == Outcome::PlainHttpName)
+            openDialog(YLLoginScenes::Storyboard, u"YLLoginHttpTipsViewController"_s);
+        else if (outcome == Outcome::Reachable)
             openDialog(YLLoginScenes::Storyboard, u"YLLoginStateCheckViewController"_s);
-        else
+        else if (outcome == Outcome::ReachableWithUserTips)
             openDialog(YLLoginScenes::Storyboard, u"YLLoginPdUserTipsViewController"_s);
-        m_pdLoginBtnView->setEnabled(true);
     });
 }
 
@@ -162,21 +140,13 @@ void YLLoginPdViewController::retryLogin()
 
 void YLLoginPdViewController::openOnlineLogin()
 {
-    YLLoginCache::setLoginType(LOGIN_TYPE_ONLINE);
+    m_viewModel->chooseOnlineLogin();
     navigatorByPath(u"/login/online"_s, std::nullopt);
 }
 
 void YLLoginPdViewController::getHelper()
 {
-    m_helpBtnView->setEnabled(false);
-    QString address = m_urlInput->text();
-    if (address.endsWith(u'/'))
-        address.chop(1);
-    m_viewModel->validDomain(address, [this, address](bool reachable) {
-        if (reachable)
-            YLCommonUtils::openUrlInBrowser(address + u"/help"_s);
-        m_helpBtnView->setEnabled(true);
-    });
+    m_viewModel->openServerHelp();
 }
 
 void YLLoginPdViewController::urlHelpTip()

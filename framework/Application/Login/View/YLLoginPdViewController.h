@@ -56,8 +56,8 @@ protected:
 
 private:
     void buildViews();
-    // What the form check says of a text: the message key, or empty when it may be probed.
-    static QString formErrorKey(const QString& text);
+    // Shows the view model's form state.
+    void render();
 
     YLLoginViewModel* m_viewModel = nullptr; // owned as a child
     QMetaObject::Connection m_textObserver;

@@ -1,5 +1,6 @@
 #include "Application/Login/View/YLLoginSettingViewController.h"
 
+#include "Application/Common/YLRequest.h"
 #include "Application/Login/View/YLLoginScenes.h"
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "Application/Login/ViewModel/YLLoginViewModel.h"
@@ -29,15 +30,9 @@ void YLLoginSettingViewController::buildViews()
     m_langTipsView = YLLoginViewKit::label(content, u"langTipsView"_s, QRect(30, 136, 240, 40));
     m_langTipsView->setStyleSheet(u"color: palette(mid);"_s);
 
-    QWidget* bar = YLLoginViewKit::box(this, u"bottomBarView"_s, QRect(0, 0, 300, 40));
-    QWidget* row = YLLoginViewKit::box(bar, u"bottomBarRowView"_s, QRect(0, 0, 300, 40));
-    auto* line = new QFrame(row);
-    line->setObjectName(u"bottomBarLineView"_s);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setGeometry(0, 0, 300, 1);
-    m_backBtnView = YLLoginViewKit::linkButton(row, u"backBtnView"_s, QRect(12, 8, 60, 24));
-    m_helpBtnView = YLLoginViewKit::linkButton(row, u"helpBtnView"_s, QRect(222, 8, 60, 24));
+    m_backBtnView = YLLoginViewKit::linkButton(nullptr, u"backBtnView"_s, QRect(0, 0, 60, 24));
+    m_helpBtnView = YLLoginViewKit::linkButton(nullptr, u"helpBtnView"_s, QRect(0, 0, 60, 24));
+    YLLoginViewKit::bottomBar(this, m_backBtnView, m_helpBtnView);
 
     connect(m_backBtnView, &QPushButton::clicked, this, &YLLoginSettingViewController::openOnlineLogin);
     connect(m_helpBtnView, &QPushButton::clicked, this, &YLLoginSettingViewController::getLoginHelp);
@@ -47,12 +42,11 @@ void YLLoginSettingViewController::viewDidLoad()
 {
     buildViews();
     YLViewController::viewDidLoad();
-    m_viewModel = new YLLoginViewModel(this);
+    m_viewModel = new YLLoginViewModel(YLRequest::instance(), this);
     m_langSelector->setCurrentText(YLLoginViewModel::getCurrentLang());
     // Connected after the selection is set, so that only the user's choice acts.
     connect(m_langSelector, &QComboBox::activated, this, &YLLoginSettingViewController::changeUserLang);
-    const QSize size = YLLoginScenes::windowSize(this);
-    YLLoginViewKit::layOutPage(this, size, size.width() - 300 + 222);
+    YLLoginViewKit::layOutPage(this, YLLoginScenes::windowSize(this));
 }
 
 void YLLoginSettingViewController::updateLocalizedString()

@@ -1,6 +1,7 @@
 #include "Application/Login/View/YLLoginTestViewController.h"
 
 #include "Application/Common/YLLog.h"
+#include "Application/Common/YLRequest.h"
 #include "Application/Login/View/YLLoginScenes.h"
 #include "Application/Login/ViewModel/YLLoginViewModel.h"
 
@@ -24,7 +25,7 @@ void YLLoginTestViewController::viewDidLoad()
     m_combBox->setObjectName(u"combBox"_s);
     m_combBox->setGeometry(20, 60, 160, 28);
     YLViewController::viewDidLoad();
-    m_viewModel = new YLLoginViewModel(this);
+    m_viewModel = new YLLoginViewModel(YLRequest::instance(), this);
     const QSize size = YLLoginScenes::windowSize(this);
     setGeometry(0, 0, size.width(), size.height());
 

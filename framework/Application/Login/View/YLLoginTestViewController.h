@@ -2,11 +2,11 @@
 
 #include "YLCore/YLViewController.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QRect>
 
 class QComboBox;
-class QMenu;
 class QPushButton;
 class YLLoginViewModel;
 

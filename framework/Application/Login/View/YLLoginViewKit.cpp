@@ -5,7 +5,10 @@
 #include "YLCore/UIComponent/YLButton.h"
 #include "YLCore/YLBundle.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -117,26 +120,48 @@ void YLLoginViewKit::setHeight(QWidget* view, int height)
     view->resize(view->width(), height);
 }
 
-void YLLoginViewKit::layOutPage(QWidget* page, const QSize& windowSize, int thirdChildX)
+QWidget* YLLoginViewKit::bottomBar(QWidget* page, QWidget* leading, QWidget* trailing)
+{
+    QWidget* bar = box(page, u"bottomBarView"_s, QRect(0, 0, 300, 40));
+    auto* column = new QVBoxLayout(bar);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* line = new QFrame(bar);
+    line->setObjectName(u"bottomBarLineView"_s);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setFixedHeight(1);
+    column->addWidget(line);
+    QWidget* row = box(bar, u"bottomBarRowView"_s, QRect(0, 0, 300, 39));
+    column->addWidget(row, 1);
+    auto* buttons = new QHBoxLayout(row);
+    buttons->setContentsMargins(BottomBarMargin, 0, BottomBarMargin, 0);
+    buttons->setSpacing(BottomBarMargin);
+    // Each button keeps its frame's width as the least, and grows to its text in every language.
+    for (QWidget* button : {leading, trailing}) {
+        button->setMinimumSize(button->size());
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    buttons->addWidget(leading, 0, Qt::AlignVCenter);
+    buttons->addStretch(1);
+    buttons->addWidget(trailing, 0, Qt::AlignVCenter);
+    return bar;
+}
+
+void YLLoginViewKit::layOutPage(QWidget* page, const QSize& windowSize)
 {
     const float width = float(windowSize.width());
     const float height = float(windowSize.height());
     page->setGeometry(0, 0, int(width), int(height));
-    const QList<QWidget*> subviews = page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    if (subviews.size() < 2)
-        return;
     // The platform measures from the lower-left corner: a block whose bottom is (H - 300) / 2 + 40
     // and whose height is 260 has its top at (H - 300) / 2.
-    subviews[0]->setGeometry(int((width - 300) / 2), int((height - 300) / 2), 300, 260);
-    QWidget* bar = subviews[1];
-    bar->setGeometry(0, int(height) - 40, int(width), 40);
-    const QList<QWidget*> rows = bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    if (rows.isEmpty())
-        return;
-    rows[0]->setGeometry(0, 0, int(width), 40);
-    const QList<QWidget*> row = rows[0]->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    if (row.size() > 0)
-        setWidth(row[0], int(width));
-    if (row.size() > 2)
-        setX(row[2], thirdChildX);
+    if (auto* content = page->findChild<QWidget*>(u"contentView"_s, Qt::FindDirectChildrenOnly))
+        content->setGeometry(int((width - 300) / 2), int((height - 300) / 2), 300, 260);
+    if (auto* bar = page->findChild<QWidget*>(u"bottomBarView"_s, Qt::FindDirectChildrenOnly)) {
+        bar->setGeometry(0, int(height) - 40, int(width), 40);
+        // Placed now, so that the bar's buttons are where they belong before the page is first shown.
+        for (QWidget* box : {bar, bar->findChild<QWidget*>(u"bottomBarRowView"_s)})
+            if (box && box->layout())
+                box->layout()->activate();
+    }
 }

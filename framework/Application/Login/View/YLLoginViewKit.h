@@ -34,8 +34,11 @@ public:
     static void setWidth(QWidget* view, int width);
     static void setHeight(QWidget* view, int height);
 
+    // The bottom bar of the sign-in pages: a line along its top, `leading` at the left and `trailing`
+    // at the right, both BottomBarMargin from the edges; the layout places them in every language.
+    static constexpr int BottomBarMargin = 12;
+    static QWidget* bottomBar(QWidget* page, QWidget* leading, QWidget* trailing);
     // The page layout shared by the sign-in pages in a window of size W by H: the page fills it,
-    // the content block is centred with its top (H - 300) / 2, the bottom bar spans the last 40
-    // points, its row spans the width and the row's third element sits at `thirdChildX`.
-    static void layOutPage(QWidget* page, const QSize& windowSize, int thirdChildX);
+    // its content block is centred with its top (H - 300) / 2 and its bottom bar spans the last 40 points.
+    static void layOutPage(QWidget* page, const QSize& windowSize);
 };

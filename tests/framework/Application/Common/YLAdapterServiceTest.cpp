@@ -10,7 +10,7 @@
 #include "model/MSSymbolMaster.h"
 #include "render/MSSelfContainedHighLevelExporter.h"
 
-#include "host/model/YLSketchFileBuilder.h"
+#include "support/YLSketchFileBuilder.h"
 #include "support/YLTestSupport.h"
 
 #include <QJsonArray>

@@ -9,7 +9,7 @@
 #include "model/MSSymbolInstance.h"
 #include "model/MSSymbolMaster.h"
 
-#include "host/model/YLSketchFileBuilder.h"
+#include "support/YLSketchFileBuilder.h"
 #include "support/YLLogCapture.h"
 #include "support/YLTestSupport.h"
 

@@ -6,12 +6,9 @@
 #include "Application/Common/YLURLConfig.h"
 
 #include "YLLogCapture.h"
-#include "YLStandinNetworkAccessManager.h"
-#include "YLStandinServer.h"
+#include "YLStandinRequestFixture.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QJsonArray>
 #include <QTest>
 #include <QThread>
@@ -27,55 +24,16 @@ bool waitFor(const std::function<bool()>& condition)
     return QTest::qWaitFor(condition, 15000);
 }
 
-QByteArray pngBytes(QRgb colour)
-{
-    QImage image(2, 2, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using Outcome = YLCallOutcome;
 
-struct Outcome
-{
-    int successCalls = 0;
-    int failureCalls = 0;
-    QJsonValue reply = QJsonValue(QJsonValue::Undefined);
-    YLError error;
-    bool done() const { return successCalls + failureCalls > 0; }
-    YLCommonApi::Success success()
-    {
-        return [this](const QJsonValue& value) {
-            ++successCalls;
-            reply = value;
-        };
-    }
-    YLCommonApi::Failure failure()
-    {
-        return [this](const YLError& value) {
-            ++failureCalls;
-            error = value;
-        };
-    }
-    QString url() const { return reply.toObject().value(u"payload"_s).toObject().value(u"URL"_s).toString(); }
-};
-
-class YLCommonApiTest : public testing::Test
+class YLCommonApiTest : public YLStandinRequestFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_standin.start());
-        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
-        m_request = std::make_unique<YLRequest>(m_network.get());
-        YLRequestConfig config;
-        config.version = u"5.0.0"_s;
-        config.platform = u"linux"_s;
-        config.domain = m_standin.origin();
-        config.token = u"standin-token-mei"_s;
-        m_request->updateConfig(config, true, false);
+        YLStandinRequestFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         m_api = std::make_unique<YLCommonApi>(*m_request);
     }
 
@@ -103,14 +61,6 @@ protected:
         return count;
     }
 
-    void storeObject(const QString& key, const QByteArray& data)
-    {
-        m_standin.updateState([&](YLStandinState& state) {
-            state.buckets[YLStandinServer::storageBucket()].insert(
-                key, {data, u"image/png"_s, QDateTime::currentDateTimeUtc()});
-        });
-    }
-
     void storeFile(const QString& key, const QByteArray& data)
     {
         m_standin.updateState([&](YLStandinState& state) {
@@ -118,14 +68,6 @@ protected:
         });
     }
 
-    QByteArray storedObject(const QString& key) const
-    {
-        return m_standin.state().buckets.value(YLStandinServer::storageBucket()).value(key).data;
-    }
-
-    YLStandinServer m_standin;
-    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
-    std::unique_ptr<YLRequest> m_request;
     std::unique_ptr<YLCommonApi> m_api;
 };
 
@@ -195,6 +137,40 @@ TEST_F(YLCommonApiTest, EncodesIdentifiersAndQueryValues)
     EXPECT_EQ(received.queryValue(u"platform"_s), u"linux&version=99"_s);
     EXPECT_EQ(upgrade.reply.toObject().value(u"code"_s).toInt(), 1);
     EXPECT_EQ(upgrade.reply.toObject().value(u"payload"_s).toObject().value(u"stars"_s).toInt(), 3);
+}
+
+TEST_F(YLCommonApiTest, ForcesTheUpgradeOnlyForCodeOneWithFiveStarsWrittenAsNumbersOrText)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray body;
+        bool forced;
+    } rows[] = {
+        {"Numbers", R"({"code":1,"payload":{"stars":5,"downloadURL":"https://example.com/p.zip"}})", true},
+        {"Text", R"({"code":"1","payload":{"stars":" 5 ","downloadURL":"https://example.com/p.zip"}})", true},
+        {"FourStars", R"({"code":1,"payload":{"stars":4,"downloadURL":"https://example.com/p.zip"}})", false},
+        {"NoUpgrade", R"({"code":0,"payload":{"stars":5,"downloadURL":"https://example.com/p.zip"}})", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_standin.scriptApi(u"GET"_s, u"software/checkUpdateForQiroPlugin"_s,
+                            YLStandinReply::raw(200, row.body, "application/json"));
+        QStringList forced;
+        QObject context; // a late answer never reaches this row's list
+        m_api->checkForcedUpgrade(
+            &context, [&](const QString& url) { forced.append(url); }, [](const YLError&) {});
+        // The same reply through the plain check shows when the forced check has been answered too.
+        m_standin.scriptApi(u"GET"_s, u"software/checkUpdateForQiroPlugin"_s,
+                            YLStandinReply::raw(200, row.body, "application/json").delayed(300));
+        wait([&](Outcome& o) { m_api->checkPluginUpgrade({}, nullptr, o.success(), o.failure()); });
+        if (row.forced) {
+            EXPECT_TRUE(waitFor([&] { return !forced.isEmpty(); }));
+        }
+        EXPECT_EQ(forced, row.forced ? QStringList{u"https://example.com/p.zip"_s} : QStringList());
+    }
+    const YLStandinRequest received = apiRequests(u"GET"_s, u"software/checkUpdateForQiroPlugin"_s).value(0);
+    EXPECT_EQ(received.queryValue(u"name"_s), u"yalvo-for-sketch"_s);
 }
 
 TEST_F(YLCommonApiTest, CallbacksEndWithTheirContext)

@@ -10,7 +10,7 @@
 #include "model/MSPage.h"
 #include "model/MSSymbolMaster.h"
 
-#include "host/model/YLSketchFileBuilder.h"
+#include "support/YLSketchFileBuilder.h"
 #include "support/YLTestSupport.h"
 
 #include <QDir>

@@ -2,6 +2,8 @@
 
 #include "framework/YLTestResources.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QString D = QStringLiteral("https://pd.example.org");
@@ -162,5 +164,45 @@ INSTANTIATE_TEST_SUITE_P(
                            false,
                            international()}),
     [](const testing::TestParamInfo<UrlRow>& row) { return std::string(row.param.name); });
+
+std::optional<QString> text(const char* value)
+{
+    return value ? std::optional<QString>(QString::fromUtf8(value)) : std::nullopt;
+}
+
+struct DomainRow
+{
+    const char* name;
+    bool isDebug;
+    bool isOnline;
+    const char* userLang;
+    const char* userDomain;
+    std::optional<QString> expected;
+};
+
+TEST(YLURLConfigStartUpTest, TheStartUpServiceAddressFollowsDebugThenLoginTypeThenLanguage)
+{
+    const QString chinese = YLURLConfig::chineseURLs().value(u"prefix"_s);
+    const QString international = YLURLConfig::internationalURLs().value(u"prefix"_s);
+    const QString test = u"http://127.0.0.1:9000"_s;
+    const QString server = u"https://design.example.test"_s;
+    const DomainRow rows[] = {
+        {"debug beats online", true, true, "en-us", nullptr, test},
+        {"debug beats a private deployment", true, false, "zh-cn", "https://design.example.test", test},
+        {"online Chinese", false, true, "zh-cn", nullptr, chinese},
+        {"online traditional Chinese", false, true, "zh-tw", nullptr, chinese},
+        {"online English", false, true, "en-us", nullptr, international},
+        {"online, another language", false, true, "fr", nullptr, std::nullopt},
+        {"online, no language", false, true, nullptr, nullptr, std::nullopt},
+        {"online ignores a stored server", false, true, "en-us", "https://design.example.test", international},
+        {"private deployment", false, false, "en-us", "https://design.example.test", server},
+        {"private deployment without a server", false, false, "zh-cn", nullptr, std::nullopt},
+    };
+    for (const DomainRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(YLURLConfig::startUpDomain(row.isDebug, test, row.isOnline, text(row.userLang), text(row.userDomain)),
+                  row.expected);
+    }
+}
 
 } // namespace

@@ -2,12 +2,9 @@
 
 #include "Application/Common/YLCommonUtils.h"
 
+#include "framework/Application/Common/YLStandinRequestFixture.h"
 #include "support/YLLogCapture.h"
-#include "YLStandinNetworkAccessManager.h"
-#include "YLStandinServer.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QTest>
@@ -20,46 +17,9 @@ namespace {
 
 const QString kTeam = u"T1"_s;
 
-QByteArray pngBytes(QRgb colour)
-{
-    QImage image(3, 2, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using Outcome = YLCallOutcome;
 
-struct Outcome
-{
-    int successCalls = 0;
-    int failureCalls = 0;
-    int progressCalls = 0;
-    QJsonValue reply = QJsonValue(QJsonValue::Undefined);
-    YLError error;
-    bool done() const { return successCalls + failureCalls > 0; }
-    YLDesignUploadFlowApi::Success success()
-    {
-        return [this](const QJsonValue& value) {
-            ++successCalls;
-            reply = value;
-        };
-    }
-    YLDesignUploadFlowApi::Failure failure()
-    {
-        return [this](const YLError& value) {
-            ++failureCalls;
-            error = value;
-        };
-    }
-    YLDesignUploadFlowApi::Progress progress()
-    {
-        return [this](qint64, qint64) { ++progressCalls; };
-    }
-    QJsonValue payload() const { return reply.toObject().value(u"payload"_s); }
-    QString url() const { return payload().toObject().value(u"URL"_s).toString(); }
-};
+const QSize ImageSize(3, 2);
 
 // A route of the uploads: the object storage, or the service's file endpoints.
 struct RouteRow
@@ -71,25 +31,20 @@ struct RouteRow
     friend void PrintTo(const RouteRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class YLDesignUploadFlowApiUploadTest : public testing::Test
+class YLDesignUploadFlowApiUploadTest : public YLStandinRequestFixture
 {
 public:
     void SetUp() override
     {
-        ASSERT_TRUE(m_standin.start());
-        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
-        m_request = std::make_unique<YLRequest>(m_network.get());
-        connect(true);
+        YLStandinRequestFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_api = std::make_unique<YLDesignUploadFlowApi>(*m_request);
     }
 
     void connect(bool isOnline)
     {
-        YLRequestConfig config;
-        config.version = u"5.0.0"_s;
-        config.platform = u"linux"_s;
-        config.domain = m_standin.origin();
-        config.token = u"standin-token-mei"_s;
-        m_request->updateConfig(config, isOnline, false);
+        configureRequest(isOnline);
         m_api = std::make_unique<YLDesignUploadFlowApi>(*m_request);
     }
 
@@ -113,27 +68,11 @@ public:
         return found;
     }
 
-    void storeObject(const QString& key, const QByteArray& data)
-    {
-        m_standin.updateState([&](YLStandinState& state) {
-            state.buckets[YLStandinServer::storageBucket()].insert(
-                key, {data, u"image/png"_s, QDateTime::currentDateTimeUtc()});
-        });
-    }
-
-    QByteArray storedObject(const QString& key) const
-    {
-        return m_standin.state().buckets.value(YLStandinServer::storageBucket()).value(key).data;
-    }
-
     QString imageKey(const QByteArray& image, const QString& team = kTeam) const
     {
         return u"%1/%2.png"_s.arg(YLCommonUtils::generateOSSImageDir(image), team);
     }
 
-    YLStandinServer m_standin;
-    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
-    std::unique_ptr<YLRequest> m_request;
     std::unique_ptr<YLDesignUploadFlowApi> m_api;
 };
 
@@ -147,7 +86,7 @@ TEST_P(YLDesignUploadFlowApiRouteTest, StoresDesignDataImagesAndTheSourceFileOnI
     const RouteRow row = GetParam();
     connect(row.isOnline);
     const QByteArray json = R"({"name":"Home","url":"https://x/y"})";
-    const QByteArray image = pngBytes(qRgb(10, 20, 30));
+    const QByteArray image = pngBytes(qRgb(10, 20, 30), ImageSize);
     const QByteArray source = "sketch document bytes";
 
     const Outcome data = wait(
@@ -247,7 +186,7 @@ TEST_F(YLDesignUploadFlowApiUploadTest, SendsAnImageOnlyWhenNoCopyOfItCanBeFound
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         m_standin.clearReceived();
-        const QByteArray image = pngBytes(qRgb(++colour, 2, 3));
+        const QByteArray image = pngBytes(qRgb(++colour, 2, 3), ImageSize);
         row.prepare(*this, image);
         const Outcome outcome = wait(
             [&](Outcome& o) { m_api->uploadImage(kTeam, image, u"png"_s, true, false, {}, o.success(), o.failure()); });
@@ -265,7 +204,7 @@ TEST_F(YLDesignUploadFlowApiUploadTest, SendsAnImageOnlyWhenNoCopyOfItCanBeFound
 
 TEST_F(YLDesignUploadFlowApiUploadTest, ReadsTheImageFormRepliesAndFallsBackOnceOnATransportFailure)
 {
-    const QByteArray image = pngBytes(qRgb(200, 1, 1));
+    const QByteArray image = pngBytes(qRgb(200, 1, 1), ImageSize);
     {
         // Code 1: no image was taken; an empty address and the layer in the log, no second request.
         YLLogCapture log;

@@ -10,8 +10,7 @@
 #include "YLCore/YLI18n.h"
 #include "support/YLTestSketchDocument.h"
 
-#include "YLStandinNetworkAccessManager.h"
-#include "YLStandinServer.h"
+#include "framework/Application/Common/YLStandinRequestFixture.h"
 
 #include "model/MSDocument.h"
 
@@ -127,21 +126,16 @@ TEST(YLDesignUploadFlowUploadPlaceholderTest, ReplacesEachPlaceholderBySerialize
 
 // --- The step against the stand-in ---------------------------------------------------------------------
 
-class YLDesignUploadFlowUploadTest : public testing::Test
+class YLDesignUploadFlowUploadTest : public YLStandinRequestFixture
 {
 public:
     void SetUp() override
     {
         ASSERT_TRUE(m_jsons.isValid());
-        ASSERT_TRUE(m_standin.start());
-        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
-        m_request = std::make_unique<YLRequest>(m_network.get());
-        YLRequestConfig config;
-        config.version = u"5.0.0"_s;
-        config.platform = u"linux"_s;
-        config.domain = m_standin.origin();
-        config.token = u"standin-token-mei"_s;
-        m_request->updateConfig(config, false, false);
+        YLStandinRequestFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        configureRequest(false);
         m_api = std::make_unique<YLDesignUploadFlowApi>(*m_request);
         m_param->teamID = u"T1"_s;
         m_param->appID = u"APP"_s;
@@ -216,9 +210,6 @@ public:
     }
 
     QTemporaryDir m_jsons;
-    YLStandinServer m_standin;
-    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
-    std::unique_ptr<YLRequest> m_request;
     std::unique_ptr<YLDesignUploadFlowApi> m_api;
     std::shared_ptr<YLDesignUploadData> m_data = std::make_shared<YLDesignUploadData>();
     std::shared_ptr<YLDesignUploadParam> m_param = std::make_shared<YLDesignUploadParam>();

@@ -13,7 +13,7 @@
 
 #include "YLStandinNetworkAccessManager.h"
 #include "YLStandinServer.h"
-#include "host/model/YLSketchFileBuilder.h"
+#include "support/YLSketchFileBuilder.h"
 #include "support/YLTestSketchDocument.h"
 #include "support/YLTestSupport.h"
 #include "support/YLTestWait.h"

@@ -8,7 +8,7 @@
 #include "model/MSDocumentData.h"
 #include "model/MSSymbolMaster.h"
 
-#include "host/model/YLSketchFileBuilder.h"
+#include "support/YLSketchFileBuilder.h"
 #include "support/YLLogCapture.h"
 #include "support/YLTestSupport.h"
 

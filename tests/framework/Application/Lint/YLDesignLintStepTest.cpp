@@ -32,6 +32,7 @@
 #include "support/YLTestWait.h"
 
 #include "app/MSDocumentController.h"
+#include "app/MSLayerArray.h"
 #include "model/MSDocument.h"
 #include "model/MSDocumentData.h"
 #include "model/MSLayer.h"

@@ -34,6 +34,7 @@
 
 #include "app/MSContentDrawView.h"
 #include "app/MSDocumentController.h"
+#include "app/MSLayerArray.h"
 #include "model/MSDocument.h"
 #include "model/MSDocumentData.h"
 #include "model/MSLayer.h"

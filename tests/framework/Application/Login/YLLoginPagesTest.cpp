@@ -11,6 +11,7 @@
 #include "Application/Login/View/YLLoginScenes.h"
 #include "Application/Login/View/YLLoginSettingViewController.h"
 #include "Application/Login/View/YLLoginTestViewController.h"
+#include "Application/Login/View/YLLoginViewKit.h"
 #include "Application/YLScenes.h"
 #include "YLCore/YLI18n.h"
 #include "YLCore/YLPanel.h"
@@ -136,6 +137,19 @@ TEST_F(YLLoginPagesTest, ASignedOutWindowShowsTheOnlinePageAndAStoredPdChoiceMov
     EXPECT_TRUE(page<YLLoginOnlineViewController>(window));
 }
 
+// The bar's buttons sit at its two ends in every language, each wide enough for its text.
+void expectBottomBar(QWidget* page, const char* leading, const char* trailing, int width)
+{
+    const int margin = YLLoginViewKit::BottomBarMargin;
+    QWidget* left = page->findChild<QWidget*>(QString::fromLatin1(leading));
+    QWidget* right = page->findChild<QWidget*>(QString::fromLatin1(trailing));
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(left->x(), margin);
+    EXPECT_EQ(right->x() + right->width(), width - margin);
+    for (QWidget* button : {left, right})
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
+}
+
 TEST_F(YLLoginPagesTest, ThePagesFollowTheWindowSizeAndTheLanguage)
 {
     for (const QString& lang : {I18N_LANG_ZH_CN, I18N_LANG_EN_US}) {
@@ -155,15 +169,14 @@ TEST_F(YLLoginPagesTest, ThePagesFollowTheWindowSizeAndTheLanguage)
                       QRect((width - 300) / 2, (size.height() - 300) / 2, 300, 260));
             EXPECT_EQ(child(online, "bottomBarView")->geometry(), QRect(0, size.height() - 40, width, 40));
             EXPECT_EQ(child(online, "bottomBarLineView")->width(), width);
-            EXPECT_EQ(child(online, "settingBtnView")->x(), english ? width - 86 : width - 49);
+            expectBottomBar(online, "registerBtnView", "settingBtnView", width);
             EXPECT_EQ(child(online, "pgLoginBtnView")->geometry(),
                       english ? QRect(51, 190, 198, 28) : QRect(70, 190, 160, 28));
             YLTestSupport::saveScreenshot(window->window(), u"login-online-%1-%2"_s.arg(width).arg(lang));
 
             auto* pd = showPdPage(*window);
             ASSERT_TRUE(pd);
-            EXPECT_EQ(child(pd, "helpBtnView")->x(), english ? width - 84 : width - 74);
-            EXPECT_EQ(child(pd, "onlineLoginBtnView")->width(), english ? 92 : 80);
+            expectBottomBar(pd, "onlineLoginBtnView", "helpBtnView", width);
             YLTestSupport::saveScreenshot(window->window(), u"login-pd-%1-%2"_s.arg(width).arg(lang));
             typeAddress(pd, u"design.example"_s);
             YLTestSupport::saveScreenshot(window->window(), u"login-pd-error-%1-%2"_s.arg(width).arg(lang));
@@ -171,7 +184,7 @@ TEST_F(YLLoginPagesTest, ThePagesFollowTheWindowSizeAndTheLanguage)
             window->navigatorByPath(u"/login/setting"_s, std::nullopt);
             auto* setting = page<YLLoginSettingViewController>(*window);
             ASSERT_TRUE(setting);
-            EXPECT_EQ(child(setting, "helpBtnView")->x(), width - 78);
+            expectBottomBar(setting, "backBtnView", "helpBtnView", width);
             EXPECT_EQ(child(setting, "langLabelView")->x(), english ? 30 : 40);
             EXPECT_EQ(child(setting, "langSelector")->x(), english ? 162 : 150);
             YLTestSupport::saveScreenshot(window->window(), u"login-setting-%1-%2"_s.arg(width).arg(lang));

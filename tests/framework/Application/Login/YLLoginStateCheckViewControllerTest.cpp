@@ -34,6 +34,10 @@ public:
     QList<qint64> sentAt; // milliseconds after the dialog opened
     QElapsedTimer clock;
 
+    ScriptedViewModel() : YLLoginViewModel(YLRequest::instance()) {}
+    using YLLoginViewModel::pollNow;
+    using YLLoginViewModel::restartTimeout;
+
     void openBrwoserLogin() override
     {
         ++browserOpens;
@@ -95,7 +99,7 @@ protected:
     qint64 endAttemptSoon()
     {
         YLTimings::current().loginTimeout = ShortTimeout;
-        m_dialog->checkTimeoutTask();
+        m_viewModel->restartTimeout();
         return m_viewModel->clock.elapsed();
     }
 
@@ -130,8 +134,8 @@ TEST_F(YLLoginStateCheckViewControllerTest, AutomaticPollsFollowEachUnsuccessful
     ASSERT_TRUE(open());
     ASSERT_TRUE(waitForPolls(1));
     // While the first poll is out no next poll is scheduled, and a tick of the task sends none.
-    EXPECT_FALSE(m_dialog->loginCheckTimer().isActive());
-    m_dialog->checkLoginStateTask();
+    EXPECT_FALSE(m_viewModel->pollScheduled());
+    m_viewModel->pollNow();
     EXPECT_EQ(m_viewModel->sentAt.size(), 1);
     const qint64 answeredAt = m_viewModel->clock.elapsed();
     m_viewModel->answer(false);
@@ -169,7 +173,7 @@ TEST_F(YLLoginStateCheckViewControllerTest, ThreeFruitlessManualChecksShowTheSup
     EXPECT_TRUE(view("loginErrorTipsView")->isVisible());
     EXPECT_TRUE(view("getSupportBtnView")->isVisible());
     EXPECT_FALSE(view("loginDoneTipsView")->isVisible());
-    EXPECT_FALSE(m_dialog->loginCheckTimer().isActive()) << "automatic polling stopped";
+    EXPECT_FALSE(m_dialog->viewModel()->pollScheduled()) << "automatic polling stopped";
 
     const qsizetype sent = m_viewModel->sentAt.size();
     QTest::mouseClick(qobject_cast<QPushButton*>(view("getSupportBtnView")), Qt::LeftButton);
@@ -182,7 +186,7 @@ TEST_F(YLLoginStateCheckViewControllerTest, ThreeFruitlessManualChecksShowTheSup
         sentAtTimeout = m_viewModel->sentAt.size();
         endedAt = m_viewModel->clock.elapsed();
     };
-    EXPECT_TRUE(m_dialog->checkTimeoutTimer().isActive()) << "the failure leaves the time-out running";
+    EXPECT_TRUE(m_viewModel->timeoutArmed()) << "the failure leaves the time-out running";
     const qint64 startedAt = endAttemptSoon();
     YL_WAIT_UNTIL(m_opener->timeouts == 1);
     EXPECT_EQ(m_opener->successes, 0);
@@ -243,7 +247,7 @@ TEST_F(YLLoginStateCheckViewControllerTest, TheThirdManualFailureWhileAPollIsOut
     m_viewModel->answer(false); // the automatic poll answers after the failure
     EXPECT_FALSE(m_dialog->loginChecking());
     EXPECT_EQ(m_opener->reports(), 0);
-    EXPECT_FALSE(m_dialog->loginCheckTimer().isActive()) << "no poll after the failure";
+    EXPECT_FALSE(m_viewModel->pollScheduled()) << "no poll after the failure";
     endAttemptSoon();
     YL_WAIT_UNTIL(m_opener->timeouts == 1);
     YL_WAIT_UNTIL(m_dialog.isNull());
@@ -257,8 +261,8 @@ TEST_F(YLLoginStateCheckViewControllerTest, ClosingTellsTheOpenerNothingAndLateA
     QTest::mouseClick(checkButton(), Qt::LeftButton);
     m_dialog->closeDialog();
     EXPECT_TRUE(m_dialog->cancelLogin());
-    EXPECT_FALSE(m_dialog->loginCheckTimer().isActive());
-    EXPECT_FALSE(m_dialog->checkTimeoutTimer().isActive());
+    EXPECT_FALSE(m_dialog->viewModel()->pollScheduled());
+    EXPECT_FALSE(m_dialog->viewModel()->timeoutArmed());
     m_viewModel->answer(true);
     m_viewModel->answer(true);
     // Gone with its timers: the time-out can no longer report either.

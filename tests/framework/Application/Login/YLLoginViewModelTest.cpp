@@ -6,6 +6,7 @@
 #include "Application/Common/YLURLConfig.h"
 #include "Application/Login/Model/YLLoginApi.h"
 #include "Application/Login/Model/YLLoginCache.h"
+#include "Application/Login/ViewModel/YLLoginRules.h"
 #include "YLCore/YLI18n.h"
 #include "YLStandinLoginRoutes.h"
 #include "YLStandinServer.h"
@@ -17,6 +18,8 @@
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,16 +33,16 @@ struct HttpRow
     friend void PrintTo(const HttpRow& row, std::ostream* os) { *os << row.address; }
 };
 
-class YLLoginViewModelHttpTest : public testing::TestWithParam<HttpRow>
+class YLLoginRulesHttpTest : public testing::TestWithParam<HttpRow>
 {
 };
 
-TEST_P(YLLoginViewModelHttpTest, AllowsPlainHttpOnlyToANumericAddress)
+TEST_P(YLLoginRulesHttpTest, AllowsPlainHttpOnlyToANumericAddress)
 {
-    EXPECT_EQ(YLLoginViewModel::isHttpDomainAddress(QString::fromUtf8(GetParam().address)), GetParam().isHttpName);
+    EXPECT_EQ(YLLoginRules::isHttpDomainAddress(QString::fromUtf8(GetParam().address)), GetParam().isHttpName);
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, YLLoginViewModelHttpTest,
+INSTANTIATE_TEST_SUITE_P(Addresses, YLLoginRulesHttpTest,
                          testing::Values(HttpRow{"Https", "https://design.example.com", false},
                                          HttpRow{"HttpsNumeric", "https://10.0.0.1", false},
                                          HttpRow{"NumericBelow256", "http://192.168.1.20", false},
@@ -88,7 +91,7 @@ TEST_F(YLLoginViewModelTest, TheBrowserOpensTheSignInPageOfTheStoredLoginType)
 {
     YLFetchingBrowser browser;
     browser.loadsPages = false;
-    YLLoginViewModel viewModel;
+    YLLoginViewModel viewModel(YLRequest::instance());
 
     YLLoginCache::setLoginType(LOGIN_TYPE_ONLINE);
     YLLoginCache::setUserLang(I18N_LANG_EN_US);
@@ -228,7 +231,7 @@ TEST_F(YLLoginViewModelServiceTest, ASignedInCodeStoresTheTokenAndUserAndArmsThe
 {
     YLFetchingBrowser browser;
     browser.loadsPages = false;
-    YLLoginViewModel viewModel;
+    YLLoginViewModel viewModel(YLRequest::instance());
     viewModel.openBrwoserLogin();
     EXPECT_EQ(pollOnce(viewModel), false) << "nobody has signed in with the code yet";
     expectNothingStored();
@@ -275,7 +278,7 @@ TEST_F(YLLoginViewModelServiceTest, OnlyACompleteSuccessSignsIn)
         {"ServerError", YLStandinReply::raw(500, "{}", "application/json")},
         {"DroppedConnection", YLStandinReply::dropped()},
     };
-    YLLoginViewModel viewModel;
+    YLLoginViewModel viewModel(YLRequest::instance());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         m_standin.scriptApi(u"GET"_s, u"user/checkPluginLogin"_s, row.reply);
@@ -293,7 +296,7 @@ TEST_F(YLLoginViewModelServiceTest, APollThatNeverAnswersFailsAfterItsTransferTi
         YLStandinReply::ok(QJsonObject{{u"token"_s, u"late"_s}, {u"user"_s, QJsonObject{}}}).delayed(3000));
     YLFetchingBrowser browser;
     browser.loadsPages = false;
-    YLLoginViewModel viewModel;
+    YLLoginViewModel viewModel(YLRequest::instance());
     viewModel.openBrwoserLogin();
     YLLogCapture log;
     QElapsedTimer clock;
@@ -307,7 +310,7 @@ TEST_F(YLLoginViewModelServiceTest, APollThatNeverAnswersFailsAfterItsTransferTi
 TEST_F(YLLoginViewModelServiceTest, AnswersToCancelledPollsAreDroppedAndStoreNothing)
 {
     YLFetchingBrowser browser;
-    YLLoginViewModel viewModel;
+    YLLoginViewModel viewModel(YLRequest::instance());
     viewModel.openBrwoserLogin();
     ASSERT_TRUE(QTest::qWaitFor([&browser] { return browser.finishedVisits() == 1; }, 10000));
     m_standin.scriptApi(
@@ -329,7 +332,7 @@ TEST_F(YLLoginViewModelServiceTest, TheProbeCutsOneSlashStoresAReachableServerAn
     // The request layer talks to another service with a token, which the typed server must not see.
     configureRequestLayer(u"https://api.example.test"_s, true, false, u"previous-user-token"_s);
     YLLoginCache::clear();
-    YLLoginViewModel viewModel;
+    YLLoginViewModel viewModel(YLRequest::instance());
     std::optional<bool> answer;
     viewModel.validDomain(m_standin.origin() + u"/"_s, [&answer](bool reachable) { answer = reachable; });
     ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000));
@@ -355,7 +358,7 @@ TEST_F(YLLoginViewModelServiceTest, AnUnreachableOrUnacceptableServerIsNotStored
     const QString withUserInfo = m_standin.origin().replace(u"http://"_s, u"http://admin:secret@"_s);
     const QString rows[] = {closedOrigin, u"ftp://127.0.0.1"_s, u"file:///etc"_s, withUserInfo, u""_s, u"https://"_s};
     YLLoginCache::clear();
-    YLLoginViewModel viewModel;
+    YLLoginViewModel viewModel(YLRequest::instance());
     for (const QString& address : rows) {
         SCOPED_TRACE(address.toStdString());
         std::optional<bool> answer;
@@ -372,6 +375,216 @@ TEST_F(YLLoginViewModelServiceTest, AnUnreachableOrUnacceptableServerIsNotStored
     ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000));
     EXPECT_FALSE(*answer) << "an error status is a failed probe";
     EXPECT_FALSE(YLLoginCache::userDomain().has_value());
+}
+
+// A secure store that runs a hook while it writes, as the keyring's wait lets other events run.
+class YLHookedSecureStore final : public YLSecureStore
+{
+public:
+    std::function<void()> onWrite;
+    int writes = 0;
+
+    YLResult<std::optional<QString>> read(const QString& key) override { return m_store.read(key); }
+    YLResult<void> write(const QString& key, const QString& value) override
+    {
+        ++writes;
+        YLResult<void> written = m_store.write(key, value);
+        if (auto hook = std::exchange(onWrite, nullptr))
+            hook();
+        return written;
+    }
+    YLResult<void> remove(const QString& key) override { return m_store.remove(key); }
+
+private:
+    YLMemorySecureStore m_store;
+};
+
+// The deployment has approved the view model's code, as the user's browser would.
+void approveInTheBrowser(YLStandinServer& standin, YLLoginViewModel& viewModel)
+{
+    YLFetchingBrowser browser;
+    browser.loadsPages = false;
+    viewModel.openBrwoserLogin();
+    YLStandinLoginRoutes::approve(standin, viewModel.pluginCode());
+}
+
+TEST_F(YLLoginViewModelServiceTest, AnAttemptThatEndsWhileTheTokenIsWrittenStoresNothing)
+{
+    auto store = std::make_shared<YLHookedSecureStore>();
+    YLSecureStore::setShared(store);
+    configureRequestLayer(m_standin.origin(), false, false, u"earlier-token"_s);
+    YLLoginViewModel viewModel(YLRequest::instance());
+    approveInTheBrowser(m_standin, viewModel);
+    // The window closes (or the time-out fires) while the keyring is busy with the token.
+    store->onWrite = [&viewModel] { viewModel.cancelChecks(); };
+    bool answered = false;
+    viewModel.checkLoginState([&answered](bool) { answered = true; });
+    YL_WAIT_UNTIL(store->writes >= 1);
+    EXPECT_FALSE(answered);
+    expectNothingStored();
+    EXPECT_EQ(YLRequest::instance().config().token, u"earlier-token"_s);
+}
+
+TEST_F(YLLoginViewModelServiceTest, AnApprovalWhileTheTokenIsWrittenIsNotStoredAgain)
+{
+    auto store = std::make_shared<YLHookedSecureStore>();
+    YLSecureStore::setShared(store);
+    YLLoginViewModel viewModel(YLRequest::instance());
+    approveInTheBrowser(m_standin, viewModel);
+    std::optional<bool> second;
+    store->onWrite = [&] {
+        viewModel.checkLoginState([&second](bool signedIn) { second = signedIn; });
+        QTest::qWaitFor([&second] { return second.has_value(); }, 10000);
+    };
+    EXPECT_EQ(pollOnce(viewModel), true);
+    EXPECT_EQ(second, false) << "the first approval completes the sign-in";
+    EXPECT_EQ(store->writes, 1);
+    EXPECT_EQ(YLLoginCache::userToken(), u"standin-token-mei"_s);
+}
+
+TEST_F(YLLoginViewModelServiceTest, ASignInSetsTheRequestLayersServerWithItsToken)
+{
+    // The request layer still talks to another service when the private deployment's user signs in.
+    configureRequestLayer(u"https://api.example.test"_s, true, false, u"previous-user-token"_s);
+    YLLoginViewModel viewModel(YLRequest::instance());
+    approveInTheBrowser(m_standin, viewModel);
+    EXPECT_EQ(pollOnce(viewModel), true);
+    const YLRequestConfig config = YLRequest::instance().config();
+    EXPECT_EQ(config.token, u"standin-token-mei"_s);
+    EXPECT_EQ(config.domain, m_standin.origin());
+    EXPECT_EQ(config.baseUrl, m_standin.origin() + u"/apiforapp/v1"_s);
+}
+
+TEST_F(YLLoginViewModelServiceTest, ThePluginCodeNeverReachesTheLog)
+{
+    YLLogCapture log;
+    YLFetchingBrowser browser;
+    browser.loadsPages = false;
+    // The public service takes the code as the last segment of the sign-in page's path.
+    YLLoginCache::setLoginType(LOGIN_TYPE_ONLINE);
+    YLLoginViewModel online(YLRequest::instance());
+    online.openBrwoserLogin();
+    ASSERT_EQ(browser.visits.size(), 1);
+    ASSERT_TRUE(browser.visits[0].url.path().endsWith(online.pluginCode()));
+
+    YLLoginCache::setLoginType(LOGIN_TYPE_PD);
+    YLLoginViewModel viewModel(YLRequest::instance());
+    viewModel.openBrwoserLogin();
+    EXPECT_EQ(pollOnce(viewModel), false);
+    YLStandinLoginRoutes::approve(m_standin, viewModel.pluginCode());
+    EXPECT_EQ(pollOnce(viewModel), true);
+
+    const QString text = log.text();
+    EXPECT_TRUE(text.contains(u"open browser login"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(online.pluginCode())) << text.toStdString();
+    EXPECT_FALSE(text.contains(viewModel.pluginCode())) << text.toStdString();
+}
+
+// The server address form: each intent and the state it leaves.
+TEST_F(YLLoginViewModelServiceTest, TheAddressFormFollowsEachIntent)
+{
+    using Outcome = YLLoginViewModel::SubmitOutcome;
+    using Probe = YLLoginViewModel::ProbeState;
+    YLLoginCache::clear();
+    YLLoginViewModel viewModel(YLRequest::instance());
+    int changes = 0;
+    QObject::connect(&viewModel, &YLLoginViewModel::changed, [&changes] { ++changes; });
+    std::optional<Outcome> outcome;
+    auto submit = [&] {
+        outcome.reset();
+        viewModel.submitAddress([&outcome](Outcome answer) { outcome = answer; });
+    };
+    struct Row
+    {
+        const char* name;
+        std::function<void()> intent;
+        QString errorKey;
+        bool canSubmit;
+        Probe probe;
+    };
+    const QString reachable = m_standin.origin();
+    const Row rows[] = {
+        {"LoadedWithoutAStoredServer", [&] { viewModel.loadAddress(); }, QString(), false, Probe::Idle},
+        {"Cleared", [&] { viewModel.editAddress(QString()); }, u"login_view_pd_input_url_empty"_s, false, Probe::Idle},
+        {"NoScheme", [&] { viewModel.editAddress(u"design.example"_s); }, u"login_view_pd_input_url_http"_s, false,
+         Probe::Idle},
+        {"PlainHttpName", [&] { viewModel.editAddress(u"http://design.example"_s); }, QString(), true, Probe::Idle},
+        {"PlainHttpNameSubmitted", submit, QString(), false, Probe::Idle},
+        {"EditedAgain", [&] { viewModel.editAddress(reachable); }, QString(), true, Probe::Idle},
+        {"Probing", submit, QString(), false, Probe::Probing},
+        {"Reached", [&] { YL_WAIT_UNTIL(outcome.has_value()); }, QString(), true, Probe::Reachable},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int before = changes;
+        row.intent();
+        EXPECT_GT(changes, before) << "every intent is announced";
+        EXPECT_EQ(viewModel.addressErrorKey(), row.errorKey);
+        EXPECT_EQ(viewModel.canSubmit(), row.canSubmit);
+        EXPECT_EQ(viewModel.probeState(), row.probe);
+    }
+    EXPECT_EQ(outcome, Outcome::ReachableWithUserTips);
+    EXPECT_EQ(YLLoginCache::userDomain(), reachable);
+}
+
+// A view model whose polls the test answers.
+class YLScriptedPollsViewModel final : public YLLoginViewModel
+{
+public:
+    YLScriptedPollsViewModel() : YLLoginViewModel(YLRequest::instance()) {}
+    QList<Callback> pending;
+    void openBrwoserLogin() override { setPluginCode(u"0000aaaa-0000-0000-0000-000000000001"_s); }
+    void checkLoginState(Callback callback) override { pending.append(std::move(callback)); }
+};
+
+// The sign-in attempt: each intent or answer and the state it leaves.
+TEST_F(YLLoginViewModelTest, TheAttemptFollowsEachIntentAndAnswer)
+{
+    using State = YLLoginViewModel::AttemptState;
+    YLShortLoginTimings timings(100, 5000, 100);
+    YLScriptedPollsViewModel viewModel;
+    struct Row
+    {
+        const char* name;
+        std::function<void()> step;
+        State state;
+        bool pollInFlight;
+        int manualChecks;
+    };
+    auto answerNewest = [&viewModel](bool signedIn) { viewModel.pending.takeLast()(signedIn); };
+    const Row rows[] = {
+        {"Started", [&] { viewModel.startAttempt(); }, State::Checking, false, 0},
+        {"FirstPollOut", [&] { YL_WAIT_UNTIL(viewModel.pending.size() == 1); }, State::Checking, true, 0},
+        {"ManualCheck", [&] { viewModel.checkNow(); }, State::Checking, true, 1},
+        {"ManualNobody", [&] { answerNewest(false); }, State::NoLogin, true, 1},
+        {"BackToChecking", [&] { YL_WAIT_UNTIL(viewModel.attemptState() == State::Checking); }, State::Checking, true,
+         1},
+        {"PollNobody", [&] { answerNewest(false); }, State::Checking, false, 1},
+        {"SecondManual",
+         [&] {
+             viewModel.checkNow();
+             answerNewest(false);
+         },
+         State::NoLogin, false, 2},
+        {"ThirdManualUsesThemUp",
+         [&] {
+             YL_WAIT_UNTIL(viewModel.attemptState() == State::Checking);
+             viewModel.checkNow();
+             answerNewest(false);
+         },
+         State::CheckFailure, false, 3},
+        {"NoFourthCheck", [&] { viewModel.checkNow(); }, State::CheckFailure, false, 3},
+        {"Closed", [&] { viewModel.closeAttempt(); }, State::Closed, false, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.step();
+        EXPECT_EQ(viewModel.attemptState(), row.state);
+        EXPECT_EQ(viewModel.pollInFlight(), row.pollInFlight);
+        EXPECT_EQ(viewModel.manualChecks(), row.manualChecks);
+    }
+    EXPECT_FALSE(viewModel.pollScheduled());
+    EXPECT_FALSE(viewModel.timeoutArmed());
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // model a plug-in reaches, then save and read again. Shared by the libFuzzer target and the test that
 // replays the inputs that once crashed.
 
-#include "host/model/YLSketchFileBuilder.h"
+#include "support/YLSketchFileBuilder.h"
 
 #include "model/MSBitmapLayer.h"
 #include "model/MSDocument.h"

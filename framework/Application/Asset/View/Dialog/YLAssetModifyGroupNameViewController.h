@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Application/Asset/View/Dialog/YLAssetDialogViewController.h"
+#include "Application/Asset/View/Dialog/YLAssetRenameDialogBase.h"
 
 #include <optional>
 
 // Renames the selected group; OK stays off until the name differs from the old one.
-class YLAssetModifyGroupNameViewController final : public YLAssetDialogViewController
+class YLAssetModifyGroupNameViewController final : public YLAssetRenameDialogBase
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(YLAssetModifyGroupNameViewController)
@@ -14,17 +14,9 @@ public:
     explicit YLAssetModifyGroupNameViewController(QWidget* parent = nullptr);
     ~YLAssetModifyGroupNameViewController() override;
 
-    std::optional<QString> validGroupName();
-    QLineEdit* inputView() const { return m_nameInputView; }
-    QLabel* errorView() const { return m_errorTipsView; }
+    std::optional<QString> validGroupName() { return validName(); }
 
 protected:
-    void viewDidLoad() override;
-    void updateLocalizedString() override;
+    QString loadOldName() override;
     void confirm() override;
-
-private:
-    QPointer<QLineEdit> m_nameInputView;
-    QPointer<QLabel> m_errorTipsView;
-    QString m_oldName;
 };

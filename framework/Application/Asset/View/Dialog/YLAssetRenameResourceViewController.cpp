@@ -6,61 +6,25 @@
 #include "YLCore/YLI18n.h"
 
 #include <QJsonObject>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
 YLAssetRenameResourceViewController::YLAssetRenameResourceViewController(QWidget* parent)
-    : YLAssetDialogViewController(parent)
+    : YLAssetRenameDialogBase(
+          u"YLAssetRenameResourceViewController"_s,
+          {u"asset_view_dialog_rename_resource_title"_s, u"asset_view_dialog_rename_resource_placeholder"_s,
+           u"asset_view_dialog_rename_resource_error_empty"_s, u"asset_view_dialog_rename_resource_error_limit"_s},
+          parent)
 {
 }
 
 YLAssetRenameResourceViewController::~YLAssetRenameResourceViewController() = default;
 
-void YLAssetRenameResourceViewController::viewDidLoad()
+QString YLAssetRenameResourceViewController::loadOldName()
 {
-    buildFrame(u"YLAssetRenameResourceViewController"_s, QSize(400, 190));
     m_data = dialogParam().toMap().value(u"data"_s).toMap();
-    m_oldName = m_data.value(u"name"_s).toString();
-    m_nameInputView = new QLineEdit(this);
-    m_nameInputView->setObjectName(u"nameInputView"_s);
-    m_nameInputView->setGeometry(20, 56, 360, 30);
-    m_errorTipsView = errorLabel(u"errorTipsView"_s, QRect(20, 90, 360, 20));
-    connect(m_nameInputView, &QLineEdit::textChanged, this, [this] { validResourceName(); });
-    connect(m_nameInputView, &QLineEdit::editingFinished, this, [this] { validResourceName(); });
-    YLAssetDialogViewController::viewDidLoad();
-    m_nameInputView->setText(m_oldName);
-    m_errorTipsView->hide();
-    m_okBtnView->setEnabled(false);
-    m_nameInputView->setFocus();
-}
-
-void YLAssetRenameResourceViewController::updateLocalizedString()
-{
-    m_titleView->setText(YLI18n::localizedString(u"asset_view_dialog_rename_resource_title"_s));
-    m_nameInputView->setPlaceholderText(YLI18n::localizedString(u"asset_view_dialog_rename_resource_placeholder"_s));
-}
-
-std::optional<QString> YLAssetRenameResourceViewController::validResourceName()
-{
-    m_okBtnView->setEnabled(false);
-    const auto error =
-        YLAssetTreeEditing::nameError(m_nameInputView->text(), u"asset_view_dialog_rename_resource_error_empty"_s,
-                                      u"asset_view_dialog_rename_resource_error_limit"_s);
-    if (error) {
-        m_errorTipsView->setText(YLI18n::localizedString(*error));
-        m_errorTipsView->show();
-        return std::nullopt;
-    }
-    m_errorTipsView->clear();
-    m_errorTipsView->hide();
-    const QString name = m_nameInputView->text().trimmed();
-    if (name == m_oldName)
-        return std::nullopt;
-    m_okBtnView->setEnabled(true);
-    return name;
+    return m_data.value(u"name"_s).toString();
 }
 
 void YLAssetRenameResourceViewController::confirm()
@@ -69,7 +33,7 @@ void YLAssetRenameResourceViewController::confirm()
     if (!validResourceName() || !model.selectedGroup)
         return;
     QVariantMap copy = m_data;
-    copy.insert(u"name"_s, m_nameInputView->text());
+    copy.insert(u"name"_s, inputView()->text());
     QVariantMap params = YLAssetTreeEditing::baseParams(model);
     // The group's own record id: a selected type node's id is its type string.
     params.insert(u"collectionID"_s, YLAssetTreeEditing::selectedGroupID(model));

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "Application/Asset/View/Dialog/YLAssetDialogViewController.h"
+#include "Application/Asset/View/Dialog/YLAssetRenameDialogBase.h"
+
+#include <QVariantMap>
 
 #include <optional>
 
 // Renames one resource of the selected group.
-class YLAssetRenameResourceViewController final : public YLAssetDialogViewController
+class YLAssetRenameResourceViewController final : public YLAssetRenameDialogBase
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(YLAssetRenameResourceViewController)
@@ -14,18 +16,12 @@ public:
     explicit YLAssetRenameResourceViewController(QWidget* parent = nullptr);
     ~YLAssetRenameResourceViewController() override;
 
-    std::optional<QString> validResourceName();
-    QLineEdit* inputView() const { return m_nameInputView; }
-    QLabel* errorView() const { return m_errorTipsView; }
+    std::optional<QString> validResourceName() { return validName(); }
 
 protected:
-    void viewDidLoad() override;
-    void updateLocalizedString() override;
+    QString loadOldName() override;
     void confirm() override;
 
 private:
-    QPointer<QLineEdit> m_nameInputView;
-    QPointer<QLabel> m_errorTipsView;
     QVariantMap m_data;
-    QString m_oldName;
 };

@@ -2,6 +2,7 @@
 
 #include "Application/Asset/Model/YLAssetTreeNode.h"
 #include "Application/Asset/View/Tree/YLAssetClassifyTreeNodeBoxView.h"
+#include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "YLCore/UIComponent/YLKitBox.h"
 #include "YLCore/UIComponent/YLTreeView/YLTreeNode.h"
 #include "YLCore/UIComponent/YLTreeView/YLTreeView.h"
@@ -11,7 +12,6 @@
 
 class QMimeData;
 class QTimer;
-class YLAssetHomeViewModel;
 class YLAssetTreeMover;
 class YLRequest;
 class YLTreeRowView;

@@ -2,13 +2,12 @@
 
 #include "Application/Login/Model/YLUserInfo.h"
 #include "YLCore/UIComponent/YLKitBox.h"
+#include "YLCore/YLViewController.h"
 
 #include <QComboBox>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-
-class YLViewController;
 
 // The bar at the top of the lint window's pages: the switch between results by layer and by kind,
 // the check-again button and the user menu.

@@ -5,7 +5,6 @@
 #include "Application/Lint/Model/YLLintCache.h"
 #include "Application/Lint/Model/YLLintHelper.h"
 #include "Application/Lint/ViewModel/YLLintMainViewModel.h"
-#include "YLCore/UIComponent/YLAssets.h"
 #include "YLCore/UIComponent/YLKitImageView.h"
 #include "YLCore/UIComponent/YLKitLabel.h"
 #include "YLCore/UIComponent/YLListView/YLListRowView.h"
@@ -13,12 +12,12 @@
 #include "YLCore/YLI18n.h"
 
 #include "app/MSContentDrawView.h"
+#include "app/MSLayerArray.h"
 #include "model/MSDocument.h"
 #include "model/MSDocumentData.h"
 #include "model/MSLayer.h"
 #include "model/MSPage.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QMenu>
 #include <QPushButton>
 
@@ -30,67 +29,18 @@ constexpr int CardRowHeight = 86;
 
 } // namespace
 
-YLLintResultListView::YLLintResultListView(const QRect& frame, QWidget* parent) : YLKitBox(parent)
+YLLintResultListView::YLLintResultListView(const QRect& frame, QWidget* parent)
+    : YLLintResultListViewBase(frame, CardRowHeight, 8, parent)
 {
-    setObjectName(u"resultListView"_s);
-    setGeometry(frame);
-    createListView();
 }
 
 YLLintResultListView::~YLLintResultListView() = default;
 
-void YLLintResultListView::createListView()
-{
-    m_listView = new YLListView(this);
-    m_listView->setObjectName(u"listView"_s);
-    m_listView->setGeometry(0, 0, width(), height());
-    YLListViewDelegate delegate;
-    delegate.owner = this;
-    delegate.customRowView = [this](const YLListNodePtr& node, YLListRowView* row) { customRowView(node, row); };
-    delegate.customRowStyle = [](const YLListNodePtr&, YLListRowView*) {};
-    m_listView->setDelegate(std::move(delegate));
-    m_listView->setPadding(QMarginsF(0, 8, 0, 8));
-    m_listView->setStripe(false);
-    m_listView->setRowHeight(CardRowHeight);
-    m_listView->setData({});
-    m_listView->setCornerRadius(0);
-    m_listView->setBorderWidth(0);
-}
-
-QList<YLListNodePtr> YLLintResultListView::buildListData(const QList<YLLintResultClassifyNode>& classifyNodes)
-{
-    QList<YLListNodePtr> nodes;
-    for (qsizetype i = 0; i < classifyNodes.size(); ++i) {
-        auto node = std::make_shared<YLListNode>();
-        node->index = qint32(i);
-        node->label = classifyNodes[i].message;
-        node->nodeID = u"node-%1"_s.arg(i + 1);
-        node->data = QVariant::fromValue(classifyNodes[i]);
-        nodes.append(node);
-    }
-    return nodes;
-}
-
-void YLLintResultListView::updateData(const QList<YLLintResultClassifyNode>& classifyNodes)
-{
-    m_listView->updateData(buildListData(classifyNodes));
-}
-
 void YLLintResultListView::customRowView(const YLListNodePtr& node, YLListRowView* rowView)
 {
     const auto classify = node->data.value<YLLintResultClassifyNode>();
-    const int cardWidth = m_listView->width() - 32;
-
-    auto* card = new YLKitBox(rowView);
-    card->setObjectName(u"card"_s);
-    card->setGeometry(16, 5, cardWidth, 76);
-    card->setCornerRadius(6);
-    card->setFillColor(YLAssets::loadColor(u"yl-color-upper"_s));
-    auto* shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setOffset(0, 0);
-    shadow->setBlurRadius(2);
-    shadow->setColor(QColor(0, 0, 0, 64));
-    card->setGraphicsEffect(shadow);
+    const int cardWidth = listView()->width() - 32;
+    YLKitBox* card = createCard(rowView, QRect(16, 5, cardWidth, 76));
 
     auto* icon = new YLKitImageView(card);
     icon->setObjectName(u"kindIcon"_s);
@@ -98,7 +48,7 @@ void YLLintResultListView::customRowView(const YLListNodePtr& node, YLListRowVie
     icon->setImageNamed(YLLintHelper::getLintResultErrorIconByType(classify.type));
 
     const QString label = YLLintHelper::getLintResultErrorLabelByType(classify.type);
-    auto* title = new YLKitLabel(m_showTotal ? u"%1(%2)"_s.arg(label).arg(classify._ids.size()) : label, card);
+    auto* title = new YLKitLabel(showTotal() ? u"%1(%2)"_s.arg(label).arg(classify._ids.size()) : label, card);
     title->setObjectName(u"titleLabel"_s);
     QFont titleFont = title->font();
     titleFont.setPixelSize(14);
@@ -113,13 +63,7 @@ void YLLintResultListView::customRowView(const YLListNodePtr& node, YLListRowVie
     message->setTextColor(QColor(0xf5, 0x3f, 0x3f));
     message->setGeometry(40, 44, cardWidth - 92, 16);
 
-    auto* more = new QPushButton(card);
-    more->setObjectName(node->nodeID);
-    more->setFlat(true);
-    more->setIcon(YLAssets::loadImage(u"yl_icon_more"_s));
-    more->setIconSize(QSize(18, 18));
-    more->setStyleSheet(u"QPushButton { border: none; }"_s);
-    more->setGeometry(cardWidth - 33, 19, 18, 18);
+    QPushButton* more = createRowButton(card, node->nodeID, u"yl_icon_more"_s, 18, QRect(cardWidth - 33, 19, 18, 18));
 
     auto* menu = new QMenu(more);
     menu->setObjectName(u"cardMenu"_s);
@@ -138,7 +82,7 @@ void YLLintResultListView::customRowView(const YLListNodePtr& node, YLListRowVie
 
 QMenu* YLLintResultListView::menuForNode(const QString& nodeID) const
 {
-    for (QPushButton* button : m_listView->findChildren<QPushButton*>(nodeID))
+    for (QPushButton* button : listView()->findChildren<QPushButton*>(nodeID))
         if (auto* menu = button->findChild<QMenu*>(u"cardMenu"_s))
             return menu;
     return nullptr;
@@ -146,7 +90,7 @@ QMenu* YLLintResultListView::menuForNode(const QString& nodeID) const
 
 void YLLintResultListView::handleRowOperatorClick(QPushButton* button)
 {
-    if (!button || !m_listView->getItemNodeByNodeID(button->objectName()))
+    if (!button || !listView()->getItemNodeByNodeID(button->objectName()))
         return;
     if (auto* menu = button->findChild<QMenu*>(u"cardMenu"_s))
         menu->popup(button->mapToGlobal(QPoint(0, button->height())));
@@ -154,7 +98,7 @@ void YLLintResultListView::handleRowOperatorClick(QPushButton* button)
 
 void YLLintResultListView::handleMenuAction(QAction* item)
 {
-    const YLListNodePtr node = m_listView->getItemNodeByNodeID(item->objectName());
+    const YLListNodePtr node = listView()->getItemNodeByNodeID(item->objectName());
     if (!node)
         return;
     const auto classify = node->data.value<YLLintResultClassifyNode>();

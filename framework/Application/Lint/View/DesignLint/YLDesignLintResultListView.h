@@ -1,13 +1,7 @@
 #pragma once
 
-#include "Application/Lint/Model/YLLintResultClassifyNode.h"
 #include "Application/Lint/Model/YLLintResultIgnoreItem.h"
-#include "YLCore/UIComponent/YLKitBox.h"
-#include "YLCore/UIComponent/YLListView/YLListNode.h"
-#include "YLCore/UIComponent/YLListView/YLListView.h"
-
-#include <QList>
-#include <QPointer>
+#include "Application/Lint/View/CheckResult/YLLintResultListViewBase.h"
 
 class QPushButton;
 class YLListRowView;
@@ -22,7 +16,7 @@ public:
 
 // The rows of the lint step's detail: one small card per error with a locate button; no menu and
 // no ignore. Locating a layer on another page shows that page.
-class YLDesignLintResultListView final : public YLKitBox
+class YLDesignLintResultListView final : public YLLintResultListViewBase
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(YLDesignLintResultListView)
@@ -31,21 +25,14 @@ public:
     explicit YLDesignLintResultListView(const QRect& frame, QWidget* parent = nullptr);
     ~YLDesignLintResultListView() override;
 
-    YLListView* listView() const { return m_listView; }
     // Not owned.
     void setDelegate(YLDesignLintResultListViewDelegate* delegate) { m_delegate = delegate; }
-    bool showTotal() const { return m_showTotal; }
-    void setShowTotal(bool showTotal) { m_showTotal = showTotal; }
-
-    void updateData(const QList<YLLintResultClassifyNode>& classifyNodes);
     // The row's locate button: its id names the row.
     void handleLayerLocation(QPushButton* button);
 
-private:
-    void createListView();
-    void customRowView(const YLListNodePtr& node, YLListRowView* rowView);
+protected:
+    void customRowView(const YLListNodePtr& node, YLListRowView* rowView) override;
 
-    QPointer<YLListView> m_listView;
+private:
     YLDesignLintResultListViewDelegate* m_delegate = nullptr;
-    bool m_showTotal = false;
 };

@@ -1,12 +1,9 @@
 #include "Application/Login/View/Dialog/YLLoginStateCheckViewController.h"
 
-#include "Application/Common/YLCommonUtils.h"
-#include "Application/Common/YLLog.h"
+#include "Application/Common/YLRequest.h"
 #include "Application/Login/View/Dialog/YLLoginStateCheckDelegate.h"
 #include "Application/Login/View/YLLoginViewKit.h"
-#include "Application/Login/ViewModel/YLLoginViewModel.h"
 #include "YLCore/YLI18n.h"
-#include "YLCore/YLTimings.h"
 
 #include <QHideEvent>
 #include <QLabel>
@@ -18,11 +15,6 @@ namespace {
 
 constexpr QSize DialogSize{260, 170};
 
-QString yesNo(bool value)
-{
-    return value ? u"true"_s : u"false"_s;
-}
-
 } // namespace
 
 YLLoginStateCheckViewController::YLLoginStateCheckViewController(YLLoginViewModel* viewModel, QWidget* parent)
@@ -30,23 +22,6 @@ YLLoginStateCheckViewController::YLLoginStateCheckViewController(YLLoginViewMode
 {
     if (m_viewModel)
         m_viewModel->setParent(this);
-    m_loginCheckTimer.setSingleShot(true);
-    m_checkTimeoutTimer.setSingleShot(true);
-    m_noLoginReturnTimer.setSingleShot(true);
-    // Coarse timers may fire up to 5% early; a poll must wait its whole interval, and the time-out must
-    // keep its order with the polls.
-    for (QTimer* timer : {&m_loginCheckTimer, &m_checkTimeoutTimer, &m_noLoginReturnTimer})
-        timer->setTimerType(Qt::PreciseTimer);
-    connect(&m_loginCheckTimer, &QTimer::timeout, this, &YLLoginStateCheckViewController::checkLoginStateTask);
-    connect(&m_checkTimeoutTimer, &QTimer::timeout, this, [this] {
-        m_checkTimeout = true;
-        // The time-out ends the attempt itself, whether or not a poll is still out.
-        endAttempt(Outcome::Timeout);
-    });
-    connect(&m_noLoginReturnTimer, &QTimer::timeout, this, [this] {
-        if (m_checkState == NoLoginState)
-            updateCheckState(CheckState);
-    });
 }
 
 YLLoginStateCheckViewController::~YLLoginStateCheckViewController() = default;
@@ -77,15 +52,10 @@ void YLLoginStateCheckViewController::viewDidLoad()
     buildViews();
     YLViewController::viewDidLoad();
     updateCheckState(CheckState);
-    m_cancelLogin = false;
-    m_loginChecking = false;
-    m_checkTimeout = false;
-    m_manualCheckNumber = 0;
     if (!m_viewModel)
-        m_viewModel = new YLLoginViewModel(this);
-    m_viewModel->openBrwoserLogin();
-    checkTimeoutTask();
-    scheduleNextPoll();
+        m_viewModel = new YLLoginViewModel(YLRequest::instance(), this);
+    connect(m_viewModel, &YLLoginViewModel::changed, this, &YLLoginStateCheckViewController::render);
+    m_viewModel->startAttempt();
 }
 
 void YLLoginStateCheckViewController::updateLocalizedString()
@@ -110,65 +80,42 @@ void YLLoginStateCheckViewController::updateLocalizedString()
     }
 }
 
-void YLLoginStateCheckViewController::checkTimeoutTask()
-{
-    m_checkTimeoutTimer.start(YLTimings::current().loginTimeout);
-}
-
-void YLLoginStateCheckViewController::scheduleNextPoll()
-{
-    m_loginCheckTimer.start(YLTimings::current().loginPoll);
-}
-
-void YLLoginStateCheckViewController::checkLoginStateTask()
-{
-    if (m_loginChecking || m_checkTimeout || m_cancelLogin)
-        return;
-    m_loginChecking = true;
-    m_viewModel->checkLoginState([this](bool signedIn) {
-        // Every answer clears the in-flight mark, also one that arrives after the attempt ended.
-        m_loginChecking = false;
-        if (m_cancelLogin)
-            return;
-        YL_LOG(u"auto check result: %1"_s.arg(yesNo(signedIn)));
-        if (signedIn)
-            endAttempt(Outcome::Success);
-        else if (m_checkTimeout)
-            endAttempt(Outcome::Timeout);
-        else
-            scheduleNextPoll();
-    });
-}
-
 void YLLoginStateCheckViewController::checkLoginState()
 {
-    if (m_cancelLogin)
+    m_viewModel->checkNow();
+}
+
+void YLLoginStateCheckViewController::render()
+{
+    using State = YLLoginViewModel::AttemptState;
+    switch (m_viewModel->attemptState()) {
+    case State::Checking:
+        updateCheckState(CheckState);
+        break;
+    case State::NoLogin:
+        updateCheckState(NoLoginState);
+        break;
+    case State::CheckFailure:
+        updateCheckState(CheckFailureState);
+        break;
+    case State::SignedIn:
+    case State::TimedOut: {
+        if (m_reported)
+            return;
+        m_reported = true;
+        const bool success = m_viewModel->attemptState() == State::SignedIn;
+        QPointer<YLLoginStateCheckViewController> self(this);
+        if (auto* opener = dynamic_cast<YLLoginStateCheckDelegate*>(delegate()))
+            success ? opener->loginSuccess() : opener->loginTimeout();
+        if (self)
+            YLViewController::closeDialog(nullptr);
         return;
-    ++m_manualCheckNumber;
-    m_checkLoginBtnView->setEnabled(false);
-    m_viewModel->checkLoginState([this](bool signedIn) {
-        if (m_cancelLogin)
-            return;
-        YL_LOG(u"manual check result: %1"_s.arg(yesNo(signedIn)));
-        if (signedIn) {
-            endAttempt(Outcome::Success);
-            return;
-        }
-        if (m_checkTimeout) {
-            endAttempt(Outcome::Timeout);
-            return;
-        }
-        if (m_manualCheckNumber >= MaxManualChecks) {
-            // The user can still close, ask for support or wait for the time-out.
-            m_cancelLogin = true;
-            abandonPolls();
-            updateCheckState(CheckFailureState);
-            m_loginCheckTimer.stop();
-        } else {
-            updateCheckState(NoLoginState);
-        }
-        m_checkLoginBtnView->setEnabled(true);
-    });
+    }
+    case State::Idle:
+    case State::Closed:
+        return;
+    }
+    m_checkLoginBtnView->setEnabled(!m_viewModel->manualCheckInFlight());
 }
 
 void YLLoginStateCheckViewController::updateCheckState(const QString& state)
@@ -190,25 +137,19 @@ void YLLoginStateCheckViewController::updateCheckState(const QString& state)
     m_noLoginTipsView->setVisible(noLogin);
     m_loginErrorTipsView->setVisible(failure);
     m_getSupportBtnView->setVisible(failure);
-    if (noLogin)
-        m_noLoginReturnTimer.start(YLTimings::current().loginNoLoginReturn);
 }
 
 void YLLoginStateCheckViewController::closeDialog()
 {
-    endAttempt(Outcome::Closed);
+    m_reported = true;
+    if (m_viewModel)
+        m_viewModel->closeAttempt();
+    YLViewController::closeDialog(nullptr);
 }
 
 void YLLoginStateCheckViewController::getSupport()
 {
-    YLCommonUtils::openUrlInBrowser(YLLoginViewModel::storedUrl(u"support"_s));
-}
-
-void YLLoginStateCheckViewController::viewWillDisappear()
-{
-    m_loginCheckTimer.stop();
-    m_checkTimeoutTimer.stop();
-    m_noLoginReturnTimer.stop();
+    m_viewModel->openSupport();
 }
 
 void YLLoginStateCheckViewController::hideEvent(QHideEvent* event)
@@ -216,33 +157,8 @@ void YLLoginStateCheckViewController::hideEvent(QHideEvent* event)
     YLViewController::hideEvent(event);
     if (event->spontaneous())
         return;
-    viewWillDisappear();
     // Dismissed some other way than its buttons (the sheet's own close): the attempt is over too.
-    if (!m_cancelLogin) {
-        m_cancelLogin = true;
-        abandonPolls();
-    }
-}
-
-void YLLoginStateCheckViewController::abandonPolls()
-{
-    // Polls still out will not answer: nothing they carry is stored.
+    m_reported = true;
     if (m_viewModel)
-        m_viewModel->cancelChecks();
-    m_loginChecking = false;
-}
-
-void YLLoginStateCheckViewController::endAttempt(Outcome outcome)
-{
-    m_cancelLogin = true;
-    abandonPolls();
-    viewWillDisappear();
-    QPointer<YLLoginStateCheckViewController> self(this);
-    auto* opener = dynamic_cast<YLLoginStateCheckDelegate*>(delegate());
-    if (opener && outcome == Outcome::Success)
-        opener->loginSuccess();
-    else if (opener && outcome == Outcome::Timeout)
-        opener->loginTimeout();
-    if (self)
-        YLViewController::closeDialog(nullptr);
+        m_viewModel->closeAttempt();
 }

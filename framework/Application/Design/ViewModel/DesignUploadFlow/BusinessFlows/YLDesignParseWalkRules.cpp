@@ -25,6 +25,68 @@ constexpr int kIconShapePaths = 51;
 
 } // namespace
 
+YLModelLayerBound YLDesignParseWalkRules::layerClip(const YLModelLayerParseOptions& options)
+{
+    if (options.maskBounds)
+        return *options.maskBounds;
+    YLModelLayerBound clip;
+    clip.width = options.artboardBounds.width;
+    clip.height = options.artboardBounds.height;
+    return clip;
+}
+
+YLModelLayerBound YLDesignParseWalkRules::childrenClip(const YLModelLayerParseOptions& options)
+{
+    YLModelLayerBound clip;
+    clip.width = options.artboardBounds.width;
+    clip.height = options.artboardBounds.height;
+    if (options.maskBounds)
+        clip = YLDesignUploadHelper::getMaskedBounds(*options.maskBounds, clip);
+    return clip;
+}
+
+void YLDesignParseWalkRules::fillLayerRecord(YLModelLayerData& record, const std::shared_ptr<MSLayer>& layer,
+                                             const YLModelLayerParseOptions& options, MSDocument* document,
+                                             const QString& documentName, bool isArm64)
+{
+    record.bounds = YLDesignUploadHelper::getLayerBounds(layer, options.artboardBounds, layerClip(options),
+                                                         options.isMarkVisibleArea, document);
+    YLDesignUploadParseHelper::parseLayerFlowInfo(layer, *record.bounds, options, documentName);
+    record.slice = QString();
+    record.text = YLDesignUploadParseHelper::parseLayerTextData(layer, options.swatches, isArm64);
+    record.fill = YLDesignUploadParseHelper::parseLayerFillData(layer, options.swatches);
+    record.stroke = YLDesignUploadParseHelper::parseLayerStrokeData(layer, options.swatches);
+    record.effect = YLDesignUploadParseHelper::parseLayerEffectData(layer, options.swatches);
+    record.sharedStyle = YLDesignUploadParseHelper::parseLayerSharedStyle(layer, document);
+}
+
+YLModelLayerParseOptions YLDesignParseWalkRules::childOptions(const YLModelLayerParseOptions& parent,
+                                                              const ChildWalk& walk,
+                                                              const QList<std::shared_ptr<MSLayer>>& siblings,
+                                                              int index, const YLModelLayerBound& clip,
+                                                              MSDocument* document)
+{
+    YLModelLayerParseOptions options;
+    options.exports = parent.exports;
+    options.flows = parent.flows;
+    options.detaches = walk.detaches;
+    options.masterChains = walk.masterChains;
+    options.artboardID = parent.artboardID;
+    options.sourceArtboardID = parent.sourceArtboardID;
+    options.documentID = parent.documentID;
+    options.containerSourceName = walk.containerSourceName;
+    options.artboardBounds = parent.artboardBounds;
+    options.swatches = parent.swatches;
+    options.isMarkVisibleArea = parent.isMarkVisibleArea;
+    options.identifyByName = parent.identifyByName;
+    options.isSymbolInstanceAncestor = walk.isSymbolInstanceAncestor;
+    if (const std::shared_ptr<MSLayer> maskLayer = YLDesignUploadHelper::getLayerMask(siblings, index + 1)) {
+        options.maskBounds = YLDesignUploadHelper::getLayerBounds(maskLayer, parent.artboardBounds, clip,
+                                                                  parent.isMarkVisibleArea, document);
+    }
+    return options;
+}
+
 bool YLDesignParseWalkRules::isArtboardOrMaster(const MSLayer* layer)
 {
     return YLCommonUtils::isArtboard(layer) || YLCommonUtils::isSymbolMaster(layer);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class MSDocument;
 class MSLayer;
 
 // Rules the layer walks of the parse steps share.
@@ -31,6 +32,31 @@ QList<std::shared_ptr<MSLayer>> childrenToParse(const MSLayer* layer);
 // bounds and as the mask that clips its layers.
 YLModelLayerParseOptions artboardParseOptions(const MSLayer& artboard, const QList<MSSwatch>& swatches,
                                               bool identifyByName, bool markVisibleArea);
+// The rectangle that clips a layer's own bounds: its mask, or the whole artboard without one.
+YLModelLayerBound layerClip(const YLModelLayerParseOptions& options);
+// The rectangle that clips the children of a layer: the artboard, narrowed by the layer's mask.
+YLModelLayerBound childrenClip(const YLModelLayerParseOptions& options);
+// Fills a layer's record from its bounds on (flow, text, fill, stroke, effect, shared style); the walks
+// differ only in where its basic record comes from and in how they report a failure, which this throws.
+void fillLayerRecord(YLModelLayerData& record, const std::shared_ptr<MSLayer>& layer,
+                     const YLModelLayerParseOptions& options, MSDocument* document, const QString& documentName,
+                     bool isArm64);
+
+// What a walk hands a child beyond its parent's options: the master chain, the deferred detaches (the
+// main walk's only), the outermost instance's master and whether an instance is above.
+struct ChildWalk
+{
+    QStringList masterChains;
+    std::shared_ptr<QList<YLModelPendingDetach>> detaches;
+    std::optional<QString> containerSourceName;
+    bool isSymbolInstanceAncestor = false;
+};
+// The options of the child at `index` of `siblings`: the parent's artboard-wide lists and settings, the
+// walk's own values, and the mask above the child clipped by `clip`.
+YLModelLayerParseOptions childOptions(const YLModelLayerParseOptions& parent, const ChildWalk& walk,
+                                      const QList<std::shared_ptr<MSLayer>>& siblings, int index,
+                                      const YLModelLayerBound& clip, MSDocument* document);
+
 // The artboard's background colour as "#rrggbbaa": its first normal solid fill from 2025.1.1 on,
 // before that the artboard's own background colour when it has one.
 std::optional<QString> artboardBackgroundColor(const MSLayer& artboard);

@@ -3,6 +3,7 @@
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowCheckDelegate.h"
 
 #include "Application/Common/YLResult.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowApi.h"
 
 #include <QPointer>
 #include <QString>
@@ -10,7 +11,6 @@
 #include <functional>
 #include <memory>
 
-class YLDesignUploadFlowApi;
 struct YLDesignUploadData;
 struct YLDesignUploadParam;
 

@@ -11,6 +11,7 @@
 #include "YLCore/YLI18n.h"
 
 #include "app/MSDocumentController.h"
+#include "app/MSLayerArray.h"
 #include "app/MSPasteAction.h"
 #include "app/MSPasteboardLayers.h"
 #include "app/MSPasteboardManager.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignParseArtboardHeader.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignParseWalkRules.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowParseDelegate.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelArtboardInfo.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerData.h"
@@ -20,6 +22,8 @@
 class MSLayer;
 class MSLayerGroup;
 class QThreadPool;
+struct YLModelArtboardData;
+class YLDesignParseArtboardScheduler;
 struct YLDesignUploadData;
 struct YLDesignUploadParam;
 
@@ -66,7 +70,7 @@ public:
     void setFileWriterForTesting(FileWriter writer) { m_fileWriter = std::move(writer); }
     void setLayerCheckForTesting(std::function<void(const MSLayer&)> check) { m_layerCheck = std::move(check); }
 
-    // Writes bytes to a file atomically.
+    // Writes bytes to a file atomically (the step's default writer).
     static YLResult<void> writeFile(const QString& path, const QByteArray& bytes);
 
 private:
@@ -82,6 +86,41 @@ private:
                                                         std::shared_ptr<MSLayerGroup> prepared, bool exported);
     // The groups an artboard's walk read, put in place in one visit to the main thread.
     static void swapInDetached(const QList<YLModelPendingDetach>& detaches);
+    // What a layer's walk decided for its children: their walk, whose children they are and its export.
+    struct LayerWalk
+    {
+        YLDesignParseWalkRules::ChildWalk child;
+        std::shared_ptr<MSLayer> walked;
+        YLModelLayerExportPtr job;
+    };
+    // The export job of a master or an exported layer that is not an instance, with its bounds on whole points.
+    YLModelLayerExportPtr ownExportJob(const std::shared_ptr<MSLayer>& layer, YLModelLayerData& record) const;
+    // An instance: its master's name, its detached group to walk and export; false for an instance of an
+    // enclosing master, which is left out.
+    bool walkSymbolInstance(const std::shared_ptr<MSLayer>& layer, const YLModelLayerParseOptions& options,
+                            YLModelLayerData& record, LayerWalk& walk);
+    // Names the layer's images in its record and adds the job to the artboard's exports.
+    static void planExport(const YLModelLayerExportPtr& job, YLModelLayerData& record,
+                           const YLModelLayerParseOptions& options, bool artboardOrMaster);
+    QList<YLModelLayerDataPtr> parseChildren(const QList<std::shared_ptr<MSLayer>>& children,
+                                             const YLModelLayerParseOptions& options,
+                                             const YLDesignParseWalkRules::ChildWalk& walk);
+    // A group's bounds grown to its children where the host version and the settings ask for it.
+    void growToChildren(const MSLayer& layer, YLModelLayerData& record, const QList<YLModelLayerDataPtr>& children,
+                        bool artboardOrMaster) const;
+    // A walker's loop: artboards in the scheduler's order until none is left, one fails or the run is cancelled.
+    void walkArtboards(const QList<std::shared_ptr<MSLayer>>& artboards,
+                       const std::shared_ptr<YLDesignParseArtboardScheduler>& scheduler,
+                       const std::shared_ptr<Callback>& done);
+    // Main thread: one artboard's result, the progress, and the end of the step once all are in.
+    void addArtboardResult(YLDesignParseArtboardScheduler& scheduler, int index, const YLModelArtboardInfoPtr& info,
+                           const Callback& done);
+    // The fields of an artboard's design data and result that do not wait for its walk.
+    YLDesignParseArtboardHeader artboardHeader(const MSLayer& artboard) const;
+    // Writes an artboard's design-data file; its content hash, or nothing (the failure reported) when
+    // the file could not be written.
+    std::optional<QString> writeArtboardData(const YLModelArtboardData& data, const QString& artboardID,
+                                             const QString& artboardName);
     // One artboard, leaving its detached groups to swap in to the caller.
     YLModelArtboardInfoPtr parseArtboard(const std::shared_ptr<MSLayer>& artboard,
                                          QList<YLModelPendingDetach>* detaches);

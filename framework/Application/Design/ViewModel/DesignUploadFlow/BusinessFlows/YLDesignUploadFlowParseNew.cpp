@@ -1,5 +1,6 @@
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowParseNew.h"
 
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignParseArtboardHeader.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignParseWalkRules.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadHelper.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadParseHelper.h"
@@ -25,6 +26,8 @@
 
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace YLDesignParseWalkRules;
 
 namespace {
@@ -34,12 +37,12 @@ constexpr double kMaxArtboardWidth = 40000;
 constexpr double kMaxArtboardHeight = 25000;
 
 // This step's texts are fixed, not localised.
-const QString kArtboardFailedTitle = QStringLiteral("解析画板失败");
-const QString kArtboardTooLarge = QStringLiteral("画板(%@)尺寸不能超过 40000*25000。");
-const QString kArtboardFailed = QStringLiteral("解析画板(%@)失败。");
-const QString kLayerFailedTitle = QStringLiteral("解析图层失败");
-const QString kLayerFailed = QStringLiteral("解析图层(%@)失败。");
-const QString kLayerDataFailed = QStringLiteral("解析图层信息(%@)失败。");
+const QString kArtboardFailedTitle = u"解析画板失败"_s;
+const QString kArtboardTooLarge = u"画板(%@)尺寸不能超过 40000*25000。"_s;
+const QString kArtboardFailed = u"解析画板(%@)失败。"_s;
+const QString kLayerFailedTitle = u"解析图层失败"_s;
+const QString kLayerFailed = u"解析图层(%@)失败。"_s;
+const QString kLayerDataFailed = u"解析图层信息(%@)失败。"_s;
 
 } // namespace
 
@@ -142,10 +145,10 @@ YLModelArtboardInfoPtr YLDesignUploadFlowParseNew::parseArtboard(const std::shar
         return nullptr;
     const QString artboardID = artboard->objectID();
     const QString artboardName = artboard->name();
-    YL_LOG(QStringLiteral("parse artboard: %1(%2)").arg(artboardName, artboardID));
+    YL_LOG(u"parse artboard: %1(%2)"_s.arg(artboardName, artboardID));
     const MSRect frame = artboard->frame();
     if (frame.width() > kMaxArtboardWidth || frame.height() > kMaxArtboardHeight) {
-        YL_LOG(QStringLiteral("artboard size exceeding limit: ") + artboardName);
+        YL_LOG(u"artboard size exceeding limit: "_s + artboardName);
         postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_DISCONTINUE, kArtboardFailedTitle,
                                   filled(kArtboardTooLarge, artboardName)));
         return nullptr;
@@ -166,27 +169,28 @@ YLModelArtboardInfoPtr YLDesignUploadFlowParseNew::parseArtboard(const std::shar
         YLModelArtboardData data;
         data.layers = parseArtboardLayer(artboard, options);
         info = std::make_shared<YLModelArtboardInfo>();
-        data.artboardID = artboardID;
-        data.clientID = clientID;
+        // This walk places the artboard by its own frame and page, and counts no slices.
+        YLDesignParseArtboardHeader header;
+        header.artboardID = artboardID;
+        header.clientID = clientID;
         if (const MSPage* page = artboard->parentPage()) {
-            data.pageID = page->objectID();
-            data.pageName = page->name();
+            header.pageID = page->objectID();
+            header.pageName = page->name();
         }
-        data.name = artboardName;
-        data.source = QStringLiteral("sketch");
-        data.pluginVersion = m_param->pluginVersion;
-        data.documentVersion = QStringLiteral("1.0");
-        data.sliceScale = m_param->sliceScale;
-        data.artboardScale = m_param->artboardScale;
-        data.device = m_param->device;
-        data.size = size;
-        data.positionX = float(frame.x());
-        data.positionY = float(frame.y());
-        data.backgroundColor = backgroundColor;
+        header.name = artboardName;
+        header.pluginVersion = m_param->pluginVersion;
+        header.sliceScale = m_param->sliceScale;
+        header.artboardScale = m_param->artboardScale;
+        header.device = m_param->device;
+        header.size = size;
+        header.positionX = float(frame.x());
+        header.positionY = float(frame.y());
+        header.backgroundColor = backgroundColor;
+        header.flows = *options.flows;
+        header.fill(data);
         data.isUploadHDDesign = m_param->isUploadHQDesign;
         data.isUploadHightQualitySlice = m_param->isUploadHDSlice;
         data.markExtraArea = m_param->isMarkVisibleArea;
-        data.flows = *options.flows;
         // The hashed form, as the walk writes it: the copy without ids, non-ASCII text escaped.
         info->content_hash = YLCommonUtils::asciiHashDigest(data.toHashedJSONString());
         info->artboardID = artboardID;
@@ -196,7 +200,7 @@ YLModelArtboardInfoPtr YLDesignUploadFlowParseNew::parseArtboard(const std::shar
         return info;
     } catch (...) {
         const QString description = exceptionText(std::current_exception());
-        YL_LOG(QStringLiteral("parse artboard error: %1").arg(description));
+        YL_LOG(u"parse artboard error: %1"_s.arg(description));
         postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, kArtboardFailedTitle,
                                   filled(kArtboardFailed, artboardName), description));
         return info;
@@ -219,14 +223,13 @@ YLModelLayerDataPtr YLDesignUploadFlowParseNew::parseArtboardLayer(const std::sh
         for (const YLDesignParseNewLayerInfo& parent : level) {
             if (isCancelled())
                 return rootRecord;
-            YLModelLayerBound effectiveMask;
-            effectiveMask.width = parent.options.artboardBounds.width;
-            effectiveMask.height = parent.options.artboardBounds.height;
-            if (parent.options.maskBounds)
-                effectiveMask = YLDesignUploadHelper::getMaskedBounds(*parent.options.maskBounds, effectiveMask);
-            QStringList chains = parent.options.masterChains;
+            const YLModelLayerBound clip = childrenClip(parent.options);
+            // This walk detaches nothing and names no container.
+            ChildWalk walk;
+            walk.masterChains = parent.options.masterChains;
             if (parent.layerData->basic && parent.layerData->basic->symbolMasterId)
-                chains.append(*parent.layerData->basic->symbolMasterId);
+                walk.masterChains.append(*parent.layerData->basic->symbolMasterId);
+            walk.isSymbolInstanceAncestor = parent.options.isSymbolInstanceAncestor;
 
             const QList<std::shared_ptr<MSLayer>> subLayers =
                 parent.subLayers.value_or(QList<std::shared_ptr<MSLayer>>());
@@ -234,26 +237,10 @@ YLModelLayerDataPtr YLDesignUploadFlowParseNew::parseArtboardLayer(const std::sh
             for (int i = 0; i < subLayers.size(); ++i) {
                 const std::shared_ptr<MSLayer>& child = subLayers[i];
                 // Nested artboards stay in the document but are not parsed.
-                if (YLCommonUtils::layerTypeOf(child.get(), QStringLiteral("MSArtboardGroup")))
+                if (YLCommonUtils::layerTypeOf(child.get(), u"MSArtboardGroup"_s))
                     continue;
-                YLModelLayerParseOptions childOptions;
-                childOptions.exports = parent.options.exports;
-                childOptions.flows = parent.options.flows;
-                childOptions.artboardID = parent.options.artboardID;
-                childOptions.sourceArtboardID = parent.options.sourceArtboardID;
-                childOptions.documentID = parent.options.documentID;
-                childOptions.artboardBounds = parent.options.artboardBounds;
-                childOptions.swatches = parent.options.swatches;
-                childOptions.isMarkVisibleArea = parent.options.isMarkVisibleArea;
-                childOptions.identifyByName = parent.options.identifyByName;
-                childOptions.isSymbolInstanceAncestor = parent.options.isSymbolInstanceAncestor;
-                childOptions.masterChains = chains;
-                if (const std::shared_ptr<MSLayer> maskLayer = YLDesignUploadHelper::getLayerMask(subLayers, i + 1)) {
-                    childOptions.maskBounds =
-                        YLDesignUploadHelper::getLayerBounds(maskLayer, parent.options.artboardBounds, effectiveMask,
-                                                             parent.options.isMarkVisibleArea, m_document);
-                }
-                std::optional<YLDesignParseNewLayerInfo> node = parseSubLayer(child, childOptions);
+                std::optional<YLDesignParseNewLayerInfo> node =
+                    parseSubLayer(child, childOptions(parent.options, walk, subLayers, i, clip, m_document));
                 if (!node)
                     continue;
                 childRecords.append(node->layerData);
@@ -270,6 +257,57 @@ YLModelLayerDataPtr YLDesignUploadFlowParseNew::parseArtboardLayer(const std::sh
     return rootRecord;
 }
 
+YLModelLayerExportPtr YLDesignUploadFlowParseNew::ownExportJob(const std::shared_ptr<MSLayer>& layer,
+                                                               YLModelLayerData& record)
+{
+    const bool isInstance = YLCommonUtils::isSymbolInstance(layer.get());
+    const YLModelLayerBound bounds = record.bounds.value_or(YLModelLayerBound());
+    const bool exported =
+        YLCommonUtils::isSymbolMaster(layer.get()) || (YLCommonUtils::isLayerExported(layer.get()) && !isInstance);
+    if (!exported || !(bounds.width > 0 && bounds.height > 0))
+        return nullptr;
+    auto job = std::make_shared<YLModelLayerExport>();
+    job->exportLayer = layer;
+    record.slice = u"true"_s;
+    if (record.bounds)
+        roundExportedBounds(*record.bounds);
+    return job;
+}
+
+std::pair<std::shared_ptr<MSLayerGroup>, std::shared_ptr<MSLayerGroup>>
+YLDesignUploadFlowParseNew::wrapAndDetach(const std::shared_ptr<MSLayer>& layer, bool exported)
+{
+    std::shared_ptr<MSLayerGroup> wrapper;
+    std::shared_ptr<MSLayerGroup> detached;
+    // The hidden copy changes on the main thread only.
+    YLMainQueue::runSync([&] {
+        MSLayerGroup* parent = layer->parentGroup();
+        MSDocumentData* documentData = layer->documentData();
+        if (!parent || !documentData)
+            return;
+        const int index = layer->indexInParent();
+        const QRectF frame = layer->frame().rect();
+        wrapper = MSLayerGroup::groupWithFrame(*documentData, frame);
+        if (!wrapper)
+            return;
+        parent->addLayer(wrapper);
+        wrapper->setName(layer->name());
+        if (layer->shouldBreakMaskChain())
+            wrapper->setShouldBreakMaskChain(true);
+        const std::shared_ptr<MSLayer> keep = layer;
+        parent->removeLayer(layer.get());
+        wrapper->addLayer(keep);
+        keep->setFrame(QRectF(0, 0, frame.width(), frame.height()));
+        parent->removeLayer(wrapper.get());
+        parent->insertLayer(wrapper, std::min(index, parent->count()));
+        detached = YLAdapterService::instance()->detach(keep, false);
+        YLCommonUtils::setSliceExportOptions(wrapper);
+        if (exported)
+            YLDesignParseWalkRules::exportAtOneX(*wrapper);
+    });
+    return {wrapper, detached};
+}
+
 std::optional<YLDesignParseNewLayerInfo>
 YLDesignUploadFlowParseNew::parseSubLayer(const std::shared_ptr<MSLayer>& layer, YLModelLayerParseOptions options)
 {
@@ -279,17 +317,7 @@ YLDesignUploadFlowParseNew::parseSubLayer(const std::shared_ptr<MSLayer>& layer,
         YLModelLayerDataPtr record = getLayerData(layer, options);
         const bool artboardOrMaster = isArtboardOrMaster(layer.get());
         const bool isInstance = YLCommonUtils::isSymbolInstance(layer.get());
-        const YLModelLayerBound bounds = record->bounds.value_or(YLModelLayerBound());
-        YLModelLayerExportPtr job;
-        if ((YLCommonUtils::isSymbolMaster(layer.get()) ||
-             (YLCommonUtils::isLayerExported(layer.get()) && !isInstance)) &&
-            bounds.width > 0 && bounds.height > 0) {
-            job = std::make_shared<YLModelLayerExport>();
-            job->exportLayer = layer;
-            record->slice = QStringLiteral("true");
-            if (record->bounds)
-                roundExportedBounds(*record->bounds);
-        }
+        YLModelLayerExportPtr job = ownExportJob(layer, *record);
 
         std::shared_ptr<MSLayer> walked;
         if (isInstance) {
@@ -304,41 +332,14 @@ YLDesignUploadFlowParseNew::parseSubLayer(const std::shared_ptr<MSLayer>& layer,
             if (master && record->basic)
                 record->basic->name = master->name();
 
-            std::shared_ptr<MSLayerGroup> wrapper;
-            std::shared_ptr<MSLayerGroup> detached;
-            // The hidden copy changes on the main thread only.
-            YLMainQueue::runSync([&] {
-                MSLayerGroup* parent = layer->parentGroup();
-                MSDocumentData* documentData = layer->documentData();
-                if (!parent || !documentData)
-                    return;
-                const int index = layer->indexInParent();
-                const QRectF frame = layer->frame().rect();
-                wrapper = MSLayerGroup::groupWithFrame(*documentData, frame);
-                if (!wrapper)
-                    return;
-                parent->addLayer(wrapper);
-                wrapper->setName(layer->name());
-                if (layer->shouldBreakMaskChain())
-                    wrapper->setShouldBreakMaskChain(true);
-                const std::shared_ptr<MSLayer> keep = layer;
-                parent->removeLayer(layer.get());
-                wrapper->addLayer(keep);
-                keep->setFrame(QRectF(0, 0, frame.width(), frame.height()));
-                parent->removeLayer(wrapper.get());
-                parent->insertLayer(wrapper, std::min(index, parent->count()));
-                detached = YLAdapterService::instance()->detach(keep, false);
-                YLCommonUtils::setSliceExportOptions(wrapper);
-                if (exported)
-                    YLDesignParseWalkRules::exportAtOneX(*wrapper);
-            });
+            const auto [wrapper, detached] = wrapAndDetach(layer, exported);
             if (wrapper && exported) {
                 job = std::make_shared<YLModelLayerExport>();
                 job->exportLayer = wrapper;
                 job->isCut = !hasFormats;
             }
             if (!detached)
-                YL_LOG(QStringLiteral("detach symbol instance failed: %1(%2)").arg(layer->name(), layer->objectID()));
+                YL_LOG(u"detach symbol instance failed: %1(%2)"_s.arg(layer->name(), layer->objectID()));
             walked = detached;
         } else if (walksChildren(layer.get(), true)) {
             walked = layer;
@@ -356,8 +357,7 @@ YLDesignUploadFlowParseNew::parseSubLayer(const std::shared_ptr<MSLayer>& layer,
         return YLDesignParseNewLayerInfo{layer, record, subLayers, options};
     } catch (...) {
         const QString description = exceptionText(std::current_exception());
-        YL_LOG(QStringLiteral("parse layer(id: %1)(name: %2) error!").arg(layer->objectID(), layer->name()) + u' ' +
-               description);
+        YL_LOG(u"parse layer(id: %1)(name: %2) error!"_s.arg(layer->objectID(), layer->name()) + u' ' + description);
         postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, kLayerFailedTitle,
                                   filled(kLayerFailed, layer->name()), description));
         return std::nullopt;
@@ -373,26 +373,11 @@ YLModelLayerDataPtr YLDesignUploadFlowParseNew::getLayerData(const std::shared_p
     try {
         record->basic =
             YLDesignUploadParseHelper::parseLayerBasicInfo(layer, m_document, options, m_data->documentName);
-        YLModelLayerBound mask;
-        if (options.maskBounds) {
-            mask = *options.maskBounds;
-        } else {
-            mask.width = options.artboardBounds.width;
-            mask.height = options.artboardBounds.height;
-        }
-        record->bounds = YLDesignUploadHelper::getLayerBounds(layer, options.artboardBounds, mask,
-                                                              options.isMarkVisibleArea, m_document);
-        YLDesignUploadParseHelper::parseLayerFlowInfo(layer, *record->bounds, options, m_data->documentName);
-        record->slice = QString();
-        record->text = YLDesignUploadParseHelper::parseLayerTextData(layer, options.swatches, m_param->isArm64);
-        record->fill = YLDesignUploadParseHelper::parseLayerFillData(layer, options.swatches);
-        record->stroke = YLDesignUploadParseHelper::parseLayerStrokeData(layer, options.swatches);
-        record->effect = YLDesignUploadParseHelper::parseLayerEffectData(layer, options.swatches);
-        record->sharedStyle = YLDesignUploadParseHelper::parseLayerSharedStyle(layer, m_document);
+        fillLayerRecord(*record, layer, options, m_document, m_data->documentName, m_param->isArm64);
     } catch (...) {
         const QString description = exceptionText(std::current_exception());
-        YL_LOG(QStringLiteral("parse layer(id: %1)(name: %2) data error!").arg(layer->objectID(), layer->name()) +
-               u' ' + description);
+        YL_LOG(u"parse layer(id: %1)(name: %2) data error!"_s.arg(layer->objectID(), layer->name()) + u' ' +
+               description);
         postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, kLayerFailedTitle,
                                   filled(kLayerDataFailed, layer->name()), description));
     }

@@ -3,6 +3,8 @@
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignParseNewLayerInfo.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowParseNewDelegate.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelArtboardInfo.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerData.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerExport.h"
 
 #include "model/MSDocument.h"
 
@@ -11,8 +13,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class MSLayer;
+class MSLayerGroup;
 class QThreadPool;
 struct YLDesignUploadData;
 struct YLDesignUploadParam;
@@ -50,6 +54,12 @@ private:
     bool isCancelled() const;
     bool hasDelegate() const;
     void postFailure(const QVariantMap& failure);
+    // The export job of a master or an exported layer that is not an instance, marking its record's slice.
+    static YLModelLayerExportPtr ownExportJob(const std::shared_ptr<MSLayer>& layer, YLModelLayerData& record);
+    // On the main thread: puts the instance into a group of its own frame in its place and detaches it
+    // there; the group and the detached instance, either null when that failed.
+    static std::pair<std::shared_ptr<MSLayerGroup>, std::shared_ptr<MSLayerGroup>>
+    wrapAndDetach(const std::shared_ptr<MSLayer>& layer, bool exported);
 
     std::shared_ptr<YLDesignUploadData> m_data;
     std::shared_ptr<const YLDesignUploadParam> m_param;

@@ -15,14 +15,16 @@
 #include "model/MSLayerGroup.h"
 #include "model/MSSymbolMaster.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace YLDesignParseWalkRules;
 
 namespace {
 
 // This walker's texts are fixed, not localised.
-const QString kLayerFailedTitle = QStringLiteral("解析图层失败");
-const QString kLayerFailed = QStringLiteral("解析图层(%@)失败。");
-const QString kLayerDataFailed = QStringLiteral("解析图层信息(%@)失败。");
+const QString kLayerFailedTitle = u"解析图层失败"_s;
+const QString kLayerFailed = u"解析图层(%@)失败。"_s;
+const QString kLayerDataFailed = u"解析图层信息(%@)失败。"_s;
 
 } // namespace
 
@@ -73,33 +75,17 @@ QList<YLModelLayerDataPtr> YLDesignUploadParseOverride::parseSymbolInstance(cons
 QList<YLModelLayerDataPtr> YLDesignUploadParseOverride::walkChildren(const QList<std::shared_ptr<MSLayer>>& children,
                                                                      const YLModelLayerParseOptions& options)
 {
-    YLModelLayerBound effectiveMask;
-    effectiveMask.width = options.artboardBounds.width;
-    effectiveMask.height = options.artboardBounds.height;
-    if (options.maskBounds)
-        effectiveMask = YLDesignUploadHelper::getMaskedBounds(*options.maskBounds, effectiveMask);
+    const YLModelLayerBound clip = childrenClip(options);
+    // Overrides keep no master chain and detach nothing.
+    ChildWalk walk;
+    walk.isSymbolInstanceAncestor = options.isSymbolInstanceAncestor;
     QList<YLModelLayerDataPtr> records;
     for (int i = 0; i < children.size(); ++i) {
         const std::shared_ptr<MSLayer>& child = children[i];
         // Nested artboards are not parsed, and stay where they are.
-        if (YLCommonUtils::layerTypeOf(child.get(), QStringLiteral("MSArtboardGroup")))
+        if (YLCommonUtils::layerTypeOf(child.get(), u"MSArtboardGroup"_s))
             continue;
-        YLModelLayerParseOptions childOptions;
-        childOptions.exports = options.exports;
-        childOptions.flows = options.flows;
-        childOptions.artboardID = options.artboardID;
-        childOptions.sourceArtboardID = options.sourceArtboardID;
-        childOptions.documentID = options.documentID;
-        childOptions.artboardBounds = options.artboardBounds;
-        childOptions.swatches = options.swatches;
-        childOptions.isMarkVisibleArea = options.isMarkVisibleArea;
-        childOptions.identifyByName = options.identifyByName;
-        childOptions.isSymbolInstanceAncestor = options.isSymbolInstanceAncestor;
-        if (const std::shared_ptr<MSLayer> maskLayer = YLDesignUploadHelper::getLayerMask(children, i + 1)) {
-            childOptions.maskBounds = YLDesignUploadHelper::getLayerBounds(
-                maskLayer, options.artboardBounds, effectiveMask, options.isMarkVisibleArea, document);
-        }
-        records.append(parseLayer(child, childOptions));
+        records.append(parseLayer(child, childOptions(options, walk, children, i, clip, document)));
     }
     return records;
 }
@@ -132,8 +118,7 @@ YLModelLayerDataPtr YLDesignUploadParseOverride::parseLayer(const std::shared_pt
         record->children = records;
     } catch (...) {
         const QString description = exceptionText(std::current_exception());
-        YL_LOG(QStringLiteral("parse layer(id: %1)(name: %2) error!").arg(layer->objectID(), layer->name()) +
-               QStringLiteral(": ") + description);
+        YL_LOG(u"parse layer(id: %1)(name: %2) error!"_s.arg(layer->objectID(), layer->name()) + u": "_s + description);
         postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, kLayerFailedTitle,
                                   filled(kLayerFailed, layer->name()), description));
     }
@@ -149,27 +134,11 @@ YLModelLayerDataPtr YLDesignUploadParseOverride::getLayerData(const std::shared_
     const QString documentName = uploadData ? uploadData->documentName : QString();
     try {
         record->basic = YLDesignUploadParseHelper::parseLayerBasicInfo(layer, document, options, documentName);
-        YLModelLayerBound mask;
-        if (options.maskBounds) {
-            mask = *options.maskBounds;
-        } else {
-            mask.width = options.artboardBounds.width;
-            mask.height = options.artboardBounds.height;
-        }
-        record->bounds = YLDesignUploadHelper::getLayerBounds(layer, options.artboardBounds, mask,
-                                                              options.isMarkVisibleArea, document);
-        YLDesignUploadParseHelper::parseLayerFlowInfo(layer, *record->bounds, options, documentName);
-        record->slice = QString();
-        const bool isArm64 = uploadParam && uploadParam->isArm64;
-        record->text = YLDesignUploadParseHelper::parseLayerTextData(layer, options.swatches, isArm64);
-        record->fill = YLDesignUploadParseHelper::parseLayerFillData(layer, options.swatches);
-        record->stroke = YLDesignUploadParseHelper::parseLayerStrokeData(layer, options.swatches);
-        record->effect = YLDesignUploadParseHelper::parseLayerEffectData(layer, options.swatches);
-        record->sharedStyle = YLDesignUploadParseHelper::parseLayerSharedStyle(layer, document);
+        fillLayerRecord(*record, layer, options, document, documentName, uploadParam && uploadParam->isArm64);
     } catch (...) {
         const QString description = exceptionText(std::current_exception());
-        YL_LOG(QStringLiteral("parse layer(id: %1)(name: %2) data error!").arg(layer->objectID(), layer->name()) +
-               QStringLiteral(": ") + description);
+        YL_LOG(u"parse layer(id: %1)(name: %2) data error!"_s.arg(layer->objectID(), layer->name()) + u": "_s +
+               description);
         postFailure(failureRecord(DESIGN_UPLOAD_FAILURE_PARSE_ERROR, kLayerFailedTitle,
                                   filled(kLayerDataFailed, layer->name()), description));
     }

@@ -1,4 +1,4 @@
-#include "Application/Design/View/YLDesignHelper.h"
+#include "Application/Design/ViewModel/YLDesignHelper.h"
 
 #include "model/MSLayer.h"
 #include "model/MSLayerGroup.h"
