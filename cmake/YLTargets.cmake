@@ -11,6 +11,43 @@ function(yl_glob_sources out)
     set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# The folder whose QtWidgets/qtwidgetsglobal.h is an #error: first on a target's include path, it fails
+# the build of any widget header.
+set(YL_NO_WIDGETS_DIR ${CMAKE_CURRENT_LIST_DIR}/no-widgets)
+
+# Every header of a target compiles on its own, without the precompiled header, so that each includes
+# what it uses: an OBJECT target <name>HeaderCheck with one source per header, which includes the header
+# by its path under ROOT and sees what a user of the target sees. Without WIDGETS no widget header builds.
+function(yl_add_header_check name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "WIDGETS" "ROOT" "HEADERS")
+    set(checks)
+    foreach(header IN LISTS arg_HEADERS)
+        file(RELATIVE_PATH rel ${arg_ROOT} ${header})
+        string(MAKE_C_IDENTIFIER ${rel} id)
+        set(check ${CMAKE_CURRENT_BINARY_DIR}/header-check/${name}/${id}.cpp)
+        set(content "#include \"${rel}\"\n")
+        if(EXISTS ${check})
+            file(READ ${check} old)
+        else()
+            set(old "")
+        endif()
+        if(NOT old STREQUAL content)
+            file(WRITE ${check} ${content})
+        endif()
+        list(APPEND checks ${check})
+    endforeach()
+    if(NOT checks)
+        return()
+    endif()
+    add_library(${name}HeaderCheck OBJECT ${checks})
+    set_target_properties(${name}HeaderCheck PROPERTIES AUTOMOC OFF DISABLE_PRECOMPILE_HEADERS ON
+        POSITION_INDEPENDENT_CODE ON)
+    target_link_libraries(${name}HeaderCheck PRIVATE ${name})
+    if(NOT arg_WIDGETS)
+        target_include_directories(${name}HeaderCheck BEFORE PRIVATE ${YL_NO_WIDGETS_DIR})
+    endif()
+endfunction()
+
 # One module of the framework: a static library with position-independent code, linked whole into
 # the plug-in library. Its sources are the files named in FILES (paths without extension, so a class's
 # header and source come together), then every file of the folders in DIRS (that folder only) and TREES
@@ -76,35 +113,13 @@ function(yl_add_module name)
         target_precompile_headers(${name} PRIVATE <QtCore/QtCore> <QtGui/QtGui>)
     endif()
 
-    # Every header of the module compiles on its own, without the precompiled header, so that each
-    # includes what it uses.
-    set(checks)
     set(headers ${sources})
     list(FILTER headers INCLUDE REGEX "\\.h$")
-    foreach(header IN LISTS headers)
-        file(RELATIVE_PATH rel ${YL_FRAMEWORK_SOURCE_DIR} ${header})
-        string(MAKE_C_IDENTIFIER ${rel} id)
-        set(check ${CMAKE_CURRENT_BINARY_DIR}/header-check/${name}/${id}.cpp)
-        set(content "#include \"${rel}\"\n")
-        if(EXISTS ${check})
-            file(READ ${check} old)
-        else()
-            set(old "")
-        endif()
-        if(NOT old STREQUAL content)
-            file(WRITE ${check} ${content})
-        endif()
-        list(APPEND checks ${check})
-    endforeach()
-    if(checks)
-        add_library(${name}HeaderCheck OBJECT ${checks})
-        set_target_properties(${name}HeaderCheck PROPERTIES AUTOMOC OFF DISABLE_PRECOMPILE_HEADERS ON
-            POSITION_INDEPENDENT_CODE ON)
-        target_link_libraries(${name}HeaderCheck PRIVATE ${name})
-        if(NOT arg_WIDGETS)
-            target_include_directories(${name}HeaderCheck BEFORE PRIVATE ${YL_NO_WIDGETS_DIR})
-        endif()
+    set(widgets)
+    if(arg_WIDGETS)
+        set(widgets WIDGETS)
     endif()
+    yl_add_header_check(${name} ROOT ${YL_FRAMEWORK_SOURCE_DIR} HEADERS ${headers} ${widgets})
 endfunction()
 
 # One test executable per suite folder; every test case runs in its own process under ctest,

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/MSMenu.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-class MSMenu;
 
 // One entry of a host menu: a titled item, optionally with a submenu, or a separator. The item
 // with a command runs it when chosen.
