@@ -44,7 +44,7 @@ void YLLoginOnlineViewController::viewDidLoad()
 {
     buildViews();
     YLViewController::viewDidLoad();
-    m_viewModel = new YLLoginViewModel(YLRequest::instance(), this);
+    m_viewModel = new YLLoginViewModel(YLLoginApi(&YLRequest::instance()), this);
     YLLoginViewKit::layOutPage(this, YLLoginScenes::windowSize(this));
     // A user who last chose a private deployment (and a private-deployment build at first) goes there.
     QTimer::singleShot(YLTimings::current().deferral, this, [this] {

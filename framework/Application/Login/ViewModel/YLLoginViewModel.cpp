@@ -42,8 +42,8 @@ YLRequestConfig storedRequestConfig(bool& online, bool& debug)
 
 } // namespace
 
-YLLoginViewModel::YLLoginViewModel(YLRequest& request, QObject* parent)
-    : QObject(parent), m_request(request), m_api(&request)
+YLLoginViewModel::YLLoginViewModel(YLLoginApi api, QObject* parent)
+    : QObject(parent), m_request(*api.request()), m_api(api)
 {
     for (QTimer* timer : {&m_pollTimer, &m_timeoutTimer, &m_noLoginReturnTimer}) {
         timer->setSingleShot(true);

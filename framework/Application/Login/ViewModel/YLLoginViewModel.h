@@ -33,8 +33,9 @@ public:
     enum class SubmitOutcome { PlainHttpName, Unreachable, Reachable, ReachableWithUserTips };
     static constexpr int MaxManualChecks = 3;
 
-    // Every call goes through the given request layer, and a sign-in arms that one.
-    explicit YLLoginViewModel(YLRequest& request, QObject* parent = nullptr);
+    // The view model keeps its own copy of the given API. Every call goes through that API's request
+    // layer, and a sign-in arms that one.
+    explicit YLLoginViewModel(YLLoginApi api, QObject* parent = nullptr);
     ~YLLoginViewModel() override;
 
     // The server address form.

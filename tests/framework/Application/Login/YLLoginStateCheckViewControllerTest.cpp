@@ -34,7 +34,7 @@ public:
     QList<qint64> sentAt; // milliseconds after the dialog opened
     QElapsedTimer clock;
 
-    ScriptedViewModel() : YLLoginViewModel(YLRequest::instance()) {}
+    ScriptedViewModel() : YLLoginViewModel(YLLoginApi(&YLRequest::instance())) {}
     using YLLoginViewModel::pollNow;
     using YLLoginViewModel::restartTimeout;
 

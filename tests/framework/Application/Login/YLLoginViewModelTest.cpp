@@ -91,7 +91,7 @@ TEST_F(YLLoginViewModelTest, TheBrowserOpensTheSignInPageOfTheStoredLoginType)
 {
     YLFetchingBrowser browser;
     browser.loadsPages = false;
-    YLLoginViewModel viewModel(YLRequest::instance());
+    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
 
     YLLoginCache::setLoginType(LOGIN_TYPE_ONLINE);
     YLLoginCache::setUserLang(I18N_LANG_EN_US);
@@ -231,7 +231,7 @@ TEST_F(YLLoginViewModelServiceTest, ASignedInCodeStoresTheTokenAndUserAndArmsThe
 {
     YLFetchingBrowser browser;
     browser.loadsPages = false;
-    YLLoginViewModel viewModel(YLRequest::instance());
+    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
     viewModel.openBrwoserLogin();
     EXPECT_EQ(pollOnce(viewModel), false) << "nobody has signed in with the code yet";
     expectNothingStored();
@@ -278,7 +278,7 @@ TEST_F(YLLoginViewModelServiceTest, OnlyACompleteSuccessSignsIn)
         {"ServerError", YLStandinReply::raw(500, "{}", "application/json")},
         {"DroppedConnection", YLStandinReply::dropped()},
     };
-    YLLoginViewModel viewModel(YLRequest::instance());
+    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         m_standin.scriptApi(u"GET"_s, u"user/checkPluginLogin"_s, row.reply);
@@ -296,7 +296,7 @@ TEST_F(YLLoginViewModelServiceTest, APollThatNeverAnswersFailsAfterItsTransferTi
         YLStandinReply::ok(QJsonObject{{u"token"_s, u"late"_s}, {u"user"_s, QJsonObject{}}}).delayed(3000));
     YLFetchingBrowser browser;
     browser.loadsPages = false;
-    YLLoginViewModel viewModel(YLRequest::instance());
+    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
     viewModel.openBrwoserLogin();
     YLLogCapture log;
     QElapsedTimer clock;
@@ -310,7 +310,7 @@ TEST_F(YLLoginViewModelServiceTest, APollThatNeverAnswersFailsAfterItsTransferTi
 TEST_F(YLLoginViewModelServiceTest, AnswersToCancelledPollsAreDroppedAndStoreNothing)
 {
     YLFetchingBrowser browser;
-    YLLoginViewModel viewModel(YLRequest::instance());
+    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
     viewModel.openBrwoserLogin();
     ASSERT_TRUE(QTest::qWaitFor([&browser] { return browser.finishedVisits() == 1; }, 10000));
     m_standin.scriptApi(
@@ -332,7 +332,7 @@ TEST_F(YLLoginViewModelServiceTest, TheProbeCutsOneSlashStoresAReachableServerAn
     // The request layer talks to another service with a token, which the typed server must not see.
     configureRequestLayer(u"https://api.example.test"_s, true, false, u"previous-user-token"_s);
     YLLoginCache::clear();
-    YLLoginViewModel viewModel(YLRequest::instance());
+    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
     std::optional<bool> answer;
     viewModel.validDomain(m_standin.origin() + u"/"_s, [&answer](bool reachable) { answer = reachable; });
     ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000));
@@ -358,7 +358,7 @@ TEST_F(YLLoginViewModelServiceTest, AnUnreachableOrUnacceptableServerIsNotStored
     const QString withUserInfo = m_standin.origin().replace(u"http://"_s, u"http://admin:secret@"_s);
     const QString rows[] = {closedOrigin, u"ftp://127.0.0.1"_s, u"file:///etc"_s, withUserInfo, u""_s, u"https://"_s};
     YLLoginCache::clear();
-    YLLoginViewModel viewModel(YLRequest::instance());
+    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
     for (const QString& address : rows) {
         SCOPED_TRACE(address.toStdString());
         std::optional<bool> answer;
@@ -413,7 +413,7 @@ TEST_F(YLLoginViewModelServiceTest, AnAttemptThatEndsWhileTheTokenIsWrittenStore
     auto store = std::make_shared<YLHookedSecureStore>();
     YLSecureStore::setShared(store);
     configureRequestLayer(m_standin.origin(), false, false, u"earlier-token"_s);
-    YLLoginViewModel viewModel(YLRequest::instance());
+    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
     approveInTheBrowser(m_standin, viewModel);
     // The window closes (or the time-out fires) while the keyring is busy with the token.
     store->onWrite = [&viewModel] { viewModel.cancelChecks(); };
@@ -429,7 +429,7 @@ TEST_F(YLLoginViewModelServiceTest, AnApprovalWhileTheTokenIsWrittenIsNotStoredA
 {
     auto store = std::make_shared<YLHookedSecureStore>();
     YLSecureStore::setShared(store);
-    YLLoginViewModel viewModel(YLRequest::instance());
+    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
     approveInTheBrowser(m_standin, viewModel);
     std::optional<bool> second;
     store->onWrite = [&] {
@@ -446,13 +446,30 @@ TEST_F(YLLoginViewModelServiceTest, ASignInSetsTheRequestLayersServerWithItsToke
 {
     // The request layer still talks to another service when the private deployment's user signs in.
     configureRequestLayer(u"https://api.example.test"_s, true, false, u"previous-user-token"_s);
-    YLLoginViewModel viewModel(YLRequest::instance());
+    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
     approveInTheBrowser(m_standin, viewModel);
     EXPECT_EQ(pollOnce(viewModel), true);
     const YLRequestConfig config = YLRequest::instance().config();
     EXPECT_EQ(config.token, u"standin-token-mei"_s);
     EXPECT_EQ(config.domain, m_standin.origin());
     EXPECT_EQ(config.baseUrl, m_standin.origin() + u"/apiforapp/v1"_s);
+}
+
+TEST_F(YLLoginViewModelServiceTest, ASignInArmsTheRequestLayerOfItsApiAndNoOther)
+{
+    configureRequestLayer(m_standin.origin(), false, false, u"process-wide-token"_s);
+    QNetworkAccessManager network;
+    YLRequest request(&network);
+    request.updateConfig(YLRequest::instance().config(), false, false);
+    YLLoginViewModel viewModel(YLLoginApi{&request});
+    approveInTheBrowser(m_standin, viewModel);
+    QSignalSpy sent(&network, &QNetworkAccessManager::finished);
+    QSignalSpy sentProcessWide(YLRequest::instance().networkAccessManager(), &QNetworkAccessManager::finished);
+    EXPECT_EQ(pollOnce(viewModel), true);
+    EXPECT_EQ(sent.size(), 1) << "the poll goes through the API's request layer";
+    EXPECT_EQ(sentProcessWide.size(), 0);
+    EXPECT_EQ(request.config().token, u"standin-token-mei"_s);
+    EXPECT_EQ(YLRequest::instance().config().token, u"process-wide-token"_s);
 }
 
 TEST_F(YLLoginViewModelServiceTest, ThePluginCodeNeverReachesTheLog)
@@ -462,13 +479,13 @@ TEST_F(YLLoginViewModelServiceTest, ThePluginCodeNeverReachesTheLog)
     browser.loadsPages = false;
     // The public service takes the code as the last segment of the sign-in page's path.
     YLLoginCache::setLoginType(LOGIN_TYPE_ONLINE);
-    YLLoginViewModel online(YLRequest::instance());
+    YLLoginViewModel online(YLLoginApi{&YLRequest::instance()});
     online.openBrwoserLogin();
     ASSERT_EQ(browser.visits.size(), 1);
     ASSERT_TRUE(browser.visits[0].url.path().endsWith(online.pluginCode()));
 
     YLLoginCache::setLoginType(LOGIN_TYPE_PD);
-    YLLoginViewModel viewModel(YLRequest::instance());
+    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
     viewModel.openBrwoserLogin();
     EXPECT_EQ(pollOnce(viewModel), false);
     YLStandinLoginRoutes::approve(m_standin, viewModel.pluginCode());
@@ -486,7 +503,7 @@ TEST_F(YLLoginViewModelServiceTest, TheAddressFormFollowsEachIntent)
     using Outcome = YLLoginViewModel::SubmitOutcome;
     using Probe = YLLoginViewModel::ProbeState;
     YLLoginCache::clear();
-    YLLoginViewModel viewModel(YLRequest::instance());
+    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
     int changes = 0;
     QObject::connect(&viewModel, &YLLoginViewModel::changed, [&changes] { ++changes; });
     std::optional<Outcome> outcome;
@@ -531,7 +548,7 @@ TEST_F(YLLoginViewModelServiceTest, TheAddressFormFollowsEachIntent)
 class YLScriptedPollsViewModel final : public YLLoginViewModel
 {
 public:
-    YLScriptedPollsViewModel() : YLLoginViewModel(YLRequest::instance()) {}
+    YLScriptedPollsViewModel() : YLLoginViewModel(YLLoginApi(&YLRequest::instance())) {}
     QList<Callback> pending;
     void openBrwoserLogin() override { setPluginCode(u"0000aaaa-0000-0000-0000-000000000001"_s); }
     void checkLoginState(Callback callback) override { pending.append(std::move(callback)); }

@@ -298,34 +298,10 @@ YLModelArtboardInfoPtr YLDesignUploadFlowParse::parseArtboard(const std::shared_
             artboardParseOptions(*artboard, YLAdapterService::instance()->getSwatches(m_document),
                                  m_param->identifyByName, m_param->isMarkVisibleArea);
         options.detaches = std::make_shared<QList<YLModelPendingDetach>>();
-        QString contentHash;
-        {
-            // Everything of this artboard's walk is freed before the next artboard starts.
-            YLModelArtboardData data;
-            data.layers = parseLayer(artboard, options);
-            // The walk read its detached groups as if in place; the caller has them swapped in.
-            *detaches = std::move(*options.detaches);
-            header.slicesCount = int(options.exports->size()) - 1;
-            header.flows = *options.flows;
-            header.fill(data);
-            data.isUploadHDDesign = m_param->isUploadHQDesign;
-            data.isUploadHightQualitySlice = m_param->isUploadHDSlice;
-            data.markExtraArea = m_param->isMarkVisibleArea;
-            const std::optional<QString> hash = writeArtboardData(data, artboardID, artboardName);
-            if (!hash)
-                return nullptr;
-            contentHash = *hash;
-        }
-        auto info = std::make_shared<YLModelArtboardInfo>();
-        header.fill(*info);
-        info->exportCount = 0;
-        info->content_hash = contentHash;
-        info->dataURL = QString();
-        info->imageURL = QString();
-        info->exports = options.exports;
-        info->parts = QList<YLModelLayerParts>();
-        info->isUploadHightQuality = m_param->isUploadHQDesign;
-        return info;
+        const std::optional<QString> contentHash = walkArtboard(artboard, options, header, detaches);
+        if (!contentHash)
+            return nullptr;
+        return artboardResult(header, options, *contentHash);
     } catch (...) {
         const QString description = exceptionText(std::current_exception());
         YL_LOG(u"parse artboard error: %1"_s.arg(description));
@@ -334,6 +310,41 @@ YLModelArtboardInfoPtr YLDesignUploadFlowParse::parseArtboard(const std::shared_
             formatted(u"design_upload_flow_error_parse_desc_artboard"_s, artboardName), description));
         return nullptr;
     }
+}
+
+std::optional<QString> YLDesignUploadFlowParse::walkArtboard(const std::shared_ptr<MSLayer>& artboard,
+                                                             const YLModelLayerParseOptions& options,
+                                                             YLDesignParseArtboardHeader& header,
+                                                             QList<YLModelPendingDetach>* detaches)
+{
+    // Everything of this artboard's walk is freed before the next artboard starts.
+    YLModelArtboardData data;
+    data.layers = parseLayer(artboard, options);
+    // The walk read its detached groups as if in place; the caller has them swapped in.
+    *detaches = std::move(*options.detaches);
+    header.slicesCount = int(options.exports->size()) - 1;
+    header.flows = *options.flows;
+    header.fill(data);
+    data.isUploadHDDesign = m_param->isUploadHQDesign;
+    data.isUploadHightQualitySlice = m_param->isUploadHDSlice;
+    data.markExtraArea = m_param->isMarkVisibleArea;
+    return writeArtboardData(data, artboard->objectID(), artboard->name());
+}
+
+YLModelArtboardInfoPtr YLDesignUploadFlowParse::artboardResult(const YLDesignParseArtboardHeader& header,
+                                                               const YLModelLayerParseOptions& options,
+                                                               const QString& contentHash) const
+{
+    auto info = std::make_shared<YLModelArtboardInfo>();
+    header.fill(*info);
+    info->exportCount = 0;
+    info->content_hash = contentHash;
+    info->dataURL = QString();
+    info->imageURL = QString();
+    info->exports = options.exports;
+    info->parts = QList<YLModelLayerParts>();
+    info->isUploadHightQuality = m_param->isUploadHQDesign;
+    return info;
 }
 
 YLDesignParseArtboardHeader YLDesignUploadFlowParse::artboardHeader(const MSLayer& artboard) const

@@ -121,6 +121,15 @@ private:
     // the file could not be written.
     std::optional<QString> writeArtboardData(const YLModelArtboardData& data, const QString& artboardID,
                                              const QString& artboardName);
+    // Walks an artboard into its design data and writes its file, completing the header with what the walk
+    // found and handing the detached groups to the caller; the content hash, or nothing when the file
+    // could not be written.
+    std::optional<QString> walkArtboard(const std::shared_ptr<MSLayer>& artboard,
+                                        const YLModelLayerParseOptions& options, YLDesignParseArtboardHeader& header,
+                                        QList<YLModelPendingDetach>* detaches);
+    // An artboard's parse result, once its design data is written.
+    YLModelArtboardInfoPtr artboardResult(const YLDesignParseArtboardHeader& header,
+                                          const YLModelLayerParseOptions& options, const QString& contentHash) const;
     // One artboard, leaving its detached groups to swap in to the caller.
     YLModelArtboardInfoPtr parseArtboard(const std::shared_ptr<MSLayer>& artboard,
                                          QList<YLModelPendingDetach>* detaches);

@@ -161,31 +161,11 @@ YLModelArtboardInfoPtr YLDesignUploadFlowParseNew::parseArtboard(const std::shar
         YLModelLayerParseOptions options =
             artboardParseOptions(*artboard, YLAdapterService::instance()->getSwatches(m_document),
                                  m_param->identifyByName, m_param->isMarkVisibleArea);
-        YLModelSize size;
-        size.width = float(frame.width());
-        size.height = float(frame.height());
-        const std::optional<QString> backgroundColor = artboardBackgroundColor(*artboard);
+        YLDesignParseArtboardHeader header = artboardHeader(*artboard, clientID);
 
         YLModelArtboardData data;
         data.layers = parseArtboardLayer(artboard, options);
         info = std::make_shared<YLModelArtboardInfo>();
-        // This walk places the artboard by its own frame and page, and counts no slices.
-        YLDesignParseArtboardHeader header;
-        header.artboardID = artboardID;
-        header.clientID = clientID;
-        if (const MSPage* page = artboard->parentPage()) {
-            header.pageID = page->objectID();
-            header.pageName = page->name();
-        }
-        header.name = artboardName;
-        header.pluginVersion = m_param->pluginVersion;
-        header.sliceScale = m_param->sliceScale;
-        header.artboardScale = m_param->artboardScale;
-        header.device = m_param->device;
-        header.size = size;
-        header.positionX = float(frame.x());
-        header.positionY = float(frame.y());
-        header.backgroundColor = backgroundColor;
         header.flows = *options.flows;
         header.fill(data);
         data.isUploadHDDesign = m_param->isUploadHQDesign;
@@ -196,7 +176,7 @@ YLModelArtboardInfoPtr YLDesignUploadFlowParseNew::parseArtboard(const std::shar
         info->artboardID = artboardID;
         info->exports = options.exports;
         info->clientID = clientID;
-        info->size = size;
+        info->size = header.size;
         return info;
     } catch (...) {
         const QString description = exceptionText(std::current_exception());
@@ -205,6 +185,33 @@ YLModelArtboardInfoPtr YLDesignUploadFlowParseNew::parseArtboard(const std::shar
                                   filled(kArtboardFailed, artboardName), description));
         return info;
     }
+}
+
+YLDesignParseArtboardHeader YLDesignUploadFlowParseNew::artboardHeader(const MSLayer& artboard,
+                                                                       const QString& clientID) const
+{
+    // This walk places the artboard by its own frame and page, and counts no slices.
+    YLDesignParseArtboardHeader header;
+    header.artboardID = artboard.objectID();
+    header.clientID = clientID;
+    if (const MSPage* page = artboard.parentPage()) {
+        header.pageID = page->objectID();
+        header.pageName = page->name();
+    }
+    header.name = artboard.name();
+    header.pluginVersion = m_param->pluginVersion;
+    header.sliceScale = m_param->sliceScale;
+    header.artboardScale = m_param->artboardScale;
+    header.device = m_param->device;
+    const MSRect frame = artboard.frame();
+    YLModelSize size;
+    size.width = float(frame.width());
+    size.height = float(frame.height());
+    header.size = size;
+    header.positionX = float(frame.x());
+    header.positionY = float(frame.y());
+    header.backgroundColor = artboardBackgroundColor(artboard);
+    return header;
 }
 
 YLModelLayerDataPtr YLDesignUploadFlowParseNew::parseArtboardLayer(const std::shared_ptr<MSLayer>& artboard,

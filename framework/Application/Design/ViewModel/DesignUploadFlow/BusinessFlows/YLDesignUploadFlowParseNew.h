@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignParseArtboardHeader.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignParseNewLayerInfo.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowParseNewDelegate.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelArtboardInfo.h"
@@ -54,6 +55,8 @@ private:
     bool isCancelled() const;
     bool hasDelegate() const;
     void postFailure(const QVariantMap& failure);
+    // The fields of an artboard's design data and result that do not wait for its walk.
+    YLDesignParseArtboardHeader artboardHeader(const MSLayer& artboard, const QString& clientID) const;
     // The export job of a master or an exported layer that is not an instance, marking its record's slice.
     static YLModelLayerExportPtr ownExportJob(const std::shared_ptr<MSLayer>& layer, YLModelLayerData& record);
     // On the main thread: puts the instance into a group of its own frame in its place and detaches it

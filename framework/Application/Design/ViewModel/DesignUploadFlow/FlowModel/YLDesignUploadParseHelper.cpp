@@ -1,6 +1,7 @@
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadParseHelper.h"
 
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadHelper.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelTextStyles.h"
 
 #include "Application/Common/YLAppleFontHelper.h"
 #include "Application/Common/YLCommonUtils.h"
@@ -91,10 +92,191 @@ bool hasNoStyleRecords(const MSLayer* layer)
     return YLCommonUtils::isSlice(layer) || YLCommonUtils::isHotSpot(layer);
 }
 
-// Keys are literals made at compile time: a walk reads several for every text run.
-QVariant treeValue(const QVariantMap& map, const QString& key)
+// Keys are views of static text: a key made from one allocates nothing, and a walk reads several
+// for every text run.
+QString treeKey(QStringView key)
 {
-    return map.value(key);
+    return QString::fromRawData(key.data(), key.size());
+}
+
+QVariant treeValue(const QVariantMap& map, QStringView key)
+{
+    return map.value(treeKey(key));
+}
+
+bool hasTreeKey(const QVariantMap& map, QStringView key)
+{
+    return map.contains(treeKey(key));
+}
+
+// What every run of a text layer shares.
+struct TextLayerValues
+{
+    // From the layer's own style, not from the run.
+    std::optional<QString> colorName;
+    double lineHeight = 0;
+    const QStringList* alignments = nullptr;
+};
+
+TextLayerValues textLayerValues(const MSTextLayer& text, const QList<MSSwatch>& watches, bool isArm64)
+{
+    TextLayerValues values;
+    const YLHostJsonView layerColor = text.textStyleColorAttribute();
+    const QString layerSwatch = layerColor["swatchID"].toString();
+    if (layerColor.isObject() && !layerSwatch.isEmpty())
+        values.colorName = YLDesignUploadHelper::getSwatchColorName(layerSwatch, watches);
+    const double fixedLineHeight = text.lineHeight();
+    values.lineHeight = fixedLineHeight > 0 ? fixedLineHeight : YLCommonUtils::getDefaultLineHeight(&text);
+    values.alignments = isArm64 ? &kArm64Alignments : &kAlignments;
+    return values;
+}
+
+// Weight by the font's name attribute; a name the table lacks is logged and reads as regular.
+void setFontWeight(YLModelLayerTextStyleFont& font, const QString& fontNameAttribute)
+{
+    if (const std::optional<YLAppleFontWeight> weight =
+            YLAppleFontHelper::fontNameAttributeToCSSFont(fontNameAttribute)) {
+        font.weight = weight->value;
+        font.fontWeight = weight->name;
+    } else {
+        YL_LOG(u"apple font map not found, NSFontNameAttribute: %1"_s.arg(fontNameAttribute));
+        font.weight = 400;
+        font.fontWeight = u"Regular"_s;
+    }
+}
+
+YLModelColorVar textRunColor(const QVariantMap& run, const std::optional<QString>& colorName)
+{
+    YLModelColorVar color;
+    color.name = colorName;
+    color.type = kNormal;
+    const QVariantMap colorAttribute = treeValue(run, YLModelTextStyle::MSAttributedStringColorAttribute).toMap();
+    const QString colorText = treeValue(colorAttribute, YLModelTextColorAttribute::value).toString();
+    if (const std::optional<YLModelRgbaColor> value = YLCommonUtils::stringToRgbaColor(colorText))
+        color.value = *value;
+    return color;
+}
+
+YLModelLayerTextStyleFont textRunFont(const QVariantMap& run, const std::optional<QString>& colorName)
+{
+    const QVariantMap font = treeValue(run, YLModelTextStyle::NSFont).toMap();
+    const QVariantMap fontAttributes = treeValue(font, YLModelTextStyleFont::attributes).toMap();
+    const QString fontNameAttribute =
+        treeValue(fontAttributes, YLModelTextStyleFontAttr::NSFontNameAttribute).toString();
+    YLModelLayerTextStyleFont fontRecord;
+    const QString fontName = treeValue(font, YLModelTextStyleFont::name).toString();
+    fontRecord.name = hasTreeKey(font, YLModelTextStyleFont::name) && !fontName.isNull() ? fontName : kDefaultFont;
+    if (hasTreeKey(font, YLModelTextStyleFont::family))
+        fontRecord.family = treeValue(font, YLModelTextStyleFont::family).toString();
+    else if (hasTreeKey(font, YLModelTextStyleFont::attributes))
+        fontRecord.family = fontNameAttribute;
+    else
+        fontRecord.family = kDefaultFont;
+    setFontWeight(fontRecord, fontNameAttribute);
+    if (hasTreeKey(fontAttributes, YLModelTextStyleFontAttr::NSFontSizeAttribute))
+        fontRecord.size = treeValue(fontAttributes, YLModelTextStyleFontAttr::NSFontSizeAttribute).toDouble();
+    fontRecord.color = textRunColor(run, colorName);
+    return fontRecord;
+}
+
+YLModelLayerTextStyleSpace textRunSpace(const QVariantMap& run, const QVariantMap& paragraph, double lineHeight)
+{
+    YLModelLayerTextStyleSpace space;
+    space.lineHeight = lineHeight;
+    if (hasTreeKey(run, YLModelTextStyle::NSKern))
+        space.letterSpacing = treeValue(run, YLModelTextStyle::NSKern).toDouble();
+    if (hasTreeKey(paragraph, YLModelTextParagraphStyle::paragraphSpacing))
+        space.paragraph = treeValue(paragraph, YLModelTextParagraphStyle::paragraphSpacing).toDouble();
+    return space;
+}
+
+// Only the plain single line counts: thick and double styles are left out.
+bool isSingleLine(const QVariantMap& run, QStringView key)
+{
+    return hasTreeKey(run, key) && treeValue(run, key).toLongLong() == 1;
+}
+
+YLModelLayerTextStyle textRunStyle(const QVariantMap& run, const TextLayerValues& layer)
+{
+    YLModelLayerTextStyle style;
+    style.value = treeValue(run, YLModelTextStyle::text).toString();
+    const QVariantMap paragraph =
+        treeValue(treeValue(run, YLModelTextStyle::NSParagraphStyle).toMap(), YLModelTextParagraph::style).toMap();
+    style.align =
+        tableEntry(*layer.alignments, treeValue(paragraph, YLModelTextParagraphStyle::alignment).toLongLong());
+    style.font = textRunFont(run, layer.colorName);
+    style.space = textRunSpace(run, paragraph, layer.lineHeight);
+    YLModelLayerTextStyleFontStyles decorations;
+    decorations.underLine = isSingleLine(run, YLModelTextStyle::NSUnderline);
+    decorations.lineThrough = isSingleLine(run, YLModelTextStyle::NSStrikethrough);
+    style.fontStyles = decorations;
+    return style;
+}
+
+YLModelLayerEffectDataShadow shadowRecord(const MSStyleShadow& shadow, bool inner, const QList<MSSwatch>& watches)
+{
+    YLModelLayerEffectDataShadow entry;
+    entry.type = inner ? u"inside"_s : u"outside"_s;
+    entry.offsetX = shadow.offsetX();
+    entry.offsetY = shadow.offsetY();
+    entry.blur = shadow.blurRadius();
+    entry.spread = shadow.spread();
+    entry.color = colorVar(shadow.color(), watches);
+    return entry;
+}
+
+// Hosts with canvas frames keep drop and inner shadows in one list; older ones in two.
+QList<YLModelLayerEffectDataShadow> styleShadows(const MSStyle& style, const QList<MSSwatch>& watches, bool framesHost)
+{
+    QList<YLModelLayerEffectDataShadow> shadows;
+    if (framesHost) {
+        for (const MSStyleShadow& shadow : style.dropShadows()) {
+            if (shadow.isEnabled())
+                shadows.append(shadowRecord(shadow, shadow.isInnerShadow(), watches));
+        }
+        return shadows;
+    }
+    for (const MSStyleShadow& shadow : style.shadows()) {
+        if (shadow.isEnabled())
+            shadows.append(shadowRecord(shadow, false, watches));
+    }
+    for (const MSStyleShadow& shadow : style.innerShadows()) {
+        if (shadow.isEnabled())
+            shadows.append(shadowRecord(shadow, true, watches));
+    }
+    return shadows;
+}
+
+YLModelLayerEffectDataBlur blurRecord(const MSStyleBlur& blur)
+{
+    YLModelLayerEffectDataBlur entry;
+    entry.radius = blur.radius();
+    entry.blurType = tableEntry(kBlurTypes, blur.type());
+    entry.motionAngle = blur.motionAngle();
+    entry.enabled = true;
+    YLModelLayerEffectDataBlurCenter center;
+    center.x = blur.center().x();
+    center.y = blur.center().y();
+    entry.center = center;
+    return entry;
+}
+
+// Hosts with canvas frames keep a list of blurs, of which the last enabled one counts; older ones one blur.
+std::optional<YLModelLayerEffectDataBlur> styleBlur(const MSStyle& style, bool framesHost)
+{
+    std::optional<YLModelLayerEffectDataBlur> result;
+    if (framesHost) {
+        const std::optional<QList<MSStyleBlur>> blurs = style.blurs();
+        if (!blurs)
+            return result;
+        for (const MSStyleBlur& blur : *blurs) {
+            if (blur.isEnabled())
+                result = blurRecord(blur);
+        }
+    } else if (const std::optional<MSStyleBlur> blur = style.blur(); blur && blur->isEnabled()) {
+        result = blurRecord(*blur);
+    }
+    return result;
 }
 
 } // namespace
@@ -230,76 +412,13 @@ YLModelLayerTextData YLDesignUploadParseHelper::parseLayerTextData(const std::sh
         YLCommonUtils::isExportFormats(host))
         return result;
     const auto* text = static_cast<const MSTextLayer*>(host);
-    const QVariantList runs = text->attributedStringTree().value(QStringLiteral("attributes")).toList();
-
-    // The colour name comes from the layer's own style, so every run carries the same one.
-    std::optional<QString> colorName;
-    const YLHostJsonView layerColor = text->textStyleColorAttribute();
-    const QString layerSwatch = layerColor["swatchID"].toString();
-    if (layerColor.isObject() && !layerSwatch.isEmpty())
-        colorName = YLDesignUploadHelper::getSwatchColorName(layerSwatch, watches);
-    const double fixedLineHeight = text->lineHeight();
-    const double lineHeight = fixedLineHeight > 0 ? fixedLineHeight : YLCommonUtils::getDefaultLineHeight(host);
-    const QStringList& alignments = isArm64 ? kArm64Alignments : kAlignments;
+    const QVariantList runs = treeValue(text->attributedStringTree(), YLModelTextStyles::attributes).toList();
+    const TextLayerValues layerValues = textLayerValues(*text, watches, isArm64);
 
     QList<YLModelLayerTextStyle> styles;
     styles.reserve(runs.size());
-    for (const QVariant& runValue : runs) {
-        const QVariantMap run = runValue.toMap();
-        YLModelLayerTextStyle style;
-        style.value = treeValue(run, u"text"_s).toString();
-        const QVariantMap paragraph = treeValue(treeValue(run, u"NSParagraphStyle"_s).toMap(), u"style"_s).toMap();
-        style.align = tableEntry(alignments, treeValue(paragraph, u"alignment"_s).toLongLong());
-
-        const QVariantMap font = treeValue(run, u"NSFont"_s).toMap();
-        const QVariantMap fontAttributes = treeValue(font, u"attributes"_s).toMap();
-        const QString fontNameAttribute = treeValue(fontAttributes, u"NSFontNameAttribute"_s).toString();
-        YLModelLayerTextStyleFont fontRecord;
-        const QString fontName = treeValue(font, u"name"_s).toString();
-        fontRecord.name = font.contains(QStringLiteral("name")) && !fontName.isNull() ? fontName : kDefaultFont;
-        if (font.contains(QStringLiteral("family")))
-            fontRecord.family = treeValue(font, u"family"_s).toString();
-        else if (font.contains(QStringLiteral("attributes")))
-            fontRecord.family = fontNameAttribute;
-        else
-            fontRecord.family = kDefaultFont;
-        if (const std::optional<YLAppleFontWeight> weight =
-                YLAppleFontHelper::fontNameAttributeToCSSFont(fontNameAttribute)) {
-            fontRecord.weight = weight->value;
-            fontRecord.fontWeight = weight->name;
-        } else {
-            YL_LOG(QStringLiteral("apple font map not found, NSFontNameAttribute: %1").arg(fontNameAttribute));
-            fontRecord.weight = 400;
-            fontRecord.fontWeight = QStringLiteral("Regular");
-        }
-        if (fontAttributes.contains(QStringLiteral("NSFontSizeAttribute")))
-            fontRecord.size = treeValue(fontAttributes, u"NSFontSizeAttribute"_s).toDouble();
-        YLModelColorVar color;
-        color.name = colorName;
-        color.type = kNormal;
-        const QString colorText =
-            treeValue(treeValue(run, u"MSAttributedStringColorAttribute"_s).toMap(), u"value"_s).toString();
-        if (const std::optional<YLModelRgbaColor> value = YLCommonUtils::stringToRgbaColor(colorText))
-            color.value = *value;
-        fontRecord.color = color;
-        style.font = fontRecord;
-
-        YLModelLayerTextStyleSpace space;
-        space.lineHeight = lineHeight;
-        if (run.contains(QStringLiteral("NSKern")))
-            space.letterSpacing = treeValue(run, u"NSKern"_s).toDouble();
-        if (paragraph.contains(QStringLiteral("paragraphSpacing")))
-            space.paragraph = treeValue(paragraph, u"paragraphSpacing"_s).toDouble();
-        style.space = space;
-
-        YLModelLayerTextStyleFontStyles decorations;
-        decorations.underLine =
-            run.contains(QStringLiteral("NSUnderline")) && treeValue(run, u"NSUnderline"_s).toLongLong() == 1;
-        decorations.lineThrough =
-            run.contains(QStringLiteral("NSStrikethrough")) && treeValue(run, u"NSStrikethrough"_s).toLongLong() == 1;
-        style.fontStyles = decorations;
-        styles.append(style);
-    }
+    for (const QVariant& run : runs)
+        styles.append(textRunStyle(run.toMap(), layerValues));
     result.styles = styles;
     return result;
 }
@@ -426,61 +545,8 @@ YLModelLayerEffectData YLDesignUploadParseHelper::parseLayerEffectData(const std
         return result;
     const MSStyle style = host->style();
     const bool framesHost = isFramesHost();
-
-    QList<YLModelLayerEffectDataShadow> shadows;
-    auto addShadow = [&](const MSStyleShadow& shadow, bool inner) {
-        YLModelLayerEffectDataShadow entry;
-        entry.type = inner ? QStringLiteral("inside") : QStringLiteral("outside");
-        entry.offsetX = shadow.offsetX();
-        entry.offsetY = shadow.offsetY();
-        entry.blur = shadow.blurRadius();
-        entry.spread = shadow.spread();
-        entry.color = colorVar(shadow.color(), watches);
-        shadows.append(entry);
-    };
-    if (style.isValid()) {
-        if (framesHost) {
-            for (const MSStyleShadow& shadow : style.dropShadows()) {
-                if (shadow.isEnabled())
-                    addShadow(shadow, shadow.isInnerShadow());
-            }
-        } else {
-            for (const MSStyleShadow& shadow : style.shadows()) {
-                if (shadow.isEnabled())
-                    addShadow(shadow, false);
-            }
-            for (const MSStyleShadow& shadow : style.innerShadows()) {
-                if (shadow.isEnabled())
-                    addShadow(shadow, true);
-            }
-        }
-    }
-    result.shadows = shadows;
-
-    auto blurRecord = [](const MSStyleBlur& blur) {
-        YLModelLayerEffectDataBlur entry;
-        entry.radius = blur.radius();
-        entry.blurType = tableEntry(kBlurTypes, blur.type());
-        entry.motionAngle = blur.motionAngle();
-        entry.enabled = true;
-        YLModelLayerEffectDataBlurCenter center;
-        center.x = blur.center().x();
-        center.y = blur.center().y();
-        entry.center = center;
-        return entry;
-    };
-    if (!style.isValid())
-        return result;
-    if (framesHost) {
-        const std::optional<QList<MSStyleBlur>> blurs = style.blurs();
-        if (!blurs)
-            return result;
-        for (const MSStyleBlur& blur : *blurs) {
-            if (blur.isEnabled())
-                result.blur = blurRecord(blur);
-        }
-    } else if (const std::optional<MSStyleBlur> blur = style.blur(); blur && blur->isEnabled()) {
-        result.blur = blurRecord(*blur);
-    }
+    result.shadows = style.isValid() ? styleShadows(style, watches, framesHost) : QList<YLModelLayerEffectDataShadow>();
+    if (style.isValid())
+        result.blur = styleBlur(style, framesHost);
     return result;
 }
