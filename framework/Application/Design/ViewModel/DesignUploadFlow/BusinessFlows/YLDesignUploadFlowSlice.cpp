@@ -420,7 +420,8 @@ void YLDesignUploadFlowSlice::sendImage(const YLDesignUploadImageUploadTask& tas
                 address.prepend(self->m_internationalImageHost);
             self->uploadSucceeded(task, address);
         },
-        [self, task](const YLError& error) { self->uploadFailed(task, error); });
+        [self, task](const YLError& error) { self->uploadFailed(task, error); },
+        [self] { return !self->isCancelled(); });
 }
 
 void YLDesignUploadFlowSlice::uploadSucceeded(const YLDesignUploadImageUploadTask& task, const QString& address)
