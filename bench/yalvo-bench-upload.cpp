@@ -4,10 +4,12 @@
 // threads, and the stand-in receiving the same bytes with as many requests in flight. Then a second upload
 // of the unchanged document, which finds everything stored, beside the parse alone.
 //
-//   yalvo-bench-upload FILE.sketch
+//   yalvo-bench-upload FILE.sketch [ROUNDS=5]
 //
-// Prints the parts, then "incremental x.xx" (second upload / load and parse) and, last and alone on its
-// line, "ratio x.xx" (whole upload / sum of the parts).
+// Each round has a fresh stand-in and a fresh copy of the document, and times the run and its parts one
+// after another, so that what the machine does meanwhile falls on both sides alike. Prints each round,
+// then the medians over the rounds: "incremental x.xx" (second upload / load and parse) and, last and
+// alone on its line, "ratio x.xx" (whole upload / sum of the parts).
 
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowParse.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadHelper.h"
@@ -45,6 +47,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <tuple>
 
@@ -172,27 +175,50 @@ double loadAndParse(const QString& path, const QString& folder, Parsed& parsed)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+struct Round
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    // The plug-in compares with the running host's version, as start-up sets it (YL_HOST_APP_VERSION chooses it).
-    YLSketchVersionHelper::instance().setCurrentVersion(YLSketchVersion(YLHostVersion::currentText()));
-    QTextStream out(stdout);
-    if (argc < 2) {
-        out << "usage: yalvo-bench-upload FILE.sketch\n";
-        return 2;
-    }
-    const QString path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-    QTemporaryDir home;
-    qputenv("TMPDIR", QFile::encodeName(home.path()));
+    double whole = 0;
+    double parse = 0;
+    double exportMs = 0;
+    double receive = 0;
+    double again = 0;
+    QString wholeSteps;
+    QString againSteps;
+    QString summary;
+};
 
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.isEmpty() ? 0 : values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Exports every image of the plan once, untimed, so that neither the run nor the parts pay alone for what a
+// process does once (fonts, image codecs, the first thread pools).
+void warmUp(const QString& path)
+{
+    QTemporaryDir folder;
+    Parsed warm;
+    if (loadAndParse(path, folder.path(), warm) < 0)
+        return;
+    for (const YLModelArtboardInfoPtr& info : warm.data->artboardInfos) {
+        for (const YLModelLayerExportPtr& job : YLDesignUploadHelper::getNeedExportLayers(
+                 *info, false, false, warm.param->device.value_or(QString()), 1, 2)) {
+            for (const YLModelLayerExportOption& option : job->options.value_or(QList<YLModelLayerExportOption>()))
+                YLAdapterService::instance()->layerExporter(job->exportLayer, warm.document.get(), option.format,
+                                                            option.scales, false, MSRect());
+        }
+    }
+}
+
+// One round: the whole upload, the parts alone, then the second upload, against a stand-in of its own.
+std::optional<Round> runRound(const QString& path, const QString& folder, QString* error)
+{
     YLStandinServer standin;
     if (!standin.start()) {
-        out << "the stand-in did not start\n";
-        return 1;
+        *error = u"the stand-in did not start"_s;
+        return std::nullopt;
     }
     YLStandinNetworkAccessManager network(standin.port());
     YLRequest request(&network);
@@ -204,50 +230,33 @@ int main(int argc, char** argv)
     request.updateConfig(config, false, false);
 
     // The user's document, a copy the run may save.
-    const QString sourcePath = QDir(home.path()).filePath(QFileInfo(path).fileName());
+    QDir().mkpath(folder);
+    const QString sourcePath = QDir(folder).filePath(QFileInfo(path).fileName());
     QFile::copy(path, sourcePath);
     QFile::setPermissions(sourcePath, QFile::ReadOwner | QFile::WriteOwner);
     MSDocument* source = MSDocumentController::sharedDocumentController()->openDocument(sourcePath, true);
     if (!source) {
-        out << "cannot open " << path << "\n";
-        return 1;
+        *error = u"cannot open "_s + path;
+        return std::nullopt;
     }
     const int artboards = int(artboardsOf(source).size());
 
-    // One untimed load, parse and export first, so that neither the run nor the parts pay alone for what
-    // a process does once (fonts, image codecs, the first thread pools).
-    {
-        QTemporaryDir warmFolder;
-        Parsed warm;
-        if (loadAndParse(path, warmFolder.path(), warm) >= 0) {
-            for (const YLModelArtboardInfoPtr& info : warm.data->artboardInfos) {
-                for (const YLModelLayerExportPtr& job : YLDesignUploadHelper::getNeedExportLayers(
-                         *info, false, false, warm.param->device.value_or(QString()), 1, 2)) {
-                    for (const YLModelLayerExportOption& option :
-                         job->options.value_or(QList<YLModelLayerExportOption>()))
-                        YLAdapterService::instance()->layerExporter(job->exportLayer, warm.document.get(),
-                                                                    option.format, option.scales, false, MSRect());
-                }
-            }
-        }
-    }
-
+    Round round;
     QString how;
-    QString wholeSteps;
-    const double whole = upload(source, request, u"success"_s, &how, &wholeSteps);
-    if (whole < 0) {
-        out << "the upload ended with " << how << "\n";
-        return 1;
+    round.whole = upload(source, request, u"success"_s, &how, &round.wholeSteps);
+    if (round.whole < 0) {
+        *error = u"the upload ended with "_s + how;
+        return std::nullopt;
     }
     const qsizetype imagesSent = standin.receivedApi(u"POST"_s, u"file/image/"_s + kTeam).size();
 
     // The parts alone.
     QTemporaryDir jsons;
     Parsed parsed;
-    const double parse = loadAndParse(path, jsons.path(), parsed);
-    if (parse < 0) {
-        out << "cannot read " << path << "\n";
-        return 1;
+    round.parse = loadAndParse(path, jsons.path(), parsed);
+    if (round.parse < 0) {
+        *error = u"cannot read "_s + path;
+        return std::nullopt;
     }
     QList<std::pair<QByteArray, QString>> files;
     QElapsedTimer timer;
@@ -265,7 +274,7 @@ int main(int argc, char** argv)
             }
         }
     }
-    const double exportMs = double(timer.nsecsElapsed()) / 1e6;
+    round.exportMs = double(timer.nsecsElapsed()) / 1e6;
 
     // The same bytes to a fresh team's folder of the stand-in, ten at a time: the run sends equal images once.
     QList<std::pair<QByteArray, QString>> distinct;
@@ -306,28 +315,79 @@ int main(int argc, char** argv)
     };
     pump();
     waitUntil([&] { return finished == total; });
-    const double receiveMs = double(timer.nsecsElapsed()) / 1e6;
+    round.receive = double(timer.nsecsElapsed()) / 1e6;
 
     // Everything is stored now: the unchanged document stops after the change check.
-    QString againSteps;
-    const double again = upload(source, request, DESIGN_UPLOAD_FAILURE_DISCONTINUE, &how, &againSteps);
-    if (again < 0) {
-        out << "the second upload ended with " << how << "\n";
-        return 1;
+    round.again = upload(source, request, DESIGN_UPLOAD_FAILURE_DISCONTINUE, &how, &round.againSteps);
+    if (round.again < 0) {
+        *error = u"the second upload ended with "_s + how;
+        return std::nullopt;
     }
-
-    out << "document " << QFileInfo(path).fileName() << ", " << artboards << " artboards, " << files.size()
-        << " images, " << distinct.size() << " distinct (" << imagesSent << " sent by the run), " << designData.size()
-        << " design-data files\n";
-    out << QString::asprintf("whole upload       %9.1f ms\n", whole) << wholeSteps;
-    out << QString::asprintf("load and parse     %9.1f ms\n", parse);
-    out << QString::asprintf("export images      %9.1f ms\n", exportMs);
-    out << QString::asprintf("stand-in receives  %9.1f ms\n", receiveMs);
-    out << QString::asprintf("second upload      %9.1f ms\n", again) << againSteps;
-    out << QString::asprintf("incremental %.2f\n", parse > 0 ? again / parse : 0);
-    out << QString::asprintf("ratio %.2f\n", whole / (parse + exportMs + receiveMs));
-    out.flush();
+    round.summary = u"document %1, %2 artboards, %3 images, %4 distinct (%5 sent by the run), %6 design-data files"_s
+                        .arg(QFileInfo(path).fileName())
+                        .arg(artboards)
+                        .arg(files.size())
+                        .arg(distinct.size())
+                        .arg(imagesSent)
+                        .arg(designData.size());
     MSDocumentController::sharedDocumentController()->closeAllDocuments();
     standin.stop();
+    return round;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    // The plug-in compares with the running host's version, as start-up sets it (YL_HOST_APP_VERSION chooses it).
+    YLSketchVersionHelper::instance().setCurrentVersion(YLSketchVersion(YLHostVersion::currentText()));
+    QTextStream out(stdout);
+    const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
+    if (argc < 2 || rounds < 1) {
+        out << "usage: yalvo-bench-upload FILE.sketch [ROUNDS=5]\n";
+        return 2;
+    }
+    const QString path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    QTemporaryDir home;
+    qputenv("TMPDIR", QFile::encodeName(home.path()));
+    warmUp(path);
+
+    QList<double> wholes, parses, exports, receives, agains, ratios, incrementals;
+    for (int index = 0; index < rounds; ++index) {
+        QString error;
+        const std::optional<Round> round = runRound(path, QDir(home.path()).filePath(QString::number(index)), &error);
+        if (!round) {
+            out << error << "\n";
+            return 1;
+        }
+        if (index == 0)
+            out << round->summary << "\n";
+        out << QString::asprintf(
+            "round %d: whole %.1f, load and parse %.1f, export %.1f, receive %.1f, second %.1f ms\n", index + 1,
+            round->whole, round->parse, round->exportMs, round->receive, round->again);
+        if (index == rounds - 1)
+            out << "steps of the last whole upload\n"
+                << round->wholeSteps << "steps of the last second upload\n"
+                << round->againSteps;
+        out.flush();
+        wholes.append(round->whole);
+        parses.append(round->parse);
+        exports.append(round->exportMs);
+        receives.append(round->receive);
+        agains.append(round->again);
+        ratios.append(round->whole / (round->parse + round->exportMs + round->receive));
+        incrementals.append(round->parse > 0 ? round->again / round->parse : 0);
+    }
+    out << QString::asprintf("medians of %d rounds\n", rounds);
+    out << QString::asprintf("whole upload       %9.1f ms\n", median(wholes));
+    out << QString::asprintf("load and parse     %9.1f ms\n", median(parses));
+    out << QString::asprintf("export images      %9.1f ms\n", median(exports));
+    out << QString::asprintf("stand-in receives  %9.1f ms\n", median(receives));
+    out << QString::asprintf("second upload      %9.1f ms\n", median(agains));
+    out << QString::asprintf("incremental %.2f\n", median(incrementals));
+    out << QString::asprintf("ratio %.2f\n", median(ratios));
+    out.flush();
     return 0;
 }

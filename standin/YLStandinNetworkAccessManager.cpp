@@ -12,6 +12,7 @@ YLStandinNetworkAccessManager::YLStandinNetworkAccessManager(quint16 standinPort
 QNetworkReply* YLStandinNetworkAccessManager::createRequest(Operation operation, const QNetworkRequest& request,
                                                             QIODevice* data)
 {
+    ++m_requestsMade;
     const QUrl url = request.url();
     const QString suffix = QLatin1Char('.') + YLStandinServer::storageEndpoint();
     if (url.scheme() != QLatin1String("https") || !url.host().endsWith(suffix) || url.host().size() == suffix.size())

@@ -15,9 +15,13 @@ class YLStandinNetworkAccessManager final : public QNetworkAccessManager
 public:
     YLStandinNetworkAccessManager(quint16 standinPort, QObject* parent = nullptr);
 
+    // Requests made through it so far, wherever they went; a test compares it with the replies finished.
+    int requestsMade() const { return m_requestsMade; }
+
 protected:
     QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request, QIODevice* data) override;
 
 private:
     quint16 m_port;
+    int m_requestsMade = 0;
 };

@@ -21,6 +21,18 @@ QString canonicalPath(const QUrl& url)
 
 } // namespace
 
+// Documents are read on one thread of their own: reads then reuse that thread's warm memory instead of
+// faulting in fresh pages on whichever pool thread is free (several times slower on a cold thread), and never
+// wait behind other work.
+QThreadPool* MSDocumentController::readerPool()
+{
+    if (!m_readerPool) {
+        m_readerPool = std::make_unique<QThreadPool>();
+        m_readerPool->setMaxThreadCount(1);
+    }
+    return m_readerPool.get();
+}
+
 MSDocumentController* MSDocumentController::sharedDocumentController()
 {
     // Never deleted: documents may be referred to until the process ends.
@@ -143,7 +155,7 @@ void MSDocumentController::openDocumentWithContentsOfURL(const QUrl& url, bool d
 
     const QString path = url.toLocalFile();
     QThread* mainThread = thread();
-    QThreadPool::globalInstance()->start([this, path, display, mainThread, finish] {
+    readerPool()->start([this, path, display, mainThread, finish] {
         YLHostReadError error;
         std::unique_ptr<MSDocument> document = MSDocument::readFromFile(path, &error);
         if (document)

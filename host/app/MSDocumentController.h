@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <functional>
@@ -64,6 +65,7 @@ signals:
     void currentDocumentChanged(MSDocument* document);
 
 private:
+    QThreadPool* readerPool();
     MSDocumentController();
     ~MSDocumentController() override;
     MSDocument* adopt(std::unique_ptr<MSDocument> document, bool display);
@@ -73,4 +75,5 @@ private:
     QList<MSDocument*> m_frontToBack; // displayed ones only
     QPointer<MSDocument> m_current;
     std::unique_ptr<YLHostSavePanel> m_savePanel;
+    std::unique_ptr<QThreadPool> m_readerPool;
 };

@@ -17,7 +17,8 @@ public:
     // A new stop of no document.
     static MSGradientStop create(const MSColor& color, double position)
     {
-        MSGradientStop stop(QJsonObject{{QStringLiteral("_class"), QStringLiteral("gradientStop")}}, Detached{});
+        using namespace Qt::StringLiterals;
+        MSGradientStop stop(QJsonObject{{u"_class"_s, u"gradientStop"_s}}, Detached{});
         stop.setPosition(position);
         stop.setColor(color);
         return stop;

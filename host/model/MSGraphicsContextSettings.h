@@ -16,10 +16,9 @@ public:
     // New settings (opacity 1, normal blending) of no document.
     static MSGraphicsContextSettings create()
     {
+        using namespace Qt::StringLiterals;
         return MSGraphicsContextSettings(
-            QJsonObject{{QStringLiteral("_class"), QStringLiteral("graphicsContextSettings")},
-                        {QStringLiteral("blendMode"), 0},
-                        {QStringLiteral("opacity"), 1}},
+            QJsonObject{{u"_class"_s, u"graphicsContextSettings"_s}, {u"blendMode"_s, 0}, {u"opacity"_s, 1}},
             Detached{});
     }
 };

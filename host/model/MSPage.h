@@ -10,7 +10,11 @@ public:
     bool isCanvasFrame() const override { return false; }
     bool clipsContents() const override { return false; }
     // The name the host gives the page that holds a document's symbol masters.
-    static QString defaultSymbolsPageName() { return QStringLiteral("Symbols"); }
+    static QString defaultSymbolsPageName()
+    {
+        using namespace Qt::StringLiterals;
+        return u"Symbols"_s;
+    }
 
 protected:
     using MSLayerGroup::MSLayerGroup;

@@ -16,9 +16,10 @@ public:
     // A new colour border, switched on, inside, one point thick, of no document.
     static MSStyleBorder create()
     {
+        using namespace Qt::StringLiterals;
         QJsonObject border = defaultJson("border");
-        border.insert(QStringLiteral("position"), 1);
-        border.insert(QStringLiteral("thickness"), 1);
+        border.insert(u"position"_s, 1);
+        border.insert(u"thickness"_s, 1);
         return MSStyleBorder(border, Detached{});
     }
 };

@@ -15,11 +15,12 @@ public:
     // A new colour fill, switched on, of no document.
     static MSStyleFill create()
     {
+        using namespace Qt::StringLiterals;
         QJsonObject fill = defaultJson("fill");
-        fill.insert(QStringLiteral("noiseIndex"), 0);
-        fill.insert(QStringLiteral("noiseIntensity"), 0);
-        fill.insert(QStringLiteral("patternFillType"), 1);
-        fill.insert(QStringLiteral("patternTileScale"), 1);
+        fill.insert(u"noiseIndex"_s, 0);
+        fill.insert(u"noiseIntensity"_s, 0);
+        fill.insert(u"patternFillType"_s, 1);
+        fill.insert(u"patternTileScale"_s, 1);
         return MSStyleFill(fill, Detached{});
     }
 };

@@ -17,6 +17,11 @@ QJsonObject colorJson(const QColor& color)
 
 } // namespace
 
+QString MSTextStyle::className() const
+{
+    return u"MSTextStyle"_s;
+}
+
 MSTextStyle MSTextStyle::styleWithAttributes(const QVariantMap& attributes)
 {
     QJsonObject encoded{{u"textStyleVerticalAlignmentKey"_s, 0}};

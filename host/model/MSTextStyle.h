@@ -9,7 +9,7 @@ class MSTextStyle : public MSStylePart
 {
 public:
     using MSStylePart::MSStylePart;
-    QString className() const override { return QStringLiteral("MSTextStyle"); }
+    QString className() const override;
 
     // A new text style of no document from the platform's attribute dictionary:
     // "NSFont" {"NSFontNameAttribute": PostScript name, "NSFontSizeAttribute": points},

@@ -131,7 +131,7 @@ protected:
     static MSDocument* openFixture(const QString& name)
     {
         MSDocument* document = MSDocumentController::sharedDocumentController()->openDocument(
-            QDir(QStringLiteral(YL_FIXTURES_DIR)).filePath(name), true);
+            QDir(QString::fromUtf8(YL_FIXTURES_DIR)).filePath(name), true);
         EXPECT_TRUE(document) << name.toStdString();
         return document;
     }

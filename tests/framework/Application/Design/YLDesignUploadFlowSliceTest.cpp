@@ -332,6 +332,7 @@ TEST_F(YLDesignUploadFlowSliceTest, EndsWithOneFailureWhenAnUploadOrAFileWriteFa
         const char* name;
         std::function<void(YLDesignUploadFlowSliceTest&)> prepare;
         const char* titleKey;
+        const char* message = nullptr; // the failure's error text, when it is known
     };
     const Row rows[] = {
         {"DroppedUpload",
@@ -344,7 +345,13 @@ TEST_F(YLDesignUploadFlowSliceTest, EndsWithOneFailureWhenAnUploadOrAFileWriteFa
          [](YLDesignUploadFlowSliceTest& t) {
              t.m_standin.scriptApi(u"POST"_s, u"file/image/T1"_s, YLStandinReply::envelope(500, u"down"_s), -1);
          },
-         "common_http_error_request_title"},
+         "common_http_error_request_title", "down"},
+        // A service's own code 28 is no full disk here.
+        {"RefusedWithCode28",
+         [](YLDesignUploadFlowSliceTest& t) {
+             t.m_standin.scriptApi(u"POST"_s, u"file/image/T1"_s, YLStandinReply::envelope(28, u"busy"_s), -1);
+         },
+         "common_http_error_request_title", "busy"},
         {"DiskFull",
          [](YLDesignUploadFlowSliceTest& t) {
              t.m_prepare = [](YLDesignUploadFlowSlice& step) {
@@ -353,7 +360,7 @@ TEST_F(YLDesignUploadFlowSliceTest, EndsWithOneFailureWhenAnUploadOrAFileWriteFa
                  });
              };
          },
-         "common_http_error_28_title"},
+         "common_http_error_28_title", "No space left on device"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -380,6 +387,8 @@ TEST_F(YLDesignUploadFlowSliceTest, EndsWithOneFailureWhenAnUploadOrAFileWriteFa
         EXPECT_EQ(failure.value(DESIGN_UPLOAD_FAILURE_TITLE).toString(),
                   YLI18n::localizedString(QString::fromLatin1(row.titleKey)));
         EXPECT_TRUE(failure.contains(DESIGN_UPLOAD_FAILURE_ERROR));
+        if (row.message)
+            EXPECT_EQ(failure.value(DESIGN_UPLOAD_FAILURE_ERROR).toString(), QString::fromUtf8(row.message));
         EXPECT_EQ(m_callbacks, 0);
     }
 }

@@ -381,6 +381,35 @@ TEST_F(YLDesignUploadFlowUploadTest, MirrorsTheDocumentsPagesAsGroupsOneAfterAno
         targets.sort();
         expectedTargets.sort();
         EXPECT_EQ(targets, expectedTargets);
+        // A new group gets its pages before the next group is made; every group gets its own page's records.
+        QStringList newGroupSteps;
+        QMap<QString, QStringList> records;
+        for (const YLStandinRequest& request : m_standin.received()) {
+            if (request.method != u"PUT"_s)
+                continue;
+            if (request.path.endsWith(u"/group"_s)) {
+                newGroupSteps.append(u"create "_s + objectOf(request).value(u"name"_s).toString());
+            } else if (request.path.endsWith(u"/page/multiple/uploadto"_s)) {
+                const QString target = objectOf(request).value(u"specifiedID"_s).toString();
+                records[target] += pageNames(request);
+                if (target.startsWith(u"NEW-"_s))
+                    newGroupSteps.append(u"pages "_s + target);
+            }
+        }
+        QStringList expectedSteps;
+        for (const QString& name : row.created)
+            expectedSteps << u"create "_s + name << u"pages NEW-"_s + name;
+        EXPECT_EQ(newGroupSteps, expectedSteps);
+        const QMap<QString, QStringList> pageRecords{{u"Page 1"_s, {u"Board A"_s, u"Board C"_s}},
+                                                     {u"PG1"_s, {u"Board A"_s, u"Board C"_s}},
+                                                     {u"Page 2"_s, {u"Board B"_s}},
+                                                     {u"PG2"_s, {u"Board B"_s}}};
+        for (auto it = records.begin(); it != records.end(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            it.value().sort();
+            const QString page = it.key().startsWith(u"NEW-"_s) ? it.key().mid(4) : it.key();
+            EXPECT_EQ(it.value(), pageRecords.value(page));
+        }
         const QVariantList created = m_recorder.successes[0].value(DESIGN_UPLOAD_SUCCESS_GROUPS).toList();
         ASSERT_EQ(created.size(), row.created.size());
         for (int i = 0; i < created.size(); ++i)

@@ -93,13 +93,16 @@ public:
     // Design data; "payload" is the address text. A refusal of the service is a failure.
     void uploadJSONFile(const QString& teamID, const QByteArray& file, bool isOnline, bool isEnglish, Success success,
                         Failure failure);
-    // An image; "payload" is {"URL": address}. `layerPath` only names the layer in the log.
+    // An image; "payload" is {"URL": address}. `layerPath` only names the layer in the log. A second
+    // request (the Base64 retry) is sent only while `stillWanted` says so; when it does not, no callback runs.
     void uploadImage(const QString& teamID, const QByteArray& imageData, const QString& format, bool isOnline,
-                     bool isEnglish, const QString& layerPath, Success success, Failure failure);
+                     bool isEnglish, const QString& layerPath, Success success, Failure failure,
+                     std::function<bool()> stillWanted = {});
     void uploadImageWithOSS(const QString& teamID, const QByteArray& imageData, const QString& format, Success success,
                             Failure failure);
     void uploadImageWithPD(const QString& teamID, const QByteArray& imageData, const QString& format,
-                           const QString& layerPath, Success success, Failure failure);
+                           const QString& layerPath, Success success, Failure failure,
+                           std::function<bool()> stillWanted = {});
     // Whether "<objectDir>/<name>.<format>" is stored, copying another object of its folder there first
     // when there is one. Never fails: every failure answers no.
     void checkImageExistWithOSS(const QString& name, const QString& format, const QString& bucketName,

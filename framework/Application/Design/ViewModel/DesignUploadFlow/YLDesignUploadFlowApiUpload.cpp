@@ -111,12 +111,13 @@ void YLDesignUploadFlowApi::uploadJSONFile(const QString& teamID, const QByteArr
 
 void YLDesignUploadFlowApi::uploadImage(const QString& teamID, const QByteArray& imageData, const QString& format,
                                         bool isOnline, bool isEnglish, const QString& layerPath, Success success,
-                                        Failure failure)
+                                        Failure failure, std::function<bool()> stillWanted)
 {
     if (usesObjectStorage(isOnline, isEnglish))
         uploadImageWithOSS(teamID, imageData, format, std::move(success), std::move(failure));
     else
-        uploadImageWithPD(teamID, imageData, format, layerPath, std::move(success), std::move(failure));
+        uploadImageWithPD(teamID, imageData, format, layerPath, std::move(success), std::move(failure),
+                          std::move(stillWanted));
 }
 
 void YLDesignUploadFlowApi::uploadImageWithOSS(const QString& teamID, const QByteArray& imageData,
@@ -173,7 +174,8 @@ void YLDesignUploadFlowApi::checkImageExistWithOSS(const QString& name, const QS
 }
 
 void YLDesignUploadFlowApi::uploadImageWithPD(const QString& teamID, const QByteArray& imageData, const QString& format,
-                                              const QString& layerPath, Success success, Failure failure)
+                                              const QString& layerPath, Success success, Failure failure,
+                                              std::function<bool()> stillWanted)
 {
     const QString key = imageKey(YLCommonUtils::generateOSSImageDir(imageData), teamID, format);
     // Code 1 means the service took no image: an empty address, and the layer is named in the log.
@@ -196,6 +198,9 @@ void YLDesignUploadFlowApi::uploadImageWithPD(const QString& teamID, const QByte
         },
         // Only a transport failure is tried once more, as a Base64 request.
         [=, this](const YLError&) {
+            // A run that ended meanwhile sends nothing more.
+            if (stillWanted && !stillWanted())
+                return;
             uploadImageWithBase64(
                 teamID, imageData, format, key,
                 [answer](const QJsonValue& reply) { answer(reply, reply.toObject().value(u"payload"_s)); }, failure);

@@ -27,7 +27,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int kNoSpace = 28;
+// errno of a local write on a full disk.
+constexpr int NoSpaceLeft = 28;
 
 QString fileName(const QString& name, const QString& format)
 {
@@ -110,9 +111,8 @@ void YLDesignUploadFlowSlice::reportFailure(const QVariantMap& failure)
     m_delegate->uploadFailure(failure);
 }
 
-QVariantMap YLDesignUploadFlowSlice::imageFailure(const YLError& error) const
+QVariantMap YLDesignUploadFlowSlice::imageFailure(const YLError& error, bool noSpace) const
 {
-    const bool noSpace = error.code == kNoSpace;
     return {{DESIGN_UPLOAD_FAILURE_TYPE, DESIGN_UPLOAD_FAILURE_HTTP_ERROR},
             {DESIGN_UPLOAD_FAILURE_TITLE,
              YLI18n::localizedString(noSpace ? u"common_http_error_28_title"_s : u"common_http_error_request_title"_s)},
@@ -190,7 +190,8 @@ bool YLDesignUploadFlowSlice::writeImage(const QByteArray& data, const QString& 
     if (written)
         return true;
     YL_LOG(u"write image file error: %1"_s.arg(written.error().message));
-    const QVariantMap failure = imageFailure(written.error());
+    // Only here is the code an errno; a service may send 28 for reasons of its own.
+    const QVariantMap failure = imageFailure(written.error(), written.error().code == NoSpaceLeft);
     YLMainQueue::post([self = shared_from_this(), failure] { self->reportFailure(failure); });
     return false;
 }
@@ -419,7 +420,8 @@ void YLDesignUploadFlowSlice::sendImage(const YLDesignUploadImageUploadTask& tas
                 address.prepend(self->m_internationalImageHost);
             self->uploadSucceeded(task, address);
         },
-        [self, task](const YLError& error) { self->uploadFailed(task, error); });
+        [self, task](const YLError& error) { self->uploadFailed(task, error); },
+        [self] { return !self->isCancelled(); });
 }
 
 void YLDesignUploadFlowSlice::uploadSucceeded(const YLDesignUploadImageUploadTask& task, const QString& address)
@@ -443,7 +445,7 @@ void YLDesignUploadFlowSlice::uploadFailed(const YLDesignUploadImageUploadTask& 
         return;
     const QString name = task.exportInfo->exportLayer ? task.exportInfo->exportLayer->name() : QString();
     YL_LOG(u"upload image(%1) error: %2"_s.arg(name, error.message));
-    reportFailure(imageFailure(error));
+    reportFailure(imageFailure(error, false));
 }
 
 void YLDesignUploadFlowSlice::finishTask(const YLDesignUploadImageUploadTask& task, const QString& address)

@@ -142,7 +142,8 @@ private:
     void finishHugePart(const YLDesignUploadImageUploadTask& task);
     void emptyArtboardImage(const Job& job);
     void checkUploadProgress();
-    QVariantMap imageFailure(const YLError& error) const;
+    // The disk-full texts are for a failed image file write only.
+    QVariantMap imageFailure(const YLError& error, bool noSpace) const;
 
     std::shared_ptr<YLDesignUploadData> m_data;
     std::shared_ptr<YLDesignUploadParam> m_param;
