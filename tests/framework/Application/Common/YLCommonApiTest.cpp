@@ -169,8 +169,11 @@ TEST_F(YLCommonApiTest, ForcesTheUpgradeOnlyForCodeOneWithFiveStarsWrittenAsNumb
         }
         EXPECT_EQ(forced, row.forced ? QStringList{u"https://example.com/p.zip"_s} : QStringList());
     }
-    const YLStandinRequest received = apiRequests(u"GET"_s, u"software/checkUpdateForQiroPlugin"_s).value(0);
-    EXPECT_EQ(received.queryValue(u"name"_s), u"yalvo-for-sketch"_s);
+    // The forced and the plain checks go out together and may arrive in either order.
+    QStringList names;
+    for (const YLStandinRequest& received : apiRequests(u"GET"_s, u"software/checkUpdateForQiroPlugin"_s))
+        names.append(received.queryValue(u"name"_s));
+    EXPECT_EQ(names.count(u"yalvo-for-sketch"_s), 4) << qPrintable(names.join(u", "_s));
 }
 
 TEST_F(YLCommonApiTest, CallbacksEndWithTheirContext)

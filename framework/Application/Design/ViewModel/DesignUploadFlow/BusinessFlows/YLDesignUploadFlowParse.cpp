@@ -390,8 +390,15 @@ std::optional<QString> YLDesignUploadFlowParse::writeArtboardData(const YLModelA
     t_text = data.toJSONString(YLDesignDataWriter::Escaping::Utf8, std::move(t_text));
     const YLResult<void> written = path ? m_fileWriter(*path, t_text)
                                         : YLResult<void>(YLError{0, u"no file name for artboard %1"_s.arg(artboardID)});
-    if (written)
+    if (written) {
+        // A cancel may have cleared the folder while this file was being written; the last writer takes the
+        // file and the emptied folder away, so nothing of the run stays behind.
+        if (isCancelled()) {
+            QFile::remove(*path);
+            QDir().rmdir(QFileInfo(*path).path());
+        }
         return contentHash;
+    }
     // Without its file the artboard's design data would be missing from the upload.
     YL_LOG(u"write artboard data failed: %1(%2): %3"_s.arg(artboardName, artboardID, written.error().message));
     if (written.error().code == kENOSPC) {

@@ -187,6 +187,12 @@ bool YLDesignUploadFlowSlice::writeImage(const QByteArray& data, const QString& 
     YLResult<void> written = m_imageFilePath.isEmpty()
                                  ? YLResult<void>(YLError{-1, u"the temporary folder is not usable"_s})
                                  : m_fileWriter(path, data);
+    if (written && isCancelled()) {
+        // A cancel may have cleared the folder while this image was being written: take it away again.
+        QFile::remove(path);
+        QDir().rmdir(m_imageFilePath);
+        return false;
+    }
     if (written)
         return true;
     YL_LOG(u"write image file error: %1"_s.arg(written.error().message));
