@@ -28,6 +28,19 @@ struct YLDesignParseArtboardHeader
     std::optional<int> slicesCount;
     std::optional<QList<YLModelArtboardFlow>> flows;
 
+    // The run's settings and the artboard's size, set alike by both walks.
+    template <class Param> void setRun(const Param& param, double width, double height)
+    {
+        pluginVersion = param.pluginVersion;
+        sliceScale = param.sliceScale;
+        artboardScale = param.artboardScale;
+        device = param.device;
+        YLModelSize artboardSize;
+        artboardSize.width = float(width);
+        artboardSize.height = float(height);
+        size = artboardSize;
+    }
+
     template <class Record> void fill(Record& record) const
     {
         using namespace Qt::Literals::StringLiterals;

@@ -360,15 +360,8 @@ YLDesignParseArtboardHeader YLDesignUploadFlowParse::artboardHeader(const MSLaye
         header.pageID = infoEntry->pageID;
         header.pageName = infoEntry->pageName;
     }
-    header.pluginVersion = m_param->pluginVersion;
-    header.sliceScale = m_param->sliceScale;
-    header.artboardScale = m_param->artboardScale;
-    header.device = m_param->device;
     const MSRect frame = artboard.frame();
-    YLModelSize size;
-    size.width = float(frame.width());
-    size.height = float(frame.height());
-    header.size = size;
+    header.setRun(*m_param, frame.width(), frame.height());
     header.positionX = hasInfo ? float(infoEntry->frame.x()) : 0.0f;
     header.positionY = hasInfo ? float(infoEntry->frame.y()) : 0.0f;
     header.backgroundColor = artboardBackgroundColor(artboard);

@@ -199,15 +199,8 @@ YLDesignParseArtboardHeader YLDesignUploadFlowParseNew::artboardHeader(const MSL
         header.pageName = page->name();
     }
     header.name = artboard.name();
-    header.pluginVersion = m_param->pluginVersion;
-    header.sliceScale = m_param->sliceScale;
-    header.artboardScale = m_param->artboardScale;
-    header.device = m_param->device;
     const MSRect frame = artboard.frame();
-    YLModelSize size;
-    size.width = float(frame.width());
-    size.height = float(frame.height());
-    header.size = size;
+    header.setRun(*m_param, frame.width(), frame.height());
     header.positionX = float(frame.x());
     header.positionY = float(frame.y());
     header.backgroundColor = artboardBackgroundColor(artboard);
