@@ -1,5 +1,6 @@
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowSlice.h"
 
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowParse.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerSlice.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadData.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowApi.h"
@@ -414,6 +415,42 @@ TEST_F(YLDesignUploadFlowSliceTest, ACancelDuringTheExportStopsAtTheNextImageAnd
     // The first image may have been sent before the cancel; nothing after it.
     EXPECT_LE(m_standin.receivedApi(u"POST"_s, u"file/image/T1"_s).size(), 1);
     EXPECT_EQ(m_recorder.progress, QStringList{u"slice 0/6"_s});
+}
+
+TEST_F(YLDesignUploadFlowSliceTest, AnEndedRunsLateImageLeavesTheSharedFolderToTheRunAfterIt)
+{
+    open({Doc::artboard(u"A1"_s, QRectF(0, 0, 100, 100),
+                        {Doc::rectangle(u"R1"_s, QRectF(0, 0, 10, 10), Doc::style({}))})});
+    addJob(u"R1"_s, u"A1"_s, false, {png(2)});
+    const std::shared_ptr<YLDesignUploadData> ended = m_data;
+    std::shared_ptr<YLDesignUploadData> next;
+    QString lateFile;
+    // The image is still being written when its run ends and the next one begins.
+    m_prepare = [&](YLDesignUploadFlowSlice& step) {
+        step.setFileWriterForTesting([&](const QString& path, const QByteArray& bytes) {
+            const YLResult<void> written = YLDesignUploadFlowParse::writeFile(path, bytes);
+            lateFile = path;
+            ended->isCancel = true;
+            next = std::make_shared<YLDesignUploadData>();
+            return written;
+        });
+    };
+    run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_step.use_count() == 1; }, 15000));
+    EXPECT_TRUE(QFileInfo(m_step->imageFilePath()).isDir());
+    ASSERT_FALSE(lateFile.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(lateFile));
+    EXPECT_EQ(m_standin.receivedApi(u"POST"_s, u"file/image/T1"_s).size(), 0);
+
+    // The next run writes and sends its image into the folder as if nothing had happened.
+    ASSERT_TRUE(next);
+    m_data = next;
+    m_prepare = {};
+    addJob(u"R1"_s, u"A1"_s, false, {png(2)});
+    run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_callbacks == 1; }, 15000));
+    EXPECT_TRUE(m_recorder.failures.isEmpty());
+    EXPECT_EQ(m_standin.receivedApi(u"POST"_s, u"file/image/T1"_s).size(), 1);
 }
 
 TEST_F(YLDesignUploadFlowSliceTest, NamesALayerByItsArtboardAndGroups)

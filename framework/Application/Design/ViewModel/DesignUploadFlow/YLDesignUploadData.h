@@ -24,6 +24,16 @@ class MSLayer;
 // thread; the parse step's worker reads it while it runs, and only the cancel flag changes meanwhile.
 struct YLDesignUploadData
 {
+    // Runs share their temporary folders: a late worker of an ended run tidies them only while no newer
+    // run has begun, lest it take away the folder that run writes into.
+    static std::atomic<quint64>& latestRun()
+    {
+        static std::atomic<quint64> run = 0;
+        return run;
+    }
+    const quint64 run = ++latestRun();
+    bool isLatestRun() const { return run == latestRun().load(); }
+
     // Set once when the run is cancelled (by the user, a failure or its end); every step tests it.
     std::atomic<bool> isCancel = false;
     bool upsert = false;

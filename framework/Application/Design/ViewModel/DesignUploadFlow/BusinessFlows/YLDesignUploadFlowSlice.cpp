@@ -182,15 +182,20 @@ void YLDesignUploadFlowSlice::exportAll(const QList<Job>& artboards, const QList
 
 bool YLDesignUploadFlowSlice::writeImage(const QByteArray& data, const QString& format, QString* name)
 {
+    if (isCancelled())
+        return false;
     *name = YLCommonUtils::computeHashForData(data);
     const QString path = QDir(m_imageFilePath).filePath(fileName(*name, format));
+    if (!m_imageFilePath.isEmpty())
+        QDir().mkpath(m_imageFilePath);
     YLResult<void> written = m_imageFilePath.isEmpty()
                                  ? YLResult<void>(YLError{-1, u"the temporary folder is not usable"_s})
                                  : m_fileWriter(path, data);
     if (written && isCancelled()) {
         // A cancel may have cleared the folder while this image was being written: take it away again.
         QFile::remove(path);
-        QDir().rmdir(m_imageFilePath);
+        if (m_data->isLatestRun())
+            QDir().rmdir(m_imageFilePath);
         return false;
     }
     if (written)
