@@ -381,8 +381,6 @@ std::optional<QString> YLDesignUploadFlowParse::writeArtboardData(const YLModelA
 
     const std::optional<QString> path = jsonFilePath(artboardID);
     t_text = data.toJSONString(YLDesignDataWriter::Escaping::Utf8, std::move(t_text));
-    if (path)
-        QDir().mkpath(QFileInfo(*path).path());
     const YLResult<void> written = path ? m_fileWriter(*path, t_text)
                                         : YLResult<void>(YLError{0, u"no file name for artboard %1"_s.arg(artboardID)});
     if (written) {
