@@ -27,6 +27,7 @@ struct YLStandinReply
     static YLStandinReply raw(int status, const QByteArray& body, const QByteArray& contentType = "text/plain");
     static YLStandinReply redirect(int status, const QString& location);
     static YLStandinReply dropped();
+    // From a route: the next matching route answers. As a script: the regular answer, as late as `delayed` says.
     static YLStandinReply notAnswered();
 
     YLStandinReply& delayed(int milliseconds);

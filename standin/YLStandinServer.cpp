@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -168,6 +169,8 @@ struct YLStandinServer::Private
     bool stopping = false;
 
     YLStandinReply answer(YLStandinRequest& request);
+    // The routes' answer, scripts aside; called with the mutex held.
+    YLStandinReply regularAnswer(YLStandinRequest& request);
     void record(const YLStandinRequest& request);
     void handle(const httplib::Request& request, httplib::Response& response);
     void waitUnlessStopping(int milliseconds);
@@ -205,8 +208,18 @@ YLStandinReply YLStandinServer::Private::answer(YLStandinRequest& request)
         YLStandinReply reply = script.reply;
         if (script.remaining > 0 && --script.remaining == 0)
             scripts.removeAt(i);
-        return reply;
+        if (!reply.passOn)
+            return reply;
+        // A script that passes on only holds the regular answer back.
+        YLStandinReply regular = regularAnswer(request);
+        regular.delayMs = std::max(regular.delayMs, reply.delayMs);
+        return regular;
     }
+    return regularAnswer(request);
+}
+
+YLStandinReply YLStandinServer::Private::regularAnswer(YLStandinRequest& request)
+{
     if (YLStandinObjectStorage::isStorageRequest(request))
         return YLStandinObjectStorage::answer(request, state);
     // Segments are split before decoding, so an encoded "/" stays inside its segment.

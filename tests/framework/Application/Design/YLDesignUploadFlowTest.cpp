@@ -771,128 +771,185 @@ TEST_F(YLDesignUploadFlowTest, FaultsAtEachStepEndWithTheRightRecordAndLeaveNoth
 }
 
 // Every request of the image and publishing steps, refused, dropped and cancelled while it is out.
-TEST_F(YLDesignUploadFlowTest, FaultsAndCancelsAtTheImageAndPublishingRequestsEndOnceAndLeaveNothing)
+namespace {
+
+// One request of the image and publishing steps, and what makes the run send it.
+struct FaultTarget
 {
-    struct Request
-    {
-        const char* name;
-        QString method;
-        QString path;
-        // The same request's second route, which a dropped connection falls back to.
-        QString fallback;
-        std::function<void(YLDesignUploadFlowTest&, YLDesignUploadParam&)> prepare;
-        // Requests on the same path that come first and get a regular answer.
-        int ahead = 0;
-    };
-    const auto emptyTree = [](YLDesignUploadFlowTest& t) {
-        t.m_standin.scriptApi(u"GET"_s, u"doc/sketchGroup/app-shop-1"_s, YLStandinReply::ok(QJsonArray()));
-    };
-    const QList<Request> targets{
-        {"Image", u"POST"_s, u"file/image/team-design-1"_s, u"file/image/base64/team-design-1"_s, {}},
-        {"DesignData", u"PUT"_s, u"file/base64/team-design-1"_s, {}, {}},
-        {"Pages", u"PUT"_s, u"page/multiple/uploadto"_s, {}, {}},
-        {"Tree",
-         u"GET"_s,
-         u"doc/sketchGroup/app-shop-1"_s,
-         {},
-         [](YLDesignUploadFlowTest&, YLDesignUploadParam& p) { p.uploadType = DESIGN_UPLOAD_TYPE_ALL_PAGES; }},
-        {"Group",
-         u"PUT"_s,
-         u"group"_s,
-         {},
-         [emptyTree](YLDesignUploadFlowTest& t, YLDesignUploadParam& p) {
-             emptyTree(t);
-             p.uploadType = DESIGN_UPLOAD_TYPE_ALL_PAGES;
-         }},
-        // The source file takes the design data's route after both artboards' data.
-        {"SourceFile",
-         u"PUT"_s,
-         u"file/base64/team-design-1"_s,
-         {},
-         [](YLDesignUploadFlowTest& t, YLDesignUploadParam& p) {
-             t.m_standin.scriptApi(u"PUT"_s, u"file/base64/team-design-1"_s, YLStandinReply::ok(u"/data.json"_s), 2);
-             p.isUploadSourceFile = true;
-         },
-         2},
-        {"Attach",
-         u"PUT"_s,
-         u"doc/new/app-shop-1/group/"_s,
-         {},
-         [emptyTree](YLDesignUploadFlowTest& t, YLDesignUploadParam& p) {
-             emptyTree(t);
-             p.isUploadSourceFile = true;
-         }},
-    };
-    enum class Fault { Refused, Dropped, Cancelled };
-    for (const Request& request : targets) {
-        for (const Fault fault : {Fault::Refused, Fault::Dropped, Fault::Cancelled}) {
-            // A dropped source-file upload now and then ends in success; left out until that is explained.
-            if (fault == Fault::Dropped && request.name == std::string("SourceFile"))
-                continue;
-            SCOPED_TRACE(request.name);
-            SCOPED_TRACE(fault == Fault::Refused ? "refused" : fault == Fault::Dropped ? "dropped" : "cancelled");
-            m_standin.clearScripts();
-            m_standin.clearReceived();
-            m_standin.updateData([](QJsonObject& data) { data.remove(u"designPages"_s); });
-            m_recorder.reset();
-            m_flow.reset();
-            openSource(symbolsPath());
-            YLDesignUploadParam settings =
-                param({artboardNamed(u"Home"_s)->objectID(), artboardNamed(u"Detail"_s)->objectID()});
-            if (request.prepare)
-                request.prepare(*this, settings);
-            const QString message = u"no %1"_s.arg(QString::fromLatin1(request.name));
-            if (fault == Fault::Refused) {
-                m_standin.scriptApi(request.method, request.path, YLStandinReply::envelope(500, message), -1);
-            } else if (fault == Fault::Dropped) {
-                m_standin.scriptApi(request.method, request.path, YLStandinReply::dropped(), -1);
-                if (!request.fallback.isEmpty())
-                    m_standin.scriptApi(u"PUT"_s, request.fallback, YLStandinReply::dropped(), -1);
-            } else {
-                m_standin.scriptApi(request.method, request.path, YLStandinReply::ok(QJsonObject()).delayed(300), -1);
-            }
+    const char* name;
+    QString method;
+    QString path;
+    // The same request's second route, which a dropped connection falls back to.
+    QString fallback;
+    std::function<void(YLDesignUploadFlowTest&, YLDesignUploadParam&)> prepare;
+    // Requests on the same path that come first and get a regular answer.
+    int ahead = 0;
+    friend void PrintTo(const FaultTarget& target, std::ostream* os) { *os << target.name; }
+};
 
-            // Nothing is sent after the ending; what was out by then is waited for.
-            QSignalSpy replies(m_network.get(), &QNetworkAccessManager::finished);
-            const int madeBefore = m_network->requestsMade();
-            int made = -1;
-            m_recorder.on[u"failure"_s] = [&] { made = m_network->requestsMade(); };
-            m_recorder.on[u"success"_s] = m_recorder.on[u"failure"_s];
+class YLDesignUploadFlowFaultTest : public YLDesignUploadFlowTest, public testing::WithParamInterface<FaultTarget>
+{
+};
 
-            YLDesignUploadFlow& flow = makeFlow();
-            flow.uploadStart(settings);
-            if (fault == Fault::Cancelled) {
-                YL_TRY_VERIFY_FOR(requests(request.method, request.path) > request.ahead, 120000);
-                made = m_network->requestsMade();
-                flow.cancelUpload();
-            } else {
-                YL_TRY_VERIFY_FOR(m_recorder.endings >= 1, 120000);
-            }
-            ASSERT_GE(made, 0);
-            // The slow reply, too, arrives after the cancel and changes nothing.
-            YL_TRY_VERIFY_FOR(replies.count() >= made - madeBefore, 20000);
-            const int received = int(m_standin.received().size());
-            settle();
-            EXPECT_EQ(m_network->requestsMade(), made);
-            EXPECT_EQ(m_standin.received().size(), received);
+} // namespace
 
-            if (fault == Fault::Cancelled) {
-                EXPECT_EQ(m_recorder.endings, 0) << qPrintable(m_recorder.events.join(u" | "_s));
-            } else {
-                EXPECT_EQ(m_recorder.endings, 1) << qPrintable(m_recorder.events.join(u" | "_s));
-                EXPECT_EQ(m_recorder.events.value(m_recorder.events.size() - 1), u"failure http_error"_s);
-                EXPECT_EQ(m_recorder.lastFailure.value(u"title"_s).toString(),
-                          YLI18n::localizedString(u"common_http_error_request_title"_s));
-                if (fault == Fault::Refused)
-                    EXPECT_EQ(m_recorder.lastFailure.value(u"error"_s).toString(), message);
-            }
-            expectCleanedUp();
-            m_flow.reset();
-            MSDocumentController::sharedDocumentController()->closeAllDocuments();
-            QCoreApplication::processEvents();
+TEST_P(YLDesignUploadFlowFaultTest, ARefusalADropOrACancelEndsOnceAndLeavesNothingASlowReplyOnlyWaits)
+{
+    const FaultTarget& request = GetParam();
+    enum class Fault { Refused, Dropped, Cancelled, Slow };
+    for (const Fault fault : {Fault::Refused, Fault::Dropped, Fault::Cancelled, Fault::Slow}) {
+        SCOPED_TRACE(fault == Fault::Refused     ? "refused"
+                     : fault == Fault::Dropped   ? "dropped"
+                     : fault == Fault::Cancelled ? "cancelled"
+                                                 : "slow");
+        m_standin.clearScripts();
+        m_standin.clearReceived();
+        m_standin.updateData([](QJsonObject& data) { data.remove(u"designPages"_s); });
+        m_recorder.reset();
+        m_flow.reset();
+        openSource(symbolsPath());
+        YLDesignUploadParam settings =
+            param({artboardNamed(u"Home"_s)->objectID(), artboardNamed(u"Detail"_s)->objectID()});
+        if (request.prepare)
+            request.prepare(*this, settings);
+        const QString message = u"no %1"_s.arg(QString::fromLatin1(request.name));
+        if (fault == Fault::Refused) {
+            m_standin.scriptApi(request.method, request.path, YLStandinReply::envelope(500, message), -1);
+        } else if (fault == Fault::Dropped) {
+            m_standin.scriptApi(request.method, request.path, YLStandinReply::dropped(), -1);
+            if (!request.fallback.isEmpty())
+                m_standin.scriptApi(u"PUT"_s, request.fallback, YLStandinReply::dropped(), -1);
+        } else if (fault == Fault::Cancelled) {
+            m_standin.scriptApi(request.method, request.path, YLStandinReply::ok(QJsonObject()).delayed(300), -1);
+        } else {
+            m_standin.scriptApi(request.method, request.path, YLStandinReply::notAnswered().delayed(300), -1);
         }
+
+        // Nothing is sent after the ending; what was out by then is waited for.
+        QSignalSpy replies(m_network.get(), &QNetworkAccessManager::finished);
+        const int madeBefore = m_network->requestsMade();
+        int made = -1;
+        m_recorder.on[u"failure"_s] = [&] { made = m_network->requestsMade(); };
+        m_recorder.on[u"success"_s] = m_recorder.on[u"failure"_s];
+
+        YLDesignUploadFlow& flow = makeFlow();
+        flow.uploadStart(settings);
+        if (fault == Fault::Cancelled) {
+            YL_TRY_VERIFY_FOR(requests(request.method, request.path) > request.ahead || m_recorder.endings > 0,
+                              120000);
+            ASSERT_EQ(m_recorder.endings, 0) << qPrintable(m_recorder.events.join(u" | "_s));
+            made = m_network->requestsMade();
+            flow.cancelUpload();
+        } else {
+            YL_TRY_VERIFY_FOR(m_recorder.endings >= 1, 120000);
+        }
+        ASSERT_GE(made, 0);
+        // The slow reply, too, arrives after the cancel and changes nothing.
+        YL_TRY_VERIFY_FOR(replies.count() >= made - madeBefore, 20000);
+        const int received = int(m_standin.received().size());
+        settle();
+        EXPECT_EQ(m_network->requestsMade(), made);
+        EXPECT_EQ(m_standin.received().size(), received);
+
+        if (fault == Fault::Cancelled) {
+            EXPECT_EQ(m_recorder.endings, 0) << qPrintable(m_recorder.events.join(u" | "_s));
+        } else if (fault == Fault::Slow) {
+            EXPECT_EQ(m_recorder.endings, 1) << qPrintable(m_recorder.events.join(u" | "_s));
+            EXPECT_EQ(m_recorder.events.value(m_recorder.events.size() - 1), kSuccess);
+        } else {
+            EXPECT_EQ(m_recorder.endings, 1) << qPrintable(m_recorder.events.join(u" | "_s));
+            EXPECT_EQ(m_recorder.events.value(m_recorder.events.size() - 1), u"failure http_error"_s);
+            EXPECT_EQ(m_recorder.lastFailure.value(u"title"_s).toString(),
+                      YLI18n::localizedString(u"common_http_error_request_title"_s));
+            if (fault == Fault::Refused) {
+                EXPECT_EQ(m_recorder.lastFailure.value(u"error"_s).toString(), message);
+            }
+        }
+        expectCleanedUp();
+        m_flow.reset();
+        MSDocumentController::sharedDocumentController()->closeAllDocuments();
+        QCoreApplication::processEvents();
     }
 }
+
+namespace {
+
+void emptyTree(YLDesignUploadFlowTest& t)
+{
+    t.m_standin.scriptApi(u"GET"_s, u"doc/sketchGroup/app-shop-1"_s, YLStandinReply::ok(QJsonArray()));
+}
+
+// The storage route: credentials first, then the images go to the object storage.
+void online(YLDesignUploadFlowTest& t, YLDesignUploadParam& p)
+{
+    YLRequestConfig config;
+    config.version = u"5.0.0"_s;
+    config.platform = u"linux"_s;
+    config.domain = t.m_standin.origin();
+    config.token = u"standin-token-mei"_s;
+    t.m_request->updateConfig(config, true, false);
+    p.loginType = u"online"_s;
+    p.userLang = u"zh-cn"_s;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    ImageAndPublishingRequests, YLDesignUploadFlowFaultTest,
+    testing::Values(
+        FaultTarget{"Image", u"POST"_s, u"file/image/team-design-1"_s, u"file/image/base64/team-design-1"_s, {}},
+        FaultTarget{"Credentials", u"GET"_s, u"user/zrsToken"_s, {}, online},
+        FaultTarget{"DesignData", u"PUT"_s, u"file/base64/team-design-1"_s, {}, {}},
+        FaultTarget{"Pages", u"PUT"_s, u"page/multiple/uploadto"_s, {}, {}},
+        FaultTarget{"CoverState",
+                    u"PATCH"_s,
+                    u"page/coverCopyInDir/state-home-1"_s,
+                    {},
+                    [](YLDesignUploadFlowTest& t, YLDesignUploadParam& p) {
+                        // An earlier version of Home, whose state the run covers.
+                        t.publish(t.artboardNamed(u"Home"_s)->objectID(), u"older"_s,
+                                  QJsonArray{QJsonObject{{u"_id"_s, u"state-home-1"_s}, {u"name"_s, u"Home"_s}}});
+                        p.stateMethod = u"cover"_s;
+                        p.pageID = u"state-home-1"_s;
+                    }},
+        FaultTarget{"CreateState",
+                    u"PUT"_s,
+                    u"page/uploadPageCopyInDir"_s,
+                    {},
+                    [](YLDesignUploadFlowTest&, YLDesignUploadParam& p) { p.stateMethod = u"create"_s; }},
+        FaultTarget{"Tree",
+                    u"GET"_s,
+                    u"doc/sketchGroup/app-shop-1"_s,
+                    {},
+                    [](YLDesignUploadFlowTest&, YLDesignUploadParam& p) { p.uploadType = DESIGN_UPLOAD_TYPE_ALL_PAGES; }},
+        FaultTarget{"Group",
+                    u"PUT"_s,
+                    u"group"_s,
+                    {},
+                    [](YLDesignUploadFlowTest& t, YLDesignUploadParam& p) {
+                        emptyTree(t);
+                        p.uploadType = DESIGN_UPLOAD_TYPE_ALL_PAGES;
+                    }},
+        // The source file takes the design data's route after both artboards' data.
+        FaultTarget{"SourceFile",
+                    u"PUT"_s,
+                    u"file/base64/team-design-1"_s,
+                    {},
+                    [](YLDesignUploadFlowTest& t, YLDesignUploadParam& p) {
+                        t.m_standin.scriptApi(u"PUT"_s, u"file/base64/team-design-1"_s,
+                                              YLStandinReply::ok(u"/data.json"_s), 2);
+                        p.isUploadSourceFile = true;
+                    },
+                    2},
+        FaultTarget{"Attach",
+                    u"PUT"_s,
+                    u"doc/new/app-shop-1/group/"_s,
+                    {},
+                    [](YLDesignUploadFlowTest& t, YLDesignUploadParam& p) {
+                        emptyTree(t);
+                        p.isUploadSourceFile = true;
+                    }}),
+    [](const testing::TestParamInfo<FaultTarget>& target) { return std::string(target.param.name); });
 
 TEST_F(YLDesignUploadFlowTest, ACopyThatFailsEndsTheRunWithAParseErrorAndLeavesNothing)
 {
