@@ -39,7 +39,14 @@ function(yl_add_header_check name)
     if(NOT checks)
         return()
     endif()
-    add_library(${name}HeaderCheck OBJECT ${checks})
+    # Left out of the default build: a full build would parse the library headers once per header.
+    # scripts/check-headers builds the checks of the headers a change touches; the target
+    # header-checks builds them all.
+    add_library(${name}HeaderCheck OBJECT EXCLUDE_FROM_ALL ${checks})
+    if(NOT TARGET header-checks)
+        add_custom_target(header-checks)
+    endif()
+    add_dependencies(header-checks ${name}HeaderCheck)
     set_target_properties(${name}HeaderCheck PROPERTIES AUTOMOC OFF DISABLE_PRECOMPILE_HEADERS ON
         POSITION_INDEPENDENT_CODE ON)
     target_link_libraries(${name}HeaderCheck PRIVATE ${name})
