@@ -835,8 +835,7 @@ TEST_P(YLDesignUploadFlowFaultTest, ARefusalADropOrACancelEndsOnceAndLeavesNothi
         YLDesignUploadFlow& flow = makeFlow();
         flow.uploadStart(settings);
         if (fault == Fault::Cancelled) {
-            YL_TRY_VERIFY_FOR(requests(request.method, request.path) > request.ahead || m_recorder.endings > 0,
-                              120000);
+            YL_TRY_VERIFY_FOR(requests(request.method, request.path) > request.ahead || m_recorder.endings > 0, 120000);
             ASSERT_EQ(m_recorder.endings, 0) << qPrintable(m_recorder.events.join(u" | "_s));
             made = m_network->requestsMade();
             flow.cancelUpload();
@@ -917,11 +916,12 @@ INSTANTIATE_TEST_SUITE_P(
                     u"page/uploadPageCopyInDir"_s,
                     {},
                     [](YLDesignUploadFlowTest&, YLDesignUploadParam& p) { p.stateMethod = u"create"_s; }},
-        FaultTarget{"Tree",
-                    u"GET"_s,
-                    u"doc/sketchGroup/app-shop-1"_s,
-                    {},
-                    [](YLDesignUploadFlowTest&, YLDesignUploadParam& p) { p.uploadType = DESIGN_UPLOAD_TYPE_ALL_PAGES; }},
+        FaultTarget{
+            "Tree",
+            u"GET"_s,
+            u"doc/sketchGroup/app-shop-1"_s,
+            {},
+            [](YLDesignUploadFlowTest&, YLDesignUploadParam& p) { p.uploadType = DESIGN_UPLOAD_TYPE_ALL_PAGES; }},
         FaultTarget{"Group",
                     u"PUT"_s,
                     u"group"_s,
