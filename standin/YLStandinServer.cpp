@@ -203,7 +203,11 @@ YLStandinReply YLStandinServer::Private::answer(YLStandinRequest& request)
     record(request);
     for (qsizetype i = 0; i < scripts.size(); ++i) {
         Script& script = scripts[i];
-        if (script.method != request.method || !script.paths.contains(request.path))
+        const auto matches = [&request](const QString& path) {
+            return path.startsWith(QLatin1Char('*')) ? request.path.endsWith(QStringView(path).mid(1))
+                                                     : path == request.path;
+        };
+        if (script.method != request.method || std::none_of(script.paths.cbegin(), script.paths.cend(), matches))
             continue;
         YLStandinReply reply = script.reply;
         if (script.remaining > 0 && --script.remaining == 0)

@@ -59,6 +59,8 @@ public:
 
     // The next `times` requests (all of them when times < 0) of `method` on exactly `path` get
     // `reply` instead of the regular answer. Scripts for one path are used in the order given.
+    // A `path` of "*" and a suffix matches every path that ends with the suffix (storage keys that
+    // start with a fresh id).
     void script(const QString& method, const QString& path, const YLStandinReply& reply, int times = 1);
     // The same for `apiPath` (e.g. "utils/foo") under any of the three API roots.
     void scriptApi(const QString& method, const QString& apiPath, const YLStandinReply& reply, int times = 1);

@@ -33,6 +33,8 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -784,6 +786,8 @@ struct FaultTarget
     std::function<void(YLDesignUploadFlowTest&, YLDesignUploadParam&)> prepare;
     // Requests on the same path that come first and get a regular answer.
     int ahead = 0;
+    // An object-storage request, whose path is "*" and the end of its key; a refusal is an HTTP error.
+    bool storage = false;
     friend void PrintTo(const FaultTarget& target, std::ostream* os) { *os << target.name; }
 };
 
@@ -813,17 +817,33 @@ TEST_P(YLDesignUploadFlowFaultTest, ARefusalADropOrACancelEndsOnceAndLeavesNothi
         if (request.prepare)
             request.prepare(*this, settings);
         const QString message = u"no %1"_s.arg(QString::fromLatin1(request.name));
+        const auto script = [&](const YLStandinReply& reply) {
+            if (request.storage)
+                m_standin.script(request.method, request.path, reply, -1);
+            else
+                m_standin.scriptApi(request.method, request.path, reply, -1);
+        };
         if (fault == Fault::Refused) {
-            m_standin.scriptApi(request.method, request.path, YLStandinReply::envelope(500, message), -1);
+            script(request.storage ? YLStandinReply::raw(503, message.toUtf8())
+                                   : YLStandinReply::envelope(500, message));
         } else if (fault == Fault::Dropped) {
-            m_standin.scriptApi(request.method, request.path, YLStandinReply::dropped(), -1);
+            script(YLStandinReply::dropped());
             if (!request.fallback.isEmpty())
                 m_standin.scriptApi(u"PUT"_s, request.fallback, YLStandinReply::dropped(), -1);
         } else if (fault == Fault::Cancelled) {
-            m_standin.scriptApi(request.method, request.path, YLStandinReply::ok(QJsonObject()).delayed(300), -1);
+            script(YLStandinReply::ok(QJsonObject()).delayed(300));
         } else {
-            m_standin.scriptApi(request.method, request.path, YLStandinReply::notAnswered().delayed(300), -1);
+            script(YLStandinReply::notAnswered().delayed(300));
         }
+        const auto sent = [&] {
+            if (!request.storage)
+                return requests(request.method, request.path);
+            const QString end = request.path.mid(1);
+            const QList<YLStandinRequest> all = m_standin.received();
+            return int(std::count_if(all.cbegin(), all.cend(), [&](const YLStandinRequest& r) {
+                return r.method == request.method && r.path.endsWith(end);
+            }));
+        };
 
         // Nothing is sent after the ending; what was out by then is waited for.
         QSignalSpy replies(m_network.get(), &QNetworkAccessManager::finished);
@@ -835,7 +855,7 @@ TEST_P(YLDesignUploadFlowFaultTest, ARefusalADropOrACancelEndsOnceAndLeavesNothi
         YLDesignUploadFlow& flow = makeFlow();
         flow.uploadStart(settings);
         if (fault == Fault::Cancelled) {
-            YL_TRY_VERIFY_FOR(requests(request.method, request.path) > request.ahead || m_recorder.endings > 0, 120000);
+            YL_TRY_VERIFY_FOR(sent() > request.ahead || m_recorder.endings > 0, 120000);
             ASSERT_EQ(m_recorder.endings, 0) << qPrintable(m_recorder.events.join(u" | "_s));
             made = m_network->requestsMade();
             flow.cancelUpload();
@@ -860,7 +880,7 @@ TEST_P(YLDesignUploadFlowFaultTest, ARefusalADropOrACancelEndsOnceAndLeavesNothi
             EXPECT_EQ(m_recorder.events.value(m_recorder.events.size() - 1), u"failure http_error"_s);
             EXPECT_EQ(m_recorder.lastFailure.value(u"title"_s).toString(),
                       YLI18n::localizedString(u"common_http_error_request_title"_s));
-            if (fault == Fault::Refused) {
+            if (fault == Fault::Refused && !request.storage) {
                 EXPECT_EQ(m_recorder.lastFailure.value(u"error"_s).toString(), message);
             }
         }
@@ -898,6 +918,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FaultTarget{"Image", u"POST"_s, u"file/image/team-design-1"_s, u"file/image/base64/team-design-1"_s, {}},
         FaultTarget{"Credentials", u"GET"_s, u"user/zrsToken"_s, {}, online},
+        // On the storage route the source file goes to the object storage under a fresh key.
+        FaultTarget{"StorageSourceFile",
+                    u"PUT"_s,
+                    u"*-team-design-1.sketch"_s,
+                    {},
+                    [](YLDesignUploadFlowTest& t, YLDesignUploadParam& p) {
+                        online(t, p);
+                        p.isUploadSourceFile = true;
+                    },
+                    0,
+                    true},
         FaultTarget{"DesignData", u"PUT"_s, u"file/base64/team-design-1"_s, {}, {}},
         FaultTarget{"Pages", u"PUT"_s, u"page/multiple/uploadto"_s, {}, {}},
         FaultTarget{"CoverState",
