@@ -290,6 +290,28 @@ public:
         EXPECT_FALSE(plugins->pluginWithIdentifier(u"com.other.off"_s)->isEnabled());
     }
 
+    // One row of a table of runs: nothing scripted, received or published, a fresh recorder and the
+    // symbols document open; returns settings for its Home and Detail artboards.
+    YLDesignUploadParam startRow()
+    {
+        m_standin.clearScripts();
+        m_standin.clearReceived();
+        m_standin.updateData([](QJsonObject& data) { data.remove(u"designPages"_s); });
+        m_recorder.reset();
+        m_flow.reset();
+        openSource(symbolsPath());
+        return param({artboardNamed(u"Home"_s)->objectID(), artboardNamed(u"Detail"_s)->objectID()});
+    }
+
+    // The row's run left nothing behind; the next row starts from no open document.
+    void endRow()
+    {
+        expectCleanedUp();
+        m_flow.reset();
+        MSDocumentController::sharedDocumentController()->closeAllDocuments();
+        QCoreApplication::processEvents();
+    }
+
     // Lets everything queued run; an ended run must stay silent meanwhile.
     void settle()
     {
@@ -501,10 +523,7 @@ TEST_F(YLDesignUploadFlowTest, RunsReportAndAskAsTheServiceAndTheSettingsDecide)
                       YLI18n::localizedString(u"design_upload_flow_error_program_desc_unfinished"_s));
         }
         row.check(*this);
-        expectCleanedUp();
-        m_flow.reset();
-        MSDocumentController::sharedDocumentController()->closeAllDocuments();
-        QCoreApplication::processEvents();
+        endRow();
     }
 }
 
@@ -634,14 +653,7 @@ TEST_F(YLDesignUploadFlowTest, ACancelAtAnyStepCleansUpAndEndsNothing)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        m_standin.clearScripts();
-        m_standin.clearReceived();
-        m_standin.updateData([](QJsonObject& data) { data.remove(u"designPages"_s); });
-        m_recorder.reset();
-        m_flow.reset();
-        openSource(symbolsPath());
-        YLDesignUploadParam settings =
-            param({artboardNamed(u"Home"_s)->objectID(), artboardNamed(u"Detail"_s)->objectID()});
+        YLDesignUploadParam settings = startRow();
         if (row.prepare)
             row.prepare(*this, settings);
         // A slow reply, so that the cancel comes while the request is out.
@@ -678,10 +690,7 @@ TEST_F(YLDesignUploadFlowTest, ACancelAtAnyStepCleansUpAndEndsNothing)
         const int seen = int(m_recorder.events.size());
         settle();
         EXPECT_EQ(m_recorder.events.size(), seen);
-        expectCleanedUp();
-        m_flow.reset();
-        MSDocumentController::sharedDocumentController()->closeAllDocuments();
-        QCoreApplication::processEvents();
+        endRow();
     }
 }
 
@@ -740,14 +749,7 @@ TEST_F(YLDesignUploadFlowTest, FaultsAtEachStepEndWithTheRightRecordAndLeaveNoth
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        m_standin.clearScripts();
-        m_standin.clearReceived();
-        m_standin.updateData([](QJsonObject& data) { data.remove(u"designPages"_s); });
-        m_recorder.reset();
-        m_flow.reset();
-        openSource(symbolsPath());
-        YLDesignUploadParam settings =
-            param({artboardNamed(u"Home"_s)->objectID(), artboardNamed(u"Detail"_s)->objectID()});
+        YLDesignUploadParam settings = startRow();
         if (row.settings)
             row.settings(settings);
         publish(u"gone"_s, u"h"_s);
@@ -765,10 +767,7 @@ TEST_F(YLDesignUploadFlowTest, FaultsAtEachStepEndWithTheRightRecordAndLeaveNoth
                       YLI18n::localizedString(u"common_http_error_request_title"_s));
             EXPECT_TRUE(m_recorder.lastFailure.contains(u"error"_s));
         }
-        expectCleanedUp();
-        m_flow.reset();
-        MSDocumentController::sharedDocumentController()->closeAllDocuments();
-        QCoreApplication::processEvents();
+        endRow();
     }
 }
 
@@ -806,14 +805,7 @@ TEST_P(YLDesignUploadFlowFaultTest, ARefusalADropOrACancelEndsOnceAndLeavesNothi
                      : fault == Fault::Dropped   ? "dropped"
                      : fault == Fault::Cancelled ? "cancelled"
                                                  : "slow");
-        m_standin.clearScripts();
-        m_standin.clearReceived();
-        m_standin.updateData([](QJsonObject& data) { data.remove(u"designPages"_s); });
-        m_recorder.reset();
-        m_flow.reset();
-        openSource(symbolsPath());
-        YLDesignUploadParam settings =
-            param({artboardNamed(u"Home"_s)->objectID(), artboardNamed(u"Detail"_s)->objectID()});
+        YLDesignUploadParam settings = startRow();
         if (request.prepare)
             request.prepare(*this, settings);
         const QString message = u"no %1"_s.arg(QString::fromLatin1(request.name));
@@ -884,10 +876,7 @@ TEST_P(YLDesignUploadFlowFaultTest, ARefusalADropOrACancelEndsOnceAndLeavesNothi
                 EXPECT_EQ(m_recorder.lastFailure.value(u"error"_s).toString(), message);
             }
         }
-        expectCleanedUp();
-        m_flow.reset();
-        MSDocumentController::sharedDocumentController()->closeAllDocuments();
-        QCoreApplication::processEvents();
+        endRow();
     }
 }
 
