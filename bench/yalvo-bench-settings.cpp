@@ -2,6 +2,7 @@
 // the settings file is parsed afresh per query, and the client-edition plug-in queries it per lookup.
 // Usage: yalvo-bench-settings [resources folder] [benchmark options]
 // Without a folder it reads the resources of the plug-in built next to it.
+#include "YLBuildPaths.h"
 #include "Application/Common/YLPluginConfigs.h"
 #include "YLCore/YLBundle.h"
 #include "YLCore/YLI18n.h"

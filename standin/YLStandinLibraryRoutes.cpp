@@ -1,4 +1,5 @@
 #include "YLStandinLibraryRoutes.h"
+#include "YLBuildPaths.h"
 
 #include "YLStandinLintRoutes.h"
 #include "YLStandinServer.h"

@@ -1,4 +1,5 @@
 #include "YLStandinLintRoutes.h"
+#include "YLBuildPaths.h"
 
 #include "YLStandinAssetRoutes.h"
 

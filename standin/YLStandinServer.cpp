@@ -1,4 +1,5 @@
 #include "YLStandinServer.h"
+#include "YLBuildPaths.h"
 
 #include "YLStandinAssetRoutes.h"
 #include "YLStandinHttpServer.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "YLBuildPaths.h"
 #include "Application/Common/YLPropertyList.h"
 #include "YLCore/YLBundle.h"
 

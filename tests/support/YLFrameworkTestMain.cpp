@@ -1,4 +1,5 @@
 // Test main of the framework suites.
+#include "YLBuildPaths.h"
 #include "support/YLTestMain.h"
 
 #include "Application/Common/YLMemorySecureStore.h"

@@ -1,4 +1,5 @@
 #include "support/YLTestSupport.h"
+#include "YLBuildPaths.h"
 
 #include <QDir>
 #include <QWidget>

@@ -1,4 +1,5 @@
 #include "Application/YLActionController.h"
+#include "YLBuildPaths.h"
 
 #include "Application/Common/YLMemorySecureStore.h"
 #include "Application/Common/YLPlatformPaths.h"

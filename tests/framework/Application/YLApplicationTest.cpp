@@ -1,4 +1,6 @@
 #include "Application/YLApplication.h"
+
+#include "YLBuildPaths.h"
 #include "support/YLTestWait.h"
 
 #include "Application/Common/YLMemorySecureStore.h"

@@ -1,4 +1,5 @@
 #include "YLCore/YLBundle.h"
+#include "YLBuildPaths.h"
 
 #include "Application/Common/YLPluginConfigs.h"
 #include "YLCore/YLI18n.h"

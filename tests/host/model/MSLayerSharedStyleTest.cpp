@@ -1,3 +1,4 @@
+#include "YLBuildPaths.h"
 #include "model/MSDocument.h"
 #include "model/MSDocumentData.h"
 #include "model/MSPage.h"

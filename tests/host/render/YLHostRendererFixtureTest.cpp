@@ -1,5 +1,6 @@
 // Each fixture's previews/preview.png is the host's own rendering of a page: the renderer draws the same
 // area at the same size and must agree with it on a share of pixels.
+#include "YLBuildPaths.h"
 #include "model/MSDocument.h"
 #include "model/MSDocumentData.h"
 #include "model/MSPage.h"

@@ -1,3 +1,4 @@
+#include "YLBuildPaths.h"
 #include "support/YLSketchFileBuilder.h"
 #include "support/YLTestSupport.h"
 

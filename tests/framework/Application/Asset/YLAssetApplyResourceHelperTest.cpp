@@ -1,4 +1,5 @@
 #include "Application/Asset/ViewModel/YLAssetApplyResourceHelper.h"
+#include "YLBuildPaths.h"
 
 #include "Application/Asset/View/List/Item/YLAssetColorItemView.h"
 #include "Application/Asset/ViewModel/YLAssetItemActions.h"

@@ -1,3 +1,4 @@
+#include "YLBuildPaths.h"
 #include "Application/Asset/View/Dialog/YLAssetAddGroupViewController.h"
 #include "Application/Asset/View/Dialog/YLAssetAddResourceViewController.h"
 #include "Application/Asset/View/Dialog/YLAssetCoverResourceViewController.h"

@@ -1,4 +1,5 @@
 #include "Application/Asset/ViewModel/YLAssetGetResourceHelper.h"
+#include "YLBuildPaths.h"
 
 #include "Application/Asset/ViewModel/YLAssetResourceManager.h"
 #include "Application/Common/CommonHelper/YLArchiveHelper.h"

@@ -1,3 +1,4 @@
+#include "YLBuildPaths.h"
 #include "Application/Asset/View/List/Item/YLAssetColorItemView.h"
 #include "Application/Asset/View/List/Item/YLAssetComponentItemView.h"
 #include "Application/Asset/View/List/Item/YLAssetIconItemView.h"

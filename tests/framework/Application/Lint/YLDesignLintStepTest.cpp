@@ -1,3 +1,4 @@
+#include "YLBuildPaths.h"
 #include "Application/Common/YLMemorySecureStore.h"
 #include "Application/Common/YLPlatformPaths.h"
 #include "Application/Common/YLUserDefaults.h"

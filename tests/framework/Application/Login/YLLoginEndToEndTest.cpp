@@ -1,6 +1,7 @@
 // The whole sign-in over loopback: module windows, the sign-in pages and dialogs, a "browser"
 // that loads the stand-in's sign-in page, the poll, the secure store (the real keyring when
 // scripts/test provides one) and a restart of the plug-in in a new process.
+#include "YLBuildPaths.h"
 #include "Application/Common/YLKeychainSecureStore.h"
 #include "Application/Common/YLMemorySecureStore.h"
 #include "Application/Common/YLRequest.h"

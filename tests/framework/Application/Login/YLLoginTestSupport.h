@@ -1,5 +1,6 @@
 #pragma once
 
+#include "YLBuildPaths.h"
 #include "Application/Common/YLPropertyList.h"
 #include "Application/Common/YLRequest.h"
 #include "Application/Common/YLRequestConfig.h"

@@ -1,4 +1,5 @@
 #include "YLCore/UIComponent/YLAssets.h"
+#include "YLBuildPaths.h"
 
 #include "Application/YLScenes.h"
 #include "YLCore/UIComponent/YLAssetsViewController.h"
