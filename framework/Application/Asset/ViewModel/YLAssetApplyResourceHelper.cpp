@@ -10,6 +10,7 @@
 #include "Application/Common/YLSketchVersionHelper.h"
 #include "Application/Library/Model/YLLibraryWords.h"
 
+#include "app/MSDocumentController.h"
 #include "app/MSLayerArray.h"
 #include "model/MSColor.h"
 #include "model/MSDocument.h"
@@ -29,6 +30,7 @@
 #include <optional>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 using Table = YLLibraryWords::Table;
@@ -216,10 +218,15 @@ std::optional<MSSharedStyle> sharedStyleFor(MSDocumentData* data, const QVariant
     std::optional<MSSharedStyle> shared = text ? data->textStyleWithID(id) : data->layerStyleWithID(id);
     if (shared)
         return shared;
+    MSStyle style = YLAssetApplyResourceHelper::styleDataToMSStyle(record);
+    // A shared text style holds its text settings whatever the record's "styleType" says: the library
+    // publishes text styles without one, and a shared style without them would strip the linked layers'
+    // font, size and colour.
+    if (text && !style.hasTextStyle())
+        style.setTextStyle(YLAssetApplyResourceHelper::fontStyleToTextStyle(record));
     // Made among the kind it is looked up in: a text style filed among layer styles would never be
     // found again, and each later layer would add one more with the same id.
-    const MSSharedStyle created = data->addSharedStyleOfType(
-        record.value(u"name"_s).toString(), YLAssetApplyResourceHelper::styleDataToMSStyle(record), id, text);
+    const MSSharedStyle created = data->addSharedStyleOfType(record.value(u"name"_s).toString(), style, id, text);
     if (!created.isValid())
         return std::nullopt;
     return created;
@@ -233,10 +240,11 @@ MSDocumentData* currentDocumentData()
 
 } // namespace
 
-QList<std::shared_ptr<MSLayer>> YLAssetApplyResourceHelper::getSelectedLayers()
+namespace {
+
+QList<std::shared_ptr<MSLayer>> selectedLayersOf(MSDocument* document)
 {
     QList<std::shared_ptr<MSLayer>> layers;
-    MSDocument* document = YLCommonUtils::getSelectedDocument();
     if (!document)
         return layers;
     const MSLayerArray selection = document->selectedLayers();
@@ -246,6 +254,13 @@ QList<std::shared_ptr<MSLayer>> YLAssetApplyResourceHelper::getSelectedLayers()
             layers.append(layer);
     }
     return layers;
+}
+
+} // namespace
+
+QList<std::shared_ptr<MSLayer>> YLAssetApplyResourceHelper::getSelectedLayers()
+{
+    return selectedLayersOf(YLCommonUtils::getSelectedDocument());
 }
 
 void YLAssetApplyResourceHelper::applyColorToFill(const MSColor& color)
@@ -490,14 +505,110 @@ void logArchiveError(const QString& description)
     YL_LOG(u"get archive data error: %1"_s.arg(description));
 }
 
-// A master as the pasteboard hands it on: an instance of the document's master of that symbolID.
-MSLayerPtr instanceOfMaster(const std::shared_ptr<MSSymbolMaster>& master)
+// The document a drop lands in, held from the start: the archive download lets events run, and the
+// user may switch or close documents meanwhile. Masters the drop adds are remembered so that a drop
+// that fails later takes them out again.
+struct DropTarget
 {
-    const std::shared_ptr<MSSymbolMaster> local = YLAssetApplyResourceHelper::getLocalSymbolMaster(master);
+    QPointer<MSDocument> document;
+    QList<std::shared_ptr<MSSymbolMaster>> addedMasters;
+    // Once the component's layer is in the document, its masters stay with it.
+    bool layerAdded = false;
+
+    explicit DropTarget(MSDocument* dropped) : document(dropped) {}
+
+    // Still open in the host: a closed document only waits for its deletion.
+    bool isOpen() const
+    {
+        return document && MSDocumentController::sharedDocumentController()->documents().contains(document.data());
+    }
+    MSDocumentData* data() const { return isOpen() ? document->documentData() : nullptr; }
+
+    void removeAddedMasters()
+    {
+        if (layerAdded)
+            return;
+        for (auto it = addedMasters.crbegin(); it != addedMasters.crend(); ++it)
+            (*it)->removeFromParent();
+        addedMasters.clear();
+    }
+};
+
+std::shared_ptr<MSSymbolMaster> localMaster(const std::shared_ptr<MSSymbolMaster>& master, DropTarget& target)
+{
+    MSDocumentData* data = target.data();
+    if (!master || !data)
+        return nullptr;
+    const bool includeInExport = master->includeBackgroundColorInExport();
+    const bool includeInInstance = master->includeBackgroundColorInInstance();
+    const QString symbolID = master->symbolID();
+    if (std::shared_ptr<MSSymbolMaster> known = data->symbolWithID(symbolID))
+        return known;
+
+    std::shared_ptr<MSPage> page = data->symbolsPage();
+    if (!page)
+        page = data->addPage(MSPage::defaultSymbolsPageName());
+    if (!page)
+        return nullptr;
+    const bool frames = YLSketchVersionHelper::instance().isGreateAndEqualWithString(u"2025.1.1"_s);
+    const auto convert = frames ? &MSSymbolMaster::convertSymbolToFrame : &MSSymbolMaster::convertSymbolToArtboard;
+    const std::shared_ptr<MSSymbolMaster> local = convert(convert(master));
+    if (!local)
+        return nullptr;
+    local->setName(master->name());
+    if (!page->insertLayer(local, 0))
+        return nullptr;
+    target.addedMasters.append(local);
+    // Instances inside keep the masters they show: pointing them at this master would make it contain itself.
+    for (const MSLayerPtr& layer : local->layers()) {
+        if (layer->className() == u"MSSymbolInstance"_s)
+            std::static_pointer_cast<MSSymbolInstance>(layer)->resizeToFitContentsIfNeeded();
+    }
+    local->setSymbolID(symbolID);
+    if (!frames && master->hasBackgroundColor()) {
+        local->setHasBackgroundColor(true);
+        local->setBackgroundColor(master->backgroundColor());
+        local->setIncludeBackgroundColorInExport(includeInExport);
+        local->setIncludeBackgroundColorInInstance(includeInInstance);
+    }
+    return local;
+}
+
+QMap<QString, std::shared_ptr<MSSymbolMaster>>
+mutableSymbols(const QMap<QString, std::shared_ptr<MSSymbolMaster>>& symbols, DropTarget& target)
+{
+    QMap<QString, std::shared_ptr<MSSymbolMaster>> local;
+    MSDocumentData* data = target.data();
+    for (auto it = symbols.cbegin(); it != symbols.cend(); ++it) {
+        if (!it.value() || !data) {
+            local.insert(it.key(), it.value());
+            continue;
+        }
+        // Dropping the same component again must not pile up copies of its masters.
+        std::shared_ptr<MSSymbolMaster> existing = data->symbolWithID(it.value()->symbolID());
+        if (!existing || existing->documentData() != data || !existing->parentGroup()) {
+            existing = data->addSymbolMaster(it.value());
+            if (existing)
+                target.addedMasters.append(existing);
+        }
+        local.insert(it.key(), existing ? existing : it.value());
+    }
+    return local;
+}
+
+// A master as the pasteboard hands it on: an instance of the document's master of that symbolID.
+MSLayerPtr instanceOfMaster(const std::shared_ptr<MSSymbolMaster>& master, DropTarget& target)
+{
+    const std::shared_ptr<MSSymbolMaster> local = localMaster(master, target);
     return local ? MSLayerPtr(local->newSymbolInstance()) : nullptr;
 }
 
-std::optional<MSPasteboardLayers> pasteboardOf(const YLHostUnarchivedObject& object)
+bool isPage(const MSLayerPtr& layer)
+{
+    return layer && layer->isKindOfClass(u"MSPage"_s);
+}
+
+std::optional<MSPasteboardLayers> pasteboardOf(const YLHostUnarchivedObject& object, DropTarget& target)
 {
     YLSketchVersionHelper& version = YLSketchVersionHelper::instance();
     MSPasteboardLayers pasteboard;
@@ -506,15 +617,14 @@ std::optional<MSPasteboardLayers> pasteboardOf(const YLHostUnarchivedObject& obj
         MSLayerPtr layer = object.layer();
         layer->setObjectID(QString());
         if (layer->className() == u"MSSymbolMaster"_s) {
-            layer = instanceOfMaster(std::static_pointer_cast<MSSymbolMaster>(layer));
+            layer = instanceOfMaster(std::static_pointer_cast<MSSymbolMaster>(layer), target);
             if (!layer)
                 return std::nullopt;
         }
         layers.append(layer);
     } else {
         const QMap<QString, std::shared_ptr<MSSymbolMaster>> read = object.symbols();
-        const QMap<QString, std::shared_ptr<MSSymbolMaster>> local =
-            YLAssetApplyResourceHelper::dictionaryWithMutableSketchObjects(read);
+        const QMap<QString, std::shared_ptr<MSSymbolMaster>> local = mutableSymbols(read, target);
         if (version.isGreateAndEqualWithString(u"88"_s))
             pasteboard.setLocalSymbols(read);
         else if (version.isGreateAndEqualWithString(u"84"_s))
@@ -523,7 +633,7 @@ std::optional<MSPasteboardLayers> pasteboardOf(const YLHostUnarchivedObject& obj
             pasteboard.setSymbols(local);
         for (const MSLayerPtr& layer : object.layers()) {
             if (layer && layer->className() == u"MSSymbolMaster"_s) {
-                if (MSLayerPtr instance = instanceOfMaster(std::static_pointer_cast<MSSymbolMaster>(layer)))
+                if (MSLayerPtr instance = instanceOfMaster(std::static_pointer_cast<MSSymbolMaster>(layer), target))
                     layers.append(instance);
             } else if (layer) {
                 layers.append(layer);
@@ -535,6 +645,119 @@ std::optional<MSPasteboardLayers> pasteboardOf(const YLHostUnarchivedObject& obj
     else
         pasteboard.setLayers(MSLayerArray::arrayWithLayers(layers));
     return pasteboard;
+}
+
+// The archive's bytes: the record's "layerData", else the file at "fileURL" (events run meanwhile).
+std::optional<QByteArray> archiveBytes(const QVariantMap& record)
+{
+    std::optional<QByteArray> data;
+    if (present(record, u"layerData"_s)) {
+        data = record.value(u"layerData"_s).toString().toUtf8();
+    } else if (present(record, u"fileURL"_s)) {
+        data = YLAssetFileReader::readSync(YLRequest::instance(), record.value(u"fileURL"_s).toString(),
+                                           YLAssetApplyResourceHelper::archiveTimeoutMs(),
+                                           YLAssetApplyResourceHelper::archiveSizeCap());
+    }
+    if (!data || data->isEmpty()) {
+        logArchiveError(u"no archive data"_s);
+        return std::nullopt;
+    }
+    if (data->size() > YLAssetApplyResourceHelper::archiveSizeCap()) {
+        logArchiveError(
+            u"%1 bytes is more than %2"_s.arg(data->size()).arg(YLAssetApplyResourceHelper::archiveSizeCap()));
+        return std::nullopt;
+    }
+    return data;
+}
+
+// The object of the record's archive, read while the target's document stays open. Nothing, logged,
+// for an archive that cannot be read or holds nothing that can be dropped (no layer, or a page, which
+// cannot go into a group): such an archive is refused before anything in the document changes.
+std::optional<YLHostUnarchivedObject> archivedObject(const QVariantMap& record, const DropTarget& target)
+{
+    const std::optional<QByteArray> data = archiveBytes(record);
+    if (!data)
+        return std::nullopt;
+    if (!target.isOpen()) {
+        logArchiveError(u"the document was closed"_s);
+        return std::nullopt;
+    }
+    const YLHostUnarchivedObject object = YLArchiveHelper::sketchObjectFromArchiveData(*data);
+    if (object.isNull()) {
+        logArchiveError(u"the archive could not be read"_s);
+        return std::nullopt;
+    }
+    const QList<MSLayerPtr> listed = object.layers();
+    if (object.isDictionary() && listed.isEmpty()) {
+        logArchiveError(u"the archive holds no layer"_s);
+        return std::nullopt;
+    }
+    if (isPage(object.layer()) || std::any_of(listed.cbegin(), listed.cend(), isPage)) {
+        logArchiveError(u"the archive holds a page"_s);
+        return std::nullopt;
+    }
+    return object;
+}
+
+// The pasteboard of an archived object, its masters made in the target's document; nothing, logged,
+// with the masters added on the way taken out again, when that fails.
+std::optional<MSPasteboardLayers> pasteboardInto(const YLHostUnarchivedObject& object, DropTarget& target)
+{
+    try {
+        std::optional<MSPasteboardLayers> pasteboard = pasteboardOf(object, target);
+        if (!pasteboard) {
+            logArchiveError(u"no symbol master for the archive"_s);
+            target.removeAddedMasters();
+        }
+        return pasteboard;
+    } catch (const std::exception& error) {
+        logArchiveError(QString::fromUtf8(error.what()));
+        target.removeAddedMasters();
+        return std::nullopt;
+    }
+}
+
+// Puts the component's layer where the placeholder was; false, logged, when it cannot.
+bool placeLayer(const QVariantMap& record, const MSLayerPtr& placeholder, const MSLayerPtr& layer, DropTarget& target)
+{
+    MSLayerGroup* parent = YLAssetApplyResourceHelper::getParentLayer(placeholder.get());
+    // The placeholder goes only once there is a layer to put in its place.
+    if (!parent || !layer) {
+        logArchiveError(parent ? u"the archive holds no layer"_s : u"the placeholder lies in no group"_s);
+        return false;
+    }
+    const QPointF origin = placeholder->frame().rect().topLeft();
+    // Every drop is a new layer: ids from the archive (or an earlier drop) must not repeat.
+    layer->setObjectID(MSDocumentData::generateObjectID());
+    if (auto* group = dynamic_cast<MSLayerGroup*>(layer.get())) {
+        for (const MSLayerPtr& child : group->allDescendants())
+            child->setObjectID(MSDocumentData::generateObjectID());
+    }
+    const MSLayerPtr added = parent->addLayer(layer);
+    if (!added) {
+        logArchiveError(u"the layer could not be added"_s);
+        return false;
+    }
+    target.layerAdded = true;
+    placeholder->removeFromParent();
+    added->setFrame(QRectF(origin, added->frame().rect().size()));
+
+    MSLayerGroup* artboard = added->parentArtboard();
+    if (artboard && artboard != added.get()) {
+        const QRectF bounds(QPointF(0, 0), artboard->frame().rect().size());
+        if (!added->frame().rect().intersects(bounds)) {
+            if (MSLayerGroup* page = YLAssetApplyResourceHelper::getParentLayer(parent, u"MSPage"_s))
+                added->moveToLayer(page, nullptr);
+        }
+    }
+    added->setName(record.value(u"name"_s).toString());
+    const QString masterID = record.value(u"symbolMasterId"_s).toString();
+    if (added->className() == u"MSSymbolInstance"_s && !masterID.isEmpty()) {
+        if (std::shared_ptr<MSSymbolMaster> master = std::static_pointer_cast<MSSymbolInstance>(added)->symbolMaster())
+            master->setObjectID(masterID);
+    }
+    target.document->setSelectedLayers({added});
+    return true;
 }
 
 } // namespace
@@ -565,89 +788,23 @@ MSLayerGroup* YLAssetApplyResourceHelper::getParentLayer(const MSLayer* layer, c
 QMap<QString, std::shared_ptr<MSSymbolMaster>> YLAssetApplyResourceHelper::dictionaryWithMutableSketchObjects(
     const QMap<QString, std::shared_ptr<MSSymbolMaster>>& symbols)
 {
-    QMap<QString, std::shared_ptr<MSSymbolMaster>> local;
-    MSDocumentData* data = currentDocumentData();
-    for (auto it = symbols.cbegin(); it != symbols.cend(); ++it) {
-        if (!it.value() || !data) {
-            local.insert(it.key(), it.value());
-            continue;
-        }
-        // Dropping the same component again must not pile up copies of its masters.
-        std::shared_ptr<MSSymbolMaster> existing = data->symbolWithID(it.value()->symbolID());
-        if (!existing || existing->documentData() != data || !existing->parentGroup())
-            existing = data->addSymbolMaster(it.value());
-        local.insert(it.key(), existing ? existing : it.value());
-    }
-    return local;
+    DropTarget target(YLCommonUtils::getSelectedDocument());
+    return mutableSymbols(symbols, target);
 }
 
 std::shared_ptr<MSSymbolMaster>
 YLAssetApplyResourceHelper::getLocalSymbolMaster(const std::shared_ptr<MSSymbolMaster>& master)
 {
-    MSDocumentData* data = currentDocumentData();
-    if (!master || !data)
-        return nullptr;
-    const bool includeInExport = master->includeBackgroundColorInExport();
-    const bool includeInInstance = master->includeBackgroundColorInInstance();
-    const QString symbolID = master->symbolID();
-    if (std::shared_ptr<MSSymbolMaster> known = data->symbolWithID(symbolID))
-        return known;
-
-    std::shared_ptr<MSPage> page = data->symbolsPage();
-    if (!page)
-        page = data->addPage(MSPage::defaultSymbolsPageName());
-    if (!page)
-        return nullptr;
-    const bool frames = YLSketchVersionHelper::instance().isGreateAndEqualWithString(u"2025.1.1"_s);
-    const auto convert = frames ? &MSSymbolMaster::convertSymbolToFrame : &MSSymbolMaster::convertSymbolToArtboard;
-    const std::shared_ptr<MSSymbolMaster> local = convert(convert(master));
-    if (!local)
-        return nullptr;
-    local->setName(master->name());
-    if (!page->insertLayer(local, 0))
-        return nullptr;
-    // Instances inside keep the masters they show: pointing them at this master would make it contain itself.
-    for (const MSLayerPtr& layer : local->layers()) {
-        if (layer->className() == u"MSSymbolInstance"_s)
-            std::static_pointer_cast<MSSymbolInstance>(layer)->resizeToFitContentsIfNeeded();
-    }
-    local->setSymbolID(symbolID);
-    if (!frames && master->hasBackgroundColor()) {
-        local->setHasBackgroundColor(true);
-        local->setBackgroundColor(master->backgroundColor());
-        local->setIncludeBackgroundColorInExport(includeInExport);
-        local->setIncludeBackgroundColorInInstance(includeInInstance);
-    }
-    return local;
+    DropTarget target(YLCommonUtils::getSelectedDocument());
+    return localMaster(master, target);
 }
 
 std::optional<MSPasteboardLayers> YLAssetApplyResourceHelper::loadSketchLayers(const QVariantMap& record)
 {
+    DropTarget target(YLCommonUtils::getSelectedDocument());
     try {
-        std::optional<QByteArray> data;
-        if (present(record, u"layerData"_s)) {
-            data = record.value(u"layerData"_s).toString().toUtf8();
-        } else if (present(record, u"fileURL"_s)) {
-            data = YLAssetFileReader::readSync(YLRequest::instance(), record.value(u"fileURL"_s).toString(),
-                                               archiveTimeoutMs(), archiveSizeCap());
-        }
-        if (!data || data->isEmpty()) {
-            logArchiveError(u"no archive data"_s);
-            return std::nullopt;
-        }
-        if (data->size() > archiveSizeCap()) {
-            logArchiveError(u"%1 bytes is more than %2"_s.arg(data->size()).arg(archiveSizeCap()));
-            return std::nullopt;
-        }
-        const YLHostUnarchivedObject object = YLArchiveHelper::sketchObjectFromArchiveData(*data);
-        if (object.isNull()) {
-            logArchiveError(u"the archive could not be read"_s);
-            return std::nullopt;
-        }
-        std::optional<MSPasteboardLayers> pasteboard = pasteboardOf(object);
-        if (!pasteboard)
-            logArchiveError(u"no symbol master for the archive"_s);
-        return pasteboard;
+        const std::optional<YLHostUnarchivedObject> object = archivedObject(record, target);
+        return object ? pasteboardInto(*object, target) : std::nullopt;
     } catch (const std::exception& error) {
         logArchiveError(QString::fromUtf8(error.what()));
         return std::nullopt;
@@ -656,7 +813,9 @@ std::optional<MSPasteboardLayers> YLAssetApplyResourceHelper::loadSketchLayers(c
 
 void YLAssetApplyResourceHelper::dragComponentToSketch(const QVariantMap& record)
 {
-    const QList<MSLayerPtr> selected = getSelectedLayers();
+    // Everything lands in the document dropped on, whichever is current once the archive is read.
+    DropTarget target(YLCommonUtils::getSelectedDocument());
+    const QList<MSLayerPtr> selected = selectedLayersOf(target.document);
     if (selected.size() != 1) {
         YL_LOG(u"selected layer must be one layer!"_s);
         return;
@@ -665,51 +824,21 @@ void YLAssetApplyResourceHelper::dragComponentToSketch(const QVariantMap& record
         YL_LOG(u"component data must include property 'fileURL'!"_s);
         return;
     }
-    const std::optional<MSPasteboardLayers> pasteboard = loadSketchLayers(record);
-    if (!pasteboard)
-        return;
     const MSLayerPtr placeholder = selected.first();
-    MSLayerGroup* parent = getParentLayer(placeholder.get());
-    const MSLayerPtr layer = pasteboard->layers().value(0);
-    // The placeholder goes only once there is a layer to put in its place.
-    if (!parent || !layer) {
-        logArchiveError(parent ? u"the archive holds no layer"_s : u"the placeholder lies in no group"_s);
-        return;
-    }
     try {
-        const QPointF origin = placeholder->frame().rect().topLeft();
-        // Every drop is a new layer: ids from the archive (or an earlier drop) must not repeat.
-        layer->setObjectID(MSDocumentData::generateObjectID());
-        if (auto* group = dynamic_cast<MSLayerGroup*>(layer.get())) {
-            for (const MSLayerPtr& child : group->allDescendants())
-                child->setObjectID(MSDocumentData::generateObjectID());
-        }
-        const MSLayerPtr added = parent->addLayer(layer);
-        if (!added) {
-            logArchiveError(u"the layer could not be added"_s);
+        const std::optional<YLHostUnarchivedObject> object = archivedObject(record, target);
+        if (!object)
+            return;
+        // The user may have deleted the placeholder while the archive was read.
+        if (placeholder->documentData() != target.data() || !getParentLayer(placeholder.get())) {
+            logArchiveError(u"the placeholder is no longer in the document"_s);
             return;
         }
-        placeholder->removeFromParent();
-        added->setFrame(QRectF(origin, added->frame().rect().size()));
-
-        MSLayerGroup* artboard = added->parentArtboard();
-        if (artboard && artboard != added.get()) {
-            const QRectF bounds(QPointF(0, 0), artboard->frame().rect().size());
-            if (!added->frame().rect().intersects(bounds)) {
-                if (MSLayerGroup* page = getParentLayer(parent, u"MSPage"_s))
-                    added->moveToLayer(page, nullptr);
-            }
-        }
-        added->setName(record.value(u"name"_s).toString());
-        const QString masterID = record.value(u"symbolMasterId"_s).toString();
-        if (added->className() == u"MSSymbolInstance"_s && !masterID.isEmpty()) {
-            if (std::shared_ptr<MSSymbolMaster> master =
-                    std::static_pointer_cast<MSSymbolInstance>(added)->symbolMaster())
-                master->setObjectID(masterID);
-        }
-        if (MSDocument* document = YLCommonUtils::getSelectedDocument())
-            document->setSelectedLayers({added});
+        const std::optional<MSPasteboardLayers> pasteboard = pasteboardInto(*object, target);
+        if (pasteboard && !placeLayer(record, placeholder, pasteboard->layers().value(0), target))
+            target.removeAddedMasters();
     } catch (const std::exception& error) {
         logArchiveError(QString::fromUtf8(error.what()));
+        target.removeAddedMasters();
     }
 }

@@ -57,10 +57,12 @@ public:
     static QList<MSStyleShadow> shadowDataToStyleDropShadow(const QVariantList& shadows,
                                                             const QVariantList& innerShadows);
 
-    // Replaces the one selected layer (the placeholder) with the component of the resource record.
+    // Replaces the one selected layer (the placeholder) with the component of the resource record. The
+    // drop stays with the document it was dropped on while the archive downloads; a drop that fails
+    // takes out the masters it added.
     static void dragComponentToSketch(const QVariantMap& record);
     // The layers of the record's archive ("layerData", else the file at "fileURL"); nothing, logged,
-    // when it cannot be read.
+    // when it cannot be read or holds no layer or a page.
     static std::optional<MSPasteboardLayers> loadSketchLayers(const QVariantMap& record);
     // The current document's master with the master's symbolID, made from it on the symbols page when
     // the document has none.

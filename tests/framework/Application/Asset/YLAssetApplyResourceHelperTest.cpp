@@ -125,7 +125,8 @@ class YLAssetApplyResourceHelperTest : public testing::Test
 protected:
     void TearDown() override
     {
-        YLAssetItemActions::current() = {};
+        // Later tests drive the item views with the real actions.
+        YLAssetItemActions::current() = YLAssetItemActions::defaults();
         MSDocumentController::sharedDocumentController()->closeAllDocuments();
     }
 
@@ -485,4 +486,121 @@ TEST_F(YLAssetApplyResourceHelperTest, quickClickOnAColourItemFillsTheSelection)
     const QList<MSStyleFill> fills = reread(read, kGreen)->style().fills();
     ASSERT_EQ(fills.size(), 1);
     EXPECT_EQ(YLCommonUtils::rgbaToHex(YLCommonUtils::mscolorToRgbaColor(fills.first().color())), u"#ff000080"_s);
+}
+
+namespace {
+
+// The text settings of one run or text style, as the host's attribute dictionary gives them.
+struct TextSettings
+{
+    QString font; // PostScript name: family and weight
+    double size = 0;
+    QString colour;
+    double minimumLineHeight = 0;
+    double maximumLineHeight = 0;
+    int alignment = 0;
+
+    static TextSettings of(const QVariantMap& attributes)
+    {
+        const QVariantMap font = attributes.value(u"NSFont"_s).toMap().value(u"attributes"_s).toMap();
+        const QVariantMap paragraph = attributes.value(u"NSParagraphStyle"_s).toMap().value(u"style"_s).toMap();
+        return {font.value(u"NSFontNameAttribute"_s).toString(),
+                font.value(u"NSFontSizeAttribute"_s).toDouble(),
+                attributes.value(u"MSAttributedStringColorAttribute"_s).toMap().value(u"value"_s).toString(),
+                paragraph.value(u"minimumLineHeight"_s).toDouble(),
+                paragraph.value(u"maximumLineHeight"_s).toDouble(),
+                paragraph.value(u"alignment"_s).toInt()};
+    }
+
+    bool operator==(const TextSettings&) const = default;
+};
+
+void PrintTo(const TextSettings& settings, std::ostream* out)
+{
+    *out << settings.font.toStdString() << " " << settings.size << " " << settings.colour.toStdString() << " "
+         << settings.minimumLineHeight << "-" << settings.maximumLineHeight << " align " << settings.alignment;
+}
+
+} // namespace
+
+// Text styles published from the library carry no "styleType": they are still applied as the text
+// styles they are, and a shared style made from one holds their text settings. A shared style the
+// document already has wins over the record.
+TEST_F(YLAssetApplyResourceHelperTest, libraryTextStyleWithoutStyleTypeKeepsItsTextSettings)
+{
+    const QString h1 = u"DABC66AC-A08B-4721-A135-143D09CCEBFC"_s;
+    const QString h2 = u"9371EE55-51CF-44AF-B536-503095FDBAEE"_s;
+    const QString fresh = u"0F1E2D3C-AAAA-4BBB-8CCC-000000000037"_s;
+    const int centre = YLCommonUtils::isArm64() ? 1 : 2;
+    // The library's record: family, weight and the other keys the library writes, no "styleType".
+    QVariantMap library{{u"name"_s, u"Title/Large"_s},
+                        {u"path"_s, u"Title,Large"_s},
+                        {u"fontFamily"_s, u"Helvetica"_s},
+                        {u"fontSize"_s, 20},
+                        {u"fontWeight"_s, 9},
+                        {u"lineHeight"_s, 30},
+                        {u"alignment"_s, u"center"_s},
+                        {u"textColor"_s, u"#0000ffff"_s},
+                        {u"kerning"_s, 0},
+                        {u"paragraphSpacing"_s, 0},
+                        {u"verticalAlignment"_s, u"top"_s},
+                        {u"textTransform"_s, u"none"_s},
+                        {u"fills"_s, QVariantList()},
+                        {u"borders"_s, QVariantList()},
+                        {u"shadows"_s, QVariantList()},
+                        {u"innerShadows"_s, QVariantList()},
+                        {u"opacity"_s, 1}};
+    const TextSettings fromRecord{u"Helvetica"_s, 20, u"#0000ffff"_s, 30, 30, centre};
+    // The sample's "h2 Style": Helvetica Light 36 in orange, automatic line height, left aligned.
+    const TextSettings h2Style{u"Helvetica-Light"_s, 36, u"#ff6600ff"_s, 0, 0, 0};
+    const struct
+    {
+        const char* name;
+        QString sharedStyleID;
+        TextSettings expected;
+        int addedStyles;
+    } rows[] = {
+        {"StyleMadeFromTheRecord", fresh, fromRecord, 1},
+        {"DocumentsStyleWins", h2, h2Style, 0},
+        {"NoSharedStyle", QString(), fromRecord, 0},
+    };
+    for (const QString& version : {kOldHost, kNewHost}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(version.toStdString() + " " + row.name);
+            YLHostVersionScope host(version);
+            MSDocumentController::sharedDocumentController()->closeAllDocuments();
+            MSDocument* document = openFixture(kSample);
+            ASSERT_TRUE(document);
+            const int before = document->documentData()->layerTextStyles().size();
+            select(document, {kHeading});
+            QVariantMap record = library;
+            if (!row.sharedStyleID.isEmpty())
+                record.insert(u"sharedStyleID"_s, row.sharedStyleID);
+            YLAssetApplyResourceHelper::applyFontStyle(record);
+
+            const std::unique_ptr<MSDocument> read = saveAndRead(document);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->documentData()->layerTextStyles().size(), before + row.addedStyles);
+            const auto* text = static_cast<const MSTextLayer*>(reread(read, kHeading).get());
+            ASSERT_TRUE(text);
+            const QVariantMap run = text->attributedStringTree().value(u"attributes"_s).toList().first().toMap();
+            EXPECT_EQ(TextSettings::of(run), row.expected);
+            EXPECT_EQ(TextSettings::of(text->style().textStyleAttributes()), row.expected);
+            EXPECT_EQ(text->fontPostScriptName(), row.expected.font);
+            EXPECT_EQ(text->fontSize(), row.expected.size);
+            EXPECT_EQ(text->lineHeight(), row.expected.maximumLineHeight);
+            if (row.sharedStyleID.isEmpty()) {
+                // Still linked to its own shared style, now out of step with it.
+                EXPECT_EQ(text->sharedStyleID(), h1);
+                continue;
+            }
+            EXPECT_EQ(text->sharedStyleID(), row.sharedStyleID);
+            EXPECT_FALSE(text->isSharedStyleOutOfSync());
+            const std::optional<MSSharedStyle> shared = read->documentData()->textStyleWithID(row.sharedStyleID);
+            ASSERT_TRUE(shared);
+            EXPECT_TRUE(shared->isTextStyle());
+            EXPECT_EQ(TextSettings::of(shared->style().textStyleAttributes()), row.expected);
+            EXPECT_EQ(shared->name(), row.sharedStyleID == fresh ? u"Title/Large"_s : u"h2 Style"_s);
+        }
+    }
 }

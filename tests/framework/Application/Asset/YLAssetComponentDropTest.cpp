@@ -4,7 +4,9 @@
 #include "Application/Asset/View/List/Item/YLAssetIconItemView.h"
 #include "Application/Asset/View/List/Item/YLAssetImageItemView.h"
 #include "Application/Asset/ViewModel/YLAssetFileReader.h"
+#include "Application/Asset/ViewModel/YLAssetGetResourceHelper.h"
 #include "Application/Asset/ViewModel/YLAssetItemActions.h"
+#include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLRequest.h"
 #include "framework/Application/Common/YLHostVersionScope.h"
 
@@ -20,6 +22,7 @@
 #include "shell/YLHostCanvasView.h"
 
 #include "YLAssetItemsTestSupport.h"
+#include "YLBuildPaths.h"
 #include "support/YLLogCapture.h"
 #include "support/YLTestSketchDocument.h"
 #include "support/YLTestSupport.h"
@@ -29,6 +32,8 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QJsonDocument>
+#include <QSet>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -76,6 +81,8 @@ protected:
         YLRequestConfig config;
         config.domain = m_standin.origin();
         YLRequest::instance().updateConfig(config, true, false);
+        // Drops reach the open document through the real actions, whatever an earlier test left.
+        YLAssetItemActions::current() = YLAssetItemActions::defaults();
     }
 
     void TearDown() override
@@ -236,6 +243,18 @@ TEST_F(YLAssetComponentDropTest, whatCannotBeDroppedLeavesTheDocumentAsItWas)
                      YLStandinReply::raw(200, masterArchive().toUtf8(), "application/json").delayed(20000));
     const QString unknownClass = archiveText(QJsonObject{{u"_class"_s, u"spaceship"_s}, {u"do_objectID"_s, u"X"_s}});
     const QString noLayers = archiveText(QJsonObject{{u"layers"_s, QJsonArray()}, {u"symbols"_s, QJsonObject()}});
+    // Masters to add, but nothing to drop: refused before any master is made.
+    const QJsonObject master = QJsonDocument::fromJson(masterArchive().toUtf8()).object().value(u"root"_s).toObject();
+    const QString mastersOnly =
+        archiveText(QJsonObject{{u"layers"_s, QJsonArray()}, {u"symbols"_s, QJsonObject{{kMasterSymbol, master}}}});
+    const QString page = archiveText(QJsonObject{{u"_class"_s, u"page"_s},
+                                                 {u"do_objectID"_s, u"ARCH-PAGE"_s},
+                                                 {u"name"_s, u"Page"_s},
+                                                 {u"frame"_s, frame(0, 0, 0, 0)},
+                                                 {u"layers"_s, QJsonArray{master}}});
+    const QString pageListed = archiveText(
+        QJsonObject{{u"layers"_s, QJsonArray{QJsonDocument::fromJson(page.toUtf8()).object().value(u"root"_s)}},
+                    {u"symbols"_s, QJsonObject{{kMasterSymbol, master}}}});
     struct Row
     {
         const char* name;
@@ -265,6 +284,9 @@ TEST_F(YLAssetComponentDropTest, whatCannotBeDroppedLeavesTheDocumentAsItWas)
         {"NotJson", {u"PH"_s}, {{u"fileURL"_s, u"/f"_s}, {u"layerData"_s, u"not json {"_s}}, fileError},
         {"UnknownClass", {u"PH"_s}, {{u"fileURL"_s, u"/f"_s}, {u"layerData"_s, unknownClass}}, fileError},
         {"NoLayerInTheArchive", {u"PH"_s}, {{u"fileURL"_s, u"/f"_s}, {u"layerData"_s, noLayers}}, fileError},
+        {"MastersButNoLayer", {u"PH"_s}, {{u"fileURL"_s, u"/f"_s}, {u"layerData"_s, mastersOnly}}, fileError},
+        {"PageArchive", {u"PH"_s}, {{u"fileURL"_s, u"/f"_s}, {u"layerData"_s, page}}, fileError},
+        {"PageListed", {u"PH"_s}, {{u"fileURL"_s, u"/f"_s}, {u"layerData"_s, pageListed}}, fileError},
         {"TooBig", {u"PH"_s}, {{u"fileURL"_s, u"/asset/button.skla"_s}}, fileError, 64},
         {"TooBigText", {u"PH"_s}, {{u"fileURL"_s, u"/f"_s}, {u"layerData"_s, masterArchive()}}, fileError, 64},
         {"NotFound", {u"PH"_s}, {{u"fileURL"_s, u"/asset/missing.skla"_s}}, fileError},
@@ -286,6 +308,8 @@ TEST_F(YLAssetComponentDropTest, whatCannotBeDroppedLeavesTheDocumentAsItWas)
         EXPECT_EQ(data()->layerWithID(u"PH"_s)->parentGroup(), artboard());
         EXPECT_EQ(artboard()->count(), 2);
         EXPECT_FALSE(data()->symbolsPage());
+        EXPECT_TRUE(data()->allSymbols().isEmpty());
+        EXPECT_EQ(m_document->documentData()->pages().size(), 1);
         MSDocumentController::sharedDocumentController()->closeAllDocuments();
     }
 }
@@ -376,4 +400,176 @@ TEST_F(YLAssetComponentDropTest, componentIconAndImageDraggedOntoTheHostCanvasLa
     const auto bitmap = std::dynamic_pointer_cast<MSBitmapLayer>(read->documentData()->layerWithID(png->objectID()));
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(QImage::fromData(bitmap->imageData()).size(), QSize(3, 2));
+}
+
+namespace {
+
+// Every object id on the document's pages, pages included.
+QStringList objectIDs(MSDocumentData* data)
+{
+    QStringList ids;
+    for (const std::shared_ptr<MSPage>& page : data->pages()) {
+        ids.append(page->objectID());
+        for (const MSLayerPtr& layer : page->allDescendants())
+            ids.append(layer->objectID());
+    }
+    return ids;
+}
+
+} // namespace
+
+// A component read from one document, as the add flow reads it, and dropped into another: saved and
+// read again, that document has one master per symbol, the dropped instance has ids of its own and
+// shows its master.
+TEST_F(YLAssetComponentDropTest, componentReadInOneDocumentLandsInAnother)
+{
+    const QString instanceID = u"03AC0C91-D8B2-442B-8EBF-59E3681AA6AB"_s;
+    const QString symbolID = u"C909473C-EBAA-4778-9043-2C5737848967"_s;
+    MSDocument* source = MSDocumentController::sharedDocumentController()->openDocument(
+        QDir(QString::fromUtf8(YL_FIXTURES_DIR)).filePath(u"v119-auds-components.sketch"_s), true);
+    ASSERT_TRUE(source);
+    const std::shared_ptr<MSSymbolMaster> sourceMaster = source->documentData()->symbolWithID(symbolID);
+    ASSERT_TRUE(sourceMaster);
+    // The symbols the component needs: its own and those its master shows.
+    QSet<QString> needed{symbolID};
+    for (const MSLayerPtr& layer : sourceMaster->allDescendants()) {
+        if (layer->className() == u"MSSymbolInstance"_s)
+            needed.insert(std::static_pointer_cast<MSSymbolInstance>(layer)->symbolID());
+    }
+    ASSERT_GT(needed.size(), 1);
+    source->setSelectedLayers({source->documentData()->layerWithID(instanceID)});
+    const YLAssetGetResourceResult read = YLAssetGetResourceHelper::getSelectedComponent(true);
+    ASSERT_EQ(read.data.size(), 1);
+    const QString dataURL = read.data.first().toMap().value(u"layerBase64Data"_s).toString();
+    const QByteArray archive =
+        QByteArray::fromBase64(dataURL.mid(dataURL.indexOf(u',') + 1).remove(u"\r\n"_s).toLatin1());
+    ASSERT_FALSE(archive.isEmpty());
+    m_standin.updateState([&](YLStandinState& state) {
+        state.files.insert(u"asset/copied.skla"_s,
+                           YLStandinStoredObject{archive, u"application/json"_s, QDateTime::currentDateTimeUtc()});
+    });
+    const QStringList sourceIDs = objectIDs(source->documentData());
+
+    openDocument();
+    ASSERT_EQ(YLCommonUtils::getSelectedDocument(), m_document);
+    const QVariantMap record{{u"name"_s, u"Copied"_s},
+                             {u"fileURL"_s, u"/asset/copied.skla"_s},
+                             {u"symbolMasterId"_s, sourceMaster->objectID()}};
+    YLAssetApplyResourceHelper::dragComponentToSketch(record);
+    ASSERT_EQ(selected().size(), 1);
+    const QString droppedID = selected().first()->objectID();
+    placeholderAt(200, 400);
+    YLAssetApplyResourceHelper::dragComponentToSketch(record);
+    ASSERT_EQ(selected().size(), 1);
+    const QString secondID = selected().first()->objectID();
+
+    const QString path = QDir(YLTestSupport::homePath()).filePath(u"copied.sketch"_s);
+    QString error;
+    ASSERT_TRUE(m_document->writeToFile(path, &error)) << error.toStdString();
+    const std::unique_ptr<MSDocument> reopened = MSDocument::readFromFile(path);
+    ASSERT_TRUE(reopened);
+    MSDocumentData* target = reopened->documentData();
+
+    QMap<QString, int> masters;
+    for (const auto& master : target->allSymbols())
+        ++masters[master->symbolID()];
+    EXPECT_EQ(QSet<QString>(masters.keyBegin(), masters.keyEnd()), needed);
+    for (auto it = masters.cbegin(); it != masters.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+
+    for (const QString& id : {droppedID, secondID}) {
+        SCOPED_TRACE(id.toStdString());
+        const auto instance = std::dynamic_pointer_cast<MSSymbolInstance>(target->layerWithID(id));
+        ASSERT_TRUE(instance);
+        EXPECT_EQ(instance->name(), u"Copied"_s);
+        EXPECT_EQ(instance->parentGroup()->objectID(), u"AB"_s);
+        EXPECT_EQ(instance->symbolID(), symbolID);
+        ASSERT_TRUE(instance->symbolMaster());
+        EXPECT_EQ(instance->symbolMaster()->parentPage(), target->symbolsPage().get());
+        EXPECT_EQ(instance->symbolMaster()->objectID(), sourceMaster->objectID());
+        EXPECT_FALSE(sourceIDs.contains(id));
+    }
+    EXPECT_NE(droppedID, secondID);
+    // No object id appears twice in the document.
+    const QStringList ids = objectIDs(target);
+    EXPECT_EQ(QSet<QString>(ids.cbegin(), ids.cend()).size(), ids.size());
+    // The instances inside the masters show masters of this document.
+    for (const auto& master : target->allSymbols()) {
+        for (const MSLayerPtr& layer : master->allDescendants()) {
+            if (layer->className() == u"MSSymbolInstance"_s) {
+                EXPECT_TRUE(target->symbolWithID(std::static_pointer_cast<MSSymbolInstance>(layer)->symbolID()));
+            }
+        }
+    }
+}
+
+// The archive downloads while events run: whatever the user does meanwhile, the drop stays with the
+// document it was dropped on.
+TEST_F(YLAssetComponentDropTest, theDropStaysWithItsDocumentWhileTheArchiveDownloads)
+{
+    using namespace YLTestSketchDocument;
+    struct Row
+    {
+        const char* name;
+        std::function<void(MSDocument* dropped)> meanwhile;
+        bool lands;
+    };
+    MSDocument* other = nullptr;
+    const QList<Row> rows{
+        {"AnotherDocumentBecomesCurrent",
+         [&](MSDocument*) {
+             other = MSDocumentController::sharedDocumentController()->addDocument(
+                 withLayers({rectangle(u"Elsewhere"_s, QRectF(0, 0, 10, 10), style({}))}), true);
+             other->setSelectedLayers({other->documentData()->layerWithID(u"Elsewhere"_s)});
+         },
+         true},
+        {"DocumentClosed",
+         [](MSDocument* dropped) { MSDocumentController::sharedDocumentController()->removeDocument(dropped); }, false},
+        {"PlaceholderDeleted", [&](MSDocument*) { data()->layerWithID(u"PH"_s)->removeFromParent(); }, false},
+    };
+    YLAssetApplyResourceHelper::archiveTimeoutMs() = 30000;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        other = nullptr;
+        // The stored archive comes late enough for the events of the wait to run first.
+        m_standin.script(u"GET"_s, u"/asset/button.skla"_s, YLStandinReply::notAnswered().delayed(300));
+        QPointer<MSDocument> dropped = openDocument();
+        bool dropping = false;
+        bool happenedMeanwhile = false;
+        QTimer::singleShot(0, m_document, [&] {
+            happenedMeanwhile = dropping;
+            row.meanwhile(dropped);
+        });
+        YLLogCapture log;
+        dropping = true;
+        YLAssetApplyResourceHelper::dragComponentToSketch(
+            {{u"name"_s, u"Button"_s}, {u"fileURL"_s, u"/asset/button.skla"_s}});
+        dropping = false;
+        ASSERT_TRUE(happenedMeanwhile);
+        if (other) {
+            // The other document is as it was, and still the current one.
+            EXPECT_EQ(YLCommonUtils::getSelectedDocument(), other);
+            EXPECT_FALSE(other->documentData()->symbolsPage());
+            EXPECT_EQ(other->currentPage()->count(), 1);
+            ASSERT_EQ(other->selectedLayers().layers().size(), 1);
+            EXPECT_EQ(other->selectedLayers().layers().first()->objectID(), u"Elsewhere"_s);
+        }
+        if (row.lands) {
+            ASSERT_TRUE(dropped);
+            ASSERT_EQ(selected().size(), 1);
+            const auto instance = std::dynamic_pointer_cast<MSSymbolInstance>(selected().first());
+            ASSERT_TRUE(instance);
+            EXPECT_EQ(instance->parentGroup(), artboard());
+            EXPECT_FALSE(data()->layerWithID(u"PH"_s));
+            ASSERT_TRUE(instance->symbolMaster());
+            EXPECT_EQ(instance->symbolMaster()->parentPage(), data()->symbolsPage().get());
+        } else {
+            EXPECT_TRUE(log.contains(u"get archive data error"_s)) << log.text().toStdString();
+            if (dropped && MSDocumentController::sharedDocumentController()->documents().contains(dropped.data())) {
+                EXPECT_TRUE(data()->allSymbols().isEmpty());
+                EXPECT_EQ(artboard()->count(), 1);
+            }
+        }
+        MSDocumentController::sharedDocumentController()->closeAllDocuments();
+    }
 }

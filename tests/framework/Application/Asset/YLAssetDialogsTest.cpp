@@ -142,11 +142,23 @@ TEST_F(YLAssetDialogsTest, renameKeepsOkOffUntilTheNameChanges)
     dialog->okButton()->click();
     YL_TRY_VERIFY(!closed.isEmpty());
     EXPECT_EQ(m_model->selectedGroup->name, u"Brand 2"_s);
-    // The type node shares its first group's record.
     EXPECT_EQ(node(u"grp-color-brand"_s)->data.value(u"name"_s), u"Brand 2"_s);
+    // The type node stands for its first group: it shows the new name at once.
+    EXPECT_EQ(node(u"color"_s)->data.value(u"name"_s), u"Brand 2"_s);
     const auto bodies = received(u"POST"_s, u"/update/color/grp-color-brand"_s);
     ASSERT_EQ(bodies.size(), 1);
     EXPECT_EQ(bodies[0].value(u"name"_s).toString(), u"Brand 2"_s);
+
+    // A group that is not its type's first leaves the type node's name alone.
+    m_model->selectedGroup = node(u"grp-color-accent"_s);
+    ASSERT_TRUE(m_model->selectedGroup);
+    auto nested = open<YLAssetModifyGroupNameViewController>();
+    QSignalSpy nestedClosed(nested.get(), &YLAssetDialogViewController::dialogClosed);
+    nested->inputView()->setText(u"Accent 2"_s);
+    nested->okButton()->click();
+    YL_TRY_VERIFY(!nestedClosed.isEmpty());
+    EXPECT_EQ(node(u"grp-color-accent"_s)->name, u"Accent 2"_s);
+    EXPECT_EQ(node(u"color"_s)->data.value(u"name"_s), u"Brand 2"_s);
 }
 
 TEST_F(YLAssetDialogsTest, descriptionCountsUpTo800)

@@ -18,6 +18,9 @@
 #include "support/YLTestSupport.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace Qt::StringLiterals;
 
@@ -58,10 +61,10 @@ QJsonObject gradientFill()
     QJsonObject fill = YLTestSketchDocument::fill(YLTestSketchDocument::color(1, 0, 0));
     fill.insert(u"fillType"_s, 1);
     fill.insert(u"gradient"_s, QJsonObject{{u"_class"_s, u"gradient"_s},
-                                          {u"gradientType"_s, 0},
-                                          {u"from"_s, u"{0.5, 0}"_s},
-                                          {u"to"_s, u"{0.5, 1}"_s},
-                                          {u"stops"_s, QJsonArray()}});
+                                           {u"gradientType"_s, 0},
+                                           {u"from"_s, u"{0.5, 0}"_s},
+                                           {u"to"_s, u"{0.5, 1}"_s},
+                                           {u"stops"_s, QJsonArray()}});
     return fill;
 }
 
@@ -132,8 +135,13 @@ TEST_F(YLAssetGetResourceHelperTest, SelectionColoursOnBothSidesOfTheShadowChang
         {"TextColourLast", {u"Text"_s}, {u"#000000ff"_s}, {u"#000000ff"_s}},
         {"GroupChildrenAreNotVisited", {u"Group"_s}, {}, {}},
         // One list of shadows on newer hosts; outer then inner on older ones.
-        {"ShadowOrderFollowsTheHost", {u"Shadows"_s}, {u"#00ff00ff"_s, u"#0000ffff"_s}, {u"#0000ffff"_s, u"#00ff00ff"_s}},
-        {"DuplicatesAcrossLayersOnce", {u"Mixed"_s, u"Text"_s, u"Mixed2"_s}, {u"#ff0000ff"_s, u"#000000ff"_s},
+        {"ShadowOrderFollowsTheHost",
+         {u"Shadows"_s},
+         {u"#00ff00ff"_s, u"#0000ffff"_s},
+         {u"#0000ffff"_s, u"#00ff00ff"_s}},
+        {"DuplicatesAcrossLayersOnce",
+         {u"Mixed"_s, u"Text"_s, u"Mixed2"_s},
+         {u"#ff0000ff"_s, u"#000000ff"_s},
          {u"#ff0000ff"_s, u"#000000ff"_s}},
     };
     for (const QString& version : {kOldHost, kNewHost}) {
@@ -219,8 +227,9 @@ TEST_F(YLAssetGetResourceHelperTest, UnlinkedLayerGainsASharedStyleNamedAfterIt)
     for (const QString& version : {kOldHost, kNewHost}) {
         SCOPED_TRACE(version.toStdString());
         YLHostVersionScope host(version);
-        MSDocument* document = open(withLayers({rectangle(u"Card"_s, QRectF(0, 0, 20, 20), style({fill(color(1, 0, 0))})),
-                                                text(u"Label"_s, QRectF(0, 0, 80, 20), u"Hi"_s, 12, style({}))}));
+        MSDocument* document =
+            open(withLayers({rectangle(u"Card"_s, QRectF(0, 0, 20, 20), style({fill(color(1, 0, 0))})),
+                             text(u"Label"_s, QRectF(0, 0, 80, 20), u"Hi"_s, 12, style({}))}));
         ASSERT_TRUE(document);
         document->documentData()->layerWithID(u"Card"_s)->setName(u"Card"_s);
         // Each kind reads only its own layers.
@@ -373,9 +382,9 @@ TEST_F(YLAssetGetResourceHelperTest, ThumbnailsBringTheLongerSideTo64AndSlicesAr
         SCOPED_TRACE(version.toStdString());
         YLHostVersionScope host(version);
         const QJsonObject red = style({fill(color(1, 0, 0))});
-        MSDocument* document = open(withLayers({rectangle(u"Wide"_s, QRectF(0, 0, 200, 100), red),
-                                                rectangle(u"Small"_s, QRectF(0, 0, 32, 32), red),
-                                                slice(u"Cut"_s, QRectF(0, 0, 50, 50))}));
+        MSDocument* document =
+            open(withLayers({rectangle(u"Wide"_s, QRectF(0, 0, 200, 100), red),
+                             rectangle(u"Small"_s, QRectF(0, 0, 32, 32), red), slice(u"Cut"_s, QRectF(0, 0, 50, 50))}));
         ASSERT_TRUE(document);
         select(document, {u"Cut"_s});
         EXPECT_TRUE(YLAssetGetResourceHelper::getSelectedComponent(false).data.isEmpty());
@@ -427,8 +436,8 @@ TEST_F(YLAssetGetResourceHelperTest, TextStyleKeysComeFromTheSharedTextStyle)
         double maximum;
         std::optional<double> lineHeight;
     };
-    const QList<Row> rows{{"FixedHeight", 24, 24, 24.0}, {"RangeHasNone", 20, 24, std::nullopt},
-                          {"ZeroHasNone", 0, 0, std::nullopt}};
+    const QList<Row> rows{
+        {"FixedHeight", 24, 24, 24.0}, {"RangeHasNone", 20, 24, std::nullopt}, {"ZeroHasNone", 0, 0, std::nullopt}};
     YLHostVersionScope host(kNewHost);
     QJsonArray layers;
     for (const Row& row : rows) {
@@ -468,5 +477,255 @@ TEST_F(YLAssetGetResourceHelperTest, TextStyleKeysComeFromTheSharedTextStyle)
         if (row.lineHeight)
             EXPECT_EQ(item.value(u"lineHeight"_s).toDouble(), *row.lineHeight);
         EXPECT_FALSE(item.value(u"sharedStyleID"_s).toString().isEmpty());
+    }
+}
+
+namespace {
+
+QString jsonText(const QJsonValue& value)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
+}
+
+// Every key of the read item against the expected one, field by field: a key left out, added or
+// changed shows by name.
+void expectFields(const QVariantMap& item, const QJsonObject& expected)
+{
+    const QJsonObject actual = QJsonObject::fromVariantMap(item);
+    EXPECT_EQ(actual.keys(), expected.keys());
+    for (const QString& key : expected.keys())
+        EXPECT_EQ(jsonText(actual.value(key)), jsonText(expected.value(key))) << key.toStdString();
+}
+
+QJsonObject point(double x, double y)
+{
+    return {{u"x"_s, x}, {u"y"_s, y}};
+}
+
+QJsonObject stop(double position, const QString& color)
+{
+    return {{u"position"_s, position}, {u"color"_s, color}};
+}
+
+QJsonObject defaultBorderOptions()
+{
+    return {{u"startArrowhead"_s, u"None"_s},
+            {u"endArrowhead"_s, u"None"_s},
+            {u"dashPattern"_s, QJsonArray()},
+            {u"lineEnd"_s, u"Butt"_s},
+            {u"lineJoin"_s, u"Miter"_s}};
+}
+
+QJsonObject disabledGaussian(double radius)
+{
+    return {{u"radius"_s, radius},
+            {u"blurType"_s, u"Gaussian"_s},
+            {u"motionAngle"_s, 0},
+            {u"enabled"_s, false},
+            {u"center"_s, point(0.5, 0.5)}};
+}
+
+QByteArray base64Body(const QString& text)
+{
+    return QByteArray::fromBase64(text.mid(text.indexOf(u',') + 1).remove(u"\r\n"_s).toLatin1());
+}
+
+} // namespace
+
+// The colours of real layers: enabled plain fills, enabled borders, outer then inner shadows, a text's
+// colour last; the same colour once.
+TEST_F(YLAssetGetResourceHelperTest, ColoursOfRealLayersComeFromEveryPartOfTheirStyle)
+{
+    const struct
+    {
+        const char* fixture;
+        QStringList layers;
+        QStringList colours;
+    } rows[] = {
+        // A rectangle with a fill, a border and a shadow on, and one with the same fill and border.
+        {"lint-layer-styles-dirty.sketch",
+         {u"37BCF93F-A44F-4074-8BF0-00CD2D13DBD3"_s, u"4F8BF38A-A758-431E-8B3A-8D55B93EE90B"_s},
+         {u"#63888eff"_s, u"#57702bff"_s, u"#ff0000ff"_s}},
+        // A gradient fill and a border that is off give nothing; the inner shadow gives its colour.
+        {"v146-render-bo.sketch", {u"F8CC2185-D7BD-4AF4-A849-98ED12B7023B"_s}, {u"#77ff8f67"_s}},
+        {"v121-travel-app.sketch", {u"D38DB313-6A9B-46CA-A77D-3D60EB0EDABA"_s}, {u"#464646ff"_s}},
+    };
+    for (const QString& version : {kOldHost, kNewHost}) {
+        YLHostVersionScope host(version);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(version.toStdString() + " " + row.fixture);
+            MSDocument* document = openFixture(QString::fromLatin1(row.fixture));
+            ASSERT_TRUE(document);
+            select(document, row.layers);
+            const std::optional<YLAssetGetResourceResult> read = YLAssetResourceManager::getResourceBySketch(0);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->code, 0);
+            EXPECT_EQ(texts(read->data), row.colours);
+            MSDocumentController::sharedDocumentController()->closeAllDocuments();
+        }
+    }
+}
+
+// Every field of a real layer's style, with its fills, borders, gradients, pattern, shadows, border
+// options and blur.
+TEST_F(YLAssetGetResourceHelperTest, LayerStyleOfARealLayerHasEveryField)
+{
+    const QString id = u"F8CC2185-D7BD-4AF4-A849-98ED12B7023B"_s;
+    const QJsonObject fill{
+        {u"fillType"_s, u"Gradient"_s},
+        {u"color"_s, u"#42ab55ff"_s},
+        {u"gradient"_s, QJsonObject{{u"aspectRatio"_s, 0},
+                                    {u"gradientType"_s, u"Linear"_s},
+                                    {u"from"_s, point(0.445333169930506, 0.0188195310893207)},
+                                    {u"to"_s, point(0.5570620041768, 1)},
+                                    {u"stops"_s, QJsonArray{stop(0, u"#3fce59ff"_s), stop(1, u"#2b883be6"_s)}}}},
+        {u"pattern"_s, QJsonObject{{u"patternType"_s, u"Fill"_s}, {u"tileScale"_s, 1}}},
+        {u"enabled"_s, true}};
+    const QJsonObject border{
+        {u"fillType"_s, u"Color"_s},
+        {u"color"_s, u"#979797ff"_s},
+        {u"gradient"_s, QJsonObject{{u"aspectRatio"_s, 0},
+                                    {u"gradientType"_s, u"Linear"_s},
+                                    {u"from"_s, point(0.5, 0)},
+                                    {u"to"_s, point(0.5, 1)},
+                                    {u"stops"_s, QJsonArray{stop(0, u"#ffffffff"_s), stop(1, u"#000000ff"_s)}}}},
+        {u"position"_s, u"Center"_s},
+        {u"thickness"_s, 0.650791143375681},
+        {u"enabled"_s, false}};
+    const QJsonObject inner{
+        {u"x"_s, 4}, {u"y"_s, 4}, {u"blur"_s, 7}, {u"spread"_s, 0}, {u"color"_s, u"#77ff8f67"_s}, {u"enabled"_s, true}};
+    for (const QString& version : {kOldHost, kNewHost}) {
+        SCOPED_TRACE(version.toStdString());
+        YLHostVersionScope host(version);
+        MSDocument* document = openFixture(u"v146-render-bo.sketch"_s);
+        ASSERT_TRUE(document);
+        select(document, {id});
+        const std::optional<YLAssetGetResourceResult> read = YLAssetResourceManager::getResourceBySketch(2);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->data.size(), 1);
+        const QString sharedStyleID = document->documentData()->layerWithID(id)->sharedStyleID();
+        ASSERT_FALSE(sharedStyleID.isEmpty());
+        QJsonObject expected{{u"name"_s, u"形状结合"_s},
+                             {u"blendingMode"_s, u"Normal"_s},
+                             {u"borderOptions"_s, defaultBorderOptions()},
+                             {u"fills"_s, QJsonArray{fill}},
+                             {u"borders"_s, QJsonArray{border}},
+                             {u"shadows"_s, QJsonArray()},
+                             {u"innerShadows"_s, QJsonArray{inner}},
+                             {u"opacity"_s, 1},
+                             {u"sharedStyleID"_s, sharedStyleID},
+                             {u"styleType"_s, u"Layer"_s}};
+        // Its one blur is off: newer hosts take only blurs that are on.
+        if (version == kOldHost)
+            expected.insert(u"blur"_s, disabledGaussian(0.950766668048569));
+        expectFields(read->data.first().toMap(), expected);
+        MSDocumentController::sharedDocumentController()->closeAllDocuments();
+    }
+}
+
+// Every field of a real text layer's style: kerning, a fixed line height, centred paragraphs and
+// vertical centring.
+TEST_F(YLAssetGetResourceHelperTest, TextStyleOfARealTextLayerHasEveryField)
+{
+    const QString id = u"D38DB313-6A9B-46CA-A77D-3D60EB0EDABA"_s;
+    for (const QString& version : {kOldHost, kNewHost}) {
+        SCOPED_TRACE(version.toStdString());
+        YLHostVersionScope host(version);
+        MSDocument* document = openFixture(u"v121-travel-app.sketch"_s);
+        ASSERT_TRUE(document);
+        select(document, {id});
+        const std::optional<YLAssetGetResourceResult> read = YLAssetResourceManager::getResourceBySketch(1);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->data.size(), 1);
+        const QString sharedStyleID = document->documentData()->layerWithID(id)->sharedStyleID();
+        ASSERT_FALSE(sharedStyleID.isEmpty());
+        QJsonObject expected{{u"name"_s, u"2"_s},
+                             {u"blendingMode"_s, u"Normal"_s},
+                             {u"borderOptions"_s, defaultBorderOptions()},
+                             {u"fills"_s, QJsonArray()},
+                             {u"borders"_s, QJsonArray()},
+                             {u"shadows"_s, QJsonArray()},
+                             {u"innerShadows"_s, QJsonArray()},
+                             {u"opacity"_s, 1},
+                             {u"sharedStyleID"_s, sharedStyleID},
+                             {u"styleType"_s, u"Text"_s},
+                             // Host number 2: centred on x86_64, right on arm64.
+                             {u"alignment"_s, YLCommonUtils::isArm64() ? u"right"_s : u"center"_s},
+                             {u"fontFamily"_s, u"Poppins"_s},
+                             {u"fontSize"_s, 18},
+                             {u"fontWeight"_s, 8},
+                             {u"kerning"_s, 0.05625000000000001},
+                             {u"lineHeight"_s, 26},
+                             {u"paragraphSpacing"_s, 0},
+                             {u"textColor"_s, u"#464646ff"_s},
+                             {u"textTransform"_s, u"none"_s},
+                             {u"verticalAlignment"_s, u"center"_s}};
+        if (version == kOldHost)
+            expected.insert(u"blur"_s, disabledGaussian(10));
+        expectFields(read->data.first().toMap(), expected);
+        MSDocumentController::sharedDocumentController()->closeAllDocuments();
+    }
+}
+
+// Every field of a real symbol instance read as a component, an icon and an image.
+TEST_F(YLAssetGetResourceHelperTest, ComponentIconAndImageOfARealInstanceHaveEveryField)
+{
+    const QString id = u"03AC0C91-D8B2-442B-8EBF-59E3681AA6AB"_s;
+    const QString symbolID = u"C909473C-EBAA-4778-9043-2C5737848967"_s;
+    const QStringList keys{u"name"_s,
+                           u"svgBase64Data"_s,
+                           u"pngBase64Data"_s,
+                           u"thumbImageBase64Data"_s,
+                           u"layerBase64Data"_s,
+                           u"fileName"_s,
+                           u"size"_s,
+                           u"dimensions"_s,
+                           u"symbolId"_s};
+    MSDocument* document = openFixture(u"v119-auds-components.sketch"_s);
+    ASSERT_TRUE(document);
+    for (const quint64 type : {3, 4, 5}) {
+        SCOPED_TRACE(type);
+        select(document, {id});
+        const std::optional<YLAssetGetResourceResult> read = YLAssetResourceManager::getResourceBySketch(type);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->data.size(), 1);
+        const QVariantMap item = read->data.first().toMap();
+        QStringList itemKeys = item.keys();
+        QStringList sorted = keys;
+        itemKeys.sort();
+        sorted.sort();
+        EXPECT_EQ(itemKeys, sorted);
+        EXPECT_EQ(item.value(u"name"_s).toString(), u"Header / dark / Desktop Default"_s);
+        EXPECT_EQ(item.value(u"symbolId"_s).toString(), symbolID);
+        EXPECT_EQ(item.value(u"fileName"_s).toString(), u"v119-auds-components"_s);
+        EXPECT_EQ(item.value(u"dimensions"_s).toMap(),
+                  (QVariantMap{{u"width"_s, float(1152)}, {u"height"_s, float(178)}}));
+
+        const QByteArray svg =
+            QByteArray::fromBase64(item.value(u"svgBase64Data"_s).toString().remove(u"\r\n"_s).toLatin1());
+        EXPECT_TRUE(svg.contains("<svg")) << svg.left(80).toStdString();
+        const QString png = item.value(u"pngBase64Data"_s).toString();
+        ASSERT_TRUE(png.startsWith(u"data:image/png;base64,"_s));
+        EXPECT_EQ(item.value(u"size"_s).toLongLong(), base64Body(png).size());
+        EXPECT_EQ(YLCommonUtils::getImageSize(base64Body(png), u"png"_s), QSize(1152, 178));
+        const QString thumb = item.value(u"thumbImageBase64Data"_s).toString();
+        ASSERT_TRUE(thumb.startsWith(u"data:image/png;base64,"_s));
+        // At that scale the layer's edges need not fall on whole pixels: one more may be covered.
+        const QSize thumbSize = YLCommonUtils::getImageSize(base64Body(thumb), u"png"_s);
+        EXPECT_NEAR(std::max(thumbSize.width(), thumbSize.height()), 64, 1);
+
+        const QString archive = item.value(u"layerBase64Data"_s).toString();
+        if (type != 3) {
+            EXPECT_EQ(archive, QString());
+            continue;
+        }
+        ASSERT_TRUE(archive.startsWith(u"data:application/x-skla;base64,"_s));
+        const YLHostUnarchivedObject object = YLArchiveHelper::sketchObjectFromArchiveData(base64Body(archive));
+        ASSERT_TRUE(object.isDictionary());
+        ASSERT_EQ(object.layers().size(), 1);
+        EXPECT_EQ(object.layers().first()->className(), u"MSSymbolInstance"_s);
+        // The master and the one it shows travel with the instance.
+        EXPECT_TRUE(object.symbols().contains(symbolID));
+        EXPECT_GE(object.symbols().size(), 2);
     }
 }

@@ -2,7 +2,9 @@
 #include "Application/Asset/Model/YLAssetHelper.h"
 #include "Application/Asset/View/Dialog/YLAssetChangeTeamViewController.h"
 #include "Application/Asset/View/Dialog/YLAssetCreateLibraryViewController.h"
+#include "Application/Asset/View/List/Item/YLAssetColorItemView.h"
 #include "Application/Asset/View/List/YLAssetResourceBoxView.h"
+#include "Application/Asset/View/List/YLAssetResourceListView.h"
 #include "Application/Asset/View/Tree/YLAssetClassifyTreeNodeBoxView.h"
 #include "Application/Asset/View/Tree/YLAssetClassifyTreeView.h"
 #include "Application/Asset/View/YLAssetForceUpdateViewController.h"
@@ -31,12 +33,16 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDrag>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTextDocument>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -667,4 +673,105 @@ TEST_F(YLAssetPagesTest, HomeShowsTheResourcePaneOfTheSelectedGroup)
     emit pane->homeViewModel()->changed(ASSET_MESSAGE_VIEW, {{u"message"_s, u"copied"_s}});
     YL_TRY_VERIFY(!YLMessage::shownItems().isEmpty());
     EXPECT_EQ(YLMessage::shownItems().last().message, u"copied"_s);
+}
+
+namespace {
+
+// What a tooltip shows once the tool-tip label has read it.
+QString shownTip(const QString& toolTip)
+{
+    QTextDocument document;
+    document.setHtml(toolTip);
+    return document.toPlainText();
+}
+
+} // namespace
+
+// Group and team names come from the service: their tooltips show them as typed, markup included.
+TEST_F(YLAssetPagesTest, GroupAndTeamNamesInTooltipsAreText)
+{
+    const QString teamName = u"<b>Empty</b> & <i>co</i>"_s;
+    m_standin.updateData([&](QJsonObject& data) {
+        QJsonArray teams = data[u"teams"_s].toArray();
+        for (qsizetype i = 0; i < teams.size(); ++i) {
+            QJsonObject record = teams[i].toObject();
+            if (record.value(u"id"_s).toString() == kEmptyTeam)
+                record.insert(u"name"_s, teamName);
+            teams[i] = record;
+        }
+        data[u"teams"_s] = teams;
+    });
+    YLAssetHomeViewController* homePage = showHome(I18N_LANG_EN_US);
+    ASSERT_TRUE(homePage);
+    YLAssetHomeViewModel* model = homePage->viewModel();
+    const QString groupName = u"<img src='x'>Brand<br>"_s;
+    const YLAssetTreeNodePtr brand = YLAssetHelper::findTreeNodeByID(u"grp-color-brand"_s, model->treeData);
+    ASSERT_TRUE(brand);
+    brand->name = groupName;
+    homePage->treeView()->updateData(model->treeData);
+    YL_TRY_VERIFY(rowBox(u"grp-color-brand"_s));
+    auto* label = rowBox(u"grp-color-brand"_s)->findChild<QLabel*>(u"rowLabel"_s);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(shownTip(label->toolTip()), groupName);
+
+    homePage->changeTeam();
+    YL_TRY_VERIFY(dialog<YLAssetChangeTeamViewController>() &&
+                  dialog<YLAssetChangeTeamViewController>()->findChildren<QLabel*>(u"teamLabel"_s).size() == 2);
+    QStringList tips;
+    for (QLabel* team : dialog<YLAssetChangeTeamViewController>()->findChildren<QLabel*>(u"teamLabel"_s))
+        tips.append(shownTip(team->toolTip()));
+    EXPECT_TRUE(tips.contains(teamName)) << tips.join(u" | "_s).toStdString();
+}
+
+// A colour pressed in the grid and dragged onto another colour group's row moves there: the row
+// judges the drag by the data the tile's own drag carries.
+TEST_F(YLAssetPagesTest, ColourTileDraggedOntoAGroupRowMovesThere)
+{
+    YLAssetHomeViewController* page = showHome();
+    ASSERT_TRUE(page);
+    YLAssetHomeViewModel* model = page->viewModel();
+    const YLAssetTreeNodePtr brand = YLAssetHelper::findTreeNodeByID(u"grp-color-brand"_s, model->treeData);
+    const YLAssetTreeNodePtr accent = YLAssetHelper::findTreeNodeByID(u"grp-color-accent"_s, model->treeData);
+    ASSERT_TRUE(brand && accent);
+    const qsizetype brandItems = brand->items->size();
+    const qsizetype accentItems = accent->items->size();
+    YL_TRY_VERIFY(rowBox(u"grp-color-brand"_s));
+    QTest::mouseClick(rowBox(u"grp-color-brand"_s), Qt::LeftButton, {}, QPoint(30, 10));
+    page->treeView()->treeView()->expandItem(u"grp-color-brand"_s, false);
+    YL_TRY_VERIFY(rowBox(u"grp-color-accent"_s));
+    auto* pane = page->findChild<YLAssetResourceBoxView*>();
+    ASSERT_TRUE(pane);
+    YL_TRY_VERIFY(pane->listView()->itemViews().size() == brandItems);
+    auto* tile = qobject_cast<YLAssetColorItemView*>(pane->listView()->itemViews().first());
+    ASSERT_TRUE(tile);
+    const QString moved = tile->data.value(u"name"_s).toString();
+
+    // The platform hands the drag's own data to the row under the pointer.
+    bool judged = false;
+    YLAssetBaseItemView::setDragRunner([&](QDrag* drag, YLAssetBaseItemView*) {
+        judged = dragOnto(rowBox(u"grp-color-accent"_s), drag->mimeData(), 15);
+        return judged ? Qt::CopyAction : Qt::IgnoreAction;
+    });
+    const auto restore = qScopeGuard([] {
+        YLAssetBaseItemView::setDragRunner(
+            [](QDrag* drag, YLAssetBaseItemView*) { return drag->exec(Qt::CopyAction, Qt::CopyAction); });
+    });
+    tile->hoverBoxView()->show();
+    auto* area = tile->hoverBoxView()->findChild<YLBoxView*>(u"move"_s);
+    ASSERT_TRUE(area);
+    QSignalSpy started(tile, &YLAssetBaseItemView::dragStarted);
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(40, 60));
+    YL_TRY_VERIFY(!started.isEmpty());
+    EXPECT_TRUE(judged);
+    YL_TRY_VERIFY(accent->items->size() == accentItems + 1);
+    EXPECT_EQ(brand->items->size(), brandItems - 1);
+    EXPECT_EQ(accent->items->last().value(u"name"_s).toString(), moved);
+    EXPECT_EQ(m_standin.receivedApi(u"PUT"_s, u"qv/lib/lib-asset-1/addResources/color/grp-color-accent"_s).size(), 1);
+
+    // The drag is over: its data no longer speaks for any drag.
+    YLAssetTreeNodePasteboard::setPasteboardData(
+        {{u"type"_s, u"color"_s}, {u"isGroup"_s, false}, {u"data"_s, brand->items->first()}});
+    QMimeData stale;
+    stale.setData(YLAssetClassifyTreeView::DragMimeType, QByteArray());
+    EXPECT_FALSE(dragOnto(rowBox(u"grp-color-accent"_s), &stale, 15));
 }

@@ -2,6 +2,7 @@
 
 #include "Application/Asset/View/YLAssetHomeViewController.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
+#include "Application/Asset/ViewModel/YLAssetItemFormat.h"
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/UIComponent/YLAppearance.h"
 #include "YLCore/UIComponent/YLKitBox.h"
@@ -96,7 +97,7 @@ void YLAssetChangeTeamViewController::customRowView(const YLListNodePtr& node, Y
     font.setPointSize(12);
     label->setFont(font);
     label->setText(label->fontMetrics().elidedText(node->label, Qt::ElideRight, label->width()));
-    label->setToolTip(node->label);
+    label->setToolTip(YLAssetItemFormat::plainToolTip(node->label));
     setLabelColor(label, YLAppearance::instance()->labelColor());
     const bool selected =
         m_homeViewModel && m_homeViewModel->selectedTeamInfo && m_homeViewModel->selectedTeamInfo->id == node->nodeID;

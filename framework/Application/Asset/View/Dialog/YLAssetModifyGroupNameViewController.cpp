@@ -1,5 +1,6 @@
 #include "Application/Asset/View/Dialog/YLAssetModifyGroupNameViewController.h"
 
+#include "Application/Asset/Model/YLAssetHelper.h"
 #include "Application/Asset/ViewModel/YLAssetApi.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "Application/Asset/ViewModel/YLAssetTreeEditing.h"
@@ -57,6 +58,12 @@ void YLAssetModifyGroupNameViewController::confirm()
             } else if (node) {
                 node->name = name;
                 node->data.insert(u"name"_s, name);
+                // The type node holds a copy of its first group's record: it follows the new name.
+                const YLAssetTreeNodePtr typeNode =
+                    YLAssetHelper::findTreeNodeByID(YLAssetHelper::getAssetTypeToString(node->type), model.treeData);
+                if (typeNode && typeNode->parentID.isEmpty() && !typeNode->children.isEmpty() &&
+                    typeNode->children.first() == node)
+                    typeNode->data.insert(u"name"_s, name);
             }
             tellPage(ASSET_UPDATE_VIEW_HOME_TREE);
             tellPage(ASSET_UPDATE_VIEW_HOME_LIST);

@@ -3,6 +3,7 @@
 #include "Application/Asset/Model/YLAssetHelper.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "Application/Asset/ViewModel/YLAssetTreeMover.h"
+#include "Application/Asset/ViewModel/YLAssetItemFormat.h"
 #include "Application/Common/YLRequest.h"
 #include "YLCore/UIComponent/YLAppearance.h"
 #include "YLCore/UIComponent/YLAssets.h"
@@ -70,14 +71,19 @@ void YLAssetClassifyTreeView::setPasteboardData(const QVariantMap& payload)
     YLAssetTreeNodePasteboard::setPasteboardData(payload);
 }
 
-QMimeData* YLAssetClassifyTreeView::beginInWindowDrag(QWidget* source, const QVariantMap& payload)
+QByteArray YLAssetClassifyTreeView::markInWindowDrag(QWidget* source, const QVariantMap& payload)
 {
     setPasteboardData(payload);
     InWindowDrag& drag = currentDrag();
     drag.token = QUuid::createUuid().toString(QUuid::Id128);
     drag.window = source ? source->window() : nullptr;
+    return drag.token.toLatin1();
+}
+
+QMimeData* YLAssetClassifyTreeView::beginInWindowDrag(QWidget* source, const QVariantMap& payload)
+{
     auto* mime = new QMimeData;
-    mime->setData(DragMimeType, drag.token.toLatin1());
+    mime->setData(DragMimeType, markInWindowDrag(source, payload));
     return mime;
 }
 
@@ -267,7 +273,7 @@ void YLAssetClassifyTreeView::customRowView(const YLTreeNodePtr& node, YLTreeRow
     font.setPointSize(13);
     label->setFont(font);
     label->setText(label->fontMetrics().elidedText(node->label, Qt::ElideRight, label->width()));
-    label->setToolTip(node->label);
+    label->setToolTip(YLAssetItemFormat::plainToolTip(node->label));
     setTextColor(label, YLAppearance::instance()->labelColor());
     if (m_homeViewModel && m_homeViewModel->isEditable) {
         auto* button = new QToolButton(box);

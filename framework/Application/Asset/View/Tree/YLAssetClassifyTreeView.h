@@ -36,6 +36,8 @@ public:
     static void setPasteboardData(const QVariantMap& payload);
     // Marks a drag as this window's own: the payload is stored and the returned data names the drag.
     static QMimeData* beginInWindowDrag(QWidget* source, const QVariantMap& payload);
+    // The same for a drag that brings its own data: the mark to offer under DragMimeType.
+    static QByteArray markInWindowDrag(QWidget* source, const QVariantMap& payload);
     // Whether the drag is the one the process started from the target's window.
     static bool isInWindowDrag(const QMimeData* mime, const QWidget* target);
     // The drag ended: the payload no longer speaks for any drag.

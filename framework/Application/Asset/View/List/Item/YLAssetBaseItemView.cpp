@@ -1,5 +1,6 @@
 #include "Application/Asset/View/List/Item/YLAssetBaseItemView.h"
 
+#include "Application/Asset/View/Tree/YLAssetClassifyTreeView.h"
 #include "Application/Asset/ViewModel/YLAssetItemFormat.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "Application/Asset/ViewModel/YLAssetPageRequest.h"
@@ -26,20 +27,34 @@ YLAssetBaseItemView::DragRunner& dragRunner()
     return runner;
 }
 
-// Hands out the item's data only when a receiver asks for it.
+// Hands out the item's data only when a receiver asks for it; a drag the window's tree may take also
+// carries the mark that tells the tree it is this window's own.
 class LazyMimeData final : public QMimeData
 {
 public:
-    explicit LazyMimeData(YLAssetBaseItemView* item) : m_item(item) {}
+    LazyMimeData(YLAssetBaseItemView* item, QByteArray inWindowMark)
+        : m_item(item), m_inWindowMark(std::move(inWindowMark))
+    {
+    }
 
-    QStringList formats() const override { return m_item ? m_item->dragTypes() : QStringList(); }
+    QStringList formats() const override
+    {
+        QStringList types = m_item ? m_item->dragTypes() : QStringList();
+        if (!m_inWindowMark.isEmpty())
+            types.append(YLAssetClassifyTreeView::DragMimeType);
+        return types;
+    }
     bool hasFormat(const QString& mimeType) const override { return formats().contains(mimeType); }
 
 protected:
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override
     {
         Q_UNUSED(type);
-        if (!m_item || !hasFormat(mimeType))
+        if (!hasFormat(mimeType))
+            return {};
+        if (mimeType == YLAssetClassifyTreeView::DragMimeType)
+            return m_inWindowMark;
+        if (!m_item)
             return {};
         const QByteArray data = m_item->provideDataForType(mimeType);
         if (data.isEmpty())
@@ -49,6 +64,7 @@ protected:
 
 private:
     QPointer<YLAssetBaseItemView> m_item;
+    QByteArray m_inWindowMark;
 };
 
 } // namespace
@@ -109,10 +125,11 @@ void YLAssetBaseItemView::releasePress()
 void YLAssetBaseItemView::beginDrag()
 {
     m_canDraggable = false;
-    beforeDrag();
+    const QVariantMap payload = inWindowPayload();
+    const QByteArray mark = payload.isEmpty() ? QByteArray() : YLAssetClassifyTreeView::markInWindowDrag(this, payload);
     QWidget* part = dragPart();
     auto* drag = new QDrag(this);
-    drag->setMimeData(new LazyMimeData(this));
+    drag->setMimeData(new LazyMimeData(this, mark));
     drag->setPixmap(part->grab());
     drag->setHotSpot(part->mapFromGlobal(QCursor::pos()));
     const bool report = reportsToGrid() && delegate && delegateOwner;
@@ -121,6 +138,8 @@ void YLAssetBaseItemView::beginDrag()
     emit dragStarted();
     QPointer<YLAssetBaseItemView> self(this);
     const Qt::DropAction action = dragRunner()(drag, this);
+    if (!mark.isEmpty())
+        YLAssetClassifyTreeView::endInWindowDrag();
     drag->deleteLater();
     if (!self)
         return;

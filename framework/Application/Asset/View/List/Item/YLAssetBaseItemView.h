@@ -72,7 +72,8 @@ protected:
     virtual bool reportsToGrid() const { return true; }
     // After the drag ended with that action.
     virtual void dragEnded(Qt::DropAction action) { Q_UNUSED(action); }
-    virtual void beforeDrag() {}
+    // The in-window payload of a drag the tree's group rows may take; empty when they may not.
+    virtual QVariantMap inWindowPayload() const { return {}; }
 
     void beginDrag();
     // The name button under the tile: opens the rename dialog.

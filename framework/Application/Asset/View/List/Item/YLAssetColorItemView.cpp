@@ -174,15 +174,14 @@ QWidget* YLAssetColorItemView::dragPart()
     return m_hoverBoxView ? static_cast<QWidget*>(m_hoverBoxView) : this;
 }
 
-void YLAssetColorItemView::beforeDrag()
+QVariantMap YLAssetColorItemView::inWindowPayload() const
 {
     if (!homeViewModel || !homeViewModel->selectedGroup)
-        return;
+        return {};
     // The tree's group rows read this while the colour is over them.
-    YLAssetTreeNodePasteboard::setPasteboardData(
-        {{u"type"_s, YLAssetHelper::getAssetTypeToString(homeViewModel->selectedGroup->type)},
-         {u"isGroup"_s, false},
-         {u"data"_s, data}});
+    return {{u"type"_s, YLAssetHelper::getAssetTypeToString(homeViewModel->selectedGroup->type)},
+            {u"isGroup"_s, false},
+            {u"data"_s, data}};
 }
 
 void YLAssetColorItemView::enterEvent(QEnterEvent* event)

@@ -30,7 +30,7 @@ public:
 
 protected:
     QWidget* dragPart() override;
-    void beforeDrag() override;
+    QVariantMap inWindowPayload() const override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
