@@ -533,23 +533,21 @@ TEST_F(YLAssetApplyResourceHelperTest, libraryTextStyleWithoutStyleTypeKeepsItsT
     const QString fresh = u"0F1E2D3C-AAAA-4BBB-8CCC-000000000037"_s;
     const int centre = YLCommonUtils::isArm64() ? 1 : 2;
     // The library's record: family, weight and the other keys the library writes, no "styleType".
-    QVariantMap library{{u"name"_s, u"Title/Large"_s},
-                        {u"path"_s, u"Title,Large"_s},
-                        {u"fontFamily"_s, u"Helvetica"_s},
-                        {u"fontSize"_s, 20},
-                        {u"fontWeight"_s, 9},
-                        {u"lineHeight"_s, 30},
-                        {u"alignment"_s, u"center"_s},
-                        {u"textColor"_s, u"#0000ffff"_s},
-                        {u"kerning"_s, 0},
-                        {u"paragraphSpacing"_s, 0},
-                        {u"verticalAlignment"_s, u"top"_s},
-                        {u"textTransform"_s, u"none"_s},
-                        {u"fills"_s, QVariantList()},
-                        {u"borders"_s, QVariantList()},
-                        {u"shadows"_s, QVariantList()},
-                        {u"innerShadows"_s, QVariantList()},
-                        {u"opacity"_s, 1}};
+    QVariantMap library = textRecord({{u"path"_s, u"Title,Large"_s},
+                                      {u"fontSize"_s, 20},
+                                      {u"fontWeight"_s, 9},
+                                      {u"lineHeight"_s, 30},
+                                      {u"alignment"_s, u"center"_s},
+                                      {u"textColor"_s, u"#0000ffff"_s},
+                                      {u"kerning"_s, 0},
+                                      {u"paragraphSpacing"_s, 0},
+                                      {u"verticalAlignment"_s, u"top"_s},
+                                      {u"textTransform"_s, u"none"_s},
+                                      {u"fills"_s, QVariantList()},
+                                      {u"borders"_s, QVariantList()},
+                                      {u"shadows"_s, QVariantList()},
+                                      {u"innerShadows"_s, QVariantList()}});
+    library.remove(u"styleType"_s);
     const TextSettings fromRecord{u"Helvetica"_s, 20, u"#0000ffff"_s, 30, 30, centre};
     // The sample's "h2 Style": Helvetica Light 36 in orange, automatic line height, left aligned.
     const TextSettings h2Style{u"Helvetica-Light"_s, 36, u"#ff6600ff"_s, 0, 0, 0};

@@ -507,6 +507,12 @@ QJsonObject stop(double position, const QString& color)
     return {{u"position"_s, position}, {u"color"_s, color}};
 }
 
+QJsonObject linear(const QJsonObject& from, const QJsonObject& to, const QJsonArray& stops)
+{
+    return {
+        {u"aspectRatio"_s, 0}, {u"gradientType"_s, u"Linear"_s}, {u"from"_s, from}, {u"to"_s, to}, {u"stops"_s, stops}};
+}
+
 QJsonObject defaultBorderOptions()
 {
     return {{u"startArrowhead"_s, u"None"_s},
@@ -566,104 +572,87 @@ TEST_F(YLAssetGetResourceHelperTest, ColoursOfRealLayersComeFromEveryPartOfTheir
     }
 }
 
-// Every field of a real layer's style, with its fills, borders, gradients, pattern, shadows, border
-// options and blur.
-TEST_F(YLAssetGetResourceHelperTest, LayerStyleOfARealLayerHasEveryField)
+// Every field of the styles of real layers: a shape with a gradient fill, its pattern, a border that is
+// off, an inner shadow, border options and a blur; a text with kerning, a fixed line height, centred
+// paragraphs and vertical centring.
+TEST_F(YLAssetGetResourceHelperTest, StylesOfRealLayersHaveEveryField)
 {
-    const QString id = u"F8CC2185-D7BD-4AF4-A849-98ED12B7023B"_s;
     const QJsonObject fill{
         {u"fillType"_s, u"Gradient"_s},
         {u"color"_s, u"#42ab55ff"_s},
-        {u"gradient"_s, QJsonObject{{u"aspectRatio"_s, 0},
-                                    {u"gradientType"_s, u"Linear"_s},
-                                    {u"from"_s, point(0.445333169930506, 0.0188195310893207)},
-                                    {u"to"_s, point(0.5570620041768, 1)},
-                                    {u"stops"_s, QJsonArray{stop(0, u"#3fce59ff"_s), stop(1, u"#2b883be6"_s)}}}},
+        {u"gradient"_s, linear(point(0.445333169930506, 0.0188195310893207), point(0.5570620041768, 1),
+                               {stop(0, u"#3fce59ff"_s), stop(1, u"#2b883be6"_s)})},
         {u"pattern"_s, QJsonObject{{u"patternType"_s, u"Fill"_s}, {u"tileScale"_s, 1}}},
         {u"enabled"_s, true}};
     const QJsonObject border{
         {u"fillType"_s, u"Color"_s},
         {u"color"_s, u"#979797ff"_s},
-        {u"gradient"_s, QJsonObject{{u"aspectRatio"_s, 0},
-                                    {u"gradientType"_s, u"Linear"_s},
-                                    {u"from"_s, point(0.5, 0)},
-                                    {u"to"_s, point(0.5, 1)},
-                                    {u"stops"_s, QJsonArray{stop(0, u"#ffffffff"_s), stop(1, u"#000000ff"_s)}}}},
+        {u"gradient"_s, linear(point(0.5, 0), point(0.5, 1), {stop(0, u"#ffffffff"_s), stop(1, u"#000000ff"_s)})},
         {u"position"_s, u"Center"_s},
         {u"thickness"_s, 0.650791143375681},
         {u"enabled"_s, false}};
     const QJsonObject inner{
         {u"x"_s, 4}, {u"y"_s, 4}, {u"blur"_s, 7}, {u"spread"_s, 0}, {u"color"_s, u"#77ff8f67"_s}, {u"enabled"_s, true}};
+    const QJsonObject shape{{u"name"_s, u"形状结合"_s},
+                            {u"blendingMode"_s, u"Normal"_s},
+                            {u"borderOptions"_s, defaultBorderOptions()},
+                            {u"fills"_s, QJsonArray{fill}},
+                            {u"borders"_s, QJsonArray{border}},
+                            {u"shadows"_s, QJsonArray()},
+                            {u"innerShadows"_s, QJsonArray{inner}},
+                            {u"opacity"_s, 1},
+                            {u"styleType"_s, u"Layer"_s}};
+    const QJsonObject text{{u"name"_s, u"2"_s},
+                           {u"blendingMode"_s, u"Normal"_s},
+                           {u"borderOptions"_s, defaultBorderOptions()},
+                           {u"fills"_s, QJsonArray()},
+                           {u"borders"_s, QJsonArray()},
+                           {u"shadows"_s, QJsonArray()},
+                           {u"innerShadows"_s, QJsonArray()},
+                           {u"opacity"_s, 1},
+                           {u"styleType"_s, u"Text"_s},
+                           // Host number 2: centred on x86_64, right on arm64.
+                           {u"alignment"_s, YLCommonUtils::isArm64() ? u"right"_s : u"center"_s},
+                           {u"fontFamily"_s, u"Poppins"_s},
+                           {u"fontSize"_s, 18},
+                           {u"fontWeight"_s, 8},
+                           {u"kerning"_s, 0.05625000000000001},
+                           {u"lineHeight"_s, 26},
+                           {u"paragraphSpacing"_s, 0},
+                           {u"textColor"_s, u"#464646ff"_s},
+                           {u"textTransform"_s, u"none"_s},
+                           {u"verticalAlignment"_s, u"center"_s}};
+    const struct
+    {
+        const char* fixture;
+        QString id;
+        quint64 type;
+        QJsonObject expected; // without the shared style id and the blur
+        double blurRadius;    // of the one blur, which is off
+    } rows[] = {
+        {"v146-render-bo.sketch", u"F8CC2185-D7BD-4AF4-A849-98ED12B7023B"_s, 2, shape, 0.950766668048569},
+        {"v121-travel-app.sketch", u"D38DB313-6A9B-46CA-A77D-3D60EB0EDABA"_s, 1, text, 10},
+    };
     for (const QString& version : {kOldHost, kNewHost}) {
-        SCOPED_TRACE(version.toStdString());
         YLHostVersionScope host(version);
-        MSDocument* document = openFixture(u"v146-render-bo.sketch"_s);
-        ASSERT_TRUE(document);
-        select(document, {id});
-        const std::optional<YLAssetGetResourceResult> read = YLAssetResourceManager::getResourceBySketch(2);
-        ASSERT_TRUE(read);
-        ASSERT_EQ(read->data.size(), 1);
-        const QString sharedStyleID = document->documentData()->layerWithID(id)->sharedStyleID();
-        ASSERT_FALSE(sharedStyleID.isEmpty());
-        QJsonObject expected{{u"name"_s, u"形状结合"_s},
-                             {u"blendingMode"_s, u"Normal"_s},
-                             {u"borderOptions"_s, defaultBorderOptions()},
-                             {u"fills"_s, QJsonArray{fill}},
-                             {u"borders"_s, QJsonArray{border}},
-                             {u"shadows"_s, QJsonArray()},
-                             {u"innerShadows"_s, QJsonArray{inner}},
-                             {u"opacity"_s, 1},
-                             {u"sharedStyleID"_s, sharedStyleID},
-                             {u"styleType"_s, u"Layer"_s}};
-        // Its one blur is off: newer hosts take only blurs that are on.
-        if (version == kOldHost)
-            expected.insert(u"blur"_s, disabledGaussian(0.950766668048569));
-        expectFields(read->data.first().toMap(), expected);
-        MSDocumentController::sharedDocumentController()->closeAllDocuments();
-    }
-}
-
-// Every field of a real text layer's style: kerning, a fixed line height, centred paragraphs and
-// vertical centring.
-TEST_F(YLAssetGetResourceHelperTest, TextStyleOfARealTextLayerHasEveryField)
-{
-    const QString id = u"D38DB313-6A9B-46CA-A77D-3D60EB0EDABA"_s;
-    for (const QString& version : {kOldHost, kNewHost}) {
-        SCOPED_TRACE(version.toStdString());
-        YLHostVersionScope host(version);
-        MSDocument* document = openFixture(u"v121-travel-app.sketch"_s);
-        ASSERT_TRUE(document);
-        select(document, {id});
-        const std::optional<YLAssetGetResourceResult> read = YLAssetResourceManager::getResourceBySketch(1);
-        ASSERT_TRUE(read);
-        ASSERT_EQ(read->data.size(), 1);
-        const QString sharedStyleID = document->documentData()->layerWithID(id)->sharedStyleID();
-        ASSERT_FALSE(sharedStyleID.isEmpty());
-        QJsonObject expected{{u"name"_s, u"2"_s},
-                             {u"blendingMode"_s, u"Normal"_s},
-                             {u"borderOptions"_s, defaultBorderOptions()},
-                             {u"fills"_s, QJsonArray()},
-                             {u"borders"_s, QJsonArray()},
-                             {u"shadows"_s, QJsonArray()},
-                             {u"innerShadows"_s, QJsonArray()},
-                             {u"opacity"_s, 1},
-                             {u"sharedStyleID"_s, sharedStyleID},
-                             {u"styleType"_s, u"Text"_s},
-                             // Host number 2: centred on x86_64, right on arm64.
-                             {u"alignment"_s, YLCommonUtils::isArm64() ? u"right"_s : u"center"_s},
-                             {u"fontFamily"_s, u"Poppins"_s},
-                             {u"fontSize"_s, 18},
-                             {u"fontWeight"_s, 8},
-                             {u"kerning"_s, 0.05625000000000001},
-                             {u"lineHeight"_s, 26},
-                             {u"paragraphSpacing"_s, 0},
-                             {u"textColor"_s, u"#464646ff"_s},
-                             {u"textTransform"_s, u"none"_s},
-                             {u"verticalAlignment"_s, u"center"_s}};
-        if (version == kOldHost)
-            expected.insert(u"blur"_s, disabledGaussian(10));
-        expectFields(read->data.first().toMap(), expected);
-        MSDocumentController::sharedDocumentController()->closeAllDocuments();
+        for (const auto& row : rows) {
+            SCOPED_TRACE(version.toStdString() + " " + row.fixture);
+            MSDocument* document = openFixture(QString::fromLatin1(row.fixture));
+            ASSERT_TRUE(document);
+            select(document, {row.id});
+            const std::optional<YLAssetGetResourceResult> read = YLAssetResourceManager::getResourceBySketch(row.type);
+            ASSERT_TRUE(read);
+            ASSERT_EQ(read->data.size(), 1);
+            const QString sharedStyleID = document->documentData()->layerWithID(row.id)->sharedStyleID();
+            ASSERT_FALSE(sharedStyleID.isEmpty());
+            QJsonObject expected = row.expected;
+            expected.insert(u"sharedStyleID"_s, sharedStyleID);
+            // Newer hosts take only blurs that are on.
+            if (version == kOldHost)
+                expected.insert(u"blur"_s, disabledGaussian(row.blurRadius));
+            expectFields(read->data.first().toMap(), expected);
+            MSDocumentController::sharedDocumentController()->closeAllDocuments();
+        }
     }
 }
 
