@@ -238,10 +238,6 @@ MSDocumentData* currentDocumentData()
     return document ? document->documentData() : nullptr;
 }
 
-} // namespace
-
-namespace {
-
 QList<std::shared_ptr<MSLayer>> selectedLayersOf(MSDocument* document)
 {
     QList<std::shared_ptr<MSLayer>> layers;
