@@ -72,13 +72,12 @@ TEST(MSLayerSharedStyleTest, UnlinkedLayerGainsANewSharedStyleThatSurvivesSaving
     using namespace YLTestSketchDocument;
     // A shared style of the same name exists already: a new one is made all the same.
     const QJsonObject existing{{u"_class"_s, u"sharedStyleContainer"_s},
-                               {u"objects"_s,
-                                QJsonArray{QJsonObject{{u"_class"_s, u"sharedStyle"_s},
-                                                       {u"do_objectID"_s, u"OLD-CARD"_s},
-                                                       {u"name"_s, u"Card"_s},
-                                                       {u"value"_s, redStyle()}}}}};
-    auto document = withLayers({rectangle(u"R"_s, QRectF(0, 0, 10, 10), redStyle())},
-                               QJsonObject{{u"layerStyles"_s, existing}});
+                               {u"objects"_s, QJsonArray{QJsonObject{{u"_class"_s, u"sharedStyle"_s},
+                                                                     {u"do_objectID"_s, u"OLD-CARD"_s},
+                                                                     {u"name"_s, u"Card"_s},
+                                                                     {u"value"_s, redStyle()}}}}};
+    auto document =
+        withLayers({rectangle(u"R"_s, QRectF(0, 0, 10, 10), redStyle())}, QJsonObject{{u"layerStyles"_s, existing}});
     ASSERT_TRUE(document);
     const MSLayerPtr layer = document->documentData()->layerWithID(u"R"_s);
     EXPECT_FALSE(layer->sharedStyle());
