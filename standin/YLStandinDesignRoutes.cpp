@@ -82,6 +82,16 @@ QJsonObject teamWithID(const YLStandinState& state, const QString& teamID)
     return {};
 }
 
+// Whether a group of the tree, at any depth, has this id.
+bool containsGroup(const QJsonArray& tree, const QString& groupID)
+{
+    for (const QJsonValue& node : tree) {
+        if (node[u"_id"].toString() == groupID || containsGroup(node[u"children"].toArray(), groupID))
+            return true;
+    }
+    return false;
+}
+
 // Adds a group under its parent in a tree; false when the parent is not in it.
 bool insertGroup(QJsonArray& tree, const QString& parentID, const QJsonObject& group)
 {
@@ -246,7 +256,12 @@ void addAll(YLStandinServer& server)
                            const QString appID = body.value(QStringLiteral("appID")).toString();
                            if (appWithID(state, appID).isEmpty())
                                return YLStandinReply::envelope(404, QStringLiteral("no such app"));
-                           QJsonObject group{{QStringLiteral("_id"), newID()},
+                           // A group made for a page of the document takes the page's id as its own: the
+                           // client finds the group of a page again by that id at the next upload.
+                           const QString dirID = body.value(u"dirID").toString();
+                           const QJsonArray groups = appWithID(state, appID).value(u"groups").toArray();
+                           const bool dirIDFree = !dirID.isEmpty() && !containsGroup(groups, dirID);
+                           QJsonObject group{{QStringLiteral("_id"), dirIDFree ? dirID : newID()},
                                              {QStringLiteral("name"), body.value(QStringLiteral("name"))},
                                              {QStringLiteral("parentID"), body.value(QStringLiteral("parentID"))},
                                              {QStringLiteral("children"), QJsonArray()}};

@@ -551,6 +551,9 @@ public:
 
     void drawLayer(Context& context, const MSLayer& layer, bool evenIfHidden = false)
     {
+        const Interruption* interruption = Interruption::current();
+        if (interruption && interruption->stopRequested())
+            return;
         if ((!layer.isVisible() && !evenIfHidden) || isNotDrawn(layer))
             return;
         const QTransform world = localToParent(layer) * context.painter->transform();
@@ -565,6 +568,8 @@ public:
             return;
 
         const MSStyle style = styleOf(layer);
+        if (interruption)
+            interruption->layerRead(layer);
         const double opacity = style.isValid() ? std::clamp(style.contextSettings().opacity(), 0.0, 1.0) : 1.0;
         if (opacity <= 0)
             return;
@@ -1185,6 +1190,28 @@ public:
         }
     }
 };
+
+namespace {
+
+thread_local YLHostRenderer::Interruption* t_interruption = nullptr;
+
+} // namespace
+
+YLHostRenderer::Interruption::Interruption(std::function<bool()> stop, std::function<void(const MSLayer&)> layerRead)
+    : m_stop(std::move(stop)), m_layerRead(std::move(layerRead)), m_outer(t_interruption)
+{
+    t_interruption = this;
+}
+
+YLHostRenderer::Interruption::~Interruption()
+{
+    t_interruption = m_outer;
+}
+
+YLHostRenderer::Interruption* YLHostRenderer::Interruption::current()
+{
+    return t_interruption;
+}
 
 YLHostRenderer::YLHostRenderer(Options options) : d(std::make_unique<Private>(options)) {}
 

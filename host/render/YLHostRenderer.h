@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <functional>
 #include <memory>
 
 class MSLayer;
@@ -57,6 +58,33 @@ public:
     static QTransform localToParent(const MSLayer& layer);
     // From a layer's parent's coordinates to the canvas.
     static QTransform parentToCanvas(const MSLayer& layer);
+
+    // While one lives on a thread, every render on that thread asks it before each layer: once `stop`
+    // answers true nothing more is drawn, so a cancelled export ends at its next layer. `layerRead` runs
+    // on the rendering thread after each layer's style was read (a test holds a render there).
+    // Interruptions nest; the innermost one counts.
+    class Interruption
+    {
+    public:
+        explicit Interruption(std::function<bool()> stop, std::function<void(const MSLayer&)> layerRead = {});
+        ~Interruption();
+        Interruption(const Interruption&) = delete;
+        Interruption& operator=(const Interruption&) = delete;
+
+        // The innermost interruption of the calling thread, if any.
+        static Interruption* current();
+        bool stopRequested() const { return m_stop && m_stop(); }
+        void layerRead(const MSLayer& layer) const
+        {
+            if (m_layerRead)
+                m_layerRead(layer);
+        }
+
+    private:
+        std::function<bool()> m_stop;
+        std::function<void(const MSLayer&)> m_layerRead;
+        Interruption* m_outer;
+    };
 
     // Internal to the renderer.
     struct Context;

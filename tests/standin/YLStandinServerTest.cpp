@@ -279,3 +279,43 @@ TEST_F(YLStandinServerTest, AttachesSourceFilesToAGroupAndToAnAppsTopLevel)
     EXPECT_EQ(files[0].toObject().value(u"groupID"_s).toString(), u"g1"_s);
     EXPECT_EQ(files[1].toObject().value(u"groupID"_s).toString(), QString());
 }
+
+TEST_F(YLStandinServerTest, AGroupMadeForADocumentPageKeepsThePagesIdSoTheNextUploadFindsIt)
+{
+    const QList<QPair<QByteArray, QByteArray>> signedIn{{"Authorization", "Bearer standin-token-mei"},
+                                                        {"Content-Type", "application/json"}};
+    const auto create = [&](const QByteArray& body) {
+        const Answer answer = fetch(u"PUT"_s, url(u"/v1/group"_s), body, signedIn);
+        EXPECT_EQ(envelopeOf(answer).value(u"code"_s).toInt(-1), 0);
+        return envelopeOf(answer).value(u"payload"_s).toObject().value(u"_id"_s).toString();
+    };
+    struct Row
+    {
+        const char* name;
+        QByteArray body;
+        QString expected; // empty: a fresh id, unlike every other
+    };
+    const QList<Row> rows{
+        {"ADocumentPage",
+         R"({"appID":"app-shop-1","moduleID":"design","name":"Page 1","parentID":"","dirID":"PAGE-1"})", u"PAGE-1"_s},
+        // Taken: the group that has it stays the only one.
+        {"APageIdAlreadyTaken",
+         R"({"appID":"app-shop-1","moduleID":"design","name":"Page 1","parentID":"","dirID":"PAGE-1"})",
+         {}},
+        {"NoDirId", R"({"appID":"app-shop-1","moduleID":"design","name":"Loose","parentID":""})", {}},
+        {"AnEmptyDirId", R"({"appID":"app-shop-1","moduleID":"design","name":"Empty","parentID":"","dirID":""})", {}},
+        {"UnderTheFirstGroup",
+         R"({"appID":"app-shop-1","moduleID":"design","name":"Inner","parentID":"PAGE-1","dirID":"PAGE-2"})",
+         u"PAGE-2"_s},
+    };
+    QStringList ids;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString id = create(row.body);
+        EXPECT_FALSE(id.isEmpty());
+        if (!row.expected.isEmpty())
+            EXPECT_EQ(id, row.expected);
+        EXPECT_FALSE(ids.contains(id));
+        ids.append(id);
+    }
+}

@@ -356,23 +356,28 @@ void YLCommonApi::checkImageExistWithOSS(const QString& teamID, const QString& f
 }
 
 void YLCommonApi::copyFromFolder(const std::shared_ptr<YLOSSClient>& client, const QString& bucketName,
-                                 const QString& objectDir, const QString& key, QObject* context, ExistSuccess success)
+                                 const QString& objectDir, const QString& key, QObject* context, ExistSuccess success,
+                                 std::function<bool()> stillWanted)
 {
     YLOSSListObjectsRequest folder;
     folder.bucketName = bucketName;
     folder.prefix = objectDir + u'/';
     folder.maxKeys = 1;
+    folder.stillWanted = stillWanted;
     client->listObjects(folder, context, [=](const YLResult<YLOSSListObjectsResponse>& inFolder) {
         if (!inFolder || inFolder->contentsList.size() != 1 || inFolder->contentsList.first().key.isEmpty()) {
             success(false);
             return;
         }
+        if (stillWanted && !stillWanted())
+            return;
         // The folder is named by the content hash: any object in it holds the same bytes.
         YLOSSCopyObjectRequest copy;
         copy.srcBucketName = bucketName;
         copy.srcObjectKey = inFolder->contentsList.first().key;
         copy.dstBucketName = bucketName;
         copy.dstObjectKey = key;
+        copy.stillWanted = stillWanted;
         client->copyObject(copy, context,
                            [success](const YLResult<YLOSSCopyObjectResponse>& copied) { success(bool(copied)); });
     });

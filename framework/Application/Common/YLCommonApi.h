@@ -96,9 +96,11 @@ public:
     // Never fails: every failure means "not there".
     void checkImageExistWithOSS(const QString& teamID, const QString& format, const QString& bucketName,
                                 const QString& objectDir, QObject* context, ExistSuccess success);
-    // Copies the one object listed in `objectDir` to `key`; answers whether a copy was made.
+    // Copies the one object listed in `objectDir` to `key`; answers whether a copy was made. When
+    // `stillWanted` says no after the listing, the copy is not sent and nothing answers.
     static void copyFromFolder(const std::shared_ptr<YLOSSClient>& client, const QString& bucketName,
-                               const QString& objectDir, const QString& key, QObject* context, ExistSuccess success);
+                               const QString& objectDir, const QString& key, QObject* context, ExistSuccess success,
+                               std::function<bool()> stillWanted = {});
     void checkImageExistWithAPI(const QString& teamID, const QString& format, const QString& objectDir,
                                 QObject* context, ExistSuccess success);
     void uploadSourceFileWithOSS(const QString& teamID, const QByteArray& file, QObject* context, Progress progress,

@@ -11,6 +11,7 @@
 #include <QFontInfo>
 
 using namespace YLTestSketchDocument;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -231,3 +232,47 @@ TEST(YLHostFontMapperTest, DocumentFontsMapToTheShippedFamilies)
 }
 
 } // namespace
+
+TEST(YLHostRendererTest, AnInterruptionStopsTheRenderAtTheNextLayerAndSeesEachLayerRead)
+{
+    const QJsonObject board = artboard("board", QRectF(0, 0, 30, 10),
+                                       {rectangle("first", QRectF(0, 0, 10, 10), style({fill(kRed)})),
+                                        rectangle("second", QRectF(10, 0, 10, 10), style({fill(kBlue)})),
+                                        rectangle("third", QRectF(20, 0, 10, 10), style({fill(kBlue)}))});
+    struct Row
+    {
+        const char* name;
+        int stopAfter; // layers read before the stop is asked for; -1: never
+        QStringList read;
+        bool secondDrawn;
+    };
+    const QList<Row> rows{
+        {"NeverStopped", -1, {u"board"_s, u"first"_s, u"second"_s, u"third"_s}, true},
+        {"StoppedAfterTheFirstRectangle", 2, {u"board"_s, u"first"_s}, false},
+        {"StoppedBeforeAnything", 0, {}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QStringList read;
+        const YLHostRenderer::Interruption interruption(
+            [&] { return row.stopAfter >= 0 && read.size() >= row.stopAfter; },
+            [&](const MSLayer& layer) { read.append(layer.name()); });
+        const QImage image = render(board);
+        EXPECT_EQ(read, row.read);
+        EXPECT_EQ(image.pixelColor(15, 5) == QColor(Qt::blue), row.secondDrawn);
+    }
+    // Out of scope, nothing asks any more.
+    EXPECT_EQ(YLHostRenderer::Interruption::current(), nullptr);
+}
+
+TEST(YLHostRendererTest, TheInnermostInterruptionCountsAndTheOuterOneComesBack)
+{
+    const YLHostRenderer::Interruption outer([] { return false; });
+    {
+        const YLHostRenderer::Interruption inner([] { return true; });
+        EXPECT_EQ(YLHostRenderer::Interruption::current(), &inner);
+        EXPECT_TRUE(YLHostRenderer::Interruption::current()->stopRequested());
+    }
+    EXPECT_EQ(YLHostRenderer::Interruption::current(), &outer);
+    EXPECT_FALSE(outer.stopRequested());
+}

@@ -29,6 +29,7 @@ struct Operation
     QByteArray body;
     bool streamBody = false;
     std::function<void(qint64, qint64)> progress;
+    std::function<bool()> stillWanted;
 };
 
 using FinalHandler = std::function<void(const YLReply&)>;
@@ -151,9 +152,12 @@ void YLOSSClient::Private::perform(const std::shared_ptr<Private>& self, const O
         if (reply.error) {
             if (observeFailure)
                 observeFailure(*reply.error);
-            if (isResent(*reply.error) && attempt < MaxResends) {
+            if (isResent(*reply.error) && attempt < MaxResends && (!operation.stillWanted || operation.stillWanted())) {
                 QTimer::singleShot(FirstResendDelayMs << attempt, context.data(),
                                    [self, operation, context, final, observeFailure, attempt] {
+                                       // Nobody waits for it any more: the resend is not sent, nothing answers.
+                                       if (operation.stillWanted && !operation.stillWanted())
+                                           return;
                                        perform(self, operation, context, final, observeFailure, attempt + 1);
                                    });
                 return;
@@ -255,6 +259,7 @@ void YLOSSClient::putObject(const YLOSSPutObjectRequest& request, QObject* conte
                             Completion<YLOSSPutObjectResponse> completion)
 {
     Operation operation;
+    operation.stillWanted = request.stillWanted;
     operation.verb = "PUT";
     operation.bucket = getBucketName(request.bucketName);
     operation.key = request.objectKey;
@@ -280,6 +285,7 @@ void YLOSSClient::getObjectMeta(const YLOSSGetObjectMetaRequest& request, QObjec
                                 Completion<YLOSSGetObjectMetaResponse> completion)
 {
     Operation operation;
+    operation.stillWanted = request.stillWanted;
     operation.verb = "HEAD";
     operation.bucket = getBucketName(request.bucketName);
     operation.key = request.objectKey;
@@ -315,6 +321,7 @@ void YLOSSClient::listObjects(const YLOSSListObjectsRequest& request, QObject* c
                               Completion<YLOSSListObjectsResponse> completion)
 {
     Operation operation;
+    operation.stillWanted = request.stillWanted;
     operation.verb = "GET";
     operation.bucket = getBucketName(request.bucketName);
     operation.query = {{u"prefix"_s, request.prefix}, {u"max-keys"_s, QString::number(request.maxKeys)}};
@@ -354,6 +361,7 @@ void YLOSSClient::copyObject(const YLOSSCopyObjectRequest& request, QObject* con
         return;
     }
     Operation operation;
+    operation.stillWanted = request.stillWanted;
     operation.verb = "PUT";
     operation.bucket = getBucketName(request.dstBucketName);
     operation.key = request.dstObjectKey;

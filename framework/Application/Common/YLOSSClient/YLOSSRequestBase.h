@@ -9,6 +9,8 @@
 struct YLOSSRequestBase
 {
     QString bucketName; // empty: the credentials' bucket
+    // A lost request is sent again only while this says yes (always when empty).
+    std::function<bool()> stillWanted;
 };
 
 struct YLOSSPutObjectRequest : YLOSSRequestBase

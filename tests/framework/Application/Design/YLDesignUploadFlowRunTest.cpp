@@ -2,6 +2,7 @@
 
 #include "../Common/YLHostVersionScope.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowSlice.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerSlice.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadData.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowApi.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowDefines.h"
@@ -13,12 +14,14 @@
 
 #include "app/MSDocumentController.h"
 #include "model/MSDocument.h"
+#include "model/MSDocumentData.h"
 #include "model/MSLayerGroup.h"
 #include "model/MSPage.h"
 #include "model/MSSymbolMaster.h"
 
 #include "YLStandinNetworkAccessManager.h"
 #include "YLStandinServer.h"
+#include "YLStandinState.h"
 #include "support/YLTestSupport.h"
 #include "support/YLTestWait.h"
 
@@ -44,9 +47,21 @@ public:
     QVariantMap failure;
     QVariantMap success;
     int endings = 0;
+    // Runs on each progress report, with its text.
+    std::function<void(const QString&)> onProgress;
+    void reset()
+    {
+        events.clear();
+        failure.clear();
+        success.clear();
+        endings = 0;
+        onProgress = {};
+    }
     void uploadProgress(const QString& step, int total, int count) override
     {
         events.append(u"%1 %2/%3"_s.arg(step).arg(count).arg(total));
+        if (onProgress)
+            onProgress(events.last());
     }
     void uploadArtboardNumber(int, int) override {}
     void artboardExceedLimit(const std::optional<QString>&) override { ++endings; }
@@ -304,6 +319,183 @@ TEST_F(YLDesignUploadFlowRunTest, StorageThatRefusesTheSignatureEndsTheRunOnceAn
     EXPECT_FALSE(QFileInfo::exists(YLDesignUploadFlow::jsonFolderPath()));
     EXPECT_FALSE(QFileInfo::exists(YLDesignUploadFlow::imageFolderPath()));
     EXPECT_FALSE(QFileInfo::exists(YLDesignUploadFlow::copyFilePath()));
+}
+
+// --- Runs that change, repeat or lose their document ----------------------------------------------------
+
+namespace {
+
+// Starts a run of the open source with these settings and waits for its ending.
+void runOnce(YLDesignUploadFlowRunTest& t, const YLDesignUploadParam& param)
+{
+    t.m_ending.reset();
+    t.m_flow = std::make_unique<YLDesignUploadFlow>(t.m_source, *t.m_request);
+    t.m_flow->setDelegate(&t.m_ending);
+    t.m_flow->uploadStart(param);
+    YL_TRY_VERIFY_FOR(t.m_ending.endings >= 1, 240000);
+}
+
+// The design-data files the run sent on the file route, as stored.
+QList<QByteArray> designDataFiles(YLStandinServer& standin)
+{
+    QList<QByteArray> files;
+    for (const YLStandinRequest& request : standin.receivedApi(u"PUT"_s, u"file/base64/"_s + kTeam)) {
+        const QJsonObject body = request.json().toObject();
+        if (body.value(u"name"_s).toString().endsWith(u".json"_s))
+            files.append(QByteArray::fromBase64(body.value(u"data"_s).toString().toLatin1()));
+    }
+    return files;
+}
+
+bool isStored(YLStandinServer& standin, const QString& address)
+{
+    bool stored = false;
+    standin.updateState([&](YLStandinState& state) {
+        const QString cdn = YLStandinServer::cdn() + u'/';
+        stored = address.startsWith(cdn)
+                     ? state.buckets.value(YLStandinServer::storageBucket()).contains(address.mid(cdn.size()))
+                     : state.files.contains(address.startsWith(u'/') ? address.mid(1) : address);
+    });
+    return !address.isEmpty() && stored;
+}
+
+QJsonObject pageNamed(const QJsonObject& summary, const QString& name)
+{
+    for (const QJsonValue& page : summary.value(u"apps"_s)[0].toObject().value(u"pages"_s).toArray()) {
+        if (page.toObject().value(u"name"_s).toString() == name)
+            return page.toObject();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(YLDesignUploadFlowRunTest, AWideArtboardIsPublishedWithItsTilesSlicesAndCompleteDesignData)
+{
+    YLHostVersionScope host(u"2025.2.1"_s);
+    connect(false);
+    ASSERT_TRUE(openSource(YLTestSupport::testDataPath(u"design/design-units-v146.sketch"_s)));
+    // The artboard with the slices grows past the side at which artboards are tiled.
+    std::shared_ptr<MSLayer> walk;
+    for (const std::shared_ptr<MSPage>& page : m_source->pages()) {
+        for (const std::shared_ptr<MSLayer>& layer : page->layers()) {
+            if (layer->name() == u"Walk"_s)
+                walk = layer;
+        }
+    }
+    ASSERT_TRUE(walk);
+    const QRectF frame = walk->frame().rect();
+    walk->setFrame(QRectF(frame.topLeft(), QSizeF(3200, frame.height())));
+
+    runOnce(*this, settings(false));
+    ASSERT_TRUE(m_ending.failure.isEmpty())
+        << m_ending.failure.value(DESIGN_UPLOAD_FAILURE_ERROR).toString().toStdString();
+
+    const QJsonObject published = pageNamed(summary(), u"Walk"_s);
+    EXPECT_GT(published.value(u"parts"_s).toInt(), 1);
+    EXPECT_EQ(published.value(u"partsStored"_s).toInt(), published.value(u"parts"_s).toInt());
+    EXPECT_TRUE(published.value(u"imageStored"_s).toBool());
+    EXPECT_TRUE(published.value(u"dataStored"_s).toBool());
+    int slices = 0;
+    for (const YLModelLayerExportPtr& job : m_flow->uploadData()->needExports) {
+        if (job->isArtboard)
+            continue;
+        const QString address = job->result.value_or(QVariantMap())
+                                    .value(u"slice"_s)
+                                    .value<YLModelLayerSlice>()
+                                    .bitmapURL.value_or(QString());
+        // A layer of no area has no image.
+        if (address.isEmpty())
+            continue;
+        EXPECT_TRUE(isStored(m_standin, address)) << address.toStdString();
+        ++slices;
+    }
+    EXPECT_GE(slices, 5);
+    // Every placeholder was replaced before the design data went out.
+    const QList<QByteArray> files = designDataFiles(m_standin);
+    EXPECT_EQ(files.size(), m_flow->uploadData()->needUploadArtboardInfos.size());
+    for (const QByteArray& file : files) {
+        for (const YLModelLayerExportPtr& job : m_flow->uploadData()->needExports) {
+            for (const char* suffix : {"_URL", "_parts", "_slice"})
+                EXPECT_FALSE(file.contains(job->placeholder.toUtf8() + suffix)) << job->placeholder.toStdString();
+        }
+    }
+}
+
+TEST_F(YLDesignUploadFlowRunTest, TheSameDocumentUploadedTwiceEndsTheSecondRunAndSendsNothing)
+{
+    YLHostVersionScope host(u"2024.1.0"_s);
+    connect(false);
+    ASSERT_TRUE(openSource(YLTestSupport::fixturePath(u"v139-sample-file.sketch"_s)));
+    runOnce(*this, settings(false));
+    ASSERT_TRUE(m_ending.failure.isEmpty());
+    m_standin.clearReceived();
+
+    runOnce(*this, settings(false));
+
+    EXPECT_EQ(m_ending.endings, 1);
+    EXPECT_EQ(m_ending.failure.value(DESIGN_UPLOAD_FAILURE_TYPE).toString(), DESIGN_UPLOAD_FAILURE_DISCONTINUE);
+    // The change check was the only request.
+    const QList<YLStandinRequest> received = m_standin.received();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(m_standin.receivedApi(u"POST"_s, u"page/multiple/checkInDir"_s).size(), 1);
+}
+
+TEST_F(YLDesignUploadFlowRunTest, OneChangedArtboardIsUploadedAgainIntoItsGroup)
+{
+    YLHostVersionScope host(u"2024.1.0"_s);
+    connect(false);
+    ASSERT_TRUE(openSource(YLTestSupport::fixturePath(u"v139-sample-file.sketch"_s)));
+    runOnce(*this, settings(false));
+    ASSERT_TRUE(m_ending.failure.isEmpty());
+    const QJsonObject before = summary().value(u"apps"_s)[0].toObject();
+    m_standin.clearReceived();
+
+    // One artboard grows.
+    const QStringList ids = artboardIDs();
+    const std::shared_ptr<MSLayer> grown = m_source->documentData()->layerWithID(ids.first());
+    ASSERT_TRUE(grown);
+    grown->setFrame(grown->frame().rect().adjusted(0, 0, 10, 20));
+
+    runOnce(*this, settings(false));
+
+    ASSERT_TRUE(m_ending.failure.isEmpty())
+        << m_ending.failure.value(DESIGN_UPLOAD_FAILURE_ERROR).toString().toStdString();
+    EXPECT_EQ(designDataFiles(m_standin).size(), 1);
+    EXPECT_EQ(m_standin.receivedApi(u"POST"_s, u"file/image/"_s + kTeam).size(), 1);
+    // The page's group is found again: no new group, no second page.
+    EXPECT_TRUE(m_standin.receivedApi(u"PUT"_s, u"group"_s).isEmpty());
+    const QJsonObject after = summary().value(u"apps"_s)[0].toObject();
+    EXPECT_EQ(after.value(u"groups"_s), before.value(u"groups"_s));
+    EXPECT_EQ(after.value(u"pages"_s).toArray().size(), ids.size());
+    EXPECT_EQ(m_ending.success.value(DESIGN_UPLOAD_SUCCESS_IDS).toList().size(), 1);
+}
+
+TEST_F(YLDesignUploadFlowRunTest, ClosingTheDocumentDuringTheImagesEndsInAFailureAndPublishesNothing)
+{
+    YLHostVersionScope host(u"2024.1.0"_s);
+    connect(false);
+    ASSERT_TRUE(openSource(YLTestSupport::fixturePath(u"v139-sample-file.sketch"_s)));
+    const YLDesignUploadParam param = settings(false);
+    m_ending.reset();
+    // The user closes the document as the image step begins.
+    m_ending.onProgress = [this](const QString& event) {
+        if (event.startsWith(u"slice 0/"_s) && m_source)
+            m_source->close();
+    };
+    m_flow = std::make_unique<YLDesignUploadFlow>(m_source, *m_request);
+    m_flow->setDelegate(&m_ending);
+    m_flow->uploadStart(param);
+    YL_TRY_VERIFY_FOR(m_ending.endings >= 1, 240000);
+
+    EXPECT_EQ(m_ending.endings, 1);
+    EXPECT_TRUE(m_ending.success.isEmpty());
+    EXPECT_EQ(m_ending.failure.value(DESIGN_UPLOAD_FAILURE_DESC).toString(),
+              YLI18n::localizedString(u"design_upload_flow_error_program_desc_document_closed"_s));
+    EXPECT_TRUE(m_standin.receivedApi(u"PUT"_s, u"page/multiple/uploadto"_s).isEmpty());
+    EXPECT_TRUE(designDataFiles(m_standin).isEmpty());
+    EXPECT_TRUE(summary().value(u"apps"_s).toArray().isEmpty());
+    YL_TRY_VERIFY(MSDocumentController::sharedDocumentController()->documents().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, YLDesignUploadFlowRunTest,

@@ -2,6 +2,8 @@
 
 #include "../Common/YLHostVersionScope.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowCopy.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowParse.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowSlice.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadData.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowApi.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowDefines.h"
@@ -31,9 +33,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QMutex>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QWaitCondition>
 
 #include <algorithm>
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 
@@ -907,6 +913,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FaultTarget{"Image", u"POST"_s, u"file/image/team-design-1"_s, u"file/image/base64/team-design-1"_s, {}},
         FaultTarget{"Credentials", u"GET"_s, u"user/zrsToken"_s, {}, online},
+        // On the storage route each image is looked up, perhaps copied, then put under its content's folder.
+        FaultTarget{"StorageImage", u"PUT"_s, u"*/team-design-1.png"_s, {}, online, 0, true},
         // On the storage route the source file goes to the object storage under a fresh key.
         FaultTarget{"StorageSourceFile",
                     u"PUT"_s,
@@ -1012,3 +1020,302 @@ TEST_F(YLDesignUploadFlowTest, ACopyThatFailsEndsTheRunWithAParseErrorAndLeavesN
         QCoreApplication::processEvents();
     }
 }
+
+// --- The hidden copy and the workers that read it -------------------------------------------------------
+
+namespace {
+
+// Holds the first worker that reaches it until the test lets it go; later workers pass.
+class WorkerGate
+{
+public:
+    ~WorkerGate() { release(); }
+
+    // On the worker.
+    void pass()
+    {
+        if (m_engaged.exchange(true))
+            return;
+        QMutexLocker locker(&m_lock);
+        m_held = true;
+        while (!m_released)
+            m_wake.wait(&m_lock);
+    }
+    bool isHeld() const
+    {
+        QMutexLocker locker(&m_lock);
+        return m_held;
+    }
+    void release()
+    {
+        QMutexLocker locker(&m_lock);
+        m_released = true;
+        m_wake.wakeAll();
+    }
+
+private:
+    std::atomic<bool> m_engaged = false;
+    mutable QMutex m_lock;
+    QWaitCondition m_wake;
+    bool m_held = false;
+    bool m_released = false;
+};
+
+struct CloseRow
+{
+    const char* name;
+    // Where the worker is held: a walker of the parse, or the image step's render of a slice.
+    bool parse;
+    // How the run ends while it is held: a cancel, or a refused image upload among many.
+    bool failedUpload;
+    friend void PrintTo(const CloseRow& row, std::ostream* os) { *os << row.name; }
+};
+
+class YLDesignUploadFlowCloseTest : public YLDesignUploadFlowTest, public testing::WithParamInterface<CloseRow>
+{
+};
+
+} // namespace
+
+TEST_P(YLDesignUploadFlowCloseTest, TheCopyIsClosedOnlyAfterTheWorkersThatReadItHaveStopped)
+{
+    const CloseRow& row = GetParam();
+    auto gate = std::make_shared<WorkerGate>();
+    const auto releaseAtEnd = qScopeGuard([gate] { gate->release(); });
+    openSource(YLTestSupport::testDataPath(u"design/design-units-v146.sketch"_s));
+    if (row.failedUpload)
+        m_standin.scriptApi(u"POST"_s, u"file/image/team-design-1"_s, YLStandinReply::envelope(500, u"no image"_s), -1);
+    QPointer<MSDocument> copy;
+    m_recorder.on[u"progress copy 30/30"_s] = [&] { copy = m_flow->uploadData()->parseDocument; };
+
+    YLDesignUploadFlow& flow = makeFlow();
+    if (row.parse) {
+        flow.setParseStepSetupForTesting([gate](YLDesignUploadFlowParse& step) {
+            step.setLayerCheckForTesting([gate](const MSLayer&) { gate->pass(); });
+        });
+    } else {
+        flow.setSliceStepSetupForTesting([gate](YLDesignUploadFlowSlice& step) {
+            step.setLayerReadForTesting([gate](const MSLayer&) { gate->pass(); });
+        });
+    }
+    flow.uploadStart(param({artboardNamed(u"Units"_s)->objectID(), artboardNamed(u"Walk"_s)->objectID()}));
+
+    // A refused upload may also end the run before the export reaches a slice; then no worker is held.
+    YL_TRY_VERIFY_FOR(gate->isHeld() || m_recorder.endings > 0, 60000);
+    ASSERT_TRUE(copy);
+    if (row.failedUpload) {
+        YL_TRY_VERIFY_FOR(m_recorder.endings >= 1, 60000);
+        EXPECT_EQ(m_recorder.events.last(), u"failure http_error"_s);
+    } else {
+        ASSERT_TRUE(gate->isHeld());
+        flow.cancelUpload();
+    }
+    if (gate->isHeld()) {
+        // Whatever the host would delete now is deleted: the copy stays while the worker reads it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(copy);
+        EXPECT_TRUE(MSDocumentController::sharedDocumentController()->documents().contains(copy.data()));
+        EXPECT_GE(flow.uploadData()->parseDocumentLeases->held(), 1);
+    }
+    gate->release();
+
+    // The worker stops at its next layer, and then the copy is closed.
+    YL_TRY_VERIFY_FOR(!copy, 60000);
+    EXPECT_EQ(flow.uploadData()->parseDocumentLeases->held(), 0);
+    settle();
+    EXPECT_EQ(m_recorder.endings, row.failedUpload ? 1 : 0) << qPrintable(m_recorder.events.join(u" | "_s));
+    expectCleanedUp();
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldWorkers, YLDesignUploadFlowCloseTest,
+                         testing::Values(CloseRow{"CancelWhileAWalkerParses", true, false},
+                                         CloseRow{"CancelWhileASliceRenders", false, false},
+                                         CloseRow{"FailedUploadWhileASliceRenders", false, true}),
+                         [](const testing::TestParamInfo<CloseRow>& row) { return std::string(row.param.name); });
+
+TEST_F(YLDesignUploadFlowTest, ARunWhosePredecessorsCopyIsStillOpenReadsACopyOfItsOwn)
+{
+    auto gate = std::make_shared<WorkerGate>();
+    const auto releaseAtEnd = qScopeGuard([gate] { gate->release(); });
+    openSource(YLTestSupport::testDataPath(u"design/design-units-v146.sketch"_s));
+    const YLDesignUploadParam settings =
+        param({artboardNamed(u"Units"_s)->objectID(), artboardNamed(u"Walk"_s)->objectID()});
+
+    // The first run is cancelled while a walker reads its copy, which therefore stays open.
+    QPointer<MSDocument> firstCopy;
+    m_recorder.on[u"progress copy 30/30"_s] = [&] { firstCopy = m_flow->uploadData()->parseDocument; };
+    YLDesignUploadFlow& first = makeFlow();
+    first.setParseStepSetupForTesting([gate](YLDesignUploadFlowParse& step) {
+        step.setLayerCheckForTesting([gate](const MSLayer&) { gate->pass(); });
+    });
+    first.uploadStart(settings);
+    YL_TRY_VERIFY_FOR(gate->isHeld(), 60000);
+    first.cancelUpload();
+    ASSERT_TRUE(firstCopy);
+    std::unique_ptr<YLDesignUploadFlow> ended = std::move(m_flow);
+
+    // The host answers the next run's open with the open copy; the run reads one of its own instead.
+    m_recorder.reset();
+    QPointer<MSDocument> secondCopy;
+    m_recorder.on[u"progress copy 30/30"_s] = [&] {
+        secondCopy = m_flow->uploadData()->parseDocument;
+        EXPECT_TRUE(firstCopy);
+        EXPECT_NE(secondCopy, firstCopy);
+        gate->release();
+    };
+    makeFlow().uploadStart(settings);
+    YL_TRY_VERIFY_FOR(m_recorder.endings >= 1, 120000);
+    EXPECT_EQ(m_recorder.events.last(), kSuccess) << qPrintable(m_recorder.events.join(u" | "_s));
+    ASSERT_FALSE(m_recorder.events.isEmpty());
+    YL_TRY_VERIFY(!firstCopy && !secondCopy);
+    ended.reset();
+    expectCleanedUp();
+}
+
+TEST_F(YLDesignUploadFlowTest, TheNewArtboardCountIsNoAnswerAndStartsNothing)
+{
+    openSource(symbolsPath());
+    // The run waits at its state question.
+    publish(artboardNamed(u"Home"_s)->objectID(), u"old"_s, {QJsonObject{{u"_id"_s, u"s"_s}, {u"name"_s, u"S"_s}}});
+    YLDesignUploadParam settings = param({artboardNamed(u"Home"_s)->objectID()});
+    settings.uploadArtboardNumber = true;
+    YLDesignUploadFlow& flow = makeFlow();
+    flow.uploadStart(settings);
+    YL_TRY_VERIFY_FOR(m_recorder.events.contains(u"cover? Home 1"_s), 60000);
+    const int received = int(m_standin.received().size());
+    const QStringList events = m_recorder.events;
+
+    flow.continueUpload(DESIGN_UPLOAD_FLOW_STEP_CHECK_UPLOADED_NUMBER);
+    settle();
+
+    // No second pipeline: nothing is asked, sent or reported.
+    EXPECT_EQ(m_standin.received().size(), received);
+    EXPECT_EQ(m_recorder.events, events);
+    // The question still waits, and its answer goes on.
+    flow.continueUpload(DESIGN_COTINUE_UPLOAD_STEP_CHECK_DEL_ARTBOARD,
+                        QVariantMap{{u"pageID"_s, u"s"_s}, {u"stateName"_s, u"S"_s}, {u"stateMethod"_s, u"cover"_s}});
+    YL_TRY_VERIFY_FOR(m_recorder.endings >= 1, 60000);
+    EXPECT_EQ(m_recorder.events.last(), kSuccess) << qPrintable(m_recorder.events.join(u" | "_s));
+    EXPECT_EQ(requests(u"POST"_s, u"plugin/page/multiple/checkInArtboard"_s), 1);
+    expectCleanedUp();
+}
+
+// --- Replies that hold no answer ----------------------------------------------------------------------------
+
+namespace {
+
+// A reply that arrives with HTTP 200 but refuses, or lacks what the run needs: the run fails with the
+// service's word and publishes nothing after it.
+struct RefusalRow
+{
+    const char* name;
+    QString method;
+    QString path; // "%1": the Home artboard's id
+    YLStandinReply reply;
+    std::function<void(YLDesignUploadFlowTest&, YLDesignUploadParam&)> prepare;
+    // What the error says (the service's message, or part of the run's own text).
+    QString error;
+    // A request that must never be sent after the refusal.
+    QString neverMethod;
+    QString neverPath;
+    friend void PrintTo(const RefusalRow& row, std::ostream* os) { *os << row.name; }
+};
+
+class YLDesignUploadFlowRefusalTest : public YLDesignUploadFlowTest, public testing::WithParamInterface<RefusalRow>
+{
+};
+
+YLStandinReply tokenExpired()
+{
+    return YLStandinReply::envelope(401, u"token expired"_s, QJsonValue());
+}
+
+} // namespace
+
+TEST_P(YLDesignUploadFlowRefusalTest, EndsAsAFailureWithTheReasonAndPublishesNothingAfterIt)
+{
+    const RefusalRow& row = GetParam();
+    YLDesignUploadParam settings = startRow();
+    if (row.prepare)
+        row.prepare(*this, settings);
+    const QString path = row.path.contains(u"%1"_s) ? row.path.arg(artboardNamed(u"Home"_s)->objectID()) : row.path;
+    m_standin.scriptApi(row.method, path, row.reply, -1);
+
+    runToEnd(settings);
+    settle();
+
+    EXPECT_EQ(m_recorder.endings, 1);
+    EXPECT_EQ(m_recorder.events.last(), u"failure http_error"_s) << qPrintable(m_recorder.events.join(u" | "_s));
+    EXPECT_EQ(m_recorder.lastFailure.value(u"title"_s).toString(),
+              YLI18n::localizedString(u"common_http_error_request_title"_s));
+    EXPECT_TRUE(m_recorder.lastFailure.value(u"error"_s).toString().contains(row.error))
+        << qPrintable(m_recorder.lastFailure.value(u"error"_s).toString());
+    EXPECT_FALSE(m_recorder.events.contains(u"continue?"_s));
+    EXPECT_EQ(requests(row.neverMethod, row.neverPath), 0);
+    endRow();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, YLDesignUploadFlowRefusalTest,
+    testing::Values(
+        // Read as "nothing changed", a refusal would end a first upload as "discontinue".
+        RefusalRow{"ChangeCheckRefusedOnAFirstUpload", u"POST"_s, u"page/multiple/checkInDir"_s, tokenExpired(),
+                   [](YLDesignUploadFlowTest&, YLDesignUploadParam& p) { p.uploadType = DESIGN_UPLOAD_TYPE_ALL_PAGES; },
+                   u"token expired"_s, u"POST"_s, u"file/image/team-design-1"_s},
+        // ... and would ask "nothing changed, continue?" in a selection.
+        RefusalRow{"ChangeCheckRefusedInASelection",
+                   u"POST"_s,
+                   u"page/multiple/checkInDir"_s,
+                   tokenExpired(),
+                   {},
+                   u"token expired"_s,
+                   u"POST"_s,
+                   u"file/image/team-design-1"_s},
+        RefusalRow{"ChangeCheckWithoutAList",
+                   u"POST"_s,
+                   u"page/multiple/checkInDir"_s,
+                   YLStandinReply::ok(QJsonObject{{u"clientID"_s, u"x"_s}}),
+                   {},
+                   u"no list"_s,
+                   u"POST"_s,
+                   u"file/image/team-design-1"_s},
+        // ... as "no states".
+        RefusalRow{"StateListRefused", u"GET"_s, u"page/app-shop-1/pageCopiesInDir/design/%1/group-cart"_s,
+                   tokenExpired(),
+                   [](YLDesignUploadFlowTest&, YLDesignUploadParam& p) { p.artboards = p.artboards.mid(0, 1); },
+                   u"token expired"_s, u"POST"_s, u"file/image/team-design-1"_s},
+        // ... as a count of 0.
+        RefusalRow{"DeletionCountRefused", u"POST"_s, u"page/plugin/getOtherPagesCountInApp/app-shop-1"_s,
+                   tokenExpired(),
+                   [](YLDesignUploadFlowTest& t, YLDesignUploadParam& p) {
+                       t.publish(u"gone"_s, u"h"_s);
+                       p.uploadType = DESIGN_UPLOAD_TYPE_ALL_ARTBOARDS;
+                       p.isAutoCheckDeletedArtboard = true;
+                   },
+                   u"token expired"_s, u"POST"_s, u"file/image/team-design-1"_s},
+        // A page without its design data would be published and called a success.
+        RefusalRow{"DesignDataWithoutAnAddress",
+                   u"PUT"_s,
+                   u"file/base64/team-design-1"_s,
+                   YLStandinReply::ok(QJsonValue()),
+                   {},
+                   u"no address"_s,
+                   u"PUT"_s,
+                   u"page/multiple/uploadto"_s},
+        // Pages sent without a group id land outside every group.
+        RefusalRow{"GroupWithoutAnId", u"PUT"_s, u"group"_s, YLStandinReply::ok(QJsonObject{{u"name"_s, u"Page"_s}}),
+                   [](YLDesignUploadFlowTest& t, YLDesignUploadParam& p) {
+                       t.m_standin.scriptApi(u"GET"_s, u"doc/sketchGroup/app-shop-1"_s,
+                                             YLStandinReply::ok(QJsonArray()));
+                       p.uploadType = DESIGN_UPLOAD_TYPE_ALL_PAGES;
+                   },
+                   u"no id"_s, u"PUT"_s, u"page/multiple/uploadto"_s},
+        // An empty address would be attached as the document's file.
+        RefusalRow{
+            "SourceFileWithoutAnAddress", u"PUT"_s, u"file/base64/team-design-1"_s, YLStandinReply::ok(QJsonValue()),
+            [](YLDesignUploadFlowTest& t, YLDesignUploadParam& p) {
+                t.m_standin.scriptApi(u"PUT"_s, u"file/base64/team-design-1"_s, YLStandinReply::ok(u"/data.json"_s), 2);
+                p.isUploadSourceFile = true;
+            },
+            u"no address"_s, u"PUT"_s, u"doc/new/app-shop-1/group/"_s}),
+    [](const testing::TestParamInfo<RefusalRow>& row) { return std::string(row.param.name); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadArtboardInfo.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignDocumentLeases.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelArtboardInfo.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerExport.h"
 
@@ -44,6 +45,8 @@ struct YLDesignUploadData
     QPointer<MSDocument> sourceDocument;
     // The hidden copy that the parse reads and changes.
     QPointer<MSDocument> parseDocument;
+    // Work on other threads that reads the hidden copy holds a lease; the copy is closed after the last.
+    const std::shared_ptr<YLDesignDocumentLeases> parseDocumentLeases = YLDesignDocumentLeases::create();
     QString documentID;
     // The file name with its extension.
     QString documentName;

@@ -53,6 +53,13 @@ YLDesignUploadFlow::YLDesignUploadFlow(MSDocument* document, YLRequest& request,
       m_uploadData(std::make_shared<YLDesignUploadData>()), m_uploadFlowApi(new YLDesignUploadFlowApi(request, this))
 {
     m_uploadData->sourceDocument = document;
+    // A document the user closes is gone for the run at once, before the host deletes it: nothing of the
+    // run reads it afterwards, and the steps that need it end the run with a failure.
+    connect(MSDocumentController::sharedDocumentController(), &MSDocumentController::documentRemoved, this,
+            [data = m_uploadData](MSDocument* removed) {
+                if (removed && removed == data->sourceDocument)
+                    data->sourceDocument = nullptr;
+            });
     if (document) {
         if (document->documentData())
             m_uploadData->documentID = document->documentData()->objectID();
@@ -248,11 +255,9 @@ void YLDesignUploadFlow::continueUpload(const QString& key, const QVariant& para
 {
     if (!m_started || m_ended || m_uploadData->isCancel.load())
         return;
-    if (key == DESIGN_UPLOAD_FLOW_STEP_CHECK_UPLOADED_NUMBER) {
-        uploadFlow(DESIGN_UPLOAD_FLOW_STEP_CHECK_UPLOAD_LIMIT);
-        return;
-    }
-    // Only the question that waits takes an answer; a second answer to it is ignored.
+    // Only the question that waits takes an answer; a second answer to it is ignored. No question waits
+    // for "uploaded_artboard_number" (its report is information only): taking it would start a second
+    // pipeline in the same run.
     if (key != m_waitingFor)
         return;
     m_waitingFor.clear();
@@ -278,13 +283,18 @@ void YLDesignUploadFlow::cancelUpload()
 {
     m_uploadData->isCancel = true;
     m_waitingFor.clear();
+    // Nothing is sent after an ending, on any route; what is out is waited for, not aborted.
+    m_uploadFlowApi->stopSending();
     if (!m_active)
         return;
-    if (MSDocument* copy = m_uploadData->parseDocument) {
+    // Workers that still read the copy stop at their next layer; the copy is closed once the last has gone.
+    m_uploadData->parseDocumentLeases->closeWhenReleased([copy = QPointer<MSDocument>(m_uploadData->parseDocument)] {
+        if (!copy)
+            return;
         copy->close();
         MSDocumentController::sharedDocumentController()->removeDocument(copy);
-        m_uploadData->parseDocument = nullptr;
-    }
+    });
+    m_uploadData->parseDocument = nullptr;
     if (const QString copyFile = copyFilePath(); !copyFile.isEmpty())
         QFile::remove(copyFile);
     setPluginsEnable(true);

@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,6 +45,12 @@ public:
     ~YLDesignUploadFlowApi() override;
 
     YLRequest& request() const { return m_request; }
+
+    // Once the run has ended nothing more is sent: a chain of requests (credentials, lookups, copies,
+    // uploads, retries, polls) stops before its next request and calls nothing. Requests already out are
+    // not aborted. Main thread.
+    void stopSending() { m_stopped = true; }
+    bool isSending() const { return !m_stopped; }
 
     // Whether the app already holds an artboard with this client id.
     void getArtboardInfo(const QString& teamID, const QString& appID, const QString& clientID, Success success,
@@ -152,6 +159,7 @@ public:
 
 private:
     YLRequest& m_request;
+    std::atomic<bool> m_stopped = false;
     YLOSSCredentials* m_credentials; // a child
 
     // The uploads of the run's files.

@@ -72,6 +72,8 @@ YLCommonApi* YLDesignUploadFlowApi::files()
 void YLDesignUploadFlowApi::uploadJSONFile(const QString& teamID, const QByteArray& file, bool isOnline, bool isEnglish,
                                            Success success, Failure failure)
 {
+    if (!isSending())
+        return;
     if (!usesObjectStorage(isOnline, isEnglish)) {
         m_request.put(
             YLCommonApi::pathOf({u"file"_s, u"base64"_s, teamID}),
@@ -87,12 +89,15 @@ void YLDesignUploadFlowApi::uploadJSONFile(const QString& teamID, const QByteArr
     }
     getOSSClient(
         [=, this](const std::shared_ptr<YLOSSClient>& client) {
+            if (!isSending())
+                return;
             const QString key =
                 u"qiro/%1/%2.%3"_s.arg(QDate::currentDate().toString(u"yyyy-MM-dd"_s), YLCommonUtils::uuid(), u"json"_s)
                     .toLower();
             const QJsonObject result =
                 envelope(u"%1/%2"_s.arg(m_credentials->lastOSSToken().value(u"cdn"_s).toString(), key));
             YLOSSPutObjectRequest put;
+            put.stillWanted = [this] { return isSending(); };
             put.objectKey = key;
             put.format = u"json"_s;
             put.data = file;
@@ -113,6 +118,8 @@ void YLDesignUploadFlowApi::uploadImage(const QString& teamID, const QByteArray&
                                         bool isOnline, bool isEnglish, const QString& layerPath, Success success,
                                         Failure failure, std::function<bool()> stillWanted)
 {
+    if (!isSending())
+        return;
     if (usesObjectStorage(isOnline, isEnglish))
         uploadImageWithOSS(teamID, imageData, format, std::move(success), std::move(failure));
     else
@@ -125,6 +132,8 @@ void YLDesignUploadFlowApi::uploadImageWithOSS(const QString& teamID, const QByt
 {
     getOSSClient(
         [=, this](const std::shared_ptr<YLOSSClient>& client) {
+            if (!isSending())
+                return;
             const QString folder = YLCommonUtils::generateOSSImageDir(imageData);
             const QString key = imageKey(folder, teamID, format);
             const QJsonObject token = m_credentials->lastOSSToken();
@@ -134,7 +143,11 @@ void YLDesignUploadFlowApi::uploadImageWithOSS(const QString& teamID, const QByt
                     success(result);
                     return;
                 }
+                if (!isSending())
+                    return;
                 YLOSSPutObjectRequest put;
+                put.stillWanted = [this] { return isSending(); };
+                put.stillWanted = [this] { return isSending(); };
                 put.objectKey = key;
                 put.format = format;
                 put.data = imageData;
@@ -157,7 +170,10 @@ void YLDesignUploadFlowApi::checkImageExistWithOSS(const QString& name, const QS
     const QString key = imageKey(objectDir, name, format);
     getOSSClient(
         [=, this](const std::shared_ptr<YLOSSClient>& client) {
+            if (!isSending())
+                return;
             YLOSSGetObjectMetaRequest meta;
+            meta.stillWanted = [this] { return isSending(); };
             meta.bucketName = bucketName;
             meta.objectKey = key;
             client->getObjectMeta(meta, this, [=, this](const YLResult<YLOSSGetObjectMetaResponse>& stored) {
@@ -166,7 +182,9 @@ void YLDesignUploadFlowApi::checkImageExistWithOSS(const QString& name, const QS
                     return;
                 }
                 // Another team's copy of the same bytes is copied inside the storage instead of sent again.
-                YLCommonApi::copyFromFolder(client, bucketName, objectDir, key, this, success);
+                if (isSending())
+                    YLCommonApi::copyFromFolder(client, bucketName, objectDir, key, this, success,
+                                                [this] { return isSending(); });
             });
         },
         // Without a client nothing can be found; the caller uploads.
@@ -199,7 +217,7 @@ void YLDesignUploadFlowApi::uploadImageWithPD(const QString& teamID, const QByte
         // Only a transport failure is tried once more, as a Base64 request.
         [=, this](const YLError&) {
             // A run that ended meanwhile sends nothing more.
-            if (stillWanted && !stillWanted())
+            if ((stillWanted && !stillWanted()) || !isSending())
                 return;
             uploadImageWithBase64(
                 teamID, imageData, format, key,
@@ -230,6 +248,8 @@ void YLDesignUploadFlowApi::uploadSourceFile(const QString& teamID, const QByteA
     if (!runOnOwnerThread(
             [=, this] { uploadSourceFile(teamID, file, isOnline, isEnglish, progress, success, failure); }))
         return;
+    if (!isSending())
+        return;
     if (usesObjectStorage(isOnline, isEnglish))
         uploadSourceFileWithOSS(teamID, file, std::move(progress), std::move(success), std::move(failure));
     else
@@ -241,10 +261,13 @@ void YLDesignUploadFlowApi::uploadSourceFileWithOSS(const QString& teamID, const
 {
     getOSSClient(
         [=, this](const std::shared_ptr<YLOSSClient>& client) {
+            if (!isSending())
+                return;
             const QString key = u"%1-%2.%3"_s.arg(YLCommonUtils::getSourceFileSaveKey(), teamID, u"sketch"_s);
             const QJsonObject result =
                 envelopeWithURL(u"%1/%2"_s.arg(m_credentials->lastOSSToken().value(u"cdn"_s).toString(), key));
             YLOSSPutObjectRequest put;
+            put.stillWanted = [this] { return isSending(); };
             put.objectKey = key;
             put.format = u"sketch"_s;
             put.data = file;
@@ -337,7 +360,8 @@ void YLDesignUploadFlowApi::uploadFileByPoint(const QString& name, const QByteAr
         [=, this](const QString& taskID) {
             if (progress)
                 progress(total, total);
-            pollMergeTask(taskID, success, failure);
+            if (isSending())
+                pollMergeTask(taskID, success, failure);
         },
         failure);
 }
@@ -360,8 +384,9 @@ void YLDesignUploadFlowApi::uploadFileSliceInfo(const QString& name, const QStri
                 failure(YLError{codeOf(reply), SliceError + reply.toObject().value(u"message"_s).toString()});
                 return;
             }
-            uploadFileSlice(payload.value(u"sliceNo"_s).toVariant().toInt(), payload.value(u"fileID"_s).toString(),
-                            name, sliceList, onStepSuccess, success, failure);
+            if (isSending())
+                uploadFileSlice(payload.value(u"sliceNo"_s).toVariant().toInt(), payload.value(u"fileID"_s).toString(),
+                                name, sliceList, onStepSuccess, success, failure);
         },
         failure);
 }
@@ -397,8 +422,9 @@ void YLDesignUploadFlowApi::uploadFileSlice(int sliceNo, const QString& fileID, 
             }
             if (onStepSuccess)
                 onStepSuccess(sliceNo, sliceList.size());
-            uploadFileSlice(payload.value(u"sliceNo"_s).toVariant().toInt(), fileID, name, sliceList, onStepSuccess,
-                            success, failure);
+            if (isSending())
+                uploadFileSlice(payload.value(u"sliceNo"_s).toVariant().toInt(), fileID, name, sliceList, onStepSuccess,
+                                success, failure);
         },
         failure);
 }
@@ -419,6 +445,8 @@ void YLDesignUploadFlowApi::getSliceMergeResult(const QString& path, Success suc
 
 void YLDesignUploadFlowApi::pollMergeTask(const QString& taskID, Success success, Failure failure)
 {
+    if (!isSending())
+        return;
     // Polls until the service has merged the slices; a failed poll is reported and polling goes on.
     getSliceMergeResult(
         YLCommonApi::pathOf({u"file"_s, u"bigfile"_s, u"task"_s, taskID}),

@@ -41,10 +41,18 @@ QStringList clientIDsOf(const QVariantList& checkList)
     return ids;
 }
 
-// The reply's "payload" as a list; anything else counts as empty.
-QJsonArray payloadList(const QJsonValue& reply)
+// The reply's "payload" as a list, an absent or null one as the empty list. A refusal of the service, or a
+// payload of another kind, is an error: read as "nothing", it would say that nothing changed.
+YLResult<QJsonArray> payloadList(const QJsonValue& reply)
 {
-    return reply.toObject().value(u"payload"_s).toArray();
+    if (const std::optional<YLError> refused = YLDesignUploadFlowApi::serviceFailure(reply))
+        return *refused;
+    const QJsonValue payload = reply.toObject().value(u"payload"_s);
+    if (payload.isArray())
+        return payload.toArray();
+    if (payload.isUndefined() || payload.isNull())
+        return QJsonArray();
+    return YLError{-1, u"the reply holds no list"_s};
 }
 
 } // namespace
@@ -225,7 +233,12 @@ void YLDesignUploadFlowCheck::checkNeedUpload(Callback callback)
         [self, callback, mapOrder](const QJsonValue& reply) {
             if (self->isCancelled())
                 return;
-            const QJsonArray changed = payloadList(reply);
+            const YLResult<QJsonArray> list = payloadList(reply);
+            if (!list) {
+                self->reportRequestFailure(u"checkNeedUpload request result error: %1"_s, list.error());
+                return;
+            }
+            const QJsonArray changed = *list;
             if (changed.isEmpty() && !mapOrder.isEmpty()) {
                 YL_LOG(u"need upload artboards is empty!"_s);
                 for (const YLModelArtboardInfoPtr& info : mapOrder)
@@ -288,7 +301,12 @@ void YLDesignUploadFlowCheck::checkUploadState(Callback callback)
         [self, callback, artboard](const QJsonValue& reply) {
             if (self->isCancelled())
                 return;
-            const QJsonArray states = payloadList(reply);
+            const YLResult<QJsonArray> list = payloadList(reply);
+            if (!list) {
+                self->reportRequestFailure(u"getAllStateOfPage request result error: %1"_s, list.error());
+                return;
+            }
+            const QJsonArray states = *list;
             if (!states.isEmpty()) {
                 if (self->hasDelegate())
                     self->m_delegate->chooseUploadCover(
@@ -323,6 +341,11 @@ void YLDesignUploadFlowCheck::checkDeletedArtboard(Callback callback)
         [self, callback](const QJsonValue& reply) {
             if (self->isCancelled())
                 return;
+            // A refused count is not a count of 0.
+            if (const std::optional<YLError> refused = YLDesignUploadFlowApi::serviceFailure(reply)) {
+                self->reportRequestFailure(u"getCloudDeletedArtboardCount request result error: %1"_s, *refused);
+                return;
+            }
             const QJsonValue payload = reply.toObject().value(u"payload"_s);
             const double number = payload.toVariant().toDouble();
             // Out of the 32-bit range, or not a number: nothing to delete.

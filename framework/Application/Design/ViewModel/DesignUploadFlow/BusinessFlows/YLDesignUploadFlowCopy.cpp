@@ -16,8 +16,10 @@
 #include "model/MSRectangleShape.h"
 #include "model/MSSymbolMaster.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QThreadPool>
 #include <QUuid>
 
@@ -212,6 +214,13 @@ void YLDesignUploadFlowCopy::handleOpened(MSDocument* copy, bool wasAlreadyOpen,
         reportFailure(kOpenFailed, error.isEmpty() ? u"the copy did not open"_s : error);
         return;
     }
+    if (wasAlreadyOpen) {
+        // The host answered with a document already open from the same file, such as an earlier run's copy
+        // that is about to be closed: this run reads one of its own.
+        YL_LOG(u"the copy was already open: reading one of this run's own"_s);
+        openOwnCopy(copy->fileURL().toLocalFile());
+        return;
+    }
     YL_LOG(u"open document done!"_s);
     m_data->parseDocument = copy;
 
@@ -240,6 +249,28 @@ void YLDesignUploadFlowCopy::handleOpened(MSDocument* copy, bool wasAlreadyOpen,
         return;
     if (m_callback)
         m_callback();
+}
+
+void YLDesignUploadFlowCopy::openOwnCopy(const QString& path)
+{
+    QThread* mainThread = QCoreApplication::instance()->thread();
+    queue()->start([self = shared_from_this(), path, mainThread]() mutable {
+        YLHostReadError error;
+        // Shared so that the completion stays copyable; the host takes the document on the main thread.
+        auto read = std::make_shared<std::unique_ptr<MSDocument>>(MSDocument::readFromFile(path, &error));
+        if (*read)
+            (*read)->moveToThread(mainThread);
+        // The step (and its queue) must be released on the main thread, never on the queue's own thread.
+        std::shared_ptr<YLDesignUploadFlowCopy> step = std::move(self);
+        YLMainQueue::post([self = std::move(step), read, error] {
+            if (self->isCancelled())
+                return;
+            MSDocument* copy =
+                *read ? MSDocumentController::sharedDocumentController()->addDocument(std::move(*read), false)
+                      : nullptr;
+            self->handleOpened(copy, false, copy ? QString() : error.message);
+        });
+    });
 }
 
 void YLDesignUploadFlowCopy::collectArtboards(MSDocument* copy)

@@ -63,6 +63,8 @@ private:
     bool hasDelegate() const;
     void reportFailure(const QString& desc, const std::optional<QString>& error);
     void handleOpened(MSDocument* copy, bool wasAlreadyOpen, const QString& error);
+    // Reads the copied file into a hidden document of this run's own, beside any document open from it.
+    void openOwnCopy(const QString& path);
 
     std::shared_ptr<YLDesignUploadData> m_data;
     std::shared_ptr<YLDesignUploadParam> m_param;

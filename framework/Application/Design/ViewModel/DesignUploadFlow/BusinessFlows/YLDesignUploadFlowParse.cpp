@@ -183,8 +183,13 @@ void YLDesignUploadFlowParse::continueParseArtboards(const QList<std::shared_ptr
     const int walkers =
         std::clamp(QThread::idealThreadCount(), 1, std::min(queue()->maxThreadCount(), scheduler->total()));
     for (int walker = 0; walker < walkers; ++walker) {
-        queue()->start([self = shared_from_this(), artboards, scheduler, done]() mutable {
+        // The walkers read the copy: each holds a lease that keeps it open until the walker has stopped.
+        YLDesignDocumentLeases::Lease lease = m_data->parseDocumentLeases->take();
+        if (!lease)
+            return;
+        queue()->start([self = shared_from_this(), artboards, scheduler, done, lease = std::move(lease)]() mutable {
             self->walkArtboards(artboards, scheduler, done);
+            lease.reset();
             // The step (and its queue) must be released on the main thread, never by its own worker.
             YLMainQueue::post([self = std::move(self)] {});
         });
@@ -379,6 +384,9 @@ std::optional<QString> YLDesignUploadFlowParse::writeArtboardData(const YLModelA
     t_hashed = data.toHashedJSONString(std::move(t_hashed));
     const QString contentHash = YLCommonUtils::asciiHashDigest(t_hashed);
 
+    // A cancelled walk writes nothing: the folder may already belong to a newer run.
+    if (isCancelled())
+        return std::nullopt;
     const std::optional<QString> path = jsonFilePath(artboardID);
     t_text = data.toJSONString(YLDesignDataWriter::Escaping::Utf8, std::move(t_text));
     const YLResult<void> written = path ? m_fileWriter(*path, t_text)

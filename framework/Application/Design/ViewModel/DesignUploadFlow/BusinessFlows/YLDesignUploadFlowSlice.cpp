@@ -17,6 +17,7 @@
 #include "model/MSDocumentData.h"
 #include "model/MSLayerGroup.h"
 #include "model/MSSliceLayer.h"
+#include "render/YLHostRenderer.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,6 +112,14 @@ void YLDesignUploadFlowSlice::reportFailure(const QVariantMap& failure)
     m_delegate->uploadFailure(failure);
 }
 
+QVariantMap YLDesignUploadFlowSlice::documentClosedFailure() const
+{
+    return {{DESIGN_UPLOAD_FAILURE_TYPE, DESIGN_UPLOAD_FAILURE_PROGRAM_ERROR},
+            {DESIGN_UPLOAD_FAILURE_TITLE, YLI18n::localizedString(u"design_upload_flow_error_program_title"_s)},
+            {DESIGN_UPLOAD_FAILURE_DESC,
+             YLI18n::localizedString(u"design_upload_flow_error_program_desc_document_closed"_s)}};
+}
+
 QVariantMap YLDesignUploadFlowSlice::imageFailure(const YLError& error, bool noSpace) const
 {
     return {{DESIGN_UPLOAD_FAILURE_TYPE, DESIGN_UPLOAD_FAILURE_HTTP_ERROR},
@@ -161,8 +170,13 @@ void YLDesignUploadFlowSlice::sliceImageAndUpload(MSDocument* document, Callback
     }
     if (isCancelled())
         return;
-    queue()->start([self = shared_from_this(), artboards, slices]() mutable {
+    // The exports read the copy: its lease keeps it open until they have stopped.
+    YLDesignDocumentLeases::Lease lease = m_data->parseDocumentLeases->take();
+    if (!lease)
+        return;
+    queue()->start([self = shared_from_this(), artboards, slices, lease = std::move(lease)]() mutable {
         self->exportAll(artboards, slices);
+        lease.reset();
         // The step (and its queue) is released on the main thread, never by its own worker.
         YLMainQueue::post([self = std::move(self)] {});
     });
@@ -211,15 +225,27 @@ bool YLDesignUploadFlowSlice::sliceImageForArtboard(const Job& job)
 {
     const QString artboardID = job.exportInfo->exportLayer ? job.exportInfo->exportLayer->objectID() : QString();
     QByteArray data;
+    bool sourceClosed = false;
     // The artboard is looked up and drawn in the user's open document, which only the main thread reads.
     YLMainQueue::runSync([&] {
         MSDocument* source = m_data->sourceDocument;
-        if (isCancelled() || !source || !source->documentData() || artboardID.isEmpty())
+        if (isCancelled())
+            return;
+        // An empty image stands for an artboard deleted from the document, never for a closed document.
+        sourceClosed = !source || !source->documentData();
+        if (sourceClosed || artboardID.isEmpty())
             return;
         const std::shared_ptr<MSLayer> artboard = source->documentData()->layerWithID(artboardID);
         if (artboard)
             data = m_exporter(artboard, source, job.option.format, job.option.scales);
     });
+    if (sourceClosed) {
+        YL_LOG(u"the document was closed during the image export"_s);
+        YLMainQueue::post([self = shared_from_this()] { self->reportFailure(self->documentClosedFailure()); });
+        return false;
+    }
+    if (isCancelled())
+        return false;
     if (data.isEmpty()) {
         YLMainQueue::post([self = shared_from_this(), job] { self->emptyArtboardImage(job); });
         return true;
@@ -239,9 +265,14 @@ bool YLDesignUploadFlowSlice::sliceImageForArtboard(const Job& job)
 
 bool YLDesignUploadFlowSlice::sliceImageForExportAndSlice(const Job& job)
 {
-    const QByteArray data = job.exportInfo->exportLayer ? m_exporter(job.exportInfo->exportLayer, m_document,
-                                                                     job.option.format, job.option.scales)
-                                                        : QByteArray();
+    QByteArray data;
+    if (job.exportInfo->exportLayer) {
+        // A cancelled render stops at its next layer.
+        const YLHostRenderer::Interruption interruption([this] { return isCancelled(); }, m_layerRead);
+        data = m_exporter(job.exportInfo->exportLayer, m_document, job.option.format, job.option.scales);
+    }
+    if (isCancelled())
+        return false;
     if (data.isEmpty()) {
         YLMainQueue::post([self = shared_from_this(), job] {
             if (self->isCancelled())
@@ -396,12 +427,17 @@ void YLDesignUploadFlowSlice::uploadImage(const YLDesignUploadImageUploadTask& t
     }
     m_uploads.insert(file, SharedUpload());
     const QString path = QDir(m_imageFilePath).filePath(file);
-    queue()->start([self = shared_from_this(), task, path]() mutable {
+    // The layer's path is read from the copy: the lease keeps it open meanwhile.
+    YLDesignDocumentLeases::Lease lease = m_data->parseDocumentLeases->take();
+    if (!lease)
+        return;
+    queue()->start([self = shared_from_this(), task, path, lease = std::move(lease)]() mutable {
         QFile image(path);
         const QByteArray data = image.open(QIODevice::ReadOnly) ? image.readAll() : QByteArray();
         const std::shared_ptr<MSLayer> layer = task.exportInfo->exportLayer;
         const QString layerPath =
             layer ? YLDesignUploadFlowSlice::layerPath(*layer, task.exportInfo->isArtboard) : QString();
+        lease.reset();
         YLMainQueue::post([self = std::move(self), task, data, layerPath] { self->sendImage(task, data, layerPath); });
     });
 }

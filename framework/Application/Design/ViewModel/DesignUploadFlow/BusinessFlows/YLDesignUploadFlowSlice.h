@@ -109,6 +109,8 @@ public:
     // Test seams: how image files are written and how layers are rendered.
     void setFileWriterForTesting(FileWriter writer) { m_fileWriter = std::move(writer); }
     void setExporterForTesting(Exporter exporter) { m_exporter = std::move(exporter); }
+    // Runs on the exporting thread after each layer of a slice's render was read.
+    void setLayerReadForTesting(std::function<void(const MSLayer&)> layerRead) { m_layerRead = std::move(layerRead); }
 
 private:
     struct Job
@@ -142,6 +144,8 @@ private:
     void finishHugePart(const YLDesignUploadImageUploadTask& task);
     void emptyArtboardImage(const Job& job);
     void checkUploadProgress();
+    // The user's document was closed before its artboard images were drawn.
+    QVariantMap documentClosedFailure() const;
     // The disk-full texts are for a failed image file write only.
     QVariantMap imageFailure(const YLError& error, bool noSpace) const;
 
@@ -156,6 +160,7 @@ private:
     std::unique_ptr<QThreadPool> m_queue;
     FileWriter m_fileWriter;
     Exporter m_exporter;
+    std::function<void(const MSLayer&)> m_layerRead;
     QString m_imageFilePath;
     QString m_internationalImageHost;
     std::atomic<bool> m_failed = false;

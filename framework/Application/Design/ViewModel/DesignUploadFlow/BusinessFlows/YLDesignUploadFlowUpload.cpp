@@ -252,7 +252,14 @@ void YLDesignUploadFlowUpload::uploadAllArtboards()
                 if (self->isCancelled())
                     return;
                 const QJsonValue payload = reply.toObject().value(u"payload"_s);
-                artboard->dataURL = payload.isString() ? std::optional<QString>(payload.toString()) : std::nullopt;
+                // A page without its design data would be published as if it were complete.
+                if (!payload.isString() || payload.toString().isEmpty()) {
+                    self->reportFailure(u"upload artboard(%1) json data error: %2"_s,
+                                        artboard->name.value_or(QString()),
+                                        YLError{-1, u"the service gave no address for the design data"_s});
+                    return;
+                }
+                artboard->dataURL = payload.toString();
                 self->m_uploadedCount += 1;
                 self->reportProgress(DESIGN_UPLOAD_PROGRESS_STEP_PROJECT, total, self->m_uploadedCount);
                 if (self->m_uploadedCount == total) {
@@ -503,6 +510,12 @@ void YLDesignUploadFlowUpload::createGroupTask(const QJsonArray& newGroups, int 
                 return;
             }
             const QJsonObject created = reply.toObject().value(u"payload"_s).toObject();
+            // Without its id the pages would be published outside the group.
+            if (!created.value(u"_id"_s).isString() || created.value(u"_id"_s).toString().isEmpty()) {
+                self->reportFailure(u"create artboard group data error: %1"_s, QString(),
+                                    YLError{-1, u"the service gave no id for the group %1"_s.arg(name)});
+                return;
+            }
             self->m_data->createGroups.append(created.toVariantMap());
             const QJsonObject body{{u"appID"_s, options->appID},
                                    {u"device"_s, options->deviceSize},
@@ -623,12 +636,17 @@ void YLDesignUploadFlowUpload::uploadSourceFile()
             [self, name, size](const QJsonValue& reply) {
                 if (self->isCancelled())
                     return;
-                self->m_sourceFileStored = true;
-                self->reportProgress(DESIGN_UPLOAD_PROGRESS_STEP_SOURCE_FILE, 100, 100);
                 const QJsonValue payload = reply.toObject().value(u"payload"_s);
                 const QString url = payload.isString()   ? payload.toString()
                                     : payload.isObject() ? payload.toObject().value(u"URL"_s).toString()
                                                          : QString();
+                if (url.isEmpty()) {
+                    self->reportFailure(u"upload sketch document source file error: %1"_s, QString(),
+                                        YLError{-1, u"the service gave no address for the source file"_s});
+                    return;
+                }
+                self->m_sourceFileStored = true;
+                self->reportProgress(DESIGN_UPLOAD_PROGRESS_STEP_SOURCE_FILE, 100, 100);
                 if (!self->m_api)
                     return;
                 self->m_api->getSketchGroup(
