@@ -1,48 +1,17 @@
 // yalvo-standin: runs the service stand-in on a loopback port until it is told to stop.
 #include "YLStandinServer.h"
+#include "YLStandinStore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 
 #include <csignal>
 #include <cstdio>
 
-namespace {
-
-// What the service holds after a run, for a person or a script to read: the design pages, the
-// apps' group trees, the source files and every stored object's key and size.
-void writePublished(const YLStandinState& state, const QString& path)
-{
-    QJsonObject groups;
-    for (const QJsonValue& app : state.data.value(QStringLiteral("apps")).toArray())
-        if (!app.toObject().value(QStringLiteral("groups")).toArray().isEmpty())
-            groups[app.toObject().value(QStringLiteral("_id")).toString()] =
-                app.toObject().value(QStringLiteral("groups"));
-    QJsonArray objects;
-    for (auto bucket = state.buckets.cbegin(); bucket != state.buckets.cend(); ++bucket)
-        for (auto object = bucket->cbegin(); object != bucket->cend(); ++object)
-            objects.append(QJsonObject{{QStringLiteral("bucket"), bucket.key()},
-                                       {QStringLiteral("key"), object.key()},
-                                       {QStringLiteral("size"), qint64(object->data.size())}});
-    for (auto file = state.files.cbegin(); file != state.files.cend(); ++file)
-        objects.append(QJsonObject{{QStringLiteral("bucket"), QString()},
-                                   {QStringLiteral("key"), file.key()},
-                                   {QStringLiteral("size"), qint64(file->data.size())}});
-    const QJsonObject published{{QStringLiteral("pages"), state.data.value(QStringLiteral("designPages"))},
-                                {QStringLiteral("groups"), groups},
-                                {QStringLiteral("sourceFiles"), state.data.value(QStringLiteral("designSourceFiles"))},
-                                {QStringLiteral("objects"), objects}};
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(QJsonDocument(published).toJson()) < 0)
-        std::fprintf(stderr, "yalvo-standin: cannot write %s\n", qPrintable(path));
-}
-
-} // namespace
+using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char** argv)
 {
@@ -62,9 +31,15 @@ int main(int argc, char** argv)
         QStringLiteral("published"),
         QStringLiteral("On stop, write what was published (pages, groups, stored objects, source files) as JSON."),
         QStringLiteral("file"));
+    const QCommandLineOption storeOption(
+        u"store"_s,
+        u"Keep what is stored (objects, files, the published record) under this folder: read at start, written "
+        "on stop."_s,
+        u"dir"_s);
     parser.addOption(portOption);
     parser.addOption(seedOption);
     parser.addOption(publishedOption);
+    parser.addOption(storeOption);
     parser.process(app);
 
     bool portValid = false;
@@ -86,6 +61,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "yalvo-standin: %s\n", qPrintable(server.seedError()));
         return 1;
     }
+    const QString store = parser.value(storeOption);
+    if (!store.isEmpty()) {
+        QString error;
+        server.updateState([&](YLStandinState& state) { error = YLStandinStore::load(store, state); });
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "yalvo-standin: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
     if (!server.start(quint16(port))) {
         std::fprintf(stderr, "yalvo-standin: cannot listen on 127.0.0.1:%u\n", port);
         return 1;
@@ -97,7 +81,23 @@ int main(int argc, char** argv)
     int received = 0;
     sigwait(&stopSignals, &received);
     server.stop();
-    if (parser.isSet(publishedOption))
-        writePublished(server.state(), parser.value(publishedOption));
-    return 0;
+    int status = 0;
+    const YLStandinState state = server.state();
+    if (parser.isSet(publishedOption)) {
+        QFile file(parser.value(publishedOption));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(QJsonDocument(YLStandinStore::published(state)).toJson()) < 0) {
+            std::fprintf(stderr, "yalvo-standin: cannot write %s\n", qPrintable(parser.value(publishedOption)));
+            status = 1;
+        }
+    }
+    if (!store.isEmpty()) {
+        if (const QString error = YLStandinStore::save(state, store); !error.isEmpty()) {
+            std::fprintf(stderr, "yalvo-standin: %s\n", qPrintable(error));
+            status = 1;
+        } else {
+            std::fprintf(stderr, "yalvo-standin: kept what it stores in %s\n", qPrintable(store));
+        }
+    }
+    return status;
 }

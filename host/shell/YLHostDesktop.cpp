@@ -34,6 +34,8 @@
 #include <QTextStream>
 #include <QTreeWidget>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QString kOpenCommand = QStringLiteral("host.open");
@@ -94,7 +96,7 @@ QString YLHostDesktop::usage()
         "usage: yalvo-host [--plugin DIR] [--no-plugin] [--trigger MENU>PATH|COMMAND]... "
         "[--trigger-plugin-commands] [--select ID]... [--select-first-layer] "
         "[--screenshots DIR] [--step trigger:ITEM|click:NAME|type:NAME=TEXT|choose:NAME=TEXT|row:ID|press:NAME|"
-        "select-layer:NAME|wait:NAME|wait-gone:NAME]... "
+        "select-layer:NAME|wait:NAME|wait-gone:NAME]... [--step-timeout SECONDS] "
         "[--load-browser-pages] [--quit] [FILE.sketch]...\n");
 }
 
@@ -123,8 +125,10 @@ int YLHostDesktop::run(const QStringList& arguments)
         QStringLiteral("standin-storage"),
         QStringLiteral("carry the plug-in's storage requests to the service stand-in on this loopback port"),
         QStringLiteral("port"));
+    const QCommandLineOption stepTimeout(
+        u"step-timeout"_s, u"a step gives up once the windows have stood still this long (default 30)"_s, u"seconds"_s);
     parser.addOptions({plugin, noPlugin, trigger, triggerAll, select, selectFirst, screenshots, quit, step,
-                       browserPages, standinStorage});
+                       browserPages, standinStorage, stepTimeout});
     QTextStream out(stdout);
     if (!parser.parse(QStringList{QStringLiteral("yalvo-host")} + arguments)) {
         QTextStream(stderr) << "yalvo-host: " << parser.errorText() << '\n' << usage();
@@ -146,6 +150,17 @@ int YLHostDesktop::run(const QStringList& arguments)
     options.uiSteps = parser.values(step);
     options.loadBrowserPages = parser.isSet(browserPages);
     options.standinStoragePort = quint16(parser.value(standinStorage).toUInt());
+    if (parser.isSet(stepTimeout)) {
+        bool valid = false;
+        const double seconds = parser.value(stepTimeout).toDouble(&valid);
+        if (!valid || !(seconds > 0) || seconds > 24 * 3600) {
+            QTextStream(stderr) << "yalvo-host: --step-timeout takes a number of seconds, not \""
+                                << parser.value(stepTimeout) << "\"\n"
+                                << usage();
+            return 2;
+        }
+        options.stepTimeoutMs = int(seconds * 1000);
+    }
 
     YLHostDesktop desktop(options, out);
     QApplication::exec();
@@ -392,7 +407,8 @@ void YLHostDesktop::startScript()
                             }});
             continue;
         }
-        const std::function<bool()> work = YLHostUiSteps::parse(uiStep, m_out);
+        const std::function<bool()> work = YLHostUiSteps::parse(
+            uiStep, m_out, YLHostUiSteps::Waiting{.idleTimeoutMs = m_options.stepTimeoutMs, .now = {}});
         if (!work) {
             m_out << "yalvo-host: unknown step " << uiStep << Qt::endl;
             m_exitCode = 2;

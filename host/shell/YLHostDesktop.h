@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/YLHostUiSteps.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -39,6 +41,7 @@ public:
         QStringList uiSteps; // after the triggers: "trigger:…", "click:…", "type:…=…", "wait:…", "wait-gone:…"
         bool loadBrowserPages = false;  // the pages the plug-in opens are loaded here, as a browser would
         quint16 standinStoragePort = 0; // the plug-in reaches the stand-in's storage on this loopback port
+        int stepTimeoutMs = YLHostUiSteps::DefaultIdleTimeoutMs; // a step gives up after the page stood still this long
     };
 
     // Parses the arguments (without the program name), runs the desktop and returns the exit code.

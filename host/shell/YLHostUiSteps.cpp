@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QVariant>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSet>
 #include <QLineEdit>
 #include <QTextStream>
 #include <QThread>
@@ -29,20 +31,6 @@ template <typename Widget> Widget* findVisible(const QString& name)
     return nullptr;
 }
 
-// Runs the event loop until the condition holds or the time is up.
-bool waitUntil(const std::function<bool()>& condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > YLHostUiSteps::TimeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(20);
-    }
-    return true;
-}
-
 void typeText(QLineEdit* field, const QString& text)
 {
     field->setFocus();
@@ -61,14 +49,62 @@ void typeText(QLineEdit* field, const QString& text)
 
 } // namespace
 
-std::function<bool()> YLHostUiSteps::parse(const QString& step, QTextStream& out)
+bool YLHostUiSteps::waitUntil(const Waiting& waiting, const std::function<bool()>& condition)
+{
+    QElapsedTimer steady;
+    steady.start();
+    const auto now = [&] { return waiting.now ? waiting.now() : steady.elapsed(); };
+    qint64 changedAt = now();
+    // Only a look the page has not had before is a change: a page that cycles through the same
+    // looks (tips taking turns, a blinking text) while its work is stuck stands still.
+    QSet<size_t> seen{qHash(visibleState())};
+    while (!condition()) {
+        const qint64 time = now();
+        if (const size_t look = qHash(visibleState()); !seen.contains(look)) {
+            seen.insert(look);
+            changedAt = time;
+        } else if (time - changedAt > waiting.idleTimeoutMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+QString YLHostUiSteps::visibleState()
+{
+    // Properties through which the host's and the plug-in's widgets show what they are doing.
+    static const char* const shown[] = {"windowTitle", "text", "currentText", "value", "progress"};
+    QString state;
+    const auto describe = [&state](const QWidget* widget) {
+        state += QString::fromLatin1(widget->metaObject()->className()) + u'#' + widget->objectName();
+        for (const char* name : shown) {
+            const QVariant value = widget->property(name);
+            if (value.isValid())
+                state += u'|' + value.toString();
+        }
+        state += u'\n';
+    };
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        describe(window);
+        for (const QWidget* widget : window->findChildren<QWidget*>())
+            if (widget->isVisible())
+                describe(widget);
+    }
+    return state;
+}
+
+std::function<bool()> YLHostUiSteps::parse(const QString& step, QTextStream& out, const Waiting& waiting)
 {
     const QString kind = step.section(QLatin1Char(':'), 0, 0);
     const QString argument = step.section(QLatin1Char(':'), 1);
     if (kind == QLatin1String("click")) {
-        return [&out, argument] {
+        return [&out, argument, waiting] {
             QAbstractButton* button = nullptr;
-            const bool shown = waitUntil([&] {
+            const bool shown = waitUntil(waiting, [&] {
                 button = findVisible<QAbstractButton>(argument);
                 return button && button->isEnabled();
             });
@@ -84,9 +120,9 @@ std::function<bool()> YLHostUiSteps::parse(const QString& step, QTextStream& out
     if (kind == QLatin1String("type")) {
         const QString name = argument.section(QLatin1Char('='), 0, 0);
         const QString text = argument.section(QLatin1Char('='), 1);
-        return [&out, name, text] {
+        return [&out, name, text, waiting] {
             QLineEdit* field = nullptr;
-            if (!waitUntil([&] { return (field = findVisible<QLineEdit>(name)) != nullptr; })) {
+            if (!waitUntil(waiting, [&] { return (field = findVisible<QLineEdit>(name)) != nullptr; })) {
                 out << "yalvo-host: no text field " << name << Qt::endl;
                 return false;
             }
@@ -98,10 +134,10 @@ std::function<bool()> YLHostUiSteps::parse(const QString& step, QTextStream& out
     if (kind == QLatin1String("choose")) {
         const QString name = argument.section(QLatin1Char('='), 0, 0);
         const QString text = argument.section(QLatin1Char('='), 1);
-        return [&out, name, text] {
+        return [&out, name, text, waiting] {
             QComboBox* box = nullptr;
             int index = -1;
-            const bool shown = waitUntil([&] {
+            const bool shown = waitUntil(waiting, [&] {
                 box = findVisible<QComboBox>(name);
                 index = box && box->isEnabled() ? box->findText(text, Qt::MatchContains) : -1;
                 return index >= 0;
@@ -120,9 +156,10 @@ std::function<bool()> YLHostUiSteps::parse(const QString& step, QTextStream& out
         // A tree row is named "row-" and its node's id; either is pressed and released at its centre,
         // by the deepest widget there, as by the mouse.
         const QString name = kind == QLatin1String("row") ? QStringLiteral("row-") + argument : argument;
-        return [&out, name] {
+        return [&out, name, waiting] {
             QWidget* widget = nullptr;
-            if (!waitUntil([&] { return (widget = findVisible<QWidget>(name)) != nullptr && widget->isEnabled(); })) {
+            if (!waitUntil(waiting,
+                           [&] { return (widget = findVisible<QWidget>(name)) != nullptr && widget->isEnabled(); })) {
                 out << "yalvo-host: nothing to press named " << name << Qt::endl;
                 return false;
             }
@@ -145,11 +182,12 @@ std::function<bool()> YLHostUiSteps::parse(const QString& step, QTextStream& out
     }
     if (kind == QLatin1String("wait") || kind == QLatin1String("wait-gone")) {
         const bool gone = kind == QLatin1String("wait-gone");
-        return [&out, argument, gone] {
+        return [&out, argument, gone, waiting] {
             out << "yalvo-host: wait until " << argument << (gone ? " is gone" : " shows") << Qt::endl;
-            if (waitUntil([&] { return (findVisible<QWidget>(argument) == nullptr) == gone; }))
+            if (waitUntil(waiting, [&] { return (findVisible<QWidget>(argument) == nullptr) == gone; }))
                 return true;
-            out << "yalvo-host: " << argument << (gone ? " stayed" : " did not show") << Qt::endl;
+            out << "yalvo-host: " << argument << (gone ? " stayed" : " did not show")
+                << " (the windows stood still for " << waiting.idleTimeoutMs / 1000.0 << " s)" << Qt::endl;
             return false;
         };
     }

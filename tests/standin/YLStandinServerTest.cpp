@@ -260,6 +260,43 @@ TEST(YLStandinProgramTest, PrintsItsPortAndServesUntilTerminated)
     EXPECT_EQ(program.exitCode(), 0);
 }
 
+// With a store, what one run of the program stored is there for the next run, as for a service
+// restarted on its disk.
+TEST(YLStandinProgramTest, KeepsWhatItStoresInItsStoreAcrossARestart)
+{
+    QTemporaryDir store;
+    const auto run = [&](const std::function<void(int port)>& work) {
+        QProcess program;
+        program.start(QCoreApplication::applicationDirPath() + u"/yalvo-standin"_s,
+                      {u"--port"_s, u"0"_s, u"--store"_s, store.path()});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program.canReadLine(); }, 20000));
+        work(QString::fromLatin1(program.readLine()).trimmed().toInt());
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    };
+    const auto sourceFiles = [&] {
+        QFile file(store.filePath(u"published.json"_s));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QJsonDocument::fromJson(file.readAll()).object().value(u"sourceFiles"_s).toArray();
+    };
+
+    run([](int port) {
+        const Answer answer =
+            fetch(u"PUT"_s, u"http://127.0.0.1:%1/v1/doc/new/app-shop-1/group/g1"_s.arg(port),
+                  R"({"fileArr":[{"URL":"/f.sketch","name":"f.sketch","fileType":"sketch"}]})",
+                  {{"Authorization", "Bearer standin-token-mei"}, {"Content-Type", "application/json"}});
+        EXPECT_EQ(envelopeOf(answer).value(u"code"_s).toInt(-1), 0);
+    });
+    ASSERT_EQ(sourceFiles().size(), 1);
+    EXPECT_TRUE(QFileInfo(store.filePath(u"state.json"_s)).isFile());
+
+    // The next run starts from the stored state, not from the seed alone.
+    run([](int) {});
+    EXPECT_EQ(sourceFiles().size(), 1);
+}
+
 } // namespace
 
 TEST_F(YLStandinServerTest, AttachesSourceFilesToAGroupAndToAnAppsTopLevel)

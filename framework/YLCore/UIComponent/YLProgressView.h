@@ -11,6 +11,8 @@ class YLProgressView final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(YLProgressView)
+    // Read by the host's scripted steps, which wait while a page's progress moves.
+    Q_PROPERTY(double progress READ progress)
 
 public:
     // 50 by 50 unless a size is set.
