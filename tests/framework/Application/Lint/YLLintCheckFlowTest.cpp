@@ -8,6 +8,7 @@
 #include "YLStandinNetworkAccessManager.h"
 #include "YLStandinServer.h"
 #include "support/YLTestSketchDocument.h"
+#include "support/YLTestSupport.h"
 #include "support/YLTestWait.h"
 
 #include "app/MSDocumentController.h"
@@ -15,9 +16,15 @@
 #include "model/MSDocumentData.h"
 #include "model/MSLayer.h"
 
+#include <QDir>
 #include <QJsonArray>
+#include <QPointer>
+#include <QSemaphore>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 namespace Doc = YLTestSketchDocument;
@@ -192,6 +199,42 @@ TEST_F(YLLintCheckFlowTest, WalksArtboardsIntoATreeAndKinds)
     EXPECT_EQ(kinds[0]._ids, (QStringList{u"low"_s, u"again"_s}));
     EXPECT_EQ(kinds[1].message, u"#00ff00_100%"_s);
     EXPECT_EQ(kinds[1].type, YLLintErrorType::FillColor);
+}
+
+TEST_F(YLLintCheckFlowTest, TextsInLibraryStylesPassWhateverTheirFace)
+{
+    // The library holds one text style per face; the document's texts follow them, and one text has
+    // its own size.
+    QJsonArray styles;
+    QJsonArray texts;
+    int row = 0;
+    for (const Doc::FontFace& face : Doc::fontFaces) {
+        const QString name = QString::fromLatin1(face.postScriptName);
+        const QString styleID = u"STYLE-"_s + name;
+        styles.append(Doc::sharedTextStyle(styleID, name, name, 14));
+        QJsonObject text = Doc::textInFont(u"text-"_s + name, {0, row++ * 20.0, 100, 18}, u"Text"_s, name, 14, {});
+        text.insert(u"sharedStyleID"_s, styleID);
+        texts.append(text);
+    }
+    QJsonObject resized = Doc::textInFont(u"resized"_s, {0, row * 20.0, 100, 18}, u"Text"_s, u"Inter-Medium"_s, 17, {});
+    resized.insert(u"sharedStyleID"_s, u"STYLE-Inter-Medium"_s);
+    texts.append(resized);
+    const auto library = Doc::withLayers({Doc::artboard(u"board"_s, {0, 0, 200, 400}, texts)}, Doc::textStyles(styles));
+    ASSERT_TRUE(library);
+    const QString libraryPath = QDir(YLTestSupport::homePath()).filePath(u"faces.sketch"_s);
+    ASSERT_TRUE(library->writeToFile(libraryPath));
+    addLibrary(u"lib-faces"_s, libraryPath, 0);
+    open(MSDocument::readFromFile(libraryPath));
+
+    Recorder recorder;
+    const auto flow = check(recorder, QStringList{u"board"_s}, QStringList{u"lib-faces"_s});
+    ASSERT_EQ(recorder.events.last(), u"done"_s);
+    QStringList fontErrors;
+    for (const YLLintResultClassifyNode& kind : flow->classifyResults()) {
+        if (kind.type == YLLintErrorType::Font)
+            fontErrors.append(kind._ids);
+    }
+    EXPECT_EQ(fontErrors, QStringList{u"resized"_s});
 }
 
 TEST_F(YLLintCheckFlowTest, ShadowRulesFollowTheHostRelease)
@@ -472,4 +515,39 @@ TEST_F(YLLintCheckFlowTest, LibraryCallsEncodeIdsAndListTheTeamsLibraries)
     ASSERT_EQ(detail.size(), 1);
     EXPECT_TRUE(detail[0].target.endsWith("/qv/lib/single/new/a%2Fb%3Fc")) << detail[0].target.toStdString();
     EXPECT_TRUE(detail[0].query.isEmpty());
+}
+
+TEST_F(YLLintCheckFlowTest, ClosingTheDocumentEndsTheCheckBeforeTheDocumentGoes)
+{
+    const QString message = YLI18n::localizedString(u"lint_tips_document_closed"_s);
+    for (const bool duringWalk : {false, true}) {
+        SCOPED_TRACE(duringWalk ? "during the walk" : "while the libraries load");
+        QStringList ids;
+        const QPointer<MSDocument> document = open(manyArtboards(&ids));
+        Recorder recorder;
+        YLLintCheckFlow flow(*m_request);
+        flow.setDelegate(&recorder);
+        // The walk holds at its first layer until the check is cancelled, so the close lands mid-walk.
+        QSemaphore reached;
+        std::atomic<bool> first = true;
+        flow.setLayerHookForTesting([&] {
+            if (!first.exchange(false))
+                return;
+            reached.release();
+            while (!flow.isCancel())
+                std::this_thread::yield();
+        });
+        flow.startLintFlow(ids, QStringList{kColors});
+        if (duringWalk)
+            YL_TRY_VERIFY(reached.available() == 1);
+        document->close();
+        EXPECT_FALSE(flow.isWalking());
+        YL_TRY_VERIFY(document.isNull());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(recorder.events.last(), u"cancel "_s + message);
+        EXPECT_EQ(recorder.count(u"cancel "_s), 1);
+        EXPECT_EQ(recorder.count(u"done"_s), 0);
+        EXPECT_EQ(recorder.count(LINT_CHECK_PROGRESS_CHECK), 0);
+        EXPECT_TRUE(flow.layerResults().isEmpty());
+    }
 }

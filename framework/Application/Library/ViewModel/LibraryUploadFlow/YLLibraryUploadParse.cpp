@@ -429,8 +429,7 @@ QString YLLibraryUploadParse::componentFileName(MSDocument* document)
 
 qint32 YLLibraryUploadParse::fontWeight(const QString& postScriptName)
 {
-    const std::optional<YLAppleFontWeight> weight = YLAppleFontHelper::fontNameAttributeToCSSFont(postScriptName);
-    return weight ? weight->level : 5;
+    return YLAppleFontHelper::weightOfFont(postScriptName);
 }
 
 QList<std::shared_ptr<YLLibraryComponentData>>
