@@ -17,6 +17,7 @@
 #include "model/MSLayer.h"
 
 #include <QDir>
+#include <QHash>
 #include <QJsonArray>
 #include <QPointer>
 #include <QSemaphore>
@@ -549,5 +550,83 @@ TEST_F(YLLintCheckFlowTest, ClosingTheDocumentEndsTheCheckBeforeTheDocumentGoes)
         EXPECT_EQ(recorder.count(u"done"_s), 0);
         EXPECT_EQ(recorder.count(LINT_CHECK_PROGRESS_CHECK), 0);
         EXPECT_TRUE(flow.layerResults().isEmpty());
+    }
+}
+
+namespace {
+
+// The error types of each checked layer, by its id.
+void collectTypes(const std::shared_ptr<YLLintResultLayerNode>& node, QHash<QString, QList<quint32>>& types)
+{
+    for (const YLLintResultErrorInfo& error : node->errorInfos)
+        types[node->layerID].append(error.type);
+    for (const auto& child : node->layers.value_or(QList<std::shared_ptr<YLLintResultLayerNode>>()))
+        collectTypes(child, types);
+}
+
+} // namespace
+
+TEST_F(YLLintCheckFlowTest, EachLayerClassGetsItsOwnRules)
+{
+    const QJsonObject layerStyles{
+        {u"layerStyles"_s,
+         QJsonObject{{u"_class"_s, u"sharedStyleContainer"_s},
+                     {u"objects"_s, QJsonArray{QJsonObject{{u"_class"_s, u"sharedStyle"_s},
+                                                           {u"do_objectID"_s, u"LS"_s},
+                                                           {u"name"_s, u"Card"_s},
+                                                           {u"value"_s, Doc::style({Doc::fill(kWhite)})}}}}}}};
+    QJsonObject shared = layerStyles;
+    shared.insert(
+        u"layerTextStyles"_s,
+        Doc::textStyles({Doc::sharedTextStyle(u"TS"_s, u"Body"_s, u"Helvetica"_s, 14)}).value(u"layerTextStyles"_s));
+    // The library holds the two shared styles and nothing else.
+    const auto library = Doc::withLayers({}, shared);
+    const QString libraryPath = QDir(YLTestSupport::homePath()).filePath(u"styles.sketch"_s);
+    ASSERT_TRUE(library && library->writeToFile(libraryPath));
+    addLibrary(u"lib-styles"_s, libraryPath, 0);
+
+    const auto withStyle = [](QJsonObject layer, const QString& styleID) {
+        layer.insert(u"sharedStyleID"_s, styleID);
+        return layer;
+    };
+    QJsonObject instance = Doc::rectangle(u"instance"_s, {0, 0, 10, 10}, Doc::style({Doc::fill(kWhite)}));
+    instance.insert(u"_class"_s, u"symbolInstance"_s);
+    instance.insert(u"symbolID"_s, u"master-SYMBOL"_s);
+    open(Doc::withLayers(
+        {Doc::symbolMaster(u"master"_s, {500, 0, 10, 10}, {}),
+         Doc::artboard(
+             u"board"_s, {0, 0, 200, 200},
+             {withStyle(Doc::rectangle(u"styled"_s, {0, 0, 10, 10}, Doc::style({Doc::fill(kWhite)})), u"LS"_s),
+              Doc::rectangle(u"plain"_s, {0, 20, 10, 10}, Doc::style({Doc::fill(kWhite)})), instance,
+              Doc::slice(u"slice"_s, {0, 40, 10, 10}),
+              withStyle(Doc::textInFont(u"text"_s, {0, 60, 50, 20}, u"Hi"_s, u"Helvetica"_s, 14, {}), u"TS"_s),
+              withStyle(Doc::textInFont(u"bigger"_s, {0, 90, 50, 20}, u"Hi"_s, u"Helvetica"_s, 20, {}), u"TS"_s)})},
+        shared));
+
+    Recorder recorder;
+    const auto flow = check(recorder, QStringList{u"board"_s}, QStringList{u"lib-styles"_s});
+    ASSERT_EQ(recorder.events.last(), u"done"_s);
+    QHash<QString, QList<quint32>> types;
+    for (const auto& root : flow->layerResults())
+        collectTypes(root, types);
+    using Type = QList<quint32>;
+    const struct
+    {
+        const char* layer;
+        QList<quint32> types;
+    } rows[] = {
+        // A shared layer style is judged alone, not its fills.
+        {"styled", Type{}},
+        {"plain", Type{YLLintErrorType::FillColor}},
+        // An instance is judged by its master only.
+        {"instance", Type{YLLintErrorType::SymbolInstance}},
+        {"slice", Type{}},
+        // A shared text style still gets the font and colour rules.
+        {"text", Type{YLLintErrorType::TextColor}},
+        {"bigger", Type{YLLintErrorType::Font, YLLintErrorType::TextColor}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.layer);
+        EXPECT_EQ(types.value(QString::fromLatin1(row.layer)), row.types);
     }
 }
