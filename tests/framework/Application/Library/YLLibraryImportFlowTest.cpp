@@ -360,3 +360,20 @@ TEST_F(YLLibraryImportFlowTest, NamesTheSafeNameRuleChangesLiveTheirWholeRow)
     }
     EXPECT_EQ(userLibraryCount(), 0);
 }
+
+TEST_F(YLLibraryImportFlowTest, FilesOfAnInterruptedDownloadGoWithTheNextImport)
+{
+    const YLLibraryImportParam kit = param(TextKit);
+    const QDir folder(YLLibraryHelper::libraryFolder(kit.fileName));
+    ASSERT_TRUE(folder.mkpath(u"."_s));
+    // What a host that quit mid-download leaves: the download's file and the writer's own.
+    for (const QString& name : {u".download-0123.sketch"_s, u".download-0123.sketch.Ab12Cd"_s}) {
+        QFile stale(folder.filePath(name));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("partial");
+    }
+    ASSERT_EQ(leftovers(kit.fileName).size(), 2);
+    ASSERT_EQ(run(kit).message, std::nullopt);
+    YL_TRY_VERIFY(leftovers(kit.fileName).isEmpty());
+    EXPECT_TRUE(QFileInfo(YLLibraryHelper::libraryFilePath(kit.fileName)).isFile());
+}
