@@ -5,8 +5,8 @@
 
 #include "YLStandinServer.h"
 
+#include "Application/Common/YLAppleFontHelper.h"
 #include "Application/Common/YLCommonUtils.h"
-#include "Application/Lint/Model/YLLintCheckHelper.h"
 
 #include "model/MSDocument.h"
 #include "model/MSDocumentData.h"
@@ -109,9 +109,7 @@ QJsonObject textStyleItem(const MSSharedStyle& style)
                      {QStringLiteral("sharedStyleID"), style.objectID()},
                      {QStringLiteral("fontFamily"), MSTextLayer::familyForPostScriptName(postScriptName)},
                      {QStringLiteral("fontSize"), qint64(font["size"].toDouble(12))}};
-    // A weight the table does not know is left out.
-    if (const int weight = YLLintCheckHelper::weightOfFont(postScriptName); weight >= 0)
-        item.insert(QStringLiteral("fontWeight"), weight);
+    item.insert(QStringLiteral("fontWeight"), YLAppleFontHelper::weightOfFont(postScriptName));
     const YLHostJsonView paragraph = attributes["paragraphStyle"];
     const YLHostJsonView minimum = paragraph["minimumLineHeight"];
     const YLHostJsonView maximum = paragraph["maximumLineHeight"];

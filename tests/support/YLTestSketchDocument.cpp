@@ -38,6 +38,16 @@ QJsonObject point(const char* at)
             {"curveMode", 1},         {"hasCurveFrom", false}, {"hasCurveTo", false}, {"point", at}};
 }
 
+QJsonObject textAttributes(const QString& postScriptName, double size)
+{
+    return {{"MSAttributedStringFontAttribute",
+             QJsonObject{{"_class", "fontDescriptor"},
+                         {"attributes", QJsonObject{{"name", postScriptName}, {"size", size}}}}},
+            {"MSAttributedStringColorAttribute",
+             QJsonObject{{"_class", "color"}, {"red", 0}, {"green", 0}, {"blue", 0}, {"alpha", 1}}},
+            {"paragraphStyle", QJsonObject{{"_class", "paragraphStyle"}, {"alignment", 0}}}};
+}
+
 } // namespace
 
 std::unique_ptr<MSDocument> withLayers(const QJsonArray& layers, const QJsonObject& documentExtras)
@@ -149,12 +159,14 @@ QJsonObject symbolMaster(const QString& id, const QRectF& frame, const QJsonArra
 QJsonObject text(const QString& id, const QRectF& frame, const QString& string, double size,
                  const QJsonObject& layerStyle)
 {
+    return textInFont(id, frame, string, u"Helvetica"_s, size, layerStyle);
+}
+
+QJsonObject textInFont(const QString& id, const QRectF& frame, const QString& string, const QString& postScriptName,
+                       double size, const QJsonObject& layerStyle)
+{
     QJsonObject object = layerBase(QStringLiteral("text"), id, frame);
-    const QJsonObject attributes{
-        {"MSAttributedStringFontAttribute",
-         QJsonObject{{"_class", "fontDescriptor"}, {"attributes", QJsonObject{{"name", "Helvetica"}, {"size", size}}}}},
-        {"MSAttributedStringColorAttribute", color(0, 0, 0)},
-        {"paragraphStyle", QJsonObject{{"_class", "paragraphStyle"}, {"alignment", 0}}}};
+    const QJsonObject attributes = textAttributes(postScriptName, size);
     object.insert("attributedString", QJsonObject{{"_class", "attributedString"},
                                                   {"string", string},
                                                   {"attributes", QJsonArray{QJsonObject{{"_class", "stringAttribute"},
@@ -167,6 +179,22 @@ QJsonObject text(const QString& id, const QRectF& frame, const QString& string, 
                   QJsonObject{{"_class", "textStyle"}, {"encodedAttributes", attributes}, {"verticalAlignment", 0}});
     object.insert("style", styled);
     return object;
+}
+
+QJsonObject sharedTextStyle(const QString& id, const QString& name, const QString& postScriptName, double size)
+{
+    return {{"_class", "sharedStyle"},
+            {"do_objectID", id},
+            {"name", name},
+            {"value", QJsonObject{{"_class", "style"},
+                                  {"textStyle", QJsonObject{{"_class", "textStyle"},
+                                                            {"encodedAttributes", textAttributes(postScriptName, size)},
+                                                            {"verticalAlignment", 0}}}}}};
+}
+
+QJsonObject textStyles(const QJsonArray& styles)
+{
+    return {{"layerTextStyles", QJsonObject{{"_class", "sharedTextStyleContainer"}, {"objects", styles}}}};
 }
 
 QJsonObject slice(const QString& id, const QRectF& frame)

@@ -32,6 +32,26 @@ QJsonObject artboard(const QString& id, const QRectF& frame, const QJsonArray& l
 QJsonObject symbolMaster(const QString& id, const QRectF& frame, const QJsonArray& layers);
 // Helvetica in black, auto width.
 QJsonObject text(const QString& id, const QRectF& frame, const QString& string, double size, const QJsonObject& style);
+// The same in a face given by its PostScript name.
+QJsonObject textInFont(const QString& id, const QRectF& frame, const QString& string, const QString& postScriptName,
+                       double size, const QJsonObject& style);
+// A shared text style in a face, for the document extras' "layerTextStyles" (see textStyles).
+QJsonObject sharedTextStyle(const QString& id, const QString& name, const QString& postScriptName, double size);
+QJsonObject textStyles(const QJsonArray& styles);
 QJsonObject slice(const QString& id, const QRectF& frame);
+
+// Faces by PostScript name and the one weight (0-15) that the lint, the library upload and the
+// service's library items give each.
+struct FontFace
+{
+    const char* postScriptName;
+    int weight;
+};
+inline constexpr FontFace fontFaces[] = {
+    {"Helvetica-Bold", 9},     {"Arial-BoldMT", 9}, {"Helvetica-BoldOblique", 9},
+    {"Arial-BoldItalicMT", 9}, {"Inter-Light", 3},  {"Inter-ExtraLight", 3},
+    {"Inter-Thin", 2},         {"Inter-Black", 12}, {"Inter-Heavy", 11},
+    {"Inter-Medium", 6},       {"Helvetica", 5},    {"Inter-Squiggly", 5},
+};
 
 } // namespace YLTestSketchDocument

@@ -1,6 +1,7 @@
 #include "Application/Common/YLAppleFontHelper.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -42,6 +43,8 @@ const QHash<QString, YLAppleFontWeight>& weights()
     return table;
 }
 
+constexpr int RegularWeight = 5;
+
 } // namespace
 
 std::optional<YLAppleFontWeight> YLAppleFontHelper::fontNameAttributeToCSSFont(const QString& fontName)
@@ -52,4 +55,29 @@ std::optional<YLAppleFontWeight> YLAppleFontHelper::fontNameAttributeToCSSFont(c
     if (found == weights().constEnd())
         return std::nullopt;
     return *found;
+}
+
+int YLAppleFontHelper::weightOfFont(const QString& postScriptName)
+{
+    static const QRegularExpression slant(u"(Italic|Oblique|MT)+$"_s, QRegularExpression::CaseInsensitiveOption);
+    const qsizetype dash = postScriptName.indexOf(u'-');
+    if (dash < 0)
+        return RegularWeight;
+    QString face = postScriptName.section(u'-', 1, 1);
+    face.remove(slant);
+    if (face.isEmpty())
+        return RegularWeight;
+    const std::optional<YLAppleFontWeight> weight = fontNameAttributeToCSSFont(postScriptName.left(dash) + u'-' + face);
+    return weight && weight->level >= 0 && weight->level <= 15 ? weight->level : RegularWeight;
+}
+
+QString YLAppleFontHelper::weightName(qint64 weight)
+{
+    // Indexed by the weight; the repeats are the scale's.
+    static const QStringList names = {
+        u"Ultralight"_s, u"Ultralight"_s, u"Ultralight"_s, u"Thin"_s,  u"Light"_s, u"Regular"_s,
+        u"Medium"_s,     u"Medium"_s,     u"Semibold"_s,   u"Bold"_s,  u"Heavy"_s, u"Black"_s,
+        u"Black"_s,      u"Black"_s,      u"Black"_s,      u"Black"_s,
+    };
+    return weight >= 0 && weight < names.size() ? names.at(weight) : names.last();
 }

@@ -20,4 +20,12 @@ public:
     // The entry of the name's second "-" part, lower-cased ("Regular" for a name without "-"); nothing
     // for a suffix the table does not know.
     static std::optional<YLAppleFontWeight> fontNameAttributeToCSSFont(const QString& fontName);
+
+    // The font manager's weight (0-15) of a face by its PostScript name, the one number the lint,
+    // the library upload, the asset readers and the library items share. An italic or vendor-marked
+    // face weighs as its upright face ("Arial-BoldItalicMT" as "Arial-Bold"); a family-only name and
+    // a face the table does not know weigh as regular (5).
+    static int weightOfFont(const QString& postScriptName);
+    // The name of a weight on the 0-15 scale; a weight off the scale takes the last name ("Black").
+    static QString weightName(qint64 weight);
 };

@@ -117,12 +117,6 @@ QVariantMap borderOptionsOf(const MSStyle& style)
     return map;
 }
 
-qint32 fontWeight(const QString& postScriptName)
-{
-    const std::optional<YLAppleFontWeight> weight = YLAppleFontHelper::fontNameAttributeToCSSFont(postScriptName);
-    return weight ? weight->level : 5;
-}
-
 void addTextKeys(QVariantMap& map, const MSStyle& style)
 {
     const QVariantMap attributes = style.textStyleAttributes();
@@ -135,7 +129,7 @@ void addTextKeys(QVariantMap& map, const MSStyle& style)
     const QVariantMap font = attributes.value(u"NSFont"_s).toMap();
     map.insert(u"fontFamily"_s, font.value(u"family"_s).toString());
     map.insert(u"fontSize"_s, float(font.value(u"attributes"_s).toMap().value(u"NSFontSizeAttribute"_s).toDouble()));
-    map.insert(u"fontWeight"_s, font.isEmpty() ? 0 : fontWeight(font.value(u"name"_s).toString()));
+    map.insert(u"fontWeight"_s, font.isEmpty() ? 0 : YLAppleFontHelper::weightOfFont(font.value(u"name"_s).toString()));
     if (attributes.contains(u"NSKern"_s))
         map.insert(u"kerning"_s, attributes.value(u"NSKern"_s).toDouble());
     const double minimum = paragraph.value(u"minimumLineHeight"_s).toDouble();

@@ -1,5 +1,6 @@
 #include "Application/Asset/ViewModel/YLAssetItemFormat.h"
 
+#include "Application/Common/YLAppleFontHelper.h"
 #include "Application/Common/YLCommonUtils.h"
 
 #include <cmath>
@@ -41,29 +42,7 @@ int YLAssetItemFormat::colorModeNotation(const QString& mode)
 
 QString YLAssetItemFormat::weightName(qint64 weight)
 {
-    if (weight < 0 || weight > 15)
-        return {};
-    if (weight <= 2)
-        return u"Ultralight"_s;
-    switch (weight) {
-    case 3:
-        return u"Thin"_s;
-    case 4:
-        return u"Light"_s;
-    case 5:
-        return u"Regular"_s;
-    case 6:
-    case 7:
-        return u"Medium"_s;
-    case 8:
-        return u"Semibold"_s;
-    case 9:
-        return u"Bold"_s;
-    case 10:
-        return u"Heavy"_s;
-    default:
-        return u"Black"_s;
-    }
+    return YLAppleFontHelper::weightName(weight);
 }
 
 int YLAssetItemFormat::displaySize(const QVariantMap& record)

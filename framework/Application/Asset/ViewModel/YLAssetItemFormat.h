@@ -17,7 +17,7 @@ public:
     static QString nextColorMode(const QString& mode);
     static int colorModeNotation(const QString& mode);
 
-    // The weight's name on the 0-15 scale; empty outside it.
+    // The weight's name on the 0-15 scale; "Black" outside it.
     static QString weightName(qint64 weight);
     // Whole points of the sample, at most 48.
     static int displaySize(const QVariantMap& record);

@@ -24,17 +24,7 @@ MSAssetLibraryController* controller()
     return AppController::sharedInstance()->librariesController();
 }
 
-// A name under the folder, or empty when the name cannot be one or would leave it.
-QString inside(const QString& folder, const QString& name)
-{
-    const std::optional<QString> safe = YLHostSafeName::fileName(name);
-    if (!safe || folder.isEmpty())
-        return {};
-    const QString path = QDir::cleanPath(folder + u'/' + *safe);
-    if (!path.startsWith(QDir::cleanPath(folder) + u'/'))
-        return {};
-    return path;
-}
+const QString LibraryExtension = u".sketch"_s;
 
 QString locationPath(const MSAssetLibrary* library)
 {
@@ -63,15 +53,31 @@ QString YLLibraryHelper::librariesFolder()
     return QDir(AppController::librariesFolder()).filePath(u"Yalvo_sketch_libraries"_s);
 }
 
+QString YLLibraryHelper::libraryStoredName(const QString& name)
+{
+    if (name.isEmpty())
+        return {};
+    // Made as a file name with its extension, so that a long name is cut before the extension.
+    const std::optional<QString> file = YLHostSafeName::fileName(name + LibraryExtension);
+    if (!file || !file->endsWith(LibraryExtension) || file->size() == LibraryExtension.size())
+        return {};
+    return file->chopped(LibraryExtension.size());
+}
+
 QString YLLibraryHelper::libraryFolder(const QString& name)
 {
-    return inside(librariesFolder(), u"yalvo_"_s + name);
+    const QString stored = libraryStoredName(name);
+    const QString root = QDir::cleanPath(librariesFolder());
+    if (stored.isEmpty() || root.isEmpty())
+        return {};
+    const QString folder = QDir::cleanPath(root + u"/yalvo_"_s + stored);
+    return folder.startsWith(root + u'/') ? folder : QString();
 }
 
 QString YLLibraryHelper::libraryFilePath(const QString& name)
 {
     const QString folder = libraryFolder(name);
-    return folder.isEmpty() ? QString() : inside(folder, name + u".sketch"_s);
+    return folder.isEmpty() ? QString() : folder + u'/' + libraryStoredName(name) + LibraryExtension;
 }
 
 QList<MSAssetLibrary*> YLLibraryHelper::getLocalAllLibraries()
@@ -141,9 +147,13 @@ void YLLibraryHelper::openDocumentByPath(const QString& path, std::function<void
 
 void YLLibraryHelper::deleteLibraryFile(const QString& name)
 {
+    // The host knows the library by its file's name, the stored form of the cloud name.
+    const QString stored = libraryStoredName(name);
+    if (stored.isEmpty())
+        return;
     MSAssetLibrary* found = nullptr;
     for (MSAssetLibrary* library : getLocalAllLibraries()) {
-        if (library->name() == name && !library->locationOnDisk().isEmpty()) {
+        if (library->name() == stored && !library->locationOnDisk().isEmpty()) {
             found = library;
             break;
         }

@@ -20,9 +20,13 @@ public:
 
     // "<host Libraries folder>/Yalvo_sketch_libraries"
     static QString librariesFolder();
-    // The folder "yalvo_<name>" and its file "<name>.sketch" for a cloud library name. The name is
-    // made a safe file name (ordinary names unchanged); empty when it cannot be, or would leave the
-    // folder.
+    // The name a cloud library is stored under: the safe file name of "<name>.sketch" without the
+    // extension. Ordinary names stay unchanged; a name that had to change or be cut gets a digest of
+    // the original, so that different names never share a file. The host lists the library under
+    // this name. Empty when the name cannot be one.
+    static QString libraryStoredName(const QString& name);
+    // The folder "yalvo_<stored name>" and its file "<stored name>.sketch" for a cloud library name;
+    // empty when the name cannot be stored.
     static QString libraryFolder(const QString& name);
     static QString libraryFilePath(const QString& name);
 
@@ -35,8 +39,9 @@ public:
     static bool changeLibraryEnable(const QString& name, bool enable);
     // Opens the file as a shown document; the callback receives the error text, empty on success.
     static void openDocumentByPath(const QString& path, std::function<void(const QString& error)> callback);
-    // Switches off and removes from the host's list the first library of that name that has a file,
-    // and deletes the plug-in's own folder of that name. Nothing at all when the host lists none.
+    // Switches off and removes from the host's list the first library listed under the stored name of
+    // that cloud name that has a file, and deletes the plug-in's own folder of that name. Nothing at all
+    // when the host lists none.
     static void deleteLibraryFile(const QString& name);
 
     // The next version: "1.0.0" for none; else the middle number raised by one ("2.9.3" gives

@@ -145,8 +145,10 @@ void YLLibraryHomeViewModel::getAllLibrariesByTeam()
 QString YLLibraryHomeViewModel::libraryStatus(const YLLibraryInfo& library,
                                               const QList<YLLocalLibraryInfo>& localLibraries)
 {
+    // The host lists a downloaded library under the name it was stored under.
+    const QString stored = YLLibraryHelper::libraryStoredName(library.name);
     const auto local = std::find_if(localLibraries.cbegin(), localLibraries.cend(),
-                                    [&](const YLLocalLibraryInfo& info) { return info.name == library.name; });
+                                    [&](const YLLocalLibraryInfo& info) { return info.name == stored; });
     if (local == localLibraries.cend())
         return LIBRARY_ITEM_STATUS_IMPORT;
     if (isoMilliseconds(library.fileUpdateTime) > isoMilliseconds(local->updateAt))

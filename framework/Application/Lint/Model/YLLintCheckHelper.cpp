@@ -12,7 +12,6 @@
 
 #include <QRegularExpression>
 
-#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -21,12 +20,6 @@ namespace {
 
 const QString kDefaultFontFamily = u"PingFang SC"_s;
 constexpr int kDefaultItemFontWeight = 6;
-
-// Indexed by the host's weight 0-15.
-const std::array<QString, 16> kWeightNames = {
-    u"Ultralight"_s, u"Ultralight"_s, u"Ultralight"_s, u"Thin"_s,  u"Light"_s, u"Regular"_s, u"Medium"_s, u"Medium"_s,
-    u"Semibold"_s,   u"Bold"_s,       u"Heavy"_s,      u"Black"_s, u"Black"_s, u"Black"_s,   u"Black"_s,  u"Black"_s,
-};
 
 // A JSON value read as a whole number; a missing or null value gives the fallback.
 qint64 integerOf(const QJsonValue& value, qint64 fallback)
@@ -177,26 +170,6 @@ std::optional<QString> YLLintCheckHelper::checkLayer(const MSLayer& layer, const
     return message;
 }
 
-int YLLintCheckHelper::weightOfFont(const QString& postScriptName)
-{
-    // The font manager gives an italic or a vendor-marked face the weight of its upright face, so
-    // "DemiBoldItalic" and "BoldMT" are looked up as "DemiBold" and "Bold".
-    static const QRegularExpression slant(u"(Italic|Oblique|MT)+$"_s, QRegularExpression::CaseInsensitiveOption);
-    QString face = postScriptName.section(u'-', 1, 1);
-    face.remove(slant);
-    const QString upright = postScriptName.contains(u'-') && face.isEmpty()
-                                ? postScriptName.section(u'-', 0, 0)
-                                : postScriptName.section(u'-', 0, 0) + u'-' + face;
-    const std::optional<YLAppleFontWeight> weight =
-        YLAppleFontHelper::fontNameAttributeToCSSFont(postScriptName.contains(u'-') ? upright : postScriptName);
-    return weight && weight->level >= 0 && weight->level < int(kWeightNames.size()) ? weight->level : -1;
-}
-
-QString YLLintCheckHelper::weightName(int weight)
-{
-    return weight >= 0 && weight < int(kWeightNames.size()) ? kWeightNames[size_t(weight)] : QString();
-}
-
 std::optional<YLLintCheckHelper::FontDescription>
 YLLintCheckHelper::describeFont(const QVariantMap& attributedStringTree, int hostWeight, double lineHeight)
 {
@@ -216,11 +189,12 @@ YLLintCheckHelper::describeFont(const QVariantMap& attributedStringTree, int hos
     else
         description.family = kDefaultFontFamily;
 
+    // A light face shares weight 3 with a thin one; only its name tells them apart. Library items
+    // store the weight itself, so the weight compared stays 3.
     static const QRegularExpression light(u"Light"_s, QRegularExpression::CaseInsensitiveOption);
-    description.weight = hostWeight >= 0 && hostWeight < int(kWeightNames.size()) ? hostWeight : -1;
-    if (description.weight == 3 && fullName.contains(light))
-        description.weight = 4;
-    description.weightName = weightName(description.weight);
+    description.weight = hostWeight;
+    description.weightName =
+        YLAppleFontHelper::weightName(hostWeight == 3 && fullName.contains(light) ? 4 : hostWeight);
 
     const double size = attributes.value(u"NSFontSizeAttribute"_s).toDouble();
     description.size = std::isfinite(size) && std::abs(size) < 1e9 ? int(size) : 0;
@@ -236,8 +210,7 @@ bool YLLintCheckHelper::fontStyleMatches(const QJsonObject& item, const FontDesc
 {
     if (textOf(item.value(u"fontFamily"_s)) != font.family)
         return false;
-    // A weight off the scale is not set, and matches no item.
-    if (font.weight < 0 || integerOf(item.value(u"fontWeight"_s), kDefaultItemFontWeight) != font.weight)
+    if (integerOf(item.value(u"fontWeight"_s), kDefaultItemFontWeight) != font.weight)
         return false;
     if (integerOf(item.value(u"fontSize"_s), 0) != font.size)
         return false;
@@ -257,8 +230,8 @@ std::optional<QString> YLLintCheckHelper::checkFont(const MSLayer& layer, const 
     if (lineHeight == 0)
         lineHeight = YLCommonUtils::getDefaultLineHeight(text->immutableModelObject().get());
     // A text without runs (an empty text) has no font to describe, and passes.
-    const std::optional<FontDescription> font =
-        describeFont(text->attributedStringTree(), weightOfFont(text->fontPostScriptName()), lineHeight);
+    const std::optional<FontDescription> font = describeFont(
+        text->attributedStringTree(), YLAppleFontHelper::weightOfFont(text->fontPostScriptName()), lineHeight);
     if (!font)
         return std::nullopt;
     if (isInIgnoreCheckItem(ignores, YLLintErrorType::Font, font->message))

@@ -28,8 +28,8 @@ public:
     struct FontDescription
     {
         QString family;
-        int weight = -1; // 0-15; -1 when the host's weight is not on the scale
-        QString weightName;
+        int weight = 5;     // the font manager's 0-15, as library items store it
+        QString weightName; // light faces of weight 3 are named "Light"
         int size = 0;
         double lineHeight = 0;
         QString message; // "family/weight name/size(line height line-height)"
@@ -56,14 +56,9 @@ public:
     std::optional<QString> checkDropShadowColor(const MSLayer& layer, const Libs& libs, const Ignores& ignores) const;
     std::optional<QString> checkTextColor(const MSLayer& layer, const Libs& libs, const Ignores& ignores) const;
 
-    // The host font manager's weight (0-15) of a PostScript name, from the weight table by the name's
-    // face; -1 when the face's weight is unknown.
-    static int weightOfFont(const QString& postScriptName);
     // Describes the first run of an attributed-string tree; nothing for a text without runs.
     static std::optional<FontDescription> describeFont(const QVariantMap& attributedStringTree, int hostWeight,
                                                        double lineHeight);
-    // The weight's name on the 0-15 scale; "" off the scale.
-    static QString weightName(int weight);
     // Whether a library text style matches the description.
     static bool fontStyleMatches(const QJsonObject& item, const FontDescription& font);
 

@@ -6,6 +6,7 @@
 #include "Application/Lint/Model/YLLintHelper.h"
 #include "YLCore/YLI18n.h"
 
+#include "app/MSDocumentController.h"
 #include "model/MSDocument.h"
 #include "model/MSDocumentData.h"
 #include "model/MSLayer.h"
@@ -42,6 +43,7 @@ struct YLLintCheckFlow::Walk
     QList<YLLintResultIgnoreItem> ignores;
     QList<std::shared_ptr<MSLayer>> artboards;
     bool dropShadows = false;
+    std::function<void()> layerHook;
 
     bool cancelled() const { return isCancel->load(std::memory_order_relaxed); }
 };
@@ -93,6 +95,9 @@ void YLLintCheckFlow::startLintFlow(const std::optional<QStringList>& artboardID
     }
     m_helper = YLLintCheckHelper();
     m_helper.document = m_document;
+    if (m_document)
+        connect(MSDocumentController::sharedDocumentController(), &MSDocumentController::documentRemoved, this,
+                &YLLintCheckFlow::documentRemoved);
     m_libs.clear();
     m_layerResults.clear();
     m_classifyResults.clear();
@@ -156,6 +161,17 @@ void YLLintCheckFlow::libraryFailed()
         m_delegate->lintFlowCancel(message);
 }
 
+void YLLintCheckFlow::documentRemoved(MSDocument* document)
+{
+    if (document != m_document || isCancel())
+        return;
+    cancelLintFlow();
+    // The host deletes the document once control returns to the event loop. The walk sees the cancel
+    // at its next layer and never waits for the main thread, so this wait is short.
+    m_queue.waitForDone();
+    reportCancel(u"lint_tips_document_closed"_s);
+}
+
 void YLLintCheckFlow::cancelLintFlow()
 {
     m_isCancel->store(true);
@@ -184,6 +200,7 @@ void YLLintCheckFlow::lintArtboards()
     walk->ignores = m_ignores;
     walk->artboards = m_artboards;
     walk->dropShadows = YLSketchVersionHelper::instance().isGreateAndEqualWithString(kNewShadowsRelease);
+    walk->layerHook = m_layerHook;
     if (m_document && m_document->documentData())
         // The walk looks symbols up off the main thread: the lookup must not be built there.
         m_document->documentData()->buildSymbolIndex();
@@ -242,6 +259,8 @@ std::shared_ptr<YLLintResultLayerNode> YLLintCheckFlow::lintLayer(const Walk& wa
     node->layerID = layer->objectID();
     node->layerName = layer->name();
     node->layerType = YLLintHelper::getLintResultLayerType(layer.get());
+    if (walk.layerHook)
+        walk.layerHook();
     if (walk.cancelled() || !layer->isVisible())
         return node;
 

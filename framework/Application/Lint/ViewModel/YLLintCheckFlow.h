@@ -16,6 +16,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,7 +26,9 @@ class MSLayer;
 // One design-spec check: finds the artboards, fetches every reference library's specification,
 // walks the artboards' layers off the main thread with the lint rules, and builds a result tree
 // (one root per artboard) and a list of errors merged by kind. Its page owns it; destroying it
-// cancels the check and waits for the walk to stop. After a cancel nothing more is reported.
+// cancels the check and waits for the walk to stop. After a cancel nothing more is reported. When
+// the host closes the checked document, the check stops (the walk ends before the document goes)
+// and reports its cancel with a message.
 class YLLintCheckFlow final : public QObject
 {
     Q_OBJECT
@@ -56,6 +59,8 @@ public:
     QList<YLLintResultClassifyNode> classifyResults() const { return m_classifyResults; }
     // Walk operations running or waiting.
     bool isWalking() const;
+    // Test seam: runs on the walk's thread before each layer is judged.
+    void setLayerHookForTesting(std::function<void()> hook) { m_layerHook = std::move(hook); }
 
 private:
     struct Walk;
@@ -67,6 +72,8 @@ private:
     void artboardWalked(const std::shared_ptr<YLLintResultLayerNode>& node, const QList<YLLintResultErrorInfo>& errors);
     void addErrorInfoToClassify(const YLLintResultErrorInfo& error);
     void reportCancel(const QString& key);
+    // The host is closing the checked document: the walk stops before the document goes.
+    void documentRemoved(MSDocument* document);
     static std::shared_ptr<YLLintResultLayerNode> lintLayer(const Walk& walk, const std::shared_ptr<MSLayer>& layer,
                                                             QList<YLLintResultErrorInfo>& errors);
 
@@ -89,4 +96,5 @@ private:
     QList<std::shared_ptr<YLLintResultLayerNode>> m_layerResults;
     QList<YLLintResultClassifyNode> m_classifyResults;
     QHash<QPair<quint32, QString>, qsizetype> m_classifyIndex; // kind -> position in m_classifyResults
+    std::function<void()> m_layerHook;
 };

@@ -38,9 +38,9 @@ TEST(YLAssetItemFormatTest, weightNames)
     {
         qint64 weight;
         const char* name;
-    } rows[] = {{-1, ""},       {0, "Ultralight"}, {2, "Ultralight"}, {3, "Thin"},     {4, "Light"},
+    } rows[] = {{-1, "Black"},  {0, "Ultralight"}, {2, "Ultralight"}, {3, "Thin"},     {4, "Light"},
                 {5, "Regular"}, {6, "Medium"},     {7, "Medium"},     {8, "Semibold"}, {9, "Bold"},
-                {10, "Heavy"},  {11, "Black"},     {15, "Black"},     {16, ""}};
+                {10, "Heavy"},  {11, "Black"},     {15, "Black"},     {16, "Black"}};
     for (const auto& row : rows)
         EXPECT_EQ(YLAssetItemFormat::weightName(row.weight), QString::fromLatin1(row.name)) << row.weight;
 }
@@ -65,7 +65,7 @@ TEST(YLAssetItemFormatTest, fontSummaryAndSampleSize)
     style.insert(u"fontWeight"_s, 40);
     style.insert(u"alignment"_s, u"justify"_s);
     EXPECT_EQ(YLAssetItemFormat::displaySize(style), 48);
-    EXPECT_EQ(YLAssetItemFormat::fontSummary(style, u"LH"_s), u"Helvetica -  - 72 - c - LH: 20 - justify"_s);
+    EXPECT_EQ(YLAssetItemFormat::fontSummary(style, u"LH"_s), u"Helvetica - Black - 72 - c - LH: 20 - justify"_s);
     EXPECT_EQ(YLAssetItemFormat::alignment(u"justify"_s), Qt::AlignLeft);
     EXPECT_EQ(YLAssetItemFormat::alignment(u"justified"_s), Qt::AlignJustify);
 }

@@ -11,6 +11,7 @@
 #include "model/MSSymbolMaster.h"
 
 #include "support/YLSketchFileBuilder.h"
+#include "support/YLTestSketchDocument.h"
 #include "support/YLTestSupport.h"
 
 #include <QDir>
@@ -225,6 +226,35 @@ TEST(YLCommonUtilsFileTest, FileSizeAndLocalModificationTime)
 TEST(YLCommonUtilsImageTest, NamedImageThenTheResourcesFile)
 {
     EXPECT_TRUE(YLCommonUtils::loadImage(u"no_such_image_anywhere"_s).isNull());
+}
+
+TEST(YLAppleFontHelperTest, OneWeightPerFace)
+{
+    for (const YLTestSketchDocument::FontFace& face : YLTestSketchDocument::fontFaces) {
+        SCOPED_TRACE(face.postScriptName);
+        EXPECT_EQ(YLAppleFontHelper::weightOfFont(QString::fromLatin1(face.postScriptName)), face.weight);
+    }
+    const struct
+    {
+        const char* postScriptName;
+        int weight;
+    } more[] = {{"PingFangSC-Semibold", 8},
+                {"AvenirNext-DemiBoldItalic", 7},
+                {"Helvetica-Oblique", 5},
+                {"Arial-ItalicMT", 5},
+                {"Inter-", 5}};
+    for (const auto& row : more) {
+        SCOPED_TRACE(row.postScriptName);
+        EXPECT_EQ(YLAppleFontHelper::weightOfFont(QString::fromLatin1(row.postScriptName)), row.weight);
+    }
+    const struct
+    {
+        qint64 weight;
+        const char* name;
+    } names[] = {{-1, "Black"},  {0, "Ultralight"}, {3, "Thin"},   {4, "Light"},
+                 {5, "Regular"}, {9, "Bold"},       {15, "Black"}, {16, "Black"}};
+    for (const auto& row : names)
+        EXPECT_EQ(YLAppleFontHelper::weightName(row.weight), QString::fromLatin1(row.name)) << row.weight;
 }
 
 TEST(YLAppleFontHelperTest, WeightOfTheNameSuffix)

@@ -1,5 +1,7 @@
 #include "Application/Library/ViewModel/YLLibraryHomeViewModel.h"
 
+#include "Application/Library/Model/YLLibraryHelper.h"
+
 #include "YLLibraryWindowTestSupport.h"
 
 #include "Application/Library/ViewModel/LibraryImportFlow/YLLibraryImportFlow.h"
@@ -42,7 +44,7 @@ QList<YLLibraryTeamInfo> teams(int count)
 
 } // namespace
 
-TEST(YLLibraryHomeViewModelRules, TheStatusComesFromTheFirstHostLibraryOfTheSameName)
+TEST(YLLibraryHomeViewModelRules, TheStatusComesFromTheFirstHostLibraryOfTheStoredName)
 {
     const QString iso = u"2025-03-01T08:30:00.000Z"_s;
     const QString later = u"2025-03-01T08:30:00.001Z"_s;
@@ -68,6 +70,14 @@ TEST(YLLibraryHomeViewModelRules, TheStatusComesFromTheFirstHostLibraryOfTheSame
          cloud(u"Kit"_s, u"soon"_s),
          {local(u"Kit"_s, u"later"_s, true)},
          LIBRARY_ITEM_STATUS_ENABLED},
+        {"StoredUnderTheSafeName",
+         cloud(u"UI/UX Kit"_s, iso),
+         {local(YLLibraryHelper::libraryStoredName(u"UI/UX Kit"_s), iso, true)},
+         LIBRARY_ITEM_STATUS_ENABLED},
+        {"ANameThatWouldCollideIsAnother",
+         cloud(u"Kit_A"_s, iso),
+         {local(YLLibraryHelper::libraryStoredName(u"Kit/A"_s), iso, true)},
+         LIBRARY_ITEM_STATUS_IMPORT},
         {"FirstOfTwoSameNames",
          cloud(u"Kit"_s, iso),
          {local(u"Kit"_s, iso, false), local(u"Kit"_s, later, true)},

@@ -1,5 +1,7 @@
 #include "Application/Library/ViewModel/LibraryImportFlow/YLLibraryImportFlow.h"
 
+#include "Application/Library/ViewModel/YLLibraryHomeViewModel.h"
+
 #include "YLLibraryWindowTestSupport.h"
 
 #include "app/MSForeignObjectCollector.h"
@@ -12,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -270,4 +273,107 @@ TEST_F(YLLibraryImportFlowTest, TwoLibrariesImportSideBySide)
     EXPECT_EQ(userLibraryCount(), 2);
     EXPECT_TRUE(hostLibrary(u"Design System"_s)->enabled());
     EXPECT_TRUE(hostLibrary(u"Text Kit"_s)->enabled());
+}
+
+TEST_F(YLLibraryImportFlowTest, NamesTheSafeNameRuleChangesLiveTheirWholeRow)
+{
+    const QString shared = QString(200, u'n');
+    const QStringList names = {
+        u"UI/UX Kit"_s,     u"Kit/A"_s,         u"Kit_A"_s,
+        shared + u" one"_s, shared + u" two"_s, QString(100, QChar(0x5E93)), // 300 bytes
+        QString(250, u'k'), u"Kit\u202Egpj"_s,
+    };
+    const YLLibraryImportParam base = param(TextKit);
+    const auto status = [](const QString& name, const QString& fileUpdateTime) {
+        YLLibraryInfo library;
+        library.name = name;
+        library.fileUpdateTime = fileUpdateTime;
+        return YLLibraryHomeViewModel::libraryStatus(library, YLLibraryHelper::getLocalAllLibraryInfos());
+    };
+    QSet<QString> files;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.left(20).toStdString());
+        YLLibraryImportParam import = base;
+        import.fileName = name;
+        ASSERT_EQ(run(import).message, std::nullopt);
+        const QString path = YLLibraryHelper::libraryFilePath(name);
+        EXPECT_TRUE(path.endsWith(u".sketch"_s));
+        EXPECT_TRUE(QFileInfo(path).isFile());
+        EXPECT_FALSE(QFileInfo(path).fileName().contains(QChar(0x202E)));
+        files.insert(path);
+        // Loaded again, the row shows the library as imported and switched on.
+        EXPECT_EQ(status(name, base.fileUpdateAt), LIBRARY_ITEM_STATUS_ENABLED);
+    }
+    EXPECT_EQ(files.size(), names.size());
+    EXPECT_EQ(userLibraryCount(), names.size());
+
+    const QString newer = u"2030-01-01T00:00:00.000Z"_s;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.left(20).toStdString());
+        ASSERT_TRUE(YLLibraryHelper::changeLibraryEnable(name, false));
+        EXPECT_EQ(status(name, base.fileUpdateAt), LIBRARY_ITEM_STATUS_ENABLE);
+        ASSERT_TRUE(YLLibraryHelper::changeLibraryEnable(name, true));
+        EXPECT_EQ(status(name, base.fileUpdateAt), LIBRARY_ITEM_STATUS_ENABLED);
+
+        EXPECT_EQ(status(name, newer), LIBRARY_ITEM_STATUS_UPDATE);
+        MSAssetLibrary* entry = hostLibrary(name);
+        YLLibraryImportParam update = base;
+        update.fileName = name;
+        update.fileUpdateAt = newer;
+        ASSERT_EQ(run(update).message, std::nullopt);
+        EXPECT_EQ(hostLibrary(name), entry);
+        EXPECT_EQ(status(name, newer), LIBRARY_ITEM_STATUS_ENABLED);
+    }
+    EXPECT_EQ(userLibraryCount(), names.size());
+
+    // A cancel during an update leaves the old file, stamp and entry.
+    const QString path = YLLibraryHelper::libraryFilePath(names.first());
+    const QString stampPath = QFileInfo(path).dir().filePath(u".updateAt"_s);
+    const QByteArray oldFile = readAll(path);
+    MSAssetLibrary* entry = hostLibrary(names.first());
+    m_standin.script(u"GET"_s, base.url,
+                     YLStandinReply::raw(200, readAll(YLTestSupport::fixturePath(u"v119-auds-components.sketch"_s)),
+                                         "application/octet-stream")
+                         .delayed(5000));
+    YLLibraryImportParam cancelled = base;
+    cancelled.fileName = names.first();
+    cancelled.fileUpdateAt = u"2031-01-01T00:00:00.000Z"_s;
+    Outcome outcome;
+    YLLibraryImportFlow* flow = start(cancelled, outcome);
+    YL_TRY_VERIFY(!m_standin.received(u"GET"_s, base.url).isEmpty());
+    flow->cancelImportFlow();
+    YL_TRY_VERIFY(leftovers(names.first()).isEmpty());
+    EXPECT_EQ(outcome.doneCalls, 0);
+    EXPECT_EQ(readAll(path), oldFile);
+    EXPECT_EQ(readAll(stampPath), newer.toUtf8());
+    EXPECT_EQ(hostLibrary(names.first()), entry);
+    EXPECT_EQ(status(names.first(), newer), LIBRARY_ITEM_STATUS_ENABLED);
+
+    // Deleting removes the host's entry and the folder, and the row offers the import again.
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.left(20).toStdString());
+        const QString folder = YLLibraryHelper::libraryFolder(name);
+        YLLibraryHelper::deleteLibraryFile(name);
+        EXPECT_EQ(hostLibrary(name), nullptr);
+        EXPECT_FALSE(QFileInfo::exists(folder));
+        EXPECT_EQ(status(name, newer), LIBRARY_ITEM_STATUS_IMPORT);
+    }
+    EXPECT_EQ(userLibraryCount(), 0);
+}
+
+TEST_F(YLLibraryImportFlowTest, FilesOfAnInterruptedDownloadGoWithTheNextImport)
+{
+    const YLLibraryImportParam kit = param(TextKit);
+    const QDir folder(YLLibraryHelper::libraryFolder(kit.fileName));
+    ASSERT_TRUE(folder.mkpath(u"."_s));
+    // What a host that quit mid-download leaves: the download's file and the writer's own.
+    for (const QString& name : {u".download-0123.sketch"_s, u".download-0123.sketch.Ab12Cd"_s}) {
+        QFile stale(folder.filePath(name));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("partial");
+    }
+    ASSERT_EQ(leftovers(kit.fileName).size(), 2);
+    ASSERT_EQ(run(kit).message, std::nullopt);
+    YL_TRY_VERIFY(leftovers(kit.fileName).isEmpty());
+    EXPECT_TRUE(QFileInfo(YLLibraryHelper::libraryFilePath(kit.fileName)).isFile());
 }

@@ -134,9 +134,10 @@ protected:
     }
 
     // A saved library document open in the host as the current document.
-    MSDocument* openLibraryDocument(const QString& fixture = u"v112-text-styles.sketch"_s)
+    MSDocument* openLibraryDocument(const QString& fixture = u"v112-text-styles.sketch"_s,
+                                    const QString& fileName = u"Brand Kit.sketch"_s)
     {
-        const QString path = QDir(YLTestSupport::homePath()).filePath(u"Brand Kit.sketch"_s);
+        const QString path = QDir(YLTestSupport::homePath()).filePath(fileName);
         QFile::remove(path);
         QFile::copy(YLTestSupport::fixturePath(fixture), path);
         QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -443,6 +444,21 @@ TEST(YLLibraryUploadDialogRules, TheReadOnlyTagFollowsTheNameOrNarrowsIt)
     EXPECT_EQ(longName.tagX, 193);
     EXPECT_EQ(longName.tagWidth, 84);
     EXPECT_EQ(YLLibraryUploadCoverViewController::infoDate(u"2025-03-01T08:30:00.000Z"_s), u"2025-03-01 08:30:00"_s);
+}
+
+TEST_F(YLLibraryPagesTest, TheNameDialogJudgesTheDocumentsNameWhenItOpens)
+{
+    // The team already has a library of the document's name.
+    ASSERT_TRUE(openLibraryDocument(u"v112-text-styles.sketch"_s, u"Text Kit.sketch"_s));
+    YLLibraryHomeViewController* home = showHome(I18N_LANG_EN_US);
+    ASSERT_TRUE(home);
+    click(child<QPushButton>(home, "library_upload_btn"));
+    auto* name = dialog<YLLibraryUploadNameViewController>();
+    ASSERT_TRUE(name);
+    EXPECT_EQ(child<QLineEdit>(name, "nameInputView")->text(), u"Text Kit"_s);
+    EXPECT_TRUE(child(name, "nameErrorTipsView")->isVisible());
+    EXPECT_EQ(child<QLabel>(name, "nameErrorTipsView")->text(),
+              YLI18n::localizedString(u"library_view_dialog_name_error_duplicate"_s));
 }
 
 TEST_F(YLLibraryPagesTest, ANewLibraryIsPublishedThroughTheNameAndProgressDialogs)

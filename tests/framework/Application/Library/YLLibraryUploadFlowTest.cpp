@@ -8,6 +8,7 @@
 #include "app/AppController.h"
 #include "app/MSAssetLibrary.h"
 #include "app/MSAssetLibraryController.h"
+#include "app/MSDocumentController.h"
 #include "model/MSDocument.h"
 #include "model/MSDocumentData.h"
 
@@ -19,7 +20,13 @@
 #include "support/YLTestWait.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QPointer>
+#include <QSemaphore>
+
+#include <atomic>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -714,4 +721,57 @@ TEST_F(YLLibraryUploadFlowTest, aCancelDuringTheImageUploadsStartsNothingMore)
     EXPECT_LE(api(u"POST"_s, u"plugin/file/isExists"_s).size(), 1 + YLLibraryUploadFlow::MaxImageUploads);
     EXPECT_TRUE(api(u"POST"_s, u"qv/lib/%1/sketchAddResources/component"_s.arg(flow.uploadParam()->libID)).isEmpty());
     EXPECT_EQ(m_recorder.endings, 0);
+}
+
+TEST_F(YLLibraryUploadFlowTest, closingTheDocumentStopsTheUpload)
+{
+    const QString message = YLI18n::localizedString(u"library_view_upload_document_closed"_s);
+    for (const bool duringParse : {false, true}) {
+        SCOPED_TRACE(duringParse ? "during the parse" : "before the upload starts");
+        m_recorder = Recorder();
+        m_standin.clearReceived();
+        YLLibraryUploadFlow& flow = makeFlow(writeLibraryDocument(u"Kit One.sketch"_s, 3));
+        const QPointer<MSDocument> open =
+            MSDocumentController::sharedDocumentController()->openDocument(m_document->fileURL().toLocalFile(), true);
+        ASSERT_TRUE(open);
+        MSDocument* const openDocument = open.data();
+        flow.setDocumentProviderForTesting([open] { return open.data(); });
+        // The first export holds until the upload has stopped, so the close lands mid-parse.
+        QSemaphore reached;
+        std::atomic<bool> first = true;
+        std::atomic<MSDocument*> exportedFrom = nullptr;
+        flow.setSymbolExporterForTesting([&](const std::shared_ptr<MSLayer>&, MSDocument* document) {
+            exportedFrom = document;
+            if (first.exchange(false)) {
+                reached.release();
+                while (!flow.isCancel())
+                    std::this_thread::yield();
+            }
+            return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+        });
+        flow.checkLibraryInfo({});
+        ASSERT_EQ(m_recorder.events.value(0), u"step "_s + LIBRARY_UPLOAD_STEP_NAME);
+        flow.uploadParam()->fileName = u"Kit One"_s;
+        if (duringParse) {
+            flow.uploadLibrary();
+            YL_TRY_VERIFY(reached.available() == 1);
+        }
+        open->close();
+        if (!duringParse)
+            flow.uploadLibrary();
+        YL_TRY_VERIFY(open.isNull());
+        flow.waitForQueue();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_recorder.events, (QStringList{u"step "_s + LIBRARY_UPLOAD_STEP_NAME, u"cancel "_s + message}));
+        EXPECT_EQ(m_recorder.endings, 1);
+        if (duringParse) {
+            // The parse read its own copy of the saved file, never the open document.
+            EXPECT_NE(exportedFrom.load(), nullptr);
+            EXPECT_NE(exportedFrom.load(), openDocument);
+            EXPECT_FALSE(QFileInfo::exists(flow.imageFilePath()));
+        }
+        const QString images = flow.imageFilePath();
+        m_flow.reset();
+        EXPECT_FALSE(QFileInfo::exists(images));
+    }
 }

@@ -10,6 +10,7 @@
 
 #include "support/YLSketchFileBuilder.h"
 #include "support/YLLogCapture.h"
+#include "support/YLTestSketchDocument.h"
 #include "support/YLTestSupport.h"
 
 #include <QDir>
@@ -309,6 +310,24 @@ TEST(YLLibraryUploadParseTest, hostBelow69GivesNoColours)
     YLHostVersionScope host(u"69"_s);
     YLLibraryUploadParse parser(document.get(), {});
     EXPECT_EQ(parser.parseSwatchReferences(parser.getSwatchReferences(), {}).size(), 2);
+}
+
+TEST(YLLibraryUploadParseTest, textStylesWeighTheirFaceAsTheLintDoes)
+{
+    QJsonArray styles;
+    for (const YLTestSketchDocument::FontFace& face : YLTestSketchDocument::fontFaces) {
+        const QString name = QString::fromLatin1(face.postScriptName);
+        styles.append(YLTestSketchDocument::sharedTextStyle(u"T-"_s + name, name, name, 14));
+    }
+    const auto document = documentWith({}, styles, {});
+    ASSERT_TRUE(document);
+    YLLibraryUploadParse parser(document.get(), {});
+    const auto records = parser.parseFontStyleReferences(parser.getTextStyleReferences(), {});
+    ASSERT_EQ(records.size(), std::size(YLTestSketchDocument::fontFaces));
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(YLTestSketchDocument::fontFaces[i].postScriptName);
+        EXPECT_EQ(records[i].fontWeight, YLTestSketchDocument::fontFaces[i].weight);
+    }
 }
 
 TEST(YLLibraryUploadParseTest, textStylesReadTheirAttributes)

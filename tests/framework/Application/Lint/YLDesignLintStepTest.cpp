@@ -3,6 +3,7 @@
 #include "Application/Common/YLPlatformPaths.h"
 #include "Application/Common/YLUserDefaults.h"
 #include "Application/Design/Model/YLDesignCache.h"
+#include "Application/Design/View/Notice/YLDesignNoTeamViewController.h"
 #include "Application/Design/View/YLDesignWindow.h"
 #include "Application/Design/ViewModel/YLDesignHomeViewModel.h"
 #include "Application/Lint/Model/YLLintApi.h"
@@ -17,6 +18,7 @@
 #include "Application/Lint/View/DesignLint/YLDesignSkipLintViewController.h"
 #include "Application/Lint/ViewModel/YLDesignLintReport.h"
 #include "Application/Login/Model/YLLoginCache.h"
+#include "Application/Login/Model/YLUserInfo.h"
 #include "Application/YLScenes.h"
 #include "YLCore/UIComponent/YLMessage.h"
 #include "YLCore/UIComponent/YLTreeView/YLTreeRowView.h"
@@ -729,4 +731,19 @@ TEST_F(YLDesignLintStepTest, TheLibraryDialogNumbersTeamsAndFallsBackToTheFirst)
         click(picker, u"cancelBtnView"_s);
         YL_TRY_VERIFY(!dialog<YLDesignLintRefLibSelectViewController>());
     }
+}
+
+TEST_F(YLDesignLintStepTest, AUserWithoutATeamSeesTheDesignWindowsNoTeamPage)
+{
+    showWindow();
+    m_standin.scriptApi(u"GET"_s, u"team"_s, YLStandinReply::ok(QJsonArray()));
+    handOver();
+    click(page(), u"selectRefLibBtnView"_s);
+    ASSERT_TRUE(dialog<YLDesignLintRefLibSelectViewController>());
+    YL_TRY_VERIFY(page<YLDesignNoTeamViewController>());
+    YL_TRY_VERIFY(!dialog<YLDesignLintRefLibSelectViewController>());
+    const auto* name = child<QLabel>(page(), u"userNameView"_s);
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->text().endsWith(YLUserInfo::fromRecord(YLLoginCache::userInfo()).name))
+        << name->text().toStdString();
 }

@@ -8,6 +8,7 @@
 #include "YLStandinNetworkAccessManager.h"
 #include "YLStandinServer.h"
 #include "support/YLTestSketchDocument.h"
+#include "support/YLTestSupport.h"
 #include "support/YLTestWait.h"
 
 #include "app/MSDocumentController.h"
@@ -15,9 +16,16 @@
 #include "model/MSDocumentData.h"
 #include "model/MSLayer.h"
 
+#include <QDir>
+#include <QHash>
 #include <QJsonArray>
+#include <QPointer>
+#include <QSemaphore>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 namespace Doc = YLTestSketchDocument;
@@ -192,6 +200,42 @@ TEST_F(YLLintCheckFlowTest, WalksArtboardsIntoATreeAndKinds)
     EXPECT_EQ(kinds[0]._ids, (QStringList{u"low"_s, u"again"_s}));
     EXPECT_EQ(kinds[1].message, u"#00ff00_100%"_s);
     EXPECT_EQ(kinds[1].type, YLLintErrorType::FillColor);
+}
+
+TEST_F(YLLintCheckFlowTest, TextsInLibraryStylesPassWhateverTheirFace)
+{
+    // The library holds one text style per face; the document's texts follow them, and one text has
+    // its own size.
+    QJsonArray styles;
+    QJsonArray texts;
+    int row = 0;
+    for (const Doc::FontFace& face : Doc::fontFaces) {
+        const QString name = QString::fromLatin1(face.postScriptName);
+        const QString styleID = u"STYLE-"_s + name;
+        styles.append(Doc::sharedTextStyle(styleID, name, name, 14));
+        QJsonObject text = Doc::textInFont(u"text-"_s + name, {0, row++ * 20.0, 100, 18}, u"Text"_s, name, 14, {});
+        text.insert(u"sharedStyleID"_s, styleID);
+        texts.append(text);
+    }
+    QJsonObject resized = Doc::textInFont(u"resized"_s, {0, row * 20.0, 100, 18}, u"Text"_s, u"Inter-Medium"_s, 17, {});
+    resized.insert(u"sharedStyleID"_s, u"STYLE-Inter-Medium"_s);
+    texts.append(resized);
+    const auto library = Doc::withLayers({Doc::artboard(u"board"_s, {0, 0, 200, 400}, texts)}, Doc::textStyles(styles));
+    ASSERT_TRUE(library);
+    const QString libraryPath = QDir(YLTestSupport::homePath()).filePath(u"faces.sketch"_s);
+    ASSERT_TRUE(library->writeToFile(libraryPath));
+    addLibrary(u"lib-faces"_s, libraryPath, 0);
+    open(MSDocument::readFromFile(libraryPath));
+
+    Recorder recorder;
+    const auto flow = check(recorder, QStringList{u"board"_s}, QStringList{u"lib-faces"_s});
+    ASSERT_EQ(recorder.events.last(), u"done"_s);
+    QStringList fontErrors;
+    for (const YLLintResultClassifyNode& kind : flow->classifyResults()) {
+        if (kind.type == YLLintErrorType::Font)
+            fontErrors.append(kind._ids);
+    }
+    EXPECT_EQ(fontErrors, QStringList{u"resized"_s});
 }
 
 TEST_F(YLLintCheckFlowTest, ShadowRulesFollowTheHostRelease)
@@ -472,4 +516,117 @@ TEST_F(YLLintCheckFlowTest, LibraryCallsEncodeIdsAndListTheTeamsLibraries)
     ASSERT_EQ(detail.size(), 1);
     EXPECT_TRUE(detail[0].target.endsWith("/qv/lib/single/new/a%2Fb%3Fc")) << detail[0].target.toStdString();
     EXPECT_TRUE(detail[0].query.isEmpty());
+}
+
+TEST_F(YLLintCheckFlowTest, ClosingTheDocumentEndsTheCheckBeforeTheDocumentGoes)
+{
+    const QString message = YLI18n::localizedString(u"lint_tips_document_closed"_s);
+    for (const bool duringWalk : {false, true}) {
+        SCOPED_TRACE(duringWalk ? "during the walk" : "while the libraries load");
+        QStringList ids;
+        const QPointer<MSDocument> document = open(manyArtboards(&ids));
+        Recorder recorder;
+        YLLintCheckFlow flow(*m_request);
+        flow.setDelegate(&recorder);
+        // The walk holds at its first layer until the check is cancelled, so the close lands mid-walk.
+        QSemaphore reached;
+        std::atomic<bool> first = true;
+        flow.setLayerHookForTesting([&] {
+            if (!first.exchange(false))
+                return;
+            reached.release();
+            while (!flow.isCancel())
+                std::this_thread::yield();
+        });
+        flow.startLintFlow(ids, QStringList{kColors});
+        if (duringWalk)
+            YL_TRY_VERIFY(reached.available() == 1);
+        document->close();
+        EXPECT_FALSE(flow.isWalking());
+        YL_TRY_VERIFY(document.isNull());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(recorder.events.last(), u"cancel "_s + message);
+        EXPECT_EQ(recorder.count(u"cancel "_s), 1);
+        EXPECT_EQ(recorder.count(u"done"_s), 0);
+        EXPECT_EQ(recorder.count(LINT_CHECK_PROGRESS_CHECK), 0);
+        EXPECT_TRUE(flow.layerResults().isEmpty());
+    }
+}
+
+namespace {
+
+// The error types of each checked layer, by its id.
+void collectTypes(const std::shared_ptr<YLLintResultLayerNode>& node, QHash<QString, QList<quint32>>& types)
+{
+    for (const YLLintResultErrorInfo& error : node->errorInfos)
+        types[node->layerID].append(error.type);
+    for (const auto& child : node->layers.value_or(QList<std::shared_ptr<YLLintResultLayerNode>>()))
+        collectTypes(child, types);
+}
+
+} // namespace
+
+TEST_F(YLLintCheckFlowTest, EachLayerClassGetsItsOwnRules)
+{
+    const QJsonObject layerStyles{
+        {u"layerStyles"_s,
+         QJsonObject{{u"_class"_s, u"sharedStyleContainer"_s},
+                     {u"objects"_s, QJsonArray{QJsonObject{{u"_class"_s, u"sharedStyle"_s},
+                                                           {u"do_objectID"_s, u"LS"_s},
+                                                           {u"name"_s, u"Card"_s},
+                                                           {u"value"_s, Doc::style({Doc::fill(kWhite)})}}}}}}};
+    QJsonObject shared = layerStyles;
+    shared.insert(
+        u"layerTextStyles"_s,
+        Doc::textStyles({Doc::sharedTextStyle(u"TS"_s, u"Body"_s, u"Helvetica"_s, 14)}).value(u"layerTextStyles"_s));
+    // The library holds the two shared styles and nothing else.
+    const auto library = Doc::withLayers({}, shared);
+    const QString libraryPath = QDir(YLTestSupport::homePath()).filePath(u"styles.sketch"_s);
+    ASSERT_TRUE(library && library->writeToFile(libraryPath));
+    addLibrary(u"lib-styles"_s, libraryPath, 0);
+
+    const auto withStyle = [](QJsonObject layer, const QString& styleID) {
+        layer.insert(u"sharedStyleID"_s, styleID);
+        return layer;
+    };
+    QJsonObject instance = Doc::rectangle(u"instance"_s, {0, 0, 10, 10}, Doc::style({Doc::fill(kWhite)}));
+    instance.insert(u"_class"_s, u"symbolInstance"_s);
+    instance.insert(u"symbolID"_s, u"master-SYMBOL"_s);
+    open(Doc::withLayers(
+        {Doc::symbolMaster(u"master"_s, {500, 0, 10, 10}, {}),
+         Doc::artboard(
+             u"board"_s, {0, 0, 200, 200},
+             {withStyle(Doc::rectangle(u"styled"_s, {0, 0, 10, 10}, Doc::style({Doc::fill(kWhite)})), u"LS"_s),
+              Doc::rectangle(u"plain"_s, {0, 20, 10, 10}, Doc::style({Doc::fill(kWhite)})), instance,
+              Doc::slice(u"slice"_s, {0, 40, 10, 10}),
+              withStyle(Doc::textInFont(u"text"_s, {0, 60, 50, 20}, u"Hi"_s, u"Helvetica"_s, 14, {}), u"TS"_s),
+              withStyle(Doc::textInFont(u"bigger"_s, {0, 90, 50, 20}, u"Hi"_s, u"Helvetica"_s, 20, {}), u"TS"_s)})},
+        shared));
+
+    Recorder recorder;
+    const auto flow = check(recorder, QStringList{u"board"_s}, QStringList{u"lib-styles"_s});
+    ASSERT_EQ(recorder.events.last(), u"done"_s);
+    QHash<QString, QList<quint32>> types;
+    for (const auto& root : flow->layerResults())
+        collectTypes(root, types);
+    using Type = QList<quint32>;
+    const struct
+    {
+        const char* layer;
+        QList<quint32> types;
+    } rows[] = {
+        // A shared layer style is judged alone, not its fills.
+        {"styled", Type{}},
+        {"plain", Type{YLLintErrorType::FillColor}},
+        // An instance is judged by its master only.
+        {"instance", Type{YLLintErrorType::SymbolInstance}},
+        {"slice", Type{}},
+        // A shared text style still gets the font and colour rules.
+        {"text", Type{YLLintErrorType::TextColor}},
+        {"bigger", Type{YLLintErrorType::Font, YLLintErrorType::TextColor}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.layer);
+        EXPECT_EQ(types.value(QString::fromLatin1(row.layer)), row.types);
+    }
 }

@@ -251,11 +251,11 @@ TEST(YLLintCheckHelperTest, DescribesTheFirstRunOfAText)
          3,
          16,
          u"Inter/Thin/12(16 line-height)"_s},
-        {"WeightOffTheScaleIsNotSet",
+        {"WeightOffTheScaleIsBlack",
          {run(fontWith(u"Inter"_s, u"Inter-Black"_s, 12))},
          16,
          16,
-         u"Inter//12(16 line-height)"_s},
+         u"Inter/Black/12(16 line-height)"_s},
         {"OnlyTheFirstRunIsJudged",
          {run(regular), run(fontWith(u"Inter"_s, u"Inter-Bold"_s, 30))},
          5,
@@ -274,6 +274,14 @@ TEST(YLLintCheckHelperTest, DescribesTheFirstRunOfAText)
             YLLintCheckHelper::describeFont({{u"attributes"_s, row.runs}}, row.hostWeight, row.lineHeight);
         EXPECT_EQ(font ? std::optional<QString>(font->message) : std::nullopt, row.expected);
     }
+
+    // A light face is named "Light" but compared at the weight that library items store for it.
+    const auto light = YLLintCheckHelper::describeFont(
+        {{u"attributes"_s, QVariantList{run(fontWith(u"Inter"_s, u"Inter-Light"_s, 12))}}}, 3, 16);
+    ASSERT_TRUE(light);
+    EXPECT_EQ(light->weightName, u"Light"_s);
+    EXPECT_TRUE(YLLintCheckHelper::fontStyleMatches(
+        {{u"fontFamily"_s, u"Inter"_s}, {u"fontWeight"_s, 3}, {u"fontSize"_s, 12}}, *light));
 }
 
 TEST(YLLintCheckHelperTest, TextStyleItemsMatchOnAllFour)
@@ -322,22 +330,6 @@ TEST(YLLintCheckHelperTest, TextStyleItemsMatchOnAllFour)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(YLLintCheckHelper::fontStyleMatches(row.item, row.font), row.matches);
-    }
-}
-
-TEST(YLLintCheckHelperTest, WeightOfAFontIsTheWeightOfItsUprightFace)
-{
-    const struct
-    {
-        const char* postScriptName;
-        int weight;
-    } rows[] = {
-        {"Helvetica", 5},         {"PingFangSC-Semibold", 8}, {"AvenirNext-DemiBoldItalic", 7}, {"Arial-BoldMT", 9},
-        {"Helvetica-Oblique", 5}, {"Inter-Light", 3},         {"Inter-Squiggly", -1},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.postScriptName);
-        EXPECT_EQ(YLLintCheckHelper::weightOfFont(QString::fromLatin1(row.postScriptName)), row.weight);
     }
 }
 

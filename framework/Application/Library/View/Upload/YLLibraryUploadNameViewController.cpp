@@ -58,9 +58,10 @@ void YLLibraryUploadNameViewController::viewDidLoad()
         m_libraries = opener->uploadLibraries();
     YLViewController::viewDidLoad();
     m_nameInputView->setText(m_param.uploadParam ? m_param.uploadParam->fileName : QString());
-    m_nameErrorTipsView->clear();
-    m_nameErrorTipsView->hide();
     m_nameInputView->setFocus();
+    // Taking the focus begins an edit, which judges the name shown: a default name that repeats a
+    // library shows its error at once.
+    validLibraryName();
 }
 
 void YLLibraryUploadNameViewController::updateLocalizedString()

@@ -69,7 +69,11 @@ void YLLibraryImportFlow::importLibrary(const YLLibraryImportParam& param, Progr
     }
     if (*m_isCancel)
         return;
-    m_temporaryPath = QDir(folder).filePath(u".download-%1.sketch"_s.arg(QUuid::createUuid().toString(QUuid::Id128)));
+    // A download that an earlier run could not end (the host quit mid-way) left its files here.
+    const QDir libraryFolder(folder);
+    for (const QString& stale : libraryFolder.entryList({u".download-*"_s}, QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(libraryFolder.filePath(stale));
+    m_temporaryPath = libraryFolder.filePath(u".download-%1.sketch"_s.arg(QUuid::createUuid().toString(QUuid::Id128)));
     m_downloadTask = m_libraryApi->importLibrary(
         param.url, m_temporaryPath, this,
         [this](qint64 received, qint64 total) {

@@ -12,6 +12,7 @@
 #include "app/AppController.h"
 #include "app/MSAssetLibrary.h"
 #include "app/MSAssetLibraryController.h"
+#include "app/MSDocumentController.h"
 #include "model/MSDocument.h"
 #include "model/MSDocumentData.h"
 #include "model/MSLayer.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QThread>
 #include <QUuid>
 
@@ -175,6 +177,8 @@ void YLLibraryUploadFlow::checkLibraryInfo(const QList<YLLibraryInfo>& libraries
         reportError(u"file"_s, u"sketch file not save!"_s);
         return;
     }
+    connect(MSDocumentController::sharedDocumentController(), &MSDocumentController::documentRemoved, this,
+            &YLLibraryUploadFlow::documentRemoved);
     const std::optional<YLFileInfo> info = YLCommonUtils::getFileInfo(m_document->fileURL().toLocalFile());
     if (!info) {
         YL_LOG(u"sketch file not found!"_s);
@@ -527,6 +531,18 @@ void YLLibraryUploadFlow::cancelUploadFlow()
             m_uploadParam->libID, this, [](const QJsonValue&) {}, [](const YLError&) {});
 }
 
+void YLLibraryUploadFlow::documentRemoved(MSDocument* document)
+{
+    if (document != m_document || m_ended)
+        return;
+    YL_LOG(u"library upload stopped: the document was closed"_s);
+    const QPointer<YLLibraryUploadFlow> alive(this);
+    reportCancel(YLI18n::localizedString(u"library_view_upload_document_closed"_s));
+    // Nothing more is sent, and a library this upload created goes again.
+    if (alive)
+        cancelUploadFlow();
+}
+
 void YLLibraryUploadFlow::parseLibraryInfo()
 {
     YL_LOG(u"parse library info begin!"_s);
@@ -540,8 +556,8 @@ void YLLibraryUploadFlow::parseLibraryInfo()
     MSAssetLibrary* own = nullptr;
     MSAssetLibrary* other = nullptr;
     for (MSAssetLibrary* library : libraries) {
-        const MSDocumentData* data = library->document();
-        if (!data || data->objectID() != objectID)
+        // The id comes from the file's document entry alone; no library document is read here.
+        if (objectID.isEmpty() || library->libraryID() != objectID)
             continue;
         const QString location = library->locationOnDisk().isLocalFile()
                                      ? QDir::cleanPath(library->locationOnDisk().toLocalFile())
@@ -582,15 +598,30 @@ void YLLibraryUploadFlow::parseLibraryInfo()
     YL_LOG(u"get library done!"_s);
     reportProgress(u"parse"_s, 10);
 
-    MSDocument* document = m_document;
+    // The parse reads its own copy of the file just saved: the user may edit or close the open
+    // document meanwhile.
+    const QString documentFile = m_document->fileURL().toLocalFile();
     const YLLibraryUploadParam param = *m_uploadParam;
     const YLLibraryCloudData cloud = m_cloudData;
     const QString folder = m_imageFilePath;
     const SymbolExporter exporter = m_symbolExporter;
     const std::shared_ptr<std::atomic<bool>> cancelled = m_isCancel;
-    m_queue.start([this, document, entry, references = std::move(references), param, cloud, folder, exporter,
+    m_queue.start([this, documentFile, entry, references = std::move(references), param, cloud, folder, exporter,
                    cancelled]() mutable {
+        // Images written after a cancel go with the folder once the parse is over.
+        const auto leftovers = qScopeGuard([&] {
+            if (*cancelled && !folder.isEmpty())
+                YLPlatformPaths::removeRecursively(folder);
+        });
         try {
+            if (*cancelled)
+                return;
+            YLHostReadError readError;
+            const std::unique_ptr<MSDocument> snapshot = MSDocument::readFromFile(documentFile, &readError);
+            if (!snapshot)
+                throw YLLibraryParseError(
+                    u"the saved document cannot be read: %1"_s.arg(readError.message).toStdString());
+            MSDocument* document = snapshot.get();
             YLLibraryUploadParse parser(document, entry, std::move(references));
             parser.setUploadParam(param);
             const auto swatches = parser.getSwatchReferences();
@@ -601,6 +632,11 @@ void YLLibraryUploadFlow::parseLibraryInfo()
             post([this] { reportProgress(u"parse"_s, 20); });
 
             auto data = std::make_shared<YLLibraryUplaodData>();
+            // No symbol outlives the copy it was read from.
+            const auto dropLayers = qScopeGuard([&data] {
+                for (const std::shared_ptr<YLLibraryComponentData>& component : std::as_const(data->component))
+                    component->layer.reset();
+            });
             // One kind after the other; a cancel between two kinds ends the walk.
             const auto parseKind = [&](const QString& kind, int percent, const auto& parse) {
                 if (*cancelled)

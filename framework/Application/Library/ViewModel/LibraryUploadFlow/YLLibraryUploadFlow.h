@@ -36,7 +36,9 @@ struct YLLibraryImageUploadTask
 // decides with the delegate whether to replace a cloud library or create one, saves the document,
 // uploads its file and (for a new library) a cover image, writes the library record, parses the
 // document's shared resources with their symbol images, and sends the four resource lists. One flow
-// serves one upload and is never reused; everything but the parse runs on the main thread.
+// serves one upload and is never reused; everything but the parse runs on the main thread. The parse
+// reads its own copy of the saved file, never the open document; closing that document stops the
+// upload as a cancel does.
 class YLLibraryUploadFlow final : public QObject
 {
     Q_OBJECT
@@ -99,6 +101,8 @@ public:
     void waitForQueue();
 
 private:
+    // The host is closing the document being published: the upload stops with a message.
+    void documentRemoved(MSDocument* document);
     void saveDocument();
     void uploadLibraryFile();
     void uploadLibraryInfo();

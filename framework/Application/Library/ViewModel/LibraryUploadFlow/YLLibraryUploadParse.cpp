@@ -350,7 +350,7 @@ YLLibraryUploadParse::parseFontStyleReferences(const std::optional<QList<MSShare
             const QVariantMap font = attributes.value(u"NSFont"_s).toMap();
             record.fontFamily = font.value(u"family"_s).toString();
             record.fontSize = float(font.value(u"attributes"_s).toMap().value(u"NSFontSizeAttribute"_s).toDouble());
-            record.fontWeight = font.isEmpty() ? 0 : fontWeight(font.value(u"name"_s).toString());
+            record.fontWeight = font.isEmpty() ? 0 : YLAppleFontHelper::weightOfFont(font.value(u"name"_s).toString());
             if (attributes.contains(u"NSKern"_s))
                 record.kerning = attributes.value(u"NSKern"_s).toDouble();
             const double minimum = paragraph.value(u"minimumLineHeight"_s).toDouble();
@@ -425,12 +425,6 @@ QString YLLibraryUploadParse::componentFileName(MSDocument* document)
     if (!decoded || decoded->size() < 7)
         return {};
     return decoded->chopped(7);
-}
-
-qint32 YLLibraryUploadParse::fontWeight(const QString& postScriptName)
-{
-    const std::optional<YLAppleFontWeight> weight = YLAppleFontHelper::fontNameAttributeToCSSFont(postScriptName);
-    return weight ? weight->level : 5;
 }
 
 QList<std::shared_ptr<YLLibraryComponentData>>

@@ -91,8 +91,6 @@ public:
     // The component's file name: the document file's name, percent-decoded once more, without its
     // last seven characters; empty when there is no file, the decoding fails or the name is shorter.
     static QString componentFileName(MSDocument* document);
-    // The 0-15 weight of a font by its PostScript name (5 for a name the weight table does not know).
-    static qint32 fontWeight(const QString& postScriptName);
 
 private:
     std::optional<QList<MSShareableObjectReference>> importableReferences(const QString& type);
