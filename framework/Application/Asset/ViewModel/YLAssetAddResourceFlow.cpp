@@ -6,6 +6,7 @@
 #include "Application/Asset/ViewModel/YLAssetPageRequest.h"
 #include "Application/Asset/ViewModel/YLAssetResourceManager.h"
 #include "Application/Asset/ViewModel/YLAssetTreeEditing.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "YLCore/YLI18n.h"
 
 #include <QJsonArray>
@@ -137,7 +138,7 @@ void YLAssetAddResourceFlow::uploadAndAdd(quint64 type, const QVariantList& item
                 [self, params, done](const QJsonValue& reply) mutable {
                     const QJsonObject object = reply.toObject();
                     const QVariantMap record = object.value(u"payload"_s).toObject().toVariantMap();
-                    if (object.value(u"code"_s).toInt(-1) != 0 || record.value(u"_id"_s).toString().isEmpty()) {
+                    if (!YLReplyEnvelope(object).isSuccess() || record.value(u"_id"_s).toString().isEmpty()) {
                         self->finish(done, Outcome::CreateRefused);
                         return;
                     }
@@ -156,7 +157,7 @@ void YLAssetAddResourceFlow::addResourceToGroup(const QVariantMap& params, const
         params, this,
         [this, target, done](const QJsonValue& reply) {
             const QJsonObject object = reply.toObject();
-            if (object.value(u"code"_s).toInt(-1) != 0) {
+            if (!YLReplyEnvelope(object).isSuccess()) {
                 finish(done, Outcome::Refused);
                 return;
             }

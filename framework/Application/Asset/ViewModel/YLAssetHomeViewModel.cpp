@@ -7,6 +7,7 @@
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLPluginConfigs.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Common/YLURLConfig.h"
 #include "Application/Library/ViewModel/YLLibraryHomeViewModel.h"
 #include "Application/Login/Model/YLLoginCache.h"
@@ -22,29 +23,6 @@ namespace {
 QJsonArray payloadList(const QJsonValue& reply)
 {
     return reply.toObject().value(u"payload"_s).toArray();
-}
-
-int integerOf(const QJsonValue& value)
-{
-    if (value.isString())
-        return value.toString().trimmed().toInt();
-    return value.toInt();
-}
-
-// A list reply that is no envelope, or whose "code" is neither 0 nor 200, is a failure: read as an
-// empty list it would send the user to the no-team or welcome page.
-std::optional<YLError> failureOf(const QJsonValue& reply)
-{
-    if (!reply.isObject())
-        return YLError{-1, u"the reply is not JSON"_s};
-    const QJsonObject envelope = reply.toObject();
-    const QJsonValue code = envelope.value(u"code"_s);
-    if (code.isUndefined() || code.isNull())
-        return std::nullopt;
-    const int value = integerOf(code);
-    if (value == 0 || value == 200)
-        return std::nullopt;
-    return YLError{value, envelope.value(u"message"_s).toString()};
 }
 
 } // namespace
@@ -93,7 +71,7 @@ void YLAssetHomeViewModel::getAllTeams()
         [this, generation](const QJsonValue& reply) {
             if (generation != m_teamGeneration)
                 return;
-            if (const std::optional<YLError> failure = failureOf(reply)) {
+            if (const std::optional<YLError> failure = YLReplyEnvelope(reply).failure()) {
                 YL_LOG(u"get teams error: %1"_s.arg(failure->message));
                 emit changed(ASSET_UPDATE_VIEW_NETWORK_ERROR, {});
                 emit loadingRequested(false);
@@ -139,7 +117,7 @@ void YLAssetHomeViewModel::getAllLibraries()
         [this, current, teamID](const QJsonValue& reply) {
             if (!current())
                 return;
-            if (const std::optional<YLError> failure = failureOf(reply)) {
+            if (const std::optional<YLError> failure = YLReplyEnvelope(reply).failure()) {
                 YL_LOG(u"get libraries error: %1"_s.arg(failure->message));
                 emit loadingRequested(false);
                 return;
@@ -189,9 +167,9 @@ void YLAssetHomeViewModel::getLibraryInfo()
         [this, current](const QJsonValue& reply) {
             if (!current())
                 return;
-            const QJsonObject envelope = reply.toObject();
-            if (envelope.value(u"code"_s).isDouble() && integerOf(envelope.value(u"code"_s)) == 0) {
-                treeData = YLAssetHelper::buildAssetTreeData(envelope.value(u"payload"_s).toObject());
+            const YLReplyEnvelope envelope(reply);
+            if (envelope.isSuccess()) {
+                treeData = YLAssetHelper::buildAssetTreeData(envelope.payloadObject());
                 if (selectedGroup)
                     selectedGroup = YLAssetHelper::findTreeNodeByID(selectedGroup->_id, treeData);
                 emit changed(ASSET_UPDATE_VIEW_HOME_TREE, {});

@@ -4,6 +4,7 @@
 #include "Application/Asset/ViewModel/YLAssetApi.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "Application/Common/YLLog.h"
+#include "Application/Common/YLReplyEnvelope.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,12 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool succeeded(const QJsonValue& reply)
-{
-    const QJsonValue code = reply.toObject().value(u"code"_s);
-    return code.isDouble() && code.toInt(-1) == 0;
-}
 
 QString typeStringOf(const YLAssetTreeNodePtr& node)
 {
@@ -198,7 +193,7 @@ void YLAssetTreeMover::moveGroup(const YLAssetTreeNodePtr& dragged, const YLAsse
         params, this,
         [this, api, dragged, plan](const QJsonValue& reply) mutable {
             api->deleteLater();
-            if (succeeded(reply) && m_viewModel) {
+            if (YLReplyEnvelope(reply).isSuccess() && m_viewModel) {
                 const qint32 from = applyGroupMove(m_viewModel->treeData, dragged, plan);
                 if (from >= 0)
                     emit groupMoved(from, YLAssetHelper::findTreeNodeByID(plan.oldParentID, m_viewModel->treeData),
@@ -234,7 +229,7 @@ void YLAssetTreeMover::moveResource(const QVariantMap& record, const QString& ty
     api->addResources(
         addParams, this,
         [this, api, done, libID, type, sourceID, itemID, targetGroupID](const QJsonValue& reply) {
-            if (!succeeded(reply) || !m_viewModel)
+            if (!YLReplyEnvelope(reply).isSuccess() || !m_viewModel)
                 return done();
             const QVariantMap added = reply.toObject().value(u"payload"_s).toArray().at(0).toObject().toVariantMap();
             // The copy exists now; the service keeps it whatever the delete answers.
@@ -261,7 +256,7 @@ void YLAssetTreeMover::moveResource(const QVariantMap& record, const QString& ty
             api->deleteResource(
                 deleteParams, this,
                 [refresh, done](const QJsonValue& deleted) {
-                    refresh(succeeded(deleted));
+                    refresh(YLReplyEnvelope(deleted).isSuccess());
                     done();
                 },
                 [refresh, done](const YLError&) {

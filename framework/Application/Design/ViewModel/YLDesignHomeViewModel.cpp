@@ -3,6 +3,7 @@
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLPluginConfigs.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Design/Model/YLDesignCache.h"
 #include "Application/Design/Model/YLDesignJson.h"
 #include "Application/Design/ViewModel/YLDesignHelper.h"
@@ -90,7 +91,7 @@ void YLDesignHomeViewModel::getPluginLastVersion()
     m_commonApi.checkPluginUpgrade(
         info, this,
         [this](const QJsonValue& reply) {
-            if (reply.toObject().value(u"code"_s).toInt(-1) != 1)
+            if (YLReplyEnvelope(reply).code() != 1)
                 return;
             const QJsonObject payload = payloadOf(reply);
             if (payload.value(u"stars"_s).toInt() == 5) {

@@ -1,6 +1,7 @@
 #include "Application/Design/ViewModel/YLDesignTreeSelectorViewModel.h"
 
 #include "Application/Common/YLCommonApi.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Design/Model/YLDesignCache.h"
 #include "Application/Design/Model/YLDesignJson.h"
 #include "Application/Design/ViewModel/YLDesignHomeViewModel.h"
@@ -258,22 +259,22 @@ void YLDesignTreeSelectorViewModel::createAppOrGroup(const QVariantMap& body, co
         m_designApi.createApp(
             request, this,
             [this, callback, team](const QJsonValue& reply) {
-                const QJsonObject envelope = reply.toObject();
-                const QJsonValue code = envelope.value(u"code"_s);
-                const QJsonObject payload = envelope.value(u"payload"_s).toObject();
-                if (code.isDouble() && code.toInt() == 0) {
+                const YLReplyEnvelope envelope(reply);
+                const std::optional<int> code = envelope.code();
+                const QJsonObject payload = envelope.payloadObject();
+                if (envelope.isSuccess()) {
                     // A success without the created app cannot be shown as created.
                     if (holdsRecord(payload))
                         callback(std::nullopt, payload);
                     else
                         callback(invalidReply(), {});
-                } else if (code.isDouble() && code.toInt() == 402) {
+                } else if (code == 402) {
                     emit openDialog(u"YLDesignView"_s, u"YLDesignCreateAppLimitViewController"_s,
                                     QVariantMap{{u"state"_s, 1}, {u"teamInfo"_s, QVariant::fromValue(team)}});
-                } else if (code.isDouble() && code.toInt() == 1) {
-                    emit message(envelope.value(u"message"_s).toString());
+                } else if (code == 1) {
+                    emit message(envelope.message());
                     emit closeDialog();
-                } else if (!code.isDouble()) {
+                } else if (!code) {
                     // Not the service's envelope at all: say so rather than leave the dialog waiting.
                     callback(invalidReply(), {});
                 }
@@ -287,14 +288,13 @@ void YLDesignTreeSelectorViewModel::createAppOrGroup(const QVariantMap& body, co
     m_designApi.createGroup(
         request, this,
         [callback](const QJsonValue& reply) {
-            const QJsonObject envelope = reply.toObject();
-            const QJsonValue code = envelope.value(u"code"_s);
+            const YLReplyEnvelope envelope(reply);
             // A refusal is a failure with the service's words, not a group.
-            if (code.isDouble() && code.toInt() != 0 && code.toInt() != 200) {
-                callback(YLError{code.toInt(), envelope.value(u"message"_s).toString()}, {});
+            if (const std::optional<YLError> refused = envelope.refusal()) {
+                callback(*refused, {});
                 return;
             }
-            const QJsonObject payload = envelope.value(u"payload"_s).toObject();
+            const QJsonObject payload = envelope.payloadObject();
             if (!holdsRecord(payload)) {
                 callback(invalidReply(), {});
                 return;

@@ -4,6 +4,7 @@
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLPluginConfigs.h"
 #include "Application/Common/YLPropertyList.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Design/Model/YLDesignCache.h"
 #include "Application/Design/Model/YLDesignConfigData.h"
 #include "Application/Design/Model/YLDesignGroupInfo.h"
@@ -61,14 +62,6 @@ QVariantMap failureRecord(const QString& type, const QString& key, const std::op
 QVariantMap requestFailure(const YLError& error)
 {
     return failureRecord(DESIGN_UPLOAD_FAILURE_HTTP_ERROR, u"common_http_error_request"_s, error);
-}
-
-std::optional<int> codeOf(const QJsonValue& reply)
-{
-    const QJsonValue code = reply.toObject().value(u"code"_s);
-    if (!code.isDouble())
-        return std::nullopt;
-    return code.toInt();
 }
 
 } // namespace
@@ -185,7 +178,7 @@ void YLDesignUploadProgressViewModel::checkTeamRights()
     m_commonApi.getTeamInfo(
         selectedTeamID(), this,
         [this](const QJsonValue& reply) {
-            const std::optional<int> code = codeOf(reply);
+            const std::optional<int> code = YLReplyEnvelope(reply).code();
             if (code == 902) {
                 uploadFailure(failureRecord(DESIGN_UPLOAD_FAILURE_AUTH_ERROR, u"common_http_error_902"_s));
                 return;
@@ -205,7 +198,7 @@ void YLDesignUploadProgressViewModel::checkAppRights()
     m_designApi.getAppInfo(
         selectedAppID(), this,
         [this](const QJsonValue& reply) {
-            const std::optional<int> code = codeOf(reply);
+            const std::optional<int> code = YLReplyEnvelope(reply).code();
             if (code == 411 || code == 415) {
                 uploadFailure(failureRecord(DESIGN_UPLOAD_FAILURE_AUTH_ERROR, u"common_http_error_412"_s));
                 return;

@@ -4,6 +4,7 @@
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLPluginConfigs.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Lint/Model/YLLintApi.h"
 #include "Application/Login/Model/YLLoginCache.h"
 #include "Application/Login/ViewModel/YLLoginViewModel.h"
@@ -13,19 +14,6 @@
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// A reply's "code"; a reply without one reads as 0.
-qint64 replyCode(const QJsonValue& reply)
-{
-    const QJsonValue code = reply.toObject().value(u"code"_s);
-    if (code.isString())
-        return code.toString().toLongLong();
-    return qint64(code.toDouble(0));
-}
-
-} // namespace
 
 YLLintMainViewModel::YLLintMainViewModel(YLRequest& request, QObject* parent) : QObject(parent), m_request(request)
 {
@@ -56,7 +44,7 @@ void YLLintMainViewModel::getPluginLastVersion()
         [this, api](const QJsonValue& reply) {
             api->deleteLater();
             const QJsonObject payload = reply.toObject().value(u"payload"_s).toObject();
-            if (replyCode(reply) != 1 || payload.value(u"stars"_s).toInt() != 5)
+            if (YLReplyEnvelope(reply).integerCode() != 1 || payload.value(u"stars"_s).toInt() != 5)
                 return;
             if (m_viewController.owner && m_viewController.navigatorByName)
                 m_viewController.navigatorByName(
@@ -79,7 +67,7 @@ void YLLintMainViewModel::getAllTeams()
             if (generation != m_teamsGeneration)
                 return;
             // An error envelope says nothing about the user's teams.
-            if (replyCode(reply) != 0) {
+            if (YLReplyEnvelope(reply).integerCode() != 0) {
                 sendUpdate(LINT_UPDATE_VIEW_NETWORK_ERROR);
                 return;
             }

@@ -5,6 +5,7 @@
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "Application/Asset/ViewModel/YLAssetResourceManager.h"
 #include "Application/Asset/ViewModel/YLAssetTreeEditing.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
 
@@ -88,7 +89,7 @@ void YLAssetCoverResourceViewController::confirm()
                 [self, params](const QJsonValue& reply) mutable {
                     const QJsonObject object = reply.toObject();
                     const QVariantMap record = object.value(u"payload"_s).toObject().toVariantMap();
-                    if (object.value(u"code"_s).toInt(-1) != 0 || record.value(u"_id"_s).toString().isEmpty()) {
+                    if (!YLReplyEnvelope(object).isSuccess() || record.value(u"_id"_s).toString().isEmpty()) {
                         self->toast(u"权限错误"_s);
                         self->setSending(false);
                         self->m_okBtnView->setEnabled(true);
@@ -116,7 +117,7 @@ void YLAssetCoverResourceViewController::updateResource(QVariantMap params)
         [this](const QJsonValue& reply) {
             setSending(false);
             const QJsonObject object = reply.toObject();
-            if (object.value(u"code"_s).toInt(-1) != 0) {
+            if (!YLReplyEnvelope(object).isSuccess()) {
                 toast(u"权限错误"_s);
                 close();
                 return;

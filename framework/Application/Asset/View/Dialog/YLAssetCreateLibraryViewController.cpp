@@ -4,6 +4,7 @@
 #include "Application/Asset/View/YLAssetHomeViewController.h"
 #include "Application/Asset/ViewModel/YLAssetApi.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
 
@@ -147,10 +148,9 @@ void YLAssetCreateLibraryViewController::createLibrary()
         params, this,
         [self, api, teamID](const QJsonValue& reply) {
             api->deleteLater();
-            const QJsonObject envelope = reply.toObject();
-            const QJsonValue code = envelope.value(u"code"_s);
-            const QString libID = envelope.value(u"payload"_s).toObject().value(u"_id"_s).toString();
-            if (!self || !code.isDouble() || code.toInt(-1) != 0 || libID.isEmpty())
+            const YLReplyEnvelope envelope(reply);
+            const QString libID = envelope.payloadObject().value(u"_id"_s).toString();
+            if (!self || !envelope.isSuccess() || libID.isEmpty())
                 return;
             YLAssetCache::setAssetLibraryID(libID, teamID);
             if (self->m_homeViewModel)

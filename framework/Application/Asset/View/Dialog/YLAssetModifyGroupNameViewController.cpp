@@ -3,6 +3,7 @@
 #include "Application/Asset/ViewModel/YLAssetApi.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "Application/Asset/ViewModel/YLAssetTreeEditing.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "YLCore/YLI18n.h"
 
 #include <QJsonObject>
@@ -41,7 +42,7 @@ void YLAssetModifyGroupNameViewController::confirm()
         params, this,
         [this, name = inputView()->text()](const QJsonValue& reply) {
             setSending(false);
-            if (reply.toObject().value(u"code"_s).toInt(-1) != 0) {
+            if (!YLReplyEnvelope(reply).isSuccess()) {
                 toast(YLI18n::localizedString(u"asset_tips_no_auth"_s));
                 return;
             }

@@ -12,6 +12,7 @@
 #include "Application/Asset/ViewModel/YLAssetResourceGridLayout.h"
 #include "Application/Asset/ViewModel/YLAssetTreeEditing.h"
 #include "Application/Common/YLLog.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "YLCore/UIComponent/YLViewGeometry.h"
 
 #include <QDragMoveEvent>
@@ -259,7 +260,7 @@ void YLAssetResourceListView::draggingEnded()
             if (!m_homeViewModel)
                 return;
             emit m_homeViewModel->loadingRequested(false);
-            if (reply.toObject().value(u"code"_s).toInt(-1) != 0)
+            if (!YLReplyEnvelope(reply).isSuccess())
                 return;
             // The group's list is shared with its type node, so both see the new order.
             *group->items = list;
