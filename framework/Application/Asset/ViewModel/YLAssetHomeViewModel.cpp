@@ -8,6 +8,7 @@
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLPluginConfigs.h"
 #include "Application/Common/YLReplyEnvelope.h"
+#include "Application/Common/YLTeamChoice.h"
 #include "Application/Common/YLURLConfig.h"
 #include "Application/Library/ViewModel/YLLibraryHomeViewModel.h"
 #include "Application/Login/Model/YLLoginCache.h"
@@ -29,7 +30,8 @@ QJsonArray payloadList(const QJsonValue& reply)
 
 YLAssetHomeViewModel::YLAssetHomeViewModel(YLRequest& request, QObject* parent)
     : QObject(parent), m_request(request), m_commonApi(new YLCommonApi(request, this)),
-      m_assetApi(new YLAssetApi(request, this))
+      m_assetApi(new YLAssetApi(request, this)),
+      m_teamChoice(new YLTeamChoice(request, YLTeamChoice::List::WithGuests, YLTeamChoice::Match::Last, this))
 {
     dataInit();
 }
@@ -64,40 +66,27 @@ void YLAssetHomeViewModel::getPluginLastVersion()
 
 void YLAssetHomeViewModel::getAllTeams()
 {
-    const quint64 generation = ++m_teamGeneration;
+    ++m_teamGeneration;
     emit loadingRequested(true);
-    m_commonApi->getAllTeam(
-        true, this,
-        [this, generation](const QJsonValue& reply) {
-            if (generation != m_teamGeneration)
-                return;
-            if (const std::optional<YLError> failure = YLReplyEnvelope(reply).failure()) {
-                YL_LOG(u"get teams error: %1"_s.arg(failure->message));
-                emit changed(ASSET_UPDATE_VIEW_NETWORK_ERROR, {});
-                emit loadingRequested(false);
-                return;
-            }
-            QList<YLAssetTeamInfo> teams;
-            for (const QJsonValue& team : payloadList(reply))
-                teams.append(YLAssetTeamInfo::fromJson(team.toObject()));
-            if (teams.isEmpty()) {
-                // No page answers this path; the overlay must not stay over the current one.
-                emit loadingRequested(false);
-                emit navigationByPathRequested(u"/asset/noteam"_s,
-                                               QVariantMap{{u"userInfo"_s, QVariant::fromValue(userInfo)}});
-                return;
-            }
+    m_teamChoice->load<YLAssetTeamInfo>(
+        userInfo.defaultQiroTeamID,
+        [this](const QList<YLAssetTeamInfo>& teams, qsizetype chosen) {
             teamInfos = teams;
-            selectedTeamInfo = teams.at(YLLibraryHomeViewModel::teamIndex(teams, userInfo.defaultQiroTeamID));
+            selectedTeamInfo = teams.at(chosen);
             roleInTeam = selectedTeamInfo->roleInTeam;
             emit changed(ASSET_UPDATE_VIEW_HOME_TEAMS, {});
             emit loadingRequested(false);
         },
-        [this, generation](const YLError&) {
-            if (generation != m_teamGeneration)
-                return;
+        [this] {
+            // No page answers this path; the overlay must not stay over the current one.
+            emit loadingRequested(false);
+            emit navigationByPathRequested(u"/asset/noteam"_s,
+                                           QVariantMap{{u"userInfo"_s, QVariant::fromValue(userInfo)}});
+        },
+        [this](const YLError& error) {
             emit changed(ASSET_UPDATE_VIEW_NETWORK_ERROR, {});
             emit loadingRequested(false);
+            emit changed(ASSET_MESSAGE_VIEW, {{u"message"_s, YLTeamChoice::failureMessage(error)}});
         });
 }
 
@@ -190,6 +179,7 @@ void YLAssetHomeViewModel::changeTeam(qint32 index)
         return;
     // Replies for the previous team are dropped from here on.
     ++m_teamGeneration;
+    m_teamChoice->drop();
     selectedTeamInfo = teamInfos.at(index);
     roleInTeam = selectedTeamInfo->roleInTeam;
     selectedLibrary.reset();

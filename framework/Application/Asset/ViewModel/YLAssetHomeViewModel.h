@@ -15,6 +15,7 @@
 
 class YLAssetApi;
 class YLCommonApi;
+class YLTeamChoice;
 
 // What the asset home page redraws, sent with `changed`.
 inline const QString ASSET_UPDATE_VIEW_HOME_TEAMS = QStringLiteral("asset_update_view_home_teams");
@@ -80,6 +81,7 @@ private:
     YLRequest& m_request;
     YLCommonApi* m_commonApi;
     YLAssetApi* m_assetApi;
+    YLTeamChoice* m_teamChoice;
     // Bumped by every team load or change, and by every library load or change.
     quint64 m_teamGeneration = 0;
     quint64 m_libraryGeneration = 0;

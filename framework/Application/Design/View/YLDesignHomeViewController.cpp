@@ -220,6 +220,8 @@ void YLDesignHomeViewController::attachViewModel(YLDesignHomeViewModel* viewMode
             [this](const QString& storyboard, const QString& identifier, const QVariant& param) {
                 openDialog(storyboard, identifier, param);
             });
+    connect(viewModel, &YLDesignHomeViewModel::toastRequested, this,
+            [this](const QString& text, const QString& msgID) { YLMessage::singleMessage(text, window(), msgID); });
 }
 
 void YLDesignHomeViewController::showVersion()

@@ -34,7 +34,8 @@ QJsonObject payloadOf(const QJsonValue& reply)
 } // namespace
 
 YLDesignHomeViewModel::YLDesignHomeViewModel(YLRequest& request, QObject* parent)
-    : QObject(parent), m_request(request), m_commonApi(request), m_designApi(request)
+    : QObject(parent), m_request(request), m_commonApi(request), m_designApi(request),
+      m_teamChoice(request, YLTeamChoice::List::Collaborator, YLTeamChoice::Match::First)
 {
     dataInit();
 }
@@ -109,38 +110,25 @@ void YLDesignHomeViewModel::getPluginLastVersion()
 
 void YLDesignHomeViewModel::getTeamsAndDefaultTeam()
 {
-    const quint64 generation = ++m_teamGeneration;
     setLoading(true);
-    m_commonApi.getCollaboratorTeam(
-        this,
-        [this, generation](const QJsonValue& reply) {
-            if (generation != m_teamGeneration)
-                return;
-            QList<YLDesignTeamInfo> teams;
-            for (const QJsonValue& team : reply.toObject().value(u"payload"_s).toArray())
-                teams.append(YLDesignTeamInfo::fromJson(team.toObject()));
-            if (teams.isEmpty()) {
-                setLoading(false);
-                emit navigateByPath(u"/design/noteam"_s,
-                                    {{u"userInfo"_s, YLLoginCache::userInfo().value_or(QJsonObject()).toVariantMap()}});
-                return;
-            }
+    m_teamChoice.load<YLDesignTeamInfo>(
+        m_userInfo.defaultQiroTeamID,
+        [this](const QList<YLDesignTeamInfo>& teams, qsizetype chosen) {
             m_teamInfos = teams;
-            m_selectedTeamInfo = teams.first();
-            for (const YLDesignTeamInfo& team : teams) {
-                if (team.id == m_userInfo.defaultQiroTeamID) {
-                    m_selectedTeamInfo = team;
-                    break;
-                }
-            }
+            m_selectedTeamInfo = teams.at(chosen);
             YLDesignCache::setTeamID(m_selectedTeamInfo->id);
             emit updateView(DESIGN_UPDATE_VIEW_HOME_TEAMS, {});
             emit updateView(DESIGN_UPDATE_VIEW_HOME_SHOW_GUIDE, {});
             getAppsAndDefaultApp();
         },
-        [this, generation](const YLError&) {
-            if (generation == m_teamGeneration)
-                setLoading(false);
+        [this] {
+            setLoading(false);
+            emit navigateByPath(u"/design/noteam"_s,
+                                {{u"userInfo"_s, YLLoginCache::userInfo().value_or(QJsonObject()).toVariantMap()}});
+        },
+        [this](const YLError& error) {
+            setLoading(false);
+            emit toastRequested(YLTeamChoice::failureMessage(error), QString());
         });
 }
 

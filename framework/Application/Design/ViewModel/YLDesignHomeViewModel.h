@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Application/Common/YLCommonApi.h"
+#include "Application/Common/YLTeamChoice.h"
 #include "Application/Design/Model/YLDesignApi.h"
 #include "Application/Design/Model/YLDesignAppInfo.h"
 #include "Application/Design/Model/YLDesignConfigData.h"
@@ -127,6 +128,7 @@ signals:
     void navigateByPath(const QString& path, const QVariantMap& params);
     void navigateByName(const QString& name, const QVariantMap& params);
     void openDialog(const QString& storyboardName, const QString& viewControllerID, const QVariant& param);
+    void toastRequested(const QString& text, const QString& msgID);
 
 private:
     void dataInit();
@@ -137,6 +139,7 @@ private:
     YLRequest& m_request;
     YLCommonApi m_commonApi;
     YLDesignApi m_designApi;
+    YLTeamChoice m_teamChoice;
 
     YLUserInfo m_userInfo;
     QImage m_userAvatar;
@@ -161,8 +164,7 @@ private:
     QStringList m_selectedArtboards;
     bool m_isLoading = false;
 
-    // A reply to an earlier team, app or group choice is dropped.
-    quint64 m_teamGeneration = 0;
+    // A reply to an earlier app or group choice is dropped.
     quint64 m_appGeneration = 0;
     quint64 m_groupGeneration = 0;
 };

@@ -4,6 +4,7 @@
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLPlatformPaths.h"
+#include "Application/Common/YLTeamChoice.h"
 #include "Application/Common/YLURLConfig.h"
 #include "Application/Library/Model/YLLibraryHelper.h"
 #include "Application/Library/ViewModel/LibraryUploadFlow/YLLibraryUploadFlow.h"
@@ -40,7 +41,8 @@ YLURLSet webAddresses()
 
 YLLibraryHomeViewModel::YLLibraryHomeViewModel(YLRequest& request, QObject* parent)
     : QObject(parent), m_request(request), m_commonApi(new YLCommonApi(request, this)),
-      m_libraryApi(new YLLibraryApi(request, this))
+      m_libraryApi(new YLLibraryApi(request, this)),
+      m_teamChoice(new YLTeamChoice(request, YLTeamChoice::List::WithGuests, YLTeamChoice::Match::Last, this))
 {
     dataInit();
 }
@@ -82,32 +84,24 @@ void YLLibraryHomeViewModel::getPluginLastVersion()
 
 void YLLibraryHomeViewModel::getTeamsAndDefaultTeam()
 {
-    const quint64 generation = ++m_teamsGeneration;
     emit loadingRequested(true);
-    m_commonApi->getAllTeam(
-        true, this,
-        [this, generation](const QJsonValue& reply) {
-            if (generation != m_teamsGeneration)
-                return;
-            QList<YLLibraryTeamInfo> teams;
-            for (const QJsonValue& team : payloadList(reply))
-                teams.append(YLLibraryTeamInfo::fromJson(team.toObject()));
-            if (teams.isEmpty()) {
-                emit loadingRequested(false);
-                emit navigationByPathRequested(u"/library/noteam"_s,
-                                               QVariantMap{{u"userInfo"_s, QVariant::fromValue(m_userInfo)}});
-                return;
-            }
+    m_teamChoice->load<YLLibraryTeamInfo>(
+        m_userInfo.defaultQiroTeamID,
+        [this](const QList<YLLibraryTeamInfo>& teams, qsizetype chosen) {
             m_teamInfos = teams;
-            m_selectedTeamInfo = teams.at(teamIndex(teams, m_userInfo.defaultQiroTeamID));
+            m_selectedTeamInfo = teams.at(chosen);
             emit changed(LIBRARY_UPDATE_VIEW_HOME_TEAMS);
             getAllLibrariesByTeam();
         },
-        [this, generation](const YLError&) {
-            if (generation != m_teamsGeneration)
-                return;
+        [this] {
+            emit loadingRequested(false);
+            emit navigationByPathRequested(u"/library/noteam"_s,
+                                           QVariantMap{{u"userInfo"_s, QVariant::fromValue(m_userInfo)}});
+        },
+        [this](const YLError& error) {
             emit changed(LIBRARY_UPDATE_VIEW_NETWORK_ERROR);
             emit loadingRequested(false);
+            emit toastRequested(YLTeamChoice::failureMessage(error), QString());
         });
 }
 

@@ -21,6 +21,7 @@
 
 class YLCommonApi;
 class YLLibraryApi;
+class YLTeamChoice;
 
 // What the library home page redraws, sent with `changed`.
 inline const QString LIBRARY_UPDATE_VIEW_HOME_USERAVATAR = QStringLiteral("library_update_view_home_useravatar");
@@ -108,6 +109,7 @@ private:
     YLRequest& m_request;
     YLCommonApi* m_commonApi;   // child
     YLLibraryApi* m_libraryApi; // child
+    YLTeamChoice* m_teamChoice; // child
     YLUserInfo m_userInfo;
     QImage m_userAvatar;
     QList<YLLibraryTeamInfo> m_teamInfos;
@@ -115,6 +117,5 @@ private:
     QList<YLLibraryInfo> m_libraries;
     QPointer<YLLibraryUploadFlow> m_uploadFlow; // child while it runs
     // A reply for an earlier choice of team is dropped.
-    quint64 m_teamsGeneration = 0;
     quint64 m_librariesGeneration = 0;
 };

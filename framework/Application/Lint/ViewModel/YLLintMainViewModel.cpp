@@ -5,6 +5,7 @@
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLPluginConfigs.h"
 #include "Application/Common/YLReplyEnvelope.h"
+#include "Application/Common/YLTeamChoice.h"
 #include "Application/Lint/Model/YLLintApi.h"
 #include "Application/Login/Model/YLLoginCache.h"
 #include "Application/Login/ViewModel/YLLoginViewModel.h"
@@ -15,7 +16,9 @@
 
 using namespace Qt::StringLiterals;
 
-YLLintMainViewModel::YLLintMainViewModel(YLRequest& request, QObject* parent) : QObject(parent), m_request(request)
+YLLintMainViewModel::YLLintMainViewModel(YLRequest& request, QObject* parent)
+    : QObject(parent), m_request(request),
+      m_teamChoice(new YLTeamChoice(request, YLTeamChoice::List::WithGuests, YLTeamChoice::Match::Last, this))
 {
     dataInit();
 }
@@ -58,40 +61,21 @@ void YLLintMainViewModel::getPluginLastVersion()
 
 void YLLintMainViewModel::getAllTeams()
 {
-    const quint64 generation = ++m_teamsGeneration;
-    auto* api = new YLCommonApi(m_request, this);
-    api->getAllTeam(
-        true, api,
-        [this, api, generation](const QJsonValue& reply) {
-            api->deleteLater();
-            if (generation != m_teamsGeneration)
-                return;
-            // An error envelope says nothing about the user's teams.
-            if (YLReplyEnvelope(reply).integerCode() != 0) {
-                sendUpdate(LINT_UPDATE_VIEW_NETWORK_ERROR);
-                return;
-            }
-            QList<YLLintTeamInfo> teams;
-            for (const QJsonValue& team : reply.toObject().value(u"payload"_s).toArray())
-                teams.append(YLLintTeamInfo::fromJson(team.toObject()));
-            if (teams.isEmpty()) {
-                if (m_viewController.owner && m_viewController.navigatorByPath)
-                    m_viewController.navigatorByPath(u"/lint/noteam"_s, std::nullopt);
-                return;
-            }
-            qsizetype chosen = 0;
-            for (qsizetype i = 0; i < teams.size(); ++i)
-                if (teams[i].id == m_userInfo.defaultQiroTeamID)
-                    chosen = i;
+    m_teamChoice->load<YLLintTeamInfo>(
+        m_userInfo.defaultQiroTeamID,
+        [this](const QList<YLLintTeamInfo>& teams, qsizetype chosen) {
             m_teamInfos = teams;
-            m_selectedTeamInfo = teams[chosen];
+            m_selectedTeamInfo = teams.at(chosen);
             sendUpdate(LINT_UPDATE_VIEW_TEAMS);
             getAllLibsByTeam();
         },
-        [this, api, generation](const YLError&) {
-            api->deleteLater();
-            if (generation == m_teamsGeneration)
-                sendUpdate(LINT_UPDATE_VIEW_NETWORK_ERROR);
+        [this] {
+            if (m_viewController.owner && m_viewController.navigatorByPath)
+                m_viewController.navigatorByPath(u"/lint/noteam"_s, std::nullopt);
+        },
+        [this](const YLError& error) {
+            sendUpdate(LINT_UPDATE_VIEW_NETWORK_ERROR);
+            emit toastRequested(YLTeamChoice::failureMessage(error), QString());
         });
 }
 

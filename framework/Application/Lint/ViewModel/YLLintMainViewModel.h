@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 
+class YLTeamChoice;
+
 inline const QString LINT_UPDATE_VIEW_TEAMS = QStringLiteral("lint_update_view_teams");
 inline const QString LINT_UPDATE_VIEW_LIBRARIES = QStringLiteral("lint_update_view_libraries");
 inline const QString LINT_UPDATE_VIEW_NETWORK_ERROR = QStringLiteral("networkError");
@@ -73,6 +75,9 @@ public:
     // The chosen team's design-system page of the web app ("" without a chosen team).
     QString createLibraryUrl() const;
 
+signals:
+    void toastRequested(const QString& text, const QString& msgID);
+
 private:
     void sendUpdate(const QString& key);
 
@@ -84,6 +89,6 @@ private:
     QList<YLLintLibInfo> m_referLibs;
     QList<std::shared_ptr<YLLintResultLayerNode>> m_layerResults;
     QList<YLLintResultClassifyNode> m_classifyResults;
-    quint64 m_teamsGeneration = 0; // a reply to an earlier team load is dropped
-    quint64 m_libsGeneration = 0;  // a reply for a team chosen before is dropped
+    YLTeamChoice* m_teamChoice;
+    quint64 m_libsGeneration = 0; // a reply for a team chosen before is dropped
 };

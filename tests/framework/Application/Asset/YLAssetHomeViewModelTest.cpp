@@ -154,8 +154,7 @@ TEST_F(YLAssetHomeViewModelTest, teamChangeDropsStaleReplies)
 // overlay hidden.
 TEST_F(YLAssetHomeViewModelTest, teamsLoad)
 {
-    YLLoginCache::setUserInfo(
-        QJsonObject{{u"id"_s, 4294967397.0}, {u"defaultQiroTeamID"_s, u"team-asset-empty-8"_s}});
+    YLLoginCache::setUserInfo(QJsonObject{{u"id"_s, 4294967397.0}, {u"defaultQiroTeamID"_s, u"team-asset-empty-8"_s}});
     m_model = std::make_unique<YLAssetHomeViewModel>(*m_request);
     // Ids beyond 32 bits stay whole.
     EXPECT_EQ(m_model->userInfo.id, u"4294967397"_s);
@@ -205,8 +204,15 @@ TEST_F(YLAssetHomeViewModelTest, faultsChangeNothing)
             load.second();
             YL_TRY_VERIFY(!overlay.isEmpty() && !overlay.last().at(0).toBool());
             EXPECT_TRUE(navigation.isEmpty());
+            QStringList keys;
             for (const QList<QVariant>& change : changed)
-                EXPECT_EQ(change.at(0).toString(), ASSET_UPDATE_VIEW_NETWORK_ERROR);
+                keys.append(change.at(0).toString());
+            // A failed team list also tells the user; the other loads fail quietly.
+            if (std::string(loadName) == "Teams")
+                EXPECT_EQ(keys, QStringList({ASSET_UPDATE_VIEW_NETWORK_ERROR, ASSET_MESSAGE_VIEW}));
+            else
+                for (const QString& key : keys)
+                    EXPECT_EQ(key, ASSET_UPDATE_VIEW_NETWORK_ERROR);
             EXPECT_EQ(m_model->teamInfos.size(), teams.size());
             EXPECT_EQ(m_model->selectedLibrary->_id, library);
             EXPECT_TRUE(m_model->treeData.isEmpty());

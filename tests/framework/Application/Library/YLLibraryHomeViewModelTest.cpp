@@ -1,4 +1,5 @@
 #include "Application/Library/ViewModel/YLLibraryHomeViewModel.h"
+#include "YLCore/YLI18n.h"
 
 #include "YLLibraryWindowTestSupport.h"
 
@@ -158,6 +159,37 @@ TEST_F(YLLibraryHomeViewModelTest, NoTeamLeadsToTheNoTeamPageWithTheUser)
     ASSERT_TRUE(params);
     EXPECT_EQ(params->value(u"userInfo"_s).value<YLUserInfo>().name, u"Lena Park"_s);
     EXPECT_EQ(loading.last().first().toBool(), false);
+}
+
+TEST_F(YLLibraryHomeViewModelTest, ARefusedOrUnreadableTeamListIsAFailedLoadWithAMessage)
+{
+    const struct
+    {
+        const char* name;
+        YLStandinReply reply;
+        QString message;
+    } rows[] = {
+        {"Refused", YLStandinReply::envelope(403, u"no access"_s), u"no access"_s},
+        {"Unreadable", YLStandinReply::raw(200, "<html>login</html>", "text/html"),
+         YLI18n::localizedString(u"common_http_error_request_desc"_s)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_standin.scriptApi(u"GET"_s, u"team"_s, row.reply);
+        auto viewModel = makeViewModel();
+        QSignalSpy navigation(viewModel.get(), &YLLibraryHomeViewModel::navigationByPathRequested);
+        QSignalSpy changed(viewModel.get(), &YLLibraryHomeViewModel::changed);
+        QSignalSpy toasts(viewModel.get(), &YLLibraryHomeViewModel::toastRequested);
+        QSignalSpy loading(viewModel.get(), &YLLibraryHomeViewModel::loadingRequested);
+        viewModel->getTeamsAndDefaultTeam();
+        YL_TRY_COMPARE(toasts.size(), 1);
+        EXPECT_EQ(toasts[0][0].toString(), row.message);
+        EXPECT_TRUE(navigation.isEmpty());
+        ASSERT_EQ(changed.size(), 1);
+        EXPECT_EQ(changed[0][0].toString(), LIBRARY_UPDATE_VIEW_NETWORK_ERROR);
+        EXPECT_EQ(loading.last().first().toBool(), false);
+        EXPECT_TRUE(viewModel->teamInfos().isEmpty());
+    }
 }
 
 TEST_F(YLLibraryHomeViewModelTest, OnlyAnUpdateRequiredWithFiveStarsForcesTheUpdatePage)

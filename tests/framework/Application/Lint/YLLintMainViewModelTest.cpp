@@ -170,6 +170,9 @@ TEST_F(YLLintMainViewModelTest, TeamRepliesThatAreNotAListOfTeams)
         {"NoTeamGoesToTheNoTeamPage", YLStandinReply::ok(QJsonArray()), {u"path /lint/noteam"_s}},
         {"ErrorEnvelopeIsAFailure", YLStandinReply::envelope(500, u"busy"_s), {LINT_UPDATE_VIEW_NETWORK_ERROR}},
         {"DroppedConnection", YLStandinReply::dropped(), {LINT_UPDATE_VIEW_NETWORK_ERROR}},
+        {"UnreadableIsAFailure",
+         YLStandinReply::raw(200, "<html>login</html>", "text/html"),
+         {LINT_UPDATE_VIEW_NETWORK_ERROR}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -208,7 +211,7 @@ TEST_F(YLLintMainViewModelTest, UpdateCheckAsksForTheUpdatePageOnlyWhenRequired)
         const qsizetype before = m_standin.receivedApi(u"GET"_s, u"software/checkUpdateForQiroPlugin"_s).size();
         viewModel->getPluginLastVersion();
         // The call's own client goes once its answer was handled.
-        YL_TRY_VERIFY(viewModel->findChildren<YLCommonApi*>().isEmpty());
+        YL_TRY_VERIFY(viewModel->findChildren<YLCommonApi*>(Qt::FindDirectChildrenOnly).isEmpty());
         EXPECT_EQ(m_standin.receivedApi(u"GET"_s, u"software/checkUpdateForQiroPlugin"_s).size(), before + 1);
         EXPECT_EQ(m_page.events, row.events);
         if (!row.events.isEmpty() && row.events.first() == u"name forceUpdate"_s) {
