@@ -29,7 +29,7 @@ QJsonArray payloadList(const QJsonValue& reply)
 } // namespace
 
 YLAssetHomeViewModel::YLAssetHomeViewModel(YLRequest& request, QObject* parent)
-    : QObject(parent), m_request(request), m_commonApi(new YLCommonApi(request, this)),
+    : YLPageViewModel(request, parent), m_commonApi(new YLCommonApi(request, this)),
       m_assetApi(new YLAssetApi(request, this)),
       m_teamChoice(new YLTeamChoice(request, YLTeamChoice::List::WithGuests, YLTeamChoice::Match::Last, this))
 {
@@ -40,18 +40,18 @@ YLAssetHomeViewModel::~YLAssetHomeViewModel() = default;
 
 void YLAssetHomeViewModel::dataInit()
 {
-    userInfo = YLUserInfo::fromRecord(YLLoginCache::userInfo());
+    m_userInfo = YLUserInfo::fromRecord(YLLoginCache::userInfo());
 }
 
 void YLAssetHomeViewModel::loadUserAvatar()
 {
     m_commonApi->loadImage(
-        m_request.completionURL(userInfo.avatar), this,
+        request().completionURL(m_userInfo.avatar), this,
         [this](const QByteArray& data) {
-            userAvatar = QImage::fromData(data);
-            emit changed(ASSET_UPDATE_VIEW_HOME_USERAVATAR, {});
+            m_userAvatar = QImage::fromData(data);
+            emit updateView(ASSET_UPDATE_VIEW_HOME_USERAVATAR, {});
         },
-        [this](const YLError&) { emit changed(ASSET_UPDATE_VIEW_NETWORK_ERROR, {}); });
+        [this](const YLError&) { emit updateView(ASSET_UPDATE_VIEW_NETWORK_ERROR, {}); });
 }
 
 void YLAssetHomeViewModel::getPluginLastVersion()
@@ -59,48 +59,47 @@ void YLAssetHomeViewModel::getPluginLastVersion()
     m_commonApi->checkForcedUpgrade(
         this,
         [this](const QString& downloadURL) {
-            emit navigationByNameRequested(u"forceUpdate"_s, QVariantMap{{u"downloadURL"_s, downloadURL}});
+            emit navigateByName(u"forceUpdate"_s, QVariantMap{{u"downloadURL"_s, downloadURL}});
         },
-        [this](const YLError&) { emit changed(ASSET_UPDATE_VIEW_NETWORK_ERROR, {}); });
+        [this](const YLError&) { emit updateView(ASSET_UPDATE_VIEW_NETWORK_ERROR, {}); });
 }
 
 void YLAssetHomeViewModel::getAllTeams()
 {
     ++m_teamGeneration;
-    emit loadingRequested(true);
+    setLoading(true);
     m_teamChoice->load<YLAssetTeamInfo>(
-        userInfo.defaultQiroTeamID,
+        m_userInfo.defaultQiroTeamID,
         [this](const QList<YLAssetTeamInfo>& teams, qsizetype chosen) {
-            teamInfos = teams;
-            selectedTeamInfo = teams.at(chosen);
-            roleInTeam = selectedTeamInfo->roleInTeam;
-            emit changed(ASSET_UPDATE_VIEW_HOME_TEAMS, {});
-            emit loadingRequested(false);
+            m_teamInfos = teams;
+            m_selectedTeamInfo = teams.at(chosen);
+            m_roleInTeam = m_selectedTeamInfo->roleInTeam;
+            emit updateView(ASSET_UPDATE_VIEW_HOME_TEAMS, {});
+            setLoading(false);
         },
         [this] {
             // No page answers this path; the overlay must not stay over the current one.
-            emit loadingRequested(false);
-            emit navigationByPathRequested(u"/asset/noteam"_s,
-                                           QVariantMap{{u"userInfo"_s, QVariant::fromValue(userInfo)}});
+            setLoading(false);
+            emit navigateByPath(u"/asset/noteam"_s, QVariantMap{{u"userInfo"_s, QVariant::fromValue(m_userInfo)}});
         },
         [this](const YLError& error) {
-            emit changed(ASSET_UPDATE_VIEW_NETWORK_ERROR, {});
-            emit loadingRequested(false);
-            emit changed(ASSET_MESSAGE_VIEW, {{u"message"_s, YLTeamChoice::failureMessage(error)}});
+            emit updateView(ASSET_UPDATE_VIEW_NETWORK_ERROR, {});
+            setLoading(false);
+            emit updateView(ASSET_MESSAGE_VIEW, QVariantMap{{u"message"_s, YLTeamChoice::failureMessage(error)}});
         });
 }
 
 void YLAssetHomeViewModel::getAllLibraries()
 {
-    if (!selectedTeamInfo)
+    if (!m_selectedTeamInfo)
         return;
     const quint64 teamGeneration = m_teamGeneration;
     const quint64 libraryGeneration = ++m_libraryGeneration;
-    const QString teamID = selectedTeamInfo->id;
+    const QString teamID = m_selectedTeamInfo->id;
     const auto current = [this, teamGeneration, libraryGeneration] {
         return teamGeneration == m_teamGeneration && libraryGeneration == m_libraryGeneration;
     };
-    emit loadingRequested(true);
+    setLoading(true);
     m_assetApi->getAllLibrariesByTeam(
         teamID, this,
         [this, current, teamID](const QJsonValue& reply) {
@@ -108,13 +107,13 @@ void YLAssetHomeViewModel::getAllLibraries()
                 return;
             if (const std::optional<YLError> failure = YLReplyEnvelope(reply).failure()) {
                 YL_LOG(u"get libraries error: %1"_s.arg(failure->message));
-                emit loadingRequested(false);
+                setLoading(false);
                 return;
             }
             const QJsonArray list = payloadList(reply);
             if (list.isEmpty()) {
-                emit navigationByPathRequested(u"/asset/welcome"_s, {});
-                emit loadingRequested(false);
+                emit navigateByPath(u"/asset/welcome"_s, {});
+                setLoading(false);
                 return;
             }
             QList<YLAssetLibInfo> found;
@@ -127,90 +126,90 @@ void YLAssetHomeViewModel::getAllLibraries()
                         chosen = i;
                 }
             }
-            libraries = found;
-            selectedLibrary = found.at(chosen);
-            isEditable = selectedLibrary->editable;
-            emit changed(ASSET_UPDATE_VIEW_HOME_LIBRARIES, {});
-            emit loadingRequested(false);
+            m_libraries = found;
+            m_selectedLibrary = found.at(chosen);
+            m_isEditable = m_selectedLibrary->editable;
+            emit updateView(ASSET_UPDATE_VIEW_HOME_LIBRARIES, {});
+            setLoading(false);
         },
         [this, current](const YLError& error) {
             if (!current())
                 return;
             YL_LOG(u"get libraries error: %1"_s.arg(error.message));
-            emit loadingRequested(false);
+            setLoading(false);
         });
 }
 
 void YLAssetHomeViewModel::getLibraryInfo()
 {
-    if (!selectedLibrary)
+    if (!m_selectedLibrary)
         return;
     const quint64 teamGeneration = m_teamGeneration;
     const quint64 libraryGeneration = m_libraryGeneration;
     const auto current = [this, teamGeneration, libraryGeneration] {
         return teamGeneration == m_teamGeneration && libraryGeneration == m_libraryGeneration;
     };
-    emit loadingRequested(true);
+    setLoading(true);
     m_assetApi->getLibraryDetail(
-        selectedLibrary->_id, this,
+        m_selectedLibrary->_id, this,
         [this, current](const QJsonValue& reply) {
             if (!current())
                 return;
             const YLReplyEnvelope envelope(reply);
             if (envelope.isSuccess()) {
-                treeData = YLAssetHelper::buildAssetTreeData(envelope.payloadObject());
-                if (selectedGroup)
-                    selectedGroup = YLAssetHelper::findTreeNodeByID(selectedGroup->_id, treeData);
-                emit changed(ASSET_UPDATE_VIEW_HOME_TREE, {});
+                m_treeData = YLAssetHelper::buildAssetTreeData(envelope.payloadObject());
+                if (m_selectedGroup)
+                    m_selectedGroup = YLAssetHelper::findTreeNodeByID(m_selectedGroup->_id, m_treeData);
+                emit updateView(ASSET_UPDATE_VIEW_HOME_TREE, {});
             }
-            emit loadingRequested(false);
+            setLoading(false);
         },
         [this, current](const YLError& error) {
             if (!current())
                 return;
             YL_LOG(u"get library info error: %1"_s.arg(error.message));
-            emit loadingRequested(false);
+            setLoading(false);
         });
 }
 
 void YLAssetHomeViewModel::changeTeam(qint32 index)
 {
-    if (index < 0 || index >= teamInfos.size())
+    if (index < 0 || index >= m_teamInfos.size())
         return;
     // Replies for the previous team are dropped from here on.
     ++m_teamGeneration;
     m_teamChoice->drop();
-    selectedTeamInfo = teamInfos.at(index);
-    roleInTeam = selectedTeamInfo->roleInTeam;
-    selectedLibrary.reset();
-    selectedGroup.reset();
-    libraries.clear();
-    treeData.clear();
-    userInfo.defaultQiroTeamID = selectedTeamInfo->id;
-    YLLoginCache::updateDefaultTeam(selectedTeamInfo->id);
+    m_selectedTeamInfo = m_teamInfos.at(index);
+    m_roleInTeam = m_selectedTeamInfo->roleInTeam;
+    m_selectedLibrary.reset();
+    m_selectedGroup.reset();
+    m_libraries.clear();
+    m_treeData.clear();
+    m_userInfo.defaultQiroTeamID = m_selectedTeamInfo->id;
+    YLLoginCache::updateDefaultTeam(m_selectedTeamInfo->id);
     m_commonApi->changeTeam(
-        selectedTeamInfo->id, this, [](const QJsonValue&) {}, [](const YLError&) {});
+        m_selectedTeamInfo->id, this, [](const QJsonValue&) {}, [](const YLError&) {});
     getAllLibraries();
 }
 
 void YLAssetHomeViewModel::changeLibrary(qint32 index)
 {
-    if (index < 0 || index >= libraries.size() || !selectedTeamInfo)
+    if (index < 0 || index >= m_libraries.size() || !m_selectedTeamInfo)
         return;
     ++m_libraryGeneration;
-    selectedLibrary = libraries.at(index);
-    isEditable = selectedLibrary->editable;
-    selectedGroup.reset();
-    YLAssetCache::setAssetLibraryID(selectedLibrary->_id, selectedTeamInfo->id);
+    m_selectedLibrary = m_libraries.at(index);
+    m_isEditable = m_selectedLibrary->editable;
+    m_selectedGroup.reset();
+    YLAssetCache::setAssetLibraryID(m_selectedLibrary->_id, m_selectedTeamInfo->id);
     getLibraryInfo();
 }
 
 void YLAssetHomeViewModel::goLibraryHome()
 {
-    if (!selectedTeamInfo)
+    if (!m_selectedTeamInfo)
         return;
     const YLURLSet urls = YLURLConfig::getURLs(YLLoginCache::userLang().value_or(QString()), YLLoginCache::userDomain(),
                                                YLLoginCache::loginType() == LOGIN_TYPE_PD);
-    const QString teamID = QString::fromLatin1(QUrl::toPercentEncoding(selectedTeamInfo->id));
+    const QString teamID = QString::fromLatin1(QUrl::toPercentEncoding(m_selectedTeamInfo->id));
     YLCommonUtils::openUrlInBrowser(u"%1/team/%2"_s.arg(urls.value(u"homepage"_s), teamID));
 }

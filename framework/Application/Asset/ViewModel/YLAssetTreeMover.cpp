@@ -177,12 +177,12 @@ QVariantMap YLAssetTreeMover::resourceToAdd(const QVariantMap& record)
 void YLAssetTreeMover::moveGroup(const YLAssetTreeNodePtr& dragged, const YLAssetTreeNodePtr& target,
                                  const QString& insertType)
 {
-    if (!m_viewModel || !m_viewModel->selectedLibrary)
+    if (!m_viewModel || !m_viewModel->selectedLibrary())
         return;
     YLAssetGroupMovePlan plan = planGroupMove(dragged, target, insertType);
     if (!plan.send)
         return;
-    const QVariantMap params{{u"libID"_s, m_viewModel->selectedLibrary->_id},
+    const QVariantMap params{{u"libID"_s, m_viewModel->selectedLibrary()->_id},
                              {u"groupID"_s, dragged->_id},
                              {u"path"_s, plan.path},
                              {u"sort"_s, plan.sort}};
@@ -194,11 +194,11 @@ void YLAssetTreeMover::moveGroup(const YLAssetTreeNodePtr& dragged, const YLAsse
         [this, api, dragged, plan](const QJsonValue& reply) mutable {
             api->deleteLater();
             if (YLReplyEnvelope(reply).isSuccess() && m_viewModel) {
-                const qint32 from = applyGroupMove(m_viewModel->treeData, dragged, plan);
+                const qint32 from = applyGroupMove(m_viewModel->treeData(), dragged, plan);
                 if (from >= 0)
-                    emit groupMoved(from, YLAssetHelper::findTreeNodeByID(plan.oldParentID, m_viewModel->treeData),
+                    emit groupMoved(from, YLAssetHelper::findTreeNodeByID(plan.oldParentID, m_viewModel->treeData()),
                                     plan.sort,
-                                    YLAssetHelper::findTreeNodeByID(plan.newParentID, m_viewModel->treeData));
+                                    YLAssetHelper::findTreeNodeByID(plan.newParentID, m_viewModel->treeData()));
             }
             emit finished();
         },
@@ -210,13 +210,13 @@ void YLAssetTreeMover::moveGroup(const YLAssetTreeNodePtr& dragged, const YLAsse
 
 void YLAssetTreeMover::moveResource(const QVariantMap& record, const QString& type, const QString& targetGroupID)
 {
-    if (!m_viewModel || !m_viewModel->selectedLibrary)
+    if (!m_viewModel || !m_viewModel->selectedLibrary())
         return;
     const QString sourceID = record.value(u"collectionID"_s).toString();
     const QString itemID = record.value(u"_id"_s).toString();
     if (sourceID.isEmpty() || sourceID == targetGroupID)
         return;
-    const QString libID = m_viewModel->selectedLibrary->_id;
+    const QString libID = m_viewModel->selectedLibrary()->_id;
     const QVariantMap addParams{{u"libID"_s, libID},
                                 {u"module"_s, type},
                                 {u"collectionID"_s, targetGroupID},
@@ -237,7 +237,7 @@ void YLAssetTreeMover::moveResource(const QVariantMap& record, const QString& ty
                 if (!m_viewModel)
                     return;
                 if (removed) {
-                    if (const YLAssetTreeNodePtr source = findTreeNode(m_viewModel->treeData, sourceID)) {
+                    if (const YLAssetTreeNodePtr source = findTreeNode(m_viewModel->treeData(), sourceID)) {
                         const auto found =
                             std::find_if(source->items->begin(), source->items->end(), [&](const QVariantMap& item) {
                                 return item.value(u"_id"_s).toString() == itemID;
@@ -246,7 +246,7 @@ void YLAssetTreeMover::moveResource(const QVariantMap& record, const QString& ty
                             source->items->erase(found);
                     }
                 }
-                const YLAssetTreeNodePtr target = findTreeNode(m_viewModel->treeData, targetGroupID);
+                const YLAssetTreeNodePtr target = findTreeNode(m_viewModel->treeData(), targetGroupID);
                 if (target && !added.isEmpty())
                     target->items->append(added);
                 emit resourceMoved();

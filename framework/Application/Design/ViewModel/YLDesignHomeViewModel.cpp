@@ -34,7 +34,7 @@ QJsonObject payloadOf(const QJsonValue& reply)
 } // namespace
 
 YLDesignHomeViewModel::YLDesignHomeViewModel(YLRequest& request, QObject* parent)
-    : QObject(parent), m_request(request), m_commonApi(request), m_designApi(request),
+    : YLPageViewModel(request, parent), m_commonApi(request), m_designApi(request),
       m_teamChoice(request, YLTeamChoice::List::Collaborator, YLTeamChoice::Match::First)
 {
     dataInit();
@@ -54,10 +54,8 @@ void YLDesignHomeViewModel::dataInit()
 
 void YLDesignHomeViewModel::setLoading(bool loading)
 {
-    if (m_isLoading == loading)
-        return;
-    m_isLoading = loading;
-    emit loadingChanged(loading);
+    if (isLoading() != loading)
+        YLPageViewModel::setLoading(loading);
 }
 
 QString YLDesignHomeViewModel::documentIDOf(MSDocument* document)
@@ -73,7 +71,7 @@ void YLDesignHomeViewModel::loadUserAvatar()
     if (m_userInfo.avatar.isEmpty())
         return;
     m_commonApi.loadImage(
-        m_request.completionURL(m_userInfo.avatar), this,
+        request().completionURL(m_userInfo.avatar), this,
         [this](const QByteArray& data) {
             const QImage image = QImage::fromData(data);
             if (image.isNull())
@@ -97,7 +95,7 @@ void YLDesignHomeViewModel::getPluginLastVersion()
             const QJsonObject payload = payloadOf(reply);
             if (payload.value(u"stars"_s).toInt() == 5) {
                 emit navigateByName(u"forceUpdate"_s,
-                                    {{u"downloadURL"_s, payload.value(u"downloadURL"_s).toVariant()}});
+                                    QVariantMap{{u"downloadURL"_s, payload.value(u"downloadURL"_s).toVariant()}});
                 return;
             }
             m_pluginLastVersion = YLDesignJson::text(payload.value(u"version"_s));
@@ -123,12 +121,13 @@ void YLDesignHomeViewModel::getTeamsAndDefaultTeam()
         },
         [this] {
             setLoading(false);
-            emit navigateByPath(u"/design/noteam"_s,
-                                {{u"userInfo"_s, YLLoginCache::userInfo().value_or(QJsonObject()).toVariantMap()}});
+            emit navigateByPath(
+                u"/design/noteam"_s,
+                QVariantMap{{u"userInfo"_s, YLLoginCache::userInfo().value_or(QJsonObject()).toVariantMap()}});
         },
         [this](const YLError& error) {
             setLoading(false);
-            emit toastRequested(YLTeamChoice::failureMessage(error), QString());
+            toast(YLTeamChoice::failureMessage(error));
         });
 }
 

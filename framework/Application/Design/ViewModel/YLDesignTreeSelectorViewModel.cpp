@@ -89,8 +89,8 @@ void insertApp(QList<YLDesignAppInfoPtr>& apps, const YLDesignAppInfoPtr& app)
 } // namespace
 
 YLDesignTreeSelectorViewModel::YLDesignTreeSelectorViewModel(YLDesignHomeViewModel* homeViewModel, QObject* parent)
-    : QObject(parent), m_homeViewModel(homeViewModel),
-      m_designApi(homeViewModel ? homeViewModel->request() : YLRequest::instance())
+    : YLPageViewModel(homeViewModel ? homeViewModel->request() : YLRequest::instance(), parent),
+      m_homeViewModel(homeViewModel), m_designApi(request())
 {
 }
 
@@ -101,7 +101,7 @@ void YLDesignTreeSelectorViewModel::getAppsAndAppSets()
     if (!m_homeViewModel || !m_homeViewModel->selectedTeamInfo())
         return;
     const QString teamID = m_homeViewModel->selectedTeamInfo()->id;
-    emit loadingChanged(true);
+    setLoading(true);
     m_designApi.getAllApps(
         teamID, this,
         [this, teamID](const QJsonValue& reply) {
@@ -112,11 +112,11 @@ void YLDesignTreeSelectorViewModel::getAppsAndAppSets()
                 m_homeViewModel->setAppInfos(buildAppTreeData(payload.value(u"apps"_s).toArray()));
             }
             emit updateView(QString(), {});
-            emit loadingChanged(false);
+            setLoading(false);
         },
         [this](const YLError&) {
             emit updateView(DESIGN_TREE_SELECTOR_NETWORK_ERROR, {});
-            emit loadingChanged(false);
+            setLoading(false);
         });
 }
 
@@ -125,7 +125,7 @@ void YLDesignTreeSelectorViewModel::getAllGroups()
     if (!m_homeViewModel || !m_homeViewModel->selectedAppInfo())
         return;
     const YLDesignAppInfoPtr app = m_homeViewModel->selectedAppInfo();
-    emit loadingChanged(true);
+    setLoading(true);
     m_designApi.getAllGroups(
         app->_id, this,
         [this, app](const QJsonValue& reply) {
@@ -135,11 +135,11 @@ void YLDesignTreeSelectorViewModel::getAllGroups()
                     {YLDesignGroupInfo::makeRoot(buildGroupTreeData(payload.value(u"pages"_s).toArray()))});
             }
             emit updateView(QString(), {});
-            emit loadingChanged(false);
+            setLoading(false);
         },
         [this](const YLError&) {
             emit updateView(DESIGN_TREE_SELECTOR_NETWORK_ERROR, {});
-            emit loadingChanged(false);
+            setLoading(false);
         });
 }
 
@@ -272,7 +272,7 @@ void YLDesignTreeSelectorViewModel::createAppOrGroup(const QVariantMap& body, co
                     emit openDialog(u"YLDesignView"_s, u"YLDesignCreateAppLimitViewController"_s,
                                     QVariantMap{{u"state"_s, 1}, {u"teamInfo"_s, QVariant::fromValue(team)}});
                 } else if (code == 1) {
-                    emit message(envelope.message());
+                    toast(envelope.message());
                     emit closeDialog();
                 } else if (!code) {
                     // Not the service's envelope at all: say so rather than leave the dialog waiting.

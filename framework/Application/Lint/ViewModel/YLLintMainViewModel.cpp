@@ -17,7 +17,7 @@
 using namespace Qt::StringLiterals;
 
 YLLintMainViewModel::YLLintMainViewModel(YLRequest& request, QObject* parent)
-    : QObject(parent), m_request(request),
+    : YLPageViewModel(request, parent),
       m_teamChoice(new YLTeamChoice(request, YLTeamChoice::List::WithGuests, YLTeamChoice::Match::Last, this))
 {
     dataInit();
@@ -32,8 +32,7 @@ void YLLintMainViewModel::dataInit()
 
 void YLLintMainViewModel::sendUpdate(const QString& key)
 {
-    if (m_viewController.owner && m_viewController.updateView)
-        m_viewController.updateView(key, QVariant());
+    emit updateView(key, QVariant());
 }
 
 void YLLintMainViewModel::getPluginLastVersion()
@@ -41,7 +40,7 @@ void YLLintMainViewModel::getPluginLastVersion()
     const QVariantMap info{{u"pluginName"_s, u"yalvo-for-sketch"_s},
                            {u"version"_s, YLPluginConfigs::pluginVersion().value_or(QString())},
                            {u"platform"_s, YLPluginConfigs::platform().value_or(QString())}};
-    auto* api = new YLCommonApi(m_request, this);
+    auto* api = new YLCommonApi(request(), this);
     api->checkPluginUpgrade(
         info, api,
         [this, api](const QJsonValue& reply) {
@@ -49,9 +48,8 @@ void YLLintMainViewModel::getPluginLastVersion()
             const QJsonObject payload = reply.toObject().value(u"payload"_s).toObject();
             if (YLReplyEnvelope(reply).integerCode() != 1 || payload.value(u"stars"_s).toInt() != 5)
                 return;
-            if (m_viewController.owner && m_viewController.navigatorByName)
-                m_viewController.navigatorByName(
-                    u"forceUpdate"_s, QVariantMap{{u"downloadURL"_s, payload.value(u"downloadURL"_s).toString()}});
+            emit navigateByName(u"forceUpdate"_s,
+                                QVariantMap{{u"downloadURL"_s, payload.value(u"downloadURL"_s).toString()}});
         },
         [this, api](const YLError&) {
             api->deleteLater();
@@ -69,13 +67,10 @@ void YLLintMainViewModel::getAllTeams()
             sendUpdate(LINT_UPDATE_VIEW_TEAMS);
             getAllLibsByTeam();
         },
-        [this] {
-            if (m_viewController.owner && m_viewController.navigatorByPath)
-                m_viewController.navigatorByPath(u"/lint/noteam"_s, std::nullopt);
-        },
+        [this] { emit navigateByPath(u"/lint/noteam"_s, std::nullopt); },
         [this](const YLError& error) {
             sendUpdate(LINT_UPDATE_VIEW_NETWORK_ERROR);
-            emit toastRequested(YLTeamChoice::failureMessage(error), QString());
+            toast(YLTeamChoice::failureMessage(error));
         });
 }
 
@@ -84,7 +79,7 @@ void YLLintMainViewModel::getAllLibsByTeam()
     if (!m_selectedTeamInfo)
         return;
     const quint64 generation = ++m_libsGeneration;
-    YLLintApi(m_request).getAllLibrariesByTeam(
+    YLLintApi(request()).getAllLibrariesByTeam(
         m_selectedTeamInfo->id, this,
         [this, generation](const QJsonValue& reply) {
             if (generation != m_libsGeneration)
@@ -106,7 +101,7 @@ void YLLintMainViewModel::changeTeam(qint32 index)
     const QString teamID = m_selectedTeamInfo->id;
     m_userInfo.defaultQiroTeamID = teamID;
     YLLoginCache::updateDefaultTeam(teamID);
-    auto* api = new YLCommonApi(m_request, this);
+    auto* api = new YLCommonApi(request(), this);
     api->changeTeam(
         teamID, api, [api](const QJsonValue&) { api->deleteLater(); }, [api](const YLError&) { api->deleteLater(); });
     getAllLibsByTeam();

@@ -55,14 +55,14 @@ protected:
                              m_log.params.append(param);
                          });
         QObject::connect(viewModel.get(), &YLDesignHomeViewModel::navigateByPath, viewModel.get(),
-                         [this](const QString& path, const QVariantMap& params) {
+                         [this](const QString& path, const YLRouteParams& params) {
                              m_log.events.append(u"path "_s + path);
-                             m_log.params.append(params);
+                             m_log.params.append(params.value_or(QVariantMap()));
                          });
         QObject::connect(viewModel.get(), &YLDesignHomeViewModel::navigateByName, viewModel.get(),
-                         [this](const QString& name, const QVariantMap& params) {
+                         [this](const QString& name, const YLRouteParams& params) {
                              m_log.events.append(u"name "_s + name);
-                             m_log.params.append(params);
+                             m_log.params.append(params.value_or(QVariantMap()));
                          });
         QObject::connect(viewModel.get(), &YLDesignHomeViewModel::openDialog, viewModel.get(),
                          [this](const QString&, const QString& id, const QVariant& param) {
@@ -70,8 +70,8 @@ protected:
                              m_log.params.append(param);
                          });
         QObject::connect(viewModel.get(), &YLDesignHomeViewModel::toastRequested, viewModel.get(),
-                         [this](const QString& text, const QString&) {
-                             m_log.events.append(u"toast "_s + text);
+                         [this](const YLPageToast& toast) {
+                             m_log.events.append(u"toast "_s + toast.text);
                              m_log.params.append(QVariant());
                          });
         return viewModel;

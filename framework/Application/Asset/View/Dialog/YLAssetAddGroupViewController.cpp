@@ -89,8 +89,8 @@ void YLAssetAddGroupViewController::confirm()
             }
             YLAssetHomeViewModel& model = *homeViewModel();
             const YLAssetTreeNodePtr node = YLAssetTreeEditing::makeGroupNode(record);
-            model.selectedGroup = node;
-            const YLAssetTreeNodePtr parent = YLAssetHelper::findTreeNodeByID(m_collectionID, model.treeData);
+            model.setSelectedGroup(node);
+            const YLAssetTreeNodePtr parent = YLAssetHelper::findTreeNodeByID(m_collectionID, model.treeData());
             YLAssetTreeEditing::insertFirstChild(parent, node);
             tellPage(ASSET_UPDATE_VIEW_HOME_LIST);
             tellPage(

@@ -70,7 +70,7 @@ QStringList YLAssetCreateLibraryViewController::libraryNames() const
 {
     QStringList names;
     if (m_homeViewModel) {
-        for (const YLAssetLibInfo& library : m_homeViewModel->libraries)
+        for (const YLAssetLibInfo& library : m_homeViewModel->libraries())
             names.append(library.name);
     }
     return names;
@@ -138,9 +138,9 @@ std::optional<QString> YLAssetCreateLibraryViewController::validLibraryName()
 
 void YLAssetCreateLibraryViewController::createLibrary()
 {
-    if (!m_homeViewModel || !m_homeViewModel->selectedTeamInfo || !validLibraryName())
+    if (!m_homeViewModel || !m_homeViewModel->selectedTeamInfo() || !validLibraryName())
         return;
-    const QString teamID = m_homeViewModel->selectedTeamInfo->id;
+    const QString teamID = m_homeViewModel->selectedTeamInfo()->id;
     const QVariantMap params{{u"teamID"_s, teamID}, {u"name"_s, m_inputLibNameView->text()}, {u"type"_s, u"blank"_s}};
     auto* api = new YLAssetApi(YLAssetHomeViewController::request(), this);
     QPointer<YLAssetCreateLibraryViewController> self(this);

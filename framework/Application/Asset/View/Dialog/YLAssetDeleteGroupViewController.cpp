@@ -56,8 +56,8 @@ void YLAssetDeleteGroupViewController::confirm()
                 return;
             }
             YLAssetHomeViewModel& model = *homeViewModel();
-            if (model.selectedGroup && model.selectedGroup->_id == m_treeNode->_id)
-                model.selectedGroup = YLAssetTreeEditing::selectionAfterDelete(m_parentNode, m_treeNode);
+            if (model.selectedGroup() && model.selectedGroup()->_id == m_treeNode->_id)
+                model.setSelectedGroup(YLAssetTreeEditing::selectionAfterDelete(m_parentNode, m_treeNode));
             const qint32 position =
                 YLAssetTreeEditing::removeChild(m_parentNode, m_params.value(u"collectionID"_s).toString());
             tellPage(ASSET_UPDATE_VIEW_HOME_LIST);

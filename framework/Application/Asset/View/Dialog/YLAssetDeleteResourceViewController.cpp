@@ -51,8 +51,8 @@ void YLAssetDeleteResourceViewController::confirm()
             }
             YLAssetHomeViewModel& model = *homeViewModel();
             const QString itemID = m_params.value(u"itemID"_s).toString();
-            if (model.selectedGroup) {
-                YLAssetItems& items = *model.selectedGroup->items;
+            if (model.selectedGroup()) {
+                YLAssetItems& items = *model.selectedGroup()->items;
                 for (qsizetype i = 0; i < items.size(); ++i) {
                     if (items.at(i).value(u"_id"_s).toString() == itemID) {
                         items.removeAt(i);

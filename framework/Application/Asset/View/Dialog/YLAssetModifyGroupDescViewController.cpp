@@ -24,7 +24,7 @@ void YLAssetModifyGroupDescViewController::viewDidLoad()
 {
     buildFrame(u"YLAssetModifyGroupDescViewController"_s, QSize(400, 280));
     const YLAssetHomeViewModel* model = homeViewModel();
-    m_oldDesc = model && model->selectedGroup ? model->selectedGroup->data.value(u"desc"_s).toString() : QString();
+    m_oldDesc = model && model->selectedGroup() ? model->selectedGroup()->data.value(u"desc"_s).toString() : QString();
     m_descInputView = new QPlainTextEdit(this);
     m_descInputView->setObjectName(u"descInputView"_s);
     m_descInputView->setGeometry(20, 56, 360, 120);
@@ -75,9 +75,9 @@ std::optional<QString> YLAssetModifyGroupDescViewController::validGroupDesc()
 void YLAssetModifyGroupDescViewController::confirm()
 {
     YLAssetHomeViewModel& model = *homeViewModel();
-    if (!validGroupDesc() || !model.selectedGroup)
+    if (!validGroupDesc() || !model.selectedGroup())
         return;
-    const QVariantMap record = model.selectedGroup->data;
+    const QVariantMap record = model.selectedGroup()->data;
     QVariantMap params = YLAssetTreeEditing::baseParams(model);
     params.insert(u"collectionID"_s, record.value(u"_id"_s));
     params.insert(u"name"_s, record.value(u"name"_s));
@@ -92,10 +92,10 @@ void YLAssetModifyGroupDescViewController::confirm()
                 return;
             }
             YLAssetHomeViewModel& model = *homeViewModel();
-            if (model.selectedGroup) {
+            if (model.selectedGroup()) {
                 QVariantMap changed = record;
                 changed.insert(u"desc"_s, desc);
-                model.selectedGroup->data = changed;
+                model.selectedGroup()->data = changed;
             }
             tellPage(ASSET_UPDATE_VIEW_HOME_LIST);
             close();

@@ -25,18 +25,18 @@ YLAssetModifyGroupNameViewController::~YLAssetModifyGroupNameViewController() = 
 QString YLAssetModifyGroupNameViewController::loadOldName()
 {
     const YLAssetHomeViewModel* model = homeViewModel();
-    return model && model->selectedGroup ? model->selectedGroup->data.value(u"name"_s).toString() : QString();
+    return model && model->selectedGroup() ? model->selectedGroup()->data.value(u"name"_s).toString() : QString();
 }
 
 void YLAssetModifyGroupNameViewController::confirm()
 {
     YLAssetHomeViewModel& model = *homeViewModel();
-    if (!validGroupName() || !model.selectedGroup)
+    if (!validGroupName() || !model.selectedGroup())
         return;
     QVariantMap params = YLAssetTreeEditing::baseParams(model);
     params.insert(u"collectionID"_s, YLAssetTreeEditing::selectedGroupID(model));
     params.insert(u"name"_s, inputView()->text());
-    params.insert(u"desc"_s, model.selectedGroup->data.value(u"desc"_s));
+    params.insert(u"desc"_s, model.selectedGroup()->data.value(u"desc"_s));
     setSending(true);
     api()->updateGroup(
         params, this,
@@ -47,7 +47,7 @@ void YLAssetModifyGroupNameViewController::confirm()
                 return;
             }
             YLAssetHomeViewModel& model = *homeViewModel();
-            YLAssetTreeNodePtr node = model.selectedGroup;
+            YLAssetTreeNodePtr node = model.selectedGroup();
             if (node && node->parentID.isEmpty()) {
                 // A type node stands for its first group and shares its record.
                 if (!node->children.isEmpty()) {

@@ -31,7 +31,7 @@ QString YLAssetRenameResourceViewController::loadOldName()
 void YLAssetRenameResourceViewController::confirm()
 {
     YLAssetHomeViewModel& model = *homeViewModel();
-    if (!validResourceName() || !model.selectedGroup)
+    if (!validResourceName() || !model.selectedGroup())
         return;
     QVariantMap copy = m_data;
     copy.insert(u"name"_s, inputView()->text());
@@ -52,8 +52,8 @@ void YLAssetRenameResourceViewController::confirm()
             }
             const QString name = object.value(u"payload"_s).toObject().value(u"name"_s).toString();
             YLAssetHomeViewModel& model = *homeViewModel();
-            if (model.selectedGroup) {
-                for (QVariantMap& item : *model.selectedGroup->items) {
+            if (model.selectedGroup()) {
+                for (QVariantMap& item : *model.selectedGroup()->items) {
                     if (item.value(u"_id"_s).toString() == itemID) {
                         item.insert(u"name"_s, name);
                         break;

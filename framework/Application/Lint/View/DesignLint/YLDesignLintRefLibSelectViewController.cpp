@@ -35,10 +35,7 @@ YLDesignLintRefLibSelectViewController::~YLDesignLintRefLibSelectViewController(
 YLLintMainViewModel* YLDesignLintRefLibSelectViewController::loadViewModel()
 {
     m_viewModel = new YLDesignLintViewModel(YLRequest::instance(), this);
-    m_viewModel->setViewController(
-        {this, [this](const QString& key, const QVariant& param) { updateView(key, param); },
-         [this](const QString& name, const YLRouteParams& params) { navigatorByName(name, params); },
-         [this](const QString& path, const YLRouteParams& params) { navigatorByPath(path, params); }});
+    bindViewModel(m_viewModel->libraries());
     m_selectedLibIDs = YLDesignCache::referLibs();
     return m_viewModel->libraries();
 }

@@ -49,11 +49,8 @@ void YLLintReferLibSelectBase::viewDidLoad()
 
     m_libraries = loadViewModel();
     createLibraryListView();
-    if (m_libraries) {
-        connect(m_libraries, &YLLintMainViewModel::toastRequested, this,
-                [this](const QString& text, const QString&) { message(text); });
+    if (m_libraries)
         m_libraries->getAllTeams();
-    }
 
     auto* shadow = new QGraphicsDropShadowEffect(m_listBoxView);
     shadow->setOffset(0, 0);

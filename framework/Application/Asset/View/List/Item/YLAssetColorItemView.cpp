@@ -176,11 +176,11 @@ QWidget* YLAssetColorItemView::dragPart()
 
 void YLAssetColorItemView::beforeDrag()
 {
-    if (!homeViewModel || !homeViewModel->selectedGroup)
+    if (!homeViewModel || !homeViewModel->selectedGroup())
         return;
     // The tree's group rows read this while the colour is over them.
     YLAssetTreeNodePasteboard::setPasteboardData(
-        {{u"type"_s, YLAssetHelper::getAssetTypeToString(homeViewModel->selectedGroup->type)},
+        {{u"type"_s, YLAssetHelper::getAssetTypeToString(homeViewModel->selectedGroup()->type)},
          {u"isGroup"_s, false},
          {u"data"_s, data}});
 }
