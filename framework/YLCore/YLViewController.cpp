@@ -6,6 +6,7 @@
 #include "YLCore/UIComponent/YLMessage.h"
 #include "YLCore/UIComponent/YLMessageOption.h"
 #include "YLCore/YLAppWindow.h"
+#include "YLCore/YLPageViewModel.h"
 #include "YLCore/YLPanel.h"
 #include "YLCore/YLTimings.h"
 #include "YLCore/YLViewRouter.h"
@@ -84,6 +85,29 @@ void YLViewController::navigatorByPath(const QString& path, const YLRouteParams&
         YL_LOG(u"router is not found!"_s);
 }
 
+void YLViewController::bindViewModel(YLPageViewModel* viewModel)
+{
+    if (!viewModel)
+        return;
+    // One page hears a view model: binding this page drops the one bound before, and binding again does not
+    // connect twice.
+    for (const QMetaObject::Connection& connection : std::as_const(viewModel->m_binding))
+        disconnect(connection);
+    viewModel->m_binding = {
+        connect(viewModel, &YLPageViewModel::updateView, this, &YLViewController::updateView),
+        connect(viewModel, &YLPageViewModel::loadingChanged, this,
+                [this](bool isLoading) { isLoading ? showLoading() : hideLoading(); }),
+        connect(viewModel, &YLPageViewModel::navigateByPath, this, &YLViewController::navigateFromViewModel),
+        connect(viewModel, &YLPageViewModel::navigateByName, this, &YLViewController::navigatorByName),
+        connect(viewModel, &YLPageViewModel::openDialog, this,
+                [this](const QString& storyboardName, const QString& viewControllerID, const QVariant& param) {
+                    openDialog(storyboardName, viewControllerID, param);
+                }),
+        connect(viewModel, &YLPageViewModel::toastRequested, this, &YLViewController::showToast),
+        connect(viewModel, &YLPageViewModel::toastCloseRequested, this, &YLViewController::closeMsg),
+    };
+}
+
 void YLViewController::popMessage(const YLMessageOption& option)
 {
     if (m_window)
@@ -112,6 +136,16 @@ void YLViewController::errorMsg(const QString& text)
 {
     if (m_window)
         YLMessage::error(text, m_window);
+}
+
+void YLViewController::showToast(const YLPageToast& toast)
+{
+    YLMessageOption option;
+    option.message = toast.text;
+    option.msgID = toast.msgID;
+    option.delay = toast.delay;
+    option.single = toast.single;
+    popMessage(option);
 }
 
 void YLViewController::closeMsg(const QString& msgID)

@@ -9,6 +9,8 @@
 class YLAppWindow;
 class YLLoadingView;
 class YLMessageOption;
+class YLPageViewModel;
+struct YLPageToast;
 class YLViewRouter;
 
 // The base of every page and dialog: the references its router hands over, its texts, the
@@ -30,6 +32,15 @@ public:
     virtual void updateLocalizedString() {}
     // A view model asks its page to refresh what the key names; the base does nothing.
     virtual void updateView(const QString& key, const QVariant& param) {}
+    // Makes this page the one that hears the view model: its refresh keys, loading overlay, navigation,
+    // dialogs and toasts.
+    void bindViewModel(YLPageViewModel* viewModel);
+    // Where a bound view model's navigation by path goes; a page that shows another route in its place
+    // overrides it.
+    virtual void navigateFromViewModel(const QString& path, const YLRouteParams& params)
+    {
+        navigatorByPath(path, params);
+    }
 
     void navigatorByName(const QString& name, const YLRouteParams& params);
     void navigatorByPath(const QString& path, const YLRouteParams& params);
@@ -40,6 +51,7 @@ public:
     void warningMsg(const QString& text);
     void errorMsg(const QString& text);
     void closeMsg(const QString& msgID);
+    void showToast(const YLPageToast& toast);
 
     // Presents a scene as a sheet over this page, which becomes its delegate; null when the scene is missing.
     YLViewController* openDialog(const QString& storyboardName, const QString& viewControllerID,

@@ -5,6 +5,7 @@
 #include "Application/Common/YLOSSClient/YLOSSClient.h"
 #include "Application/Common/YLPlatformPaths.h"
 #include "Application/Common/YLPluginConfigs.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Common/YLURLConfig.h"
 
 #include <QDateTime>
@@ -45,24 +46,10 @@ QJsonObject envelopeWithURL(const QJsonValue& url)
     return {{u"code"_s, 0}, {u"message"_s, u""_s}, {u"payload"_s, QJsonObject{{u"URL"_s, url}}}};
 }
 
-// A reply whose "code" says the service refused, as an error; nothing when it did not.
-std::optional<YLError> serviceFailure(const QJsonValue& reply)
-{
-    if (!reply.isObject())
-        return YLError{YLCommonApi::InvalidReplyCode, u"the service's reply is not a JSON object"_s};
-    const QJsonObject object = reply.toObject();
-    if (!object.contains(u"code"_s))
-        return std::nullopt;
-    const int code = object.value(u"code"_s).toVariant().toInt();
-    if (code == 0 || code == 200)
-        return std::nullopt;
-    return YLError{code, object.value(u"message"_s).toString()};
-}
-
 // An upload's reply as a failure: refused by its code, or without the address it exists to give.
 std::optional<YLError> uploadFailure(const QJsonValue& reply, const QJsonValue& address)
 {
-    if (auto refused = serviceFailure(reply))
+    if (auto refused = YLReplyEnvelope(reply).failure())
         return refused;
     if (address.isUndefined() || address.isNull() || (address.isString() && address.toString().isEmpty()))
         return YLError{YLCommonApi::InvalidReplyCode, u"the service's reply holds no address"_s};
@@ -154,9 +141,9 @@ void YLCommonApi::checkForcedUpgrade(QObject* context, UpgradeSuccess forced, Fa
     checkPluginUpgrade(
         info, context,
         [forced = std::move(forced)](const QJsonValue& reply) {
-            const QJsonObject envelope = reply.toObject();
-            const QJsonObject payload = envelope.value(u"payload"_s).toObject();
-            if (forced && integerOf(envelope.value(u"code"_s)) == 1 && integerOf(payload.value(u"stars"_s)) == 5)
+            const YLReplyEnvelope envelope(reply);
+            const QJsonObject payload = envelope.payloadObject();
+            if (forced && envelope.integerCode() == 1 && integerOf(payload.value(u"stars"_s)) == 5)
                 forced(payload.value(u"downloadURL"_s).toString());
         },
         std::move(failure));
@@ -511,7 +498,7 @@ void YLCommonApi::copyFile(const QString& key, const QString& sourceName, const 
     m_request.post(
         u"plugin/file/copy"_s, {{u"key"_s, key}, {u"teamID"_s, teamID}, {u"sourceName"_s, sourceName}}, {}, this,
         // A copy the service refused did not make the file exist.
-        [answer](const QJsonValue& reply) { answer(!(reply.isObject() && serviceFailure(reply))); },
+        [answer](const QJsonValue& reply) { answer(!YLReplyEnvelope(reply).refusal()); },
         guarded(owner, std::move(failure)));
 }
 
@@ -580,16 +567,14 @@ void YLCommonApi::sendSourceFileWithBase64(const QString& teamID, const QByteArr
         {{u"Content-Type"_s, u"application/json;charset=UTF-8"_s}}, this,
         [ok, fail, report](const QJsonValue& reply) {
             // The reply's payload is the address; without one there is nothing to report.
-            const QJsonObject object = reply.toObject();
-            const QJsonValue address = object.value(u"payload"_s);
+            const YLReplyEnvelope envelope(reply);
+            const QJsonValue address = envelope.payload();
             if (const auto failed = uploadFailure(reply, address)) {
                 fail(*failed);
                 return;
             }
             report(100, 100);
-            ok(QJsonObject{{u"code"_s, object.value(u"code"_s)},
-                           {u"message"_s, object.value(u"message"_s)},
-                           {u"payload"_s, QJsonObject{{u"URL"_s, address}}}});
+            ok(envelope.withPayload(QJsonObject{{u"URL"_s, address}}));
         },
         fail);
 }

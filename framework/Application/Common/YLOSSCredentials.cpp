@@ -1,6 +1,7 @@
 #include "Application/Common/YLOSSCredentials.h"
 
 #include "Application/Common/YLOSSClient/YLOSSClient.h"
+#include "Application/Common/YLReplyEnvelope.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -117,13 +118,13 @@ void YLOSSCredentials::startFetch(YLOSSClientWait starter)
         u"user/zrsToken"_s, {}, {}, this,
         [this, starter](const QJsonValue& reply) {
             // Only a reply with code 0 and all six values makes usable credentials.
-            const QJsonObject object = reply.toObject();
-            const QJsonObject payload = object.value(u"payload"_s).toObject();
+            const YLReplyEnvelope envelope(reply);
+            const QJsonObject payload = envelope.payloadObject();
             std::optional<YLError> invalid;
-            if (!reply.isObject() || !object.contains(u"code"_s)) {
+            if (!envelope.code()) {
                 invalid = YLError{InvalidReplyCode, u"the storage credentials reply is not usable"_s};
-            } else if (const int code = object.value(u"code"_s).toVariant().toInt(); code != 0) {
-                invalid = YLError{code, object.value(u"message"_s).toString()};
+            } else if (!envelope.isSuccess()) {
+                invalid = YLError{*envelope.code(), envelope.message()};
             } else {
                 for (const QString& key : CredentialKeys) {
                     if (payload.value(key).toString().isEmpty()) {

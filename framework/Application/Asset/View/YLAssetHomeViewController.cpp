@@ -27,8 +27,6 @@ namespace {
 
 YLRequest* s_request = nullptr;
 
-const char* const kViewControllerProperty = "viewController";
-
 QString text(const QString& key)
 {
     return YLI18n::localizedString(key);
@@ -91,44 +89,12 @@ YLAssetHomeViewModel* YLAssetHomeViewController::windowViewModel(YLViewControlle
     return viewModel;
 }
 
-void YLAssetHomeViewController::adoptViewModel(YLViewController* page, YLAssetHomeViewModel* viewModel)
-{
-    viewModel->setProperty(kViewControllerProperty, QVariant::fromValue<QObject*>(page));
-    QPointer<YLViewController> self(page);
-    const auto current = [self, viewModel] {
-        return self && viewModel->property(kViewControllerProperty).value<QObject*>() == self.data();
-    };
-    connect(viewModel, &YLAssetHomeViewModel::changed, page,
-            [self, current](const QString& key, const QVariantMap& param) {
-                if (current())
-                    self->updateView(key, param);
-            });
-    connect(viewModel, &YLAssetHomeViewModel::loadingRequested, page, [self, current](bool show) {
-        if (!current())
-            return;
-        if (show)
-            self->showLoading();
-        else
-            self->hideLoading();
-    });
-    connect(viewModel, &YLAssetHomeViewModel::navigationByPathRequested, page,
-            [self, current](const QString& path, const YLRouteParams& params) {
-                if (current())
-                    self->navigatorByPath(path, params);
-            });
-    connect(viewModel, &YLAssetHomeViewModel::navigationByNameRequested, page,
-            [self, current](const QString& name, const YLRouteParams& params) {
-                if (current())
-                    self->navigatorByName(name, params);
-            });
-}
-
 QMenu* YLAssetHomeViewController::createAccountMenu(YLViewController* page, YLAssetHomeViewModel* viewModel)
 {
     auto* menu = new QMenu(page);
     menu->setObjectName(u"accountMenu"_s);
-    const QString email = viewModel->userInfo.email;
-    QAction* account = menu->addAction(email.isEmpty() ? viewModel->userInfo.phone : email);
+    const QString email = viewModel->userInfo().email;
+    QAction* account = menu->addAction(email.isEmpty() ? viewModel->userInfo().phone : email);
     account->setObjectName(u"accountItem"_s);
     account->setEnabled(false);
     menu->addSeparator();
@@ -228,7 +194,7 @@ void YLAssetHomeViewController::viewDidLoad()
 
     bool created = false;
     m_viewModel = windowViewModel(this, &created);
-    adoptViewModel(this, m_viewModel);
+    bindViewModel(m_viewModel);
 
     m_accountMenu = createAccountMenu(this, m_viewModel);
 
@@ -298,14 +264,14 @@ void YLAssetHomeViewController::updateView(const QString& key, const QVariant& p
         return;
     const QVariantMap values = param.toMap();
     if (key == ASSET_UPDATE_VIEW_HOME_USERAVATAR) {
-        m_userAvatarView->setIcon(QIcon(QPixmap::fromImage(m_viewModel->userAvatar)));
+        m_userAvatarView->setIcon(QIcon(QPixmap::fromImage(m_viewModel->userAvatar())));
     } else if (key == ASSET_UPDATE_VIEW_HOME_TEAMS) {
         m_viewModel->getAllLibraries();
     } else if (key == ASSET_UPDATE_VIEW_HOME_LIBRARIES) {
         rebuildLibraries();
         m_viewModel->getLibraryInfo();
     } else if (key == ASSET_UPDATE_VIEW_HOME_TREE) {
-        m_treeView->updateData(m_viewModel->treeData);
+        m_treeView->updateData(m_viewModel->treeData());
     } else if (key == ASSET_UPDATE_VIEW_HOME_LIST) {
         emit resourcePaneUpdateRequested();
         if (m_listView)
@@ -330,18 +296,18 @@ void YLAssetHomeViewController::rebuildLibraries()
     m_fillingLibraries = true;
     m_libSelectorView->clear();
     int selected = 0;
-    for (int i = 0; i < m_viewModel->libraries.size(); ++i) {
-        const YLAssetLibInfo& library = m_viewModel->libraries.at(i);
+    for (int i = 0; i < m_viewModel->libraries().size(); ++i) {
+        const YLAssetLibInfo& library = m_viewModel->libraries().at(i);
         m_libSelectorView->addItem(library.name);
-        if (m_viewModel->selectedLibrary && library._id == m_viewModel->selectedLibrary->_id)
+        if (m_viewModel->selectedLibrary() && library._id == m_viewModel->selectedLibrary()->_id)
             selected = i;
     }
-    m_libSelectorView->setCurrentIndex(m_viewModel->libraries.isEmpty() ? -1 : selected);
+    m_libSelectorView->setCurrentIndex(m_viewModel->libraries().isEmpty() ? -1 : selected);
     m_fillingLibraries = false;
-    const QString role = m_viewModel->roleInTeam;
+    const QString role = m_viewModel->roleInTeam();
     m_createLibBtnView->setVisible(role != u"guest"_s && role != u"observer"_s);
-    const bool editable = m_viewModel->selectedLibrary ? m_viewModel->selectedLibrary->editable : false;
-    m_viewModel->isEditable = editable;
+    const bool editable = m_viewModel->selectedLibrary() ? m_viewModel->selectedLibrary()->editable : false;
+    m_viewModel->setIsEditable(editable);
     m_readonlyImageView->setVisible(!editable);
 }
 
@@ -353,8 +319,8 @@ void YLAssetHomeViewController::moreMenu()
 void YLAssetHomeViewController::changeLibrary(int index)
 {
     m_viewModel->changeLibrary(index);
-    const bool editable = m_viewModel->selectedLibrary ? m_viewModel->selectedLibrary->editable : false;
-    m_viewModel->isEditable = editable;
+    const bool editable = m_viewModel->selectedLibrary() ? m_viewModel->selectedLibrary()->editable : false;
+    m_viewModel->setIsEditable(editable);
     m_readonlyImageView->setVisible(!editable);
 }
 
@@ -370,14 +336,14 @@ void YLAssetHomeViewController::showSearch()
     m_searchInputView->blockSignals(false);
     m_searchBoxView->show();
     m_clearIconView->hide();
-    m_viewModel->isSearch = true;
+    m_viewModel->setIsSearch(true);
     m_searchInputView->setFocus();
 }
 
 void YLAssetHomeViewController::hideSearch()
 {
     m_searchBoxView->hide();
-    m_viewModel->isSearch = false;
+    m_viewModel->setIsSearch(false);
 }
 
 void YLAssetHomeViewController::clearSearch()
@@ -386,16 +352,16 @@ void YLAssetHomeViewController::clearSearch()
     m_searchInputView->clear();
     m_searchInputView->blockSignals(false);
     m_clearIconView->hide();
-    m_viewModel->searchKey = QString();
+    m_viewModel->setSearchKey(QString());
     updateView(ASSET_UPDATE_VIEW_HOME_LIST, QVariant());
 }
 
 void YLAssetHomeViewController::searchTextChanged(const QString& value)
 {
-    if (!m_searchBoxView->isVisible() && !m_viewModel->isSearch)
+    if (!m_searchBoxView->isVisible() && !m_viewModel->isSearch())
         return;
     m_clearIconView->setVisible(!value.isEmpty());
-    m_viewModel->searchKey = value.trimmed();
+    m_viewModel->setSearchKey(value.trimmed());
     updateView(ASSET_UPDATE_VIEW_HOME_LIST, QVariant());
 }
 

@@ -36,8 +36,6 @@ public:
     static YLRequest& request();
     // The window's home view model, created and stored in the window when it has none; `created` tells which.
     static YLAssetHomeViewModel* windowViewModel(YLViewController* page, bool* created = nullptr);
-    // Makes the page the one the view model's keys and navigations reach; earlier pages stop hearing them.
-    static void adoptViewModel(YLViewController* page, YLAssetHomeViewModel* viewModel);
     // Builds the account menu shared by the home and welcome pages.
     static QMenu* createAccountMenu(YLViewController* page, YLAssetHomeViewModel* viewModel);
     // Drops the window's view model and signs out to the sign-in page.

@@ -39,14 +39,14 @@ void YLAssetWelcomeViewController::viewDidLoad()
 
     bool created = false;
     m_homeViewModel = YLAssetHomeViewController::windowViewModel(this, &created);
-    YLAssetHomeViewController::adoptViewModel(this, m_homeViewModel);
+    bindViewModel(m_homeViewModel);
     if (created)
         m_homeViewModel->loadUserAvatar();
     else
         updateView(ASSET_UPDATE_VIEW_HOME_USERAVATAR, QVariant());
     m_accountMenu = YLAssetHomeViewController::createAccountMenu(this, m_homeViewModel);
 
-    const QString role = m_homeViewModel->roleInTeam;
+    const QString role = m_homeViewModel->roleInTeam();
     const bool mayCreate = role != u"guest"_s && role != u"observer"_s;
     m_createLibraryBtnView->setEnabled(mayCreate);
     m_createLibraryBtnView->setToolTip(mayCreate ? QString() : YLI18n::localizedString(u"asset_tips_no_auth"_s));
@@ -67,8 +67,8 @@ void YLAssetWelcomeViewController::updateView(const QString& key, const QVariant
     if (!m_homeViewModel)
         return;
     if (key == ASSET_UPDATE_VIEW_HOME_USERAVATAR)
-        m_userAvatarView->setIcon(QIcon(QPixmap::fromImage(m_homeViewModel->userAvatar)));
-    else if (key == ASSET_UPDATE_VIEW_HOME_LIBRARIES && !m_homeViewModel->libraries.isEmpty())
+        m_userAvatarView->setIcon(QIcon(QPixmap::fromImage(m_homeViewModel->userAvatar())));
+    else if (key == ASSET_UPDATE_VIEW_HOME_LIBRARIES && !m_homeViewModel->libraries().isEmpty())
         navigatorByPath(u"/asset/home"_s, std::nullopt);
 }
 

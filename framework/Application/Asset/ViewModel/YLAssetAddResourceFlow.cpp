@@ -6,6 +6,7 @@
 #include "Application/Asset/ViewModel/YLAssetPageRequest.h"
 #include "Application/Asset/ViewModel/YLAssetResourceManager.h"
 #include "Application/Asset/ViewModel/YLAssetTreeEditing.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "YLCore/YLI18n.h"
 
 #include <QJsonArray>
@@ -45,7 +46,7 @@ YLAssetAddResourceFlow::~YLAssetAddResourceFlow() = default;
 
 void YLAssetAddResourceFlow::handleAddResource(quint64 type, bool checkExisting)
 {
-    if (m_busy || !m_model.selectedGroup)
+    if (m_busy || !m_model.selectedGroup())
         return;
     const ReadResult read = installedReader() ? installedReader()(type) : ReadResult{};
     if (read.code != 0) {
@@ -59,7 +60,7 @@ void YLAssetAddResourceFlow::handleAddResource(quint64 type, bool checkExisting)
         const QVariantMap first = read.data.first().toMap();
         const QString value = first.value(key).toString();
         if (!value.isEmpty()) {
-            for (const QVariantMap& item : *m_model.selectedGroup->items) {
+            for (const QVariantMap& item : *m_model.selectedGroup()->items) {
                 if (item.value(key).toString() == value) {
                     YLAssetPageRequest::openDialog(m_model, u"YLAssetCoverResourceViewController"_s,
                                                    QVariantMap{{u"oldData"_s, item}, {u"coverData"_s, first}});
@@ -75,7 +76,7 @@ void YLAssetAddResourceFlow::handleAddResource(quint64 type, bool checkExisting)
     if ((type == YLAssetTypeColor || type == YLAssetTypeAllColor) && read.data.size() >= 2) {
         QVariantMap param = YLAssetTreeEditing::baseParams(m_model);
         param.insert(u"collectionID"_s, YLAssetTreeEditing::selectedGroupID(m_model));
-        param.insert(u"groupName"_s, m_model.selectedGroup->data.value(u"name"_s));
+        param.insert(u"groupName"_s, m_model.selectedGroup()->data.value(u"name"_s));
         param.insert(u"data"_s, read.data);
         YLAssetPageRequest::openDialog(m_model, u"YLAssetAddResourceViewController"_s, param);
         return;
@@ -105,7 +106,7 @@ void YLAssetAddResourceFlow::uploadAndAdd(quint64 type, const QVariantList& item
     }
     m_busy = true;
     // Ids come from the selection as it stands now; the reply still goes to this group.
-    const YLAssetTreeNodePtr target = m_model.selectedGroup;
+    const YLAssetTreeNodePtr target = m_model.selectedGroup();
     const QString groupID = YLAssetTreeEditing::selectedGroupID(m_model);
     const QString groupName = target ? target->data.value(u"name"_s).toString() : QString();
     QVariantMap params = YLAssetTreeEditing::baseParams(m_model);
@@ -137,13 +138,13 @@ void YLAssetAddResourceFlow::uploadAndAdd(quint64 type, const QVariantList& item
                 [self, params, done](const QJsonValue& reply) mutable {
                     const QJsonObject object = reply.toObject();
                     const QVariantMap record = object.value(u"payload"_s).toObject().toVariantMap();
-                    if (object.value(u"code"_s).toInt(-1) != 0 || record.value(u"_id"_s).toString().isEmpty()) {
+                    if (!YLReplyEnvelope(object).isSuccess() || record.value(u"_id"_s).toString().isEmpty()) {
                         self->finish(done, Outcome::CreateRefused);
                         return;
                     }
                     params.insert(u"collectionID"_s, record.value(u"_id"_s));
                     YLAssetTreeEditing::insertCreatedGroup(self->m_model, record);
-                    self->addResourceToGroup(params, self->m_model.selectedGroup, done);
+                    self->addResourceToGroup(params, self->m_model.selectedGroup(), done);
                 },
                 [self, done](const YLError&) { self->finish(done, Outcome::CreateFailed); });
         },
@@ -156,7 +157,7 @@ void YLAssetAddResourceFlow::addResourceToGroup(const QVariantMap& params, const
         params, this,
         [this, target, done](const QJsonValue& reply) {
             const QJsonObject object = reply.toObject();
-            if (object.value(u"code"_s).toInt(-1) != 0) {
+            if (!YLReplyEnvelope(object).isSuccess()) {
                 finish(done, Outcome::Refused);
                 return;
             }
@@ -168,12 +169,12 @@ void YLAssetAddResourceFlow::addResourceToGroup(const QVariantMap& params, const
                 }
                 target->data.insert(u"items"_s, recordItems);
                 // A type node shares its first group's list; keep its record's copy in step too.
-                for (const YLAssetTreeNodePtr& typeNode : m_model.treeData) {
+                for (const YLAssetTreeNodePtr& typeNode : m_model.treeData()) {
                     if (typeNode && typeNode->items == target->items && typeNode != target)
                         typeNode->data.insert(u"items"_s, recordItems);
                 }
             }
-            emit m_model.changed(ASSET_UPDATE_VIEW_HOME_LIST, {});
+            emit m_model.updateView(ASSET_UPDATE_VIEW_HOME_LIST, {});
             finish(done, Outcome::Added);
         },
         [this, done](const YLError&) { finish(done, Outcome::Failed); });

@@ -7,6 +7,8 @@
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLPluginConfigs.h"
+#include "Application/Common/YLReplyEnvelope.h"
+#include "Application/Common/YLTeamChoice.h"
 #include "Application/Common/YLURLConfig.h"
 #include "Application/Library/ViewModel/YLLibraryHomeViewModel.h"
 #include "Application/Login/Model/YLLoginCache.h"
@@ -24,34 +26,12 @@ QJsonArray payloadList(const QJsonValue& reply)
     return reply.toObject().value(u"payload"_s).toArray();
 }
 
-int integerOf(const QJsonValue& value)
-{
-    if (value.isString())
-        return value.toString().trimmed().toInt();
-    return value.toInt();
-}
-
-// A list reply that is no envelope, or whose "code" is neither 0 nor 200, is a failure: read as an
-// empty list it would send the user to the no-team or welcome page.
-std::optional<YLError> failureOf(const QJsonValue& reply)
-{
-    if (!reply.isObject())
-        return YLError{-1, u"the reply is not JSON"_s};
-    const QJsonObject envelope = reply.toObject();
-    const QJsonValue code = envelope.value(u"code"_s);
-    if (code.isUndefined() || code.isNull())
-        return std::nullopt;
-    const int value = integerOf(code);
-    if (value == 0 || value == 200)
-        return std::nullopt;
-    return YLError{value, envelope.value(u"message"_s).toString()};
-}
-
 } // namespace
 
 YLAssetHomeViewModel::YLAssetHomeViewModel(YLRequest& request, QObject* parent)
-    : QObject(parent), m_request(request), m_commonApi(new YLCommonApi(request, this)),
-      m_assetApi(new YLAssetApi(request, this))
+    : YLPageViewModel(request, parent), m_commonApi(new YLCommonApi(request, this)),
+      m_assetApi(new YLAssetApi(request, this)),
+      m_teamChoice(new YLTeamChoice(request, YLTeamChoice::List::WithGuests, YLTeamChoice::Match::Last, this))
 {
     dataInit();
 }
@@ -60,18 +40,18 @@ YLAssetHomeViewModel::~YLAssetHomeViewModel() = default;
 
 void YLAssetHomeViewModel::dataInit()
 {
-    userInfo = YLUserInfo::fromRecord(YLLoginCache::userInfo());
+    m_userInfo = YLUserInfo::fromRecord(YLLoginCache::userInfo());
 }
 
 void YLAssetHomeViewModel::loadUserAvatar()
 {
     m_commonApi->loadImage(
-        m_request.completionURL(userInfo.avatar), this,
+        request().completionURL(m_userInfo.avatar), this,
         [this](const QByteArray& data) {
-            userAvatar = QImage::fromData(data);
-            emit changed(ASSET_UPDATE_VIEW_HOME_USERAVATAR, {});
+            m_userAvatar = QImage::fromData(data);
+            emit updateView(ASSET_UPDATE_VIEW_HOME_USERAVATAR, {});
         },
-        [this](const YLError&) { emit changed(ASSET_UPDATE_VIEW_NETWORK_ERROR, {}); });
+        [this](const YLError&) { emit updateView(ASSET_UPDATE_VIEW_NETWORK_ERROR, {}); });
 }
 
 void YLAssetHomeViewModel::getPluginLastVersion()
@@ -79,75 +59,61 @@ void YLAssetHomeViewModel::getPluginLastVersion()
     m_commonApi->checkForcedUpgrade(
         this,
         [this](const QString& downloadURL) {
-            emit navigationByNameRequested(u"forceUpdate"_s, QVariantMap{{u"downloadURL"_s, downloadURL}});
+            emit navigateByName(u"forceUpdate"_s, QVariantMap{{u"downloadURL"_s, downloadURL}});
         },
-        [this](const YLError&) { emit changed(ASSET_UPDATE_VIEW_NETWORK_ERROR, {}); });
+        [this](const YLError&) { emit updateView(ASSET_UPDATE_VIEW_NETWORK_ERROR, {}); });
 }
 
 void YLAssetHomeViewModel::getAllTeams()
 {
-    const quint64 generation = ++m_teamGeneration;
-    emit loadingRequested(true);
-    m_commonApi->getAllTeam(
-        true, this,
-        [this, generation](const QJsonValue& reply) {
-            if (generation != m_teamGeneration)
-                return;
-            if (const std::optional<YLError> failure = failureOf(reply)) {
-                YL_LOG(u"get teams error: %1"_s.arg(failure->message));
-                emit changed(ASSET_UPDATE_VIEW_NETWORK_ERROR, {});
-                emit loadingRequested(false);
-                return;
-            }
-            QList<YLAssetTeamInfo> teams;
-            for (const QJsonValue& team : payloadList(reply))
-                teams.append(YLAssetTeamInfo::fromJson(team.toObject()));
-            if (teams.isEmpty()) {
-                // No page answers this path; the overlay must not stay over the current one.
-                emit loadingRequested(false);
-                emit navigationByPathRequested(u"/asset/noteam"_s,
-                                               QVariantMap{{u"userInfo"_s, QVariant::fromValue(userInfo)}});
-                return;
-            }
-            teamInfos = teams;
-            selectedTeamInfo = teams.at(YLLibraryHomeViewModel::teamIndex(teams, userInfo.defaultQiroTeamID));
-            roleInTeam = selectedTeamInfo->roleInTeam;
-            emit changed(ASSET_UPDATE_VIEW_HOME_TEAMS, {});
-            emit loadingRequested(false);
+    ++m_teamGeneration;
+    setLoading(true);
+    m_teamChoice->load<YLAssetTeamInfo>(
+        m_userInfo.defaultQiroTeamID,
+        [this](const QList<YLAssetTeamInfo>& teams, qsizetype chosen) {
+            m_teamInfos = teams;
+            m_selectedTeamInfo = teams.at(chosen);
+            m_roleInTeam = m_selectedTeamInfo->roleInTeam;
+            emit updateView(ASSET_UPDATE_VIEW_HOME_TEAMS, {});
+            setLoading(false);
         },
-        [this, generation](const YLError&) {
-            if (generation != m_teamGeneration)
-                return;
-            emit changed(ASSET_UPDATE_VIEW_NETWORK_ERROR, {});
-            emit loadingRequested(false);
+        [this] {
+            // No page answers this path; the overlay must not stay over the current one.
+            setLoading(false);
+            emit navigateByPath(u"/asset/noteam"_s, QVariantMap{{u"userInfo"_s, QVariant::fromValue(m_userInfo)}});
+        },
+        [this](const YLError& error) {
+            emit updateView(ASSET_UPDATE_VIEW_NETWORK_ERROR, {});
+            setLoading(false);
+            emit updateView(ASSET_MESSAGE_VIEW, QVariantMap{{u"message"_s, YLTeamChoice::failureMessage(error)}});
         });
 }
 
 void YLAssetHomeViewModel::getAllLibraries()
 {
-    if (!selectedTeamInfo)
+    if (!m_selectedTeamInfo)
         return;
     const quint64 teamGeneration = m_teamGeneration;
     const quint64 libraryGeneration = ++m_libraryGeneration;
-    const QString teamID = selectedTeamInfo->id;
+    const QString teamID = m_selectedTeamInfo->id;
     const auto current = [this, teamGeneration, libraryGeneration] {
         return teamGeneration == m_teamGeneration && libraryGeneration == m_libraryGeneration;
     };
-    emit loadingRequested(true);
+    setLoading(true);
     m_assetApi->getAllLibrariesByTeam(
         teamID, this,
         [this, current, teamID](const QJsonValue& reply) {
             if (!current())
                 return;
-            if (const std::optional<YLError> failure = failureOf(reply)) {
+            if (const std::optional<YLError> failure = YLReplyEnvelope(reply).failure()) {
                 YL_LOG(u"get libraries error: %1"_s.arg(failure->message));
-                emit loadingRequested(false);
+                setLoading(false);
                 return;
             }
             const QJsonArray list = payloadList(reply);
             if (list.isEmpty()) {
-                emit navigationByPathRequested(u"/asset/welcome"_s, {});
-                emit loadingRequested(false);
+                emit navigateByPath(u"/asset/welcome"_s, {});
+                setLoading(false);
                 return;
             }
             QList<YLAssetLibInfo> found;
@@ -160,89 +126,90 @@ void YLAssetHomeViewModel::getAllLibraries()
                         chosen = i;
                 }
             }
-            libraries = found;
-            selectedLibrary = found.at(chosen);
-            isEditable = selectedLibrary->editable;
-            emit changed(ASSET_UPDATE_VIEW_HOME_LIBRARIES, {});
-            emit loadingRequested(false);
+            m_libraries = found;
+            m_selectedLibrary = found.at(chosen);
+            m_isEditable = m_selectedLibrary->editable;
+            emit updateView(ASSET_UPDATE_VIEW_HOME_LIBRARIES, {});
+            setLoading(false);
         },
         [this, current](const YLError& error) {
             if (!current())
                 return;
             YL_LOG(u"get libraries error: %1"_s.arg(error.message));
-            emit loadingRequested(false);
+            setLoading(false);
         });
 }
 
 void YLAssetHomeViewModel::getLibraryInfo()
 {
-    if (!selectedLibrary)
+    if (!m_selectedLibrary)
         return;
     const quint64 teamGeneration = m_teamGeneration;
     const quint64 libraryGeneration = m_libraryGeneration;
     const auto current = [this, teamGeneration, libraryGeneration] {
         return teamGeneration == m_teamGeneration && libraryGeneration == m_libraryGeneration;
     };
-    emit loadingRequested(true);
+    setLoading(true);
     m_assetApi->getLibraryDetail(
-        selectedLibrary->_id, this,
+        m_selectedLibrary->_id, this,
         [this, current](const QJsonValue& reply) {
             if (!current())
                 return;
-            const QJsonObject envelope = reply.toObject();
-            if (envelope.value(u"code"_s).isDouble() && integerOf(envelope.value(u"code"_s)) == 0) {
-                treeData = YLAssetHelper::buildAssetTreeData(envelope.value(u"payload"_s).toObject());
-                if (selectedGroup)
-                    selectedGroup = YLAssetHelper::findTreeNodeByID(selectedGroup->_id, treeData);
-                emit changed(ASSET_UPDATE_VIEW_HOME_TREE, {});
+            const YLReplyEnvelope envelope(reply);
+            if (envelope.isSuccess()) {
+                m_treeData = YLAssetHelper::buildAssetTreeData(envelope.payloadObject());
+                if (m_selectedGroup)
+                    m_selectedGroup = YLAssetHelper::findTreeNodeByID(m_selectedGroup->_id, m_treeData);
+                emit updateView(ASSET_UPDATE_VIEW_HOME_TREE, {});
             }
-            emit loadingRequested(false);
+            setLoading(false);
         },
         [this, current](const YLError& error) {
             if (!current())
                 return;
             YL_LOG(u"get library info error: %1"_s.arg(error.message));
-            emit loadingRequested(false);
+            setLoading(false);
         });
 }
 
 void YLAssetHomeViewModel::changeTeam(qint32 index)
 {
-    if (index < 0 || index >= teamInfos.size())
+    if (index < 0 || index >= m_teamInfos.size())
         return;
     // Replies for the previous team are dropped from here on.
     ++m_teamGeneration;
-    selectedTeamInfo = teamInfos.at(index);
-    roleInTeam = selectedTeamInfo->roleInTeam;
-    selectedLibrary.reset();
-    selectedGroup.reset();
-    libraries.clear();
-    treeData.clear();
-    userInfo.defaultQiroTeamID = selectedTeamInfo->id;
-    YLLoginCache::updateDefaultTeam(selectedTeamInfo->id);
+    m_teamChoice->drop();
+    m_selectedTeamInfo = m_teamInfos.at(index);
+    m_roleInTeam = m_selectedTeamInfo->roleInTeam;
+    m_selectedLibrary.reset();
+    m_selectedGroup.reset();
+    m_libraries.clear();
+    m_treeData.clear();
+    m_userInfo.defaultQiroTeamID = m_selectedTeamInfo->id;
+    YLLoginCache::updateDefaultTeam(m_selectedTeamInfo->id);
     m_commonApi->changeTeam(
-        selectedTeamInfo->id, this, [](const QJsonValue&) {}, [](const YLError&) {});
+        m_selectedTeamInfo->id, this, [](const QJsonValue&) {}, [](const YLError&) {});
     getAllLibraries();
 }
 
 void YLAssetHomeViewModel::changeLibrary(qint32 index)
 {
-    if (index < 0 || index >= libraries.size() || !selectedTeamInfo)
+    if (index < 0 || index >= m_libraries.size() || !m_selectedTeamInfo)
         return;
     ++m_libraryGeneration;
-    selectedLibrary = libraries.at(index);
-    isEditable = selectedLibrary->editable;
-    selectedGroup.reset();
-    YLAssetCache::setAssetLibraryID(selectedLibrary->_id, selectedTeamInfo->id);
+    m_selectedLibrary = m_libraries.at(index);
+    m_isEditable = m_selectedLibrary->editable;
+    m_selectedGroup.reset();
+    YLAssetCache::setAssetLibraryID(m_selectedLibrary->_id, m_selectedTeamInfo->id);
     getLibraryInfo();
 }
 
 void YLAssetHomeViewModel::goLibraryHome()
 {
-    if (!selectedTeamInfo)
+    if (!m_selectedTeamInfo)
         return;
     const YLURLSet urls = YLURLConfig::getURLs(YLLoginCache::userLang().value_or(QString()), YLLoginCache::userDomain(),
                                                YLLoginCache::loginType() == LOGIN_TYPE_PD);
-    const QString teamID = QString::fromLatin1(QUrl::toPercentEncoding(selectedTeamInfo->id));
+    const QString teamID = QString::fromLatin1(QUrl::toPercentEncoding(m_selectedTeamInfo->id));
     YLCommonUtils::openUrlInBrowser(u"%1/team/%2"_s.arg(urls.value(u"homepage"_s), teamID));
 }

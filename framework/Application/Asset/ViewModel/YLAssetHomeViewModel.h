@@ -4,6 +4,7 @@
 #include "Application/Asset/Model/YLAssetTreeNode.h"
 #include "Application/Common/YLRequest.h"
 #include "Application/Login/Model/YLUserInfo.h"
+#include "YLCore/YLPageViewModel.h"
 #include "YLCore/YLViewRoute.h"
 
 #include <QImage>
@@ -15,8 +16,9 @@
 
 class YLAssetApi;
 class YLCommonApi;
+class YLTeamChoice;
 
-// What the asset home page redraws, sent with `changed`.
+// What the asset home page redraws, sent with `updateView` (a map parameter where the key has one).
 inline const QString ASSET_UPDATE_VIEW_HOME_TEAMS = QStringLiteral("asset_update_view_home_teams");
 inline const QString ASSET_UPDATE_VIEW_HOME_USERAVATAR = QStringLiteral("asset_update_view_home_useravatar");
 inline const QString ASSET_UPDATE_VIEW_HOME_LIBRARIES = QStringLiteral("asset_update_view_home_libraries");
@@ -35,7 +37,7 @@ inline const QString ASSET_DEFAULT_GROUP_NAME = QStringLiteral("asset_type_defau
 // form a chain the page drives (teams, then libraries, then the tree). Each load is tagged with the
 // team and library it was made for, so a reply that arrives after the user moved on is dropped.
 // No widgets: the page listens to the signals and renders.
-class YLAssetHomeViewModel final : public QObject
+class YLAssetHomeViewModel final : public YLPageViewModel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(YLAssetHomeViewModel)
@@ -53,33 +55,47 @@ public:
     void changeTeam(qint32 index);
     void changeLibrary(qint32 index);
     void goLibraryHome();
-    // The request layer the view model was made with, for the views' own service calls.
-    YLRequest& request() const { return m_request; }
 
-    bool isSearch = false;
-    bool isEditable = false;
-    QString roleInTeam;
-    QString searchKey;
-    YLUserInfo userInfo;
-    QImage userAvatar;
-    QList<YLAssetTeamInfo> teamInfos;
-    std::optional<YLAssetTeamInfo> selectedTeamInfo;
-    QList<YLAssetLibInfo> libraries;
-    std::optional<YLAssetLibInfo> selectedLibrary;
-    QList<YLAssetTreeNodePtr> treeData;
-    YLAssetTreeNodePtr selectedGroup;
-
-signals:
-    // One of the view-update keys, with its parameter where it has one.
-    void changed(const QString& key, const QVariantMap& param);
-    void loadingRequested(bool show);
-    void navigationByPathRequested(const QString& path, const YLRouteParams& params);
-    void navigationByNameRequested(const QString& name, const YLRouteParams& params);
+    // --- State; the loads above and the changes send their keys ---
+    // The page's search mode and text, and whether the chosen library may be edited.
+    bool isSearch() const { return m_isSearch; }
+    void setIsSearch(bool isSearch) { m_isSearch = isSearch; }
+    const QString& searchKey() const { return m_searchKey; }
+    void setSearchKey(const QString& searchKey) { m_searchKey = searchKey; }
+    bool isEditable() const { return m_isEditable; }
+    void setIsEditable(bool isEditable) { m_isEditable = isEditable; }
+    const QString& roleInTeam() const { return m_roleInTeam; }
+    const YLUserInfo& userInfo() const { return m_userInfo; }
+    const QImage& userAvatar() const { return m_userAvatar; }
+    const QList<YLAssetTeamInfo>& teamInfos() const { return m_teamInfos; }
+    void setTeamInfos(const QList<YLAssetTeamInfo>& teams) { m_teamInfos = teams; }
+    const std::optional<YLAssetTeamInfo>& selectedTeamInfo() const { return m_selectedTeamInfo; }
+    void setSelectedTeamInfo(const std::optional<YLAssetTeamInfo>& team) { m_selectedTeamInfo = team; }
+    const QList<YLAssetLibInfo>& libraries() const { return m_libraries; }
+    void setLibraries(const QList<YLAssetLibInfo>& libraries) { m_libraries = libraries; }
+    const std::optional<YLAssetLibInfo>& selectedLibrary() const { return m_selectedLibrary; }
+    void setSelectedLibrary(const std::optional<YLAssetLibInfo>& library) { m_selectedLibrary = library; }
+    const QList<YLAssetTreeNodePtr>& treeData() const { return m_treeData; }
+    // The group whose resources the list shows; the tree's nodes are shared with the views, which edit them.
+    const YLAssetTreeNodePtr& selectedGroup() const { return m_selectedGroup; }
+    void setSelectedGroup(const YLAssetTreeNodePtr& group) { m_selectedGroup = group; }
 
 private:
-    YLRequest& m_request;
+    bool m_isSearch = false;
+    bool m_isEditable = false;
+    QString m_roleInTeam;
+    QString m_searchKey;
+    YLUserInfo m_userInfo;
+    QImage m_userAvatar;
+    QList<YLAssetTeamInfo> m_teamInfos;
+    std::optional<YLAssetTeamInfo> m_selectedTeamInfo;
+    QList<YLAssetLibInfo> m_libraries;
+    std::optional<YLAssetLibInfo> m_selectedLibrary;
+    QList<YLAssetTreeNodePtr> m_treeData;
+    YLAssetTreeNodePtr m_selectedGroup;
     YLCommonApi* m_commonApi;
     YLAssetApi* m_assetApi;
+    YLTeamChoice* m_teamChoice;
     // Bumped by every team load or change, and by every library load or change.
     quint64 m_teamGeneration = 0;
     quint64 m_libraryGeneration = 0;

@@ -6,10 +6,11 @@ using namespace Qt::StringLiterals;
 
 void YLAssetPageRequest::toast(YLAssetHomeViewModel& model, const QString& text)
 {
-    emit model.changed(ASSET_MESSAGE_VIEW, {{u"message"_s, text}});
+    emit model.updateView(ASSET_MESSAGE_VIEW, QVariantMap{{u"message"_s, text}});
 }
 
 void YLAssetPageRequest::openDialog(YLAssetHomeViewModel& model, const QString& viewControllerID, const QVariant& param)
 {
-    emit model.changed(ASSET_DIALOG_VIEW, {{u"viewControllerID"_s, viewControllerID}, {u"param"_s, param}});
+    emit model.updateView(ASSET_DIALOG_VIEW,
+                          QVariantMap{{u"viewControllerID"_s, viewControllerID}, {u"param"_s, param}});
 }

@@ -3,6 +3,7 @@
 #include "Application/Asset/Model/YLAssetHelper.h"
 #include "Application/Asset/ViewModel/YLAssetApi.h"
 #include "Application/Asset/ViewModel/YLAssetGetResourceHelper.h"
+#include "Application/Common/YLReplyEnvelope.h"
 
 #include <QJsonObject>
 
@@ -132,14 +133,14 @@ void YLAssetResourceManager::handleResourceData(quint64 type, const QVariantList
         batch->api->uploadBase64(
             task.data, task.dataType, batch->api,
             [batch, task](const QJsonValue& reply) {
-                const QJsonObject envelope = reply.toObject();
-                const QString address = envelope.value(u"payload"_s).toObject().value(u"URL"_s).toString();
-                const int code = envelope.value(u"code"_s).toInt(-1);
-                if ((code == 0 || code == 200) && !address.isEmpty()) {
+                const YLReplyEnvelope envelope(reply);
+                const QString address = envelope.payloadObject().value(u"URL"_s).toString();
+                if (envelope.isAccepted() && !address.isEmpty()) {
                     batch->items[task.item].insert(task.addressKey, address);
                 } else if (!batch->error) {
-                    const QString message = envelope.value(u"message"_s).toString();
-                    batch->error = YLError{code, message.isEmpty() ? u"upload gave no address"_s : message};
+                    const QString message = envelope.message();
+                    batch->error = YLError{envelope.code().value_or(YLReplyEnvelope::InvalidReplyCode),
+                                           message.isEmpty() ? u"upload gave no address"_s : message};
                 }
                 batch->finishOne();
             },

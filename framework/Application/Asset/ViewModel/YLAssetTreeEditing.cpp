@@ -36,14 +36,14 @@ QString YLAssetTreeEditing::defaultGroupName(const QString& base, const YLAssetT
 
 QString YLAssetTreeEditing::selectedGroupID(const YLAssetHomeViewModel& model)
 {
-    return model.selectedGroup ? model.selectedGroup->data.value(u"_id"_s).toString() : QString();
+    return model.selectedGroup() ? model.selectedGroup()->data.value(u"_id"_s).toString() : QString();
 }
 
 QVariantMap YLAssetTreeEditing::baseParams(const YLAssetHomeViewModel& model)
 {
-    return {{u"libID"_s, model.selectedLibrary ? model.selectedLibrary->_id : QString()},
-            {u"module"_s, YLAssetHelper::getAssetTypeToString(model.selectedGroup ? model.selectedGroup->type
-                                                                                  : YLAssetTypeUnknown)}};
+    return {{u"libID"_s, model.selectedLibrary() ? model.selectedLibrary()->_id : QString()},
+            {u"module"_s, YLAssetHelper::getAssetTypeToString(model.selectedGroup() ? model.selectedGroup()->type
+                                                                                    : YLAssetTypeUnknown)}};
 }
 
 YLAssetTreeNodePtr YLAssetTreeEditing::makeGroupNode(const QVariantMap& record)
@@ -83,16 +83,17 @@ void YLAssetTreeEditing::insertFirstChild(const YLAssetTreeNodePtr& parent, cons
 YLAssetTreeNodePtr YLAssetTreeEditing::insertCreatedGroup(YLAssetHomeViewModel& model, const QVariantMap& record)
 {
     const YLAssetTreeNodePtr node = makeGroupNode(record);
-    model.selectedGroup = node;
+    model.setSelectedGroup(node);
     const YLAssetTreeNodePtr typeNode =
-        YLAssetHelper::findTreeNodeByID(record.value(u"entityType"_s).toString(), model.treeData);
+        YLAssetHelper::findTreeNodeByID(record.value(u"entityType"_s).toString(), model.treeData());
     // The type node mirrors its first group, which this now is.
     insertFirstChild(typeNode, node);
-    emit model.changed(ASSET_UPDATE_VIEW_HOME_LIST, {});
+    emit model.updateView(ASSET_UPDATE_VIEW_HOME_LIST, {});
     if (typeNode) {
-        emit model.changed(
-            ASSET_UPDATE_VIEW_HOME_TREE_INSERT,
-            {{u"index"_s, 0}, {u"parent"_s, QVariant::fromValue(typeNode)}, {u"node"_s, QVariant::fromValue(node)}});
+        emit model.updateView(ASSET_UPDATE_VIEW_HOME_TREE_INSERT,
+                              QVariantMap{{u"index"_s, 0},
+                                          {u"parent"_s, QVariant::fromValue(typeNode)},
+                                          {u"node"_s, QVariant::fromValue(node)}});
     }
     return typeNode;
 }

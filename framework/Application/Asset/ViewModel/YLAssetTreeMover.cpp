@@ -4,6 +4,7 @@
 #include "Application/Asset/ViewModel/YLAssetApi.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "Application/Common/YLLog.h"
+#include "Application/Common/YLReplyEnvelope.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,12 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool succeeded(const QJsonValue& reply)
-{
-    const QJsonValue code = reply.toObject().value(u"code"_s);
-    return code.isDouble() && code.toInt(-1) == 0;
-}
 
 QString typeStringOf(const YLAssetTreeNodePtr& node)
 {
@@ -182,12 +177,12 @@ QVariantMap YLAssetTreeMover::resourceToAdd(const QVariantMap& record)
 void YLAssetTreeMover::moveGroup(const YLAssetTreeNodePtr& dragged, const YLAssetTreeNodePtr& target,
                                  const QString& insertType)
 {
-    if (!m_viewModel || !m_viewModel->selectedLibrary)
+    if (!m_viewModel || !m_viewModel->selectedLibrary())
         return;
     YLAssetGroupMovePlan plan = planGroupMove(dragged, target, insertType);
     if (!plan.send)
         return;
-    const QVariantMap params{{u"libID"_s, m_viewModel->selectedLibrary->_id},
+    const QVariantMap params{{u"libID"_s, m_viewModel->selectedLibrary()->_id},
                              {u"groupID"_s, dragged->_id},
                              {u"path"_s, plan.path},
                              {u"sort"_s, plan.sort}};
@@ -198,12 +193,12 @@ void YLAssetTreeMover::moveGroup(const YLAssetTreeNodePtr& dragged, const YLAsse
         params, this,
         [this, api, dragged, plan](const QJsonValue& reply) mutable {
             api->deleteLater();
-            if (succeeded(reply) && m_viewModel) {
-                const qint32 from = applyGroupMove(m_viewModel->treeData, dragged, plan);
+            if (YLReplyEnvelope(reply).isSuccess() && m_viewModel) {
+                const qint32 from = applyGroupMove(m_viewModel->treeData(), dragged, plan);
                 if (from >= 0)
-                    emit groupMoved(from, YLAssetHelper::findTreeNodeByID(plan.oldParentID, m_viewModel->treeData),
+                    emit groupMoved(from, YLAssetHelper::findTreeNodeByID(plan.oldParentID, m_viewModel->treeData()),
                                     plan.sort,
-                                    YLAssetHelper::findTreeNodeByID(plan.newParentID, m_viewModel->treeData));
+                                    YLAssetHelper::findTreeNodeByID(plan.newParentID, m_viewModel->treeData()));
             }
             emit finished();
         },
@@ -215,13 +210,13 @@ void YLAssetTreeMover::moveGroup(const YLAssetTreeNodePtr& dragged, const YLAsse
 
 void YLAssetTreeMover::moveResource(const QVariantMap& record, const QString& type, const QString& targetGroupID)
 {
-    if (!m_viewModel || !m_viewModel->selectedLibrary)
+    if (!m_viewModel || !m_viewModel->selectedLibrary())
         return;
     const QString sourceID = record.value(u"collectionID"_s).toString();
     const QString itemID = record.value(u"_id"_s).toString();
     if (sourceID.isEmpty() || sourceID == targetGroupID)
         return;
-    const QString libID = m_viewModel->selectedLibrary->_id;
+    const QString libID = m_viewModel->selectedLibrary()->_id;
     const QVariantMap addParams{{u"libID"_s, libID},
                                 {u"module"_s, type},
                                 {u"collectionID"_s, targetGroupID},
@@ -234,7 +229,7 @@ void YLAssetTreeMover::moveResource(const QVariantMap& record, const QString& ty
     api->addResources(
         addParams, this,
         [this, api, done, libID, type, sourceID, itemID, targetGroupID](const QJsonValue& reply) {
-            if (!succeeded(reply) || !m_viewModel)
+            if (!YLReplyEnvelope(reply).isSuccess() || !m_viewModel)
                 return done();
             const QVariantMap added = reply.toObject().value(u"payload"_s).toArray().at(0).toObject().toVariantMap();
             // The copy exists now; the service keeps it whatever the delete answers.
@@ -242,7 +237,7 @@ void YLAssetTreeMover::moveResource(const QVariantMap& record, const QString& ty
                 if (!m_viewModel)
                     return;
                 if (removed) {
-                    if (const YLAssetTreeNodePtr source = findTreeNode(m_viewModel->treeData, sourceID)) {
+                    if (const YLAssetTreeNodePtr source = findTreeNode(m_viewModel->treeData(), sourceID)) {
                         const auto found =
                             std::find_if(source->items->begin(), source->items->end(), [&](const QVariantMap& item) {
                                 return item.value(u"_id"_s).toString() == itemID;
@@ -251,7 +246,7 @@ void YLAssetTreeMover::moveResource(const QVariantMap& record, const QString& ty
                             source->items->erase(found);
                     }
                 }
-                const YLAssetTreeNodePtr target = findTreeNode(m_viewModel->treeData, targetGroupID);
+                const YLAssetTreeNodePtr target = findTreeNode(m_viewModel->treeData(), targetGroupID);
                 if (target && !added.isEmpty())
                     target->items->append(added);
                 emit resourceMoved();
@@ -261,7 +256,7 @@ void YLAssetTreeMover::moveResource(const QVariantMap& record, const QString& ty
             api->deleteResource(
                 deleteParams, this,
                 [refresh, done](const QJsonValue& deleted) {
-                    refresh(succeeded(deleted));
+                    refresh(YLReplyEnvelope(deleted).isSuccess());
                     done();
                 },
                 [refresh, done](const YLError&) {

@@ -205,21 +205,7 @@ void YLDesignHomeViewController::viewDidLoad()
 void YLDesignHomeViewController::attachViewModel(YLDesignHomeViewModel* viewModel)
 {
     m_viewModel = viewModel;
-    connect(viewModel, &YLDesignHomeViewModel::updateView, this, &YLDesignHomeViewController::updateView);
-    connect(viewModel, &YLDesignHomeViewModel::loadingChanged, this, [this](bool loading) {
-        if (loading)
-            showLoading();
-        else
-            hideLoading();
-    });
-    connect(viewModel, &YLDesignHomeViewModel::navigateByPath, this,
-            [this](const QString& path, const QVariantMap& params) { navigatorByPath(path, params); });
-    connect(viewModel, &YLDesignHomeViewModel::navigateByName, this,
-            [this](const QString& name, const QVariantMap& params) { navigatorByName(name, params); });
-    connect(viewModel, &YLDesignHomeViewModel::openDialog, this,
-            [this](const QString& storyboard, const QString& identifier, const QVariant& param) {
-                openDialog(storyboard, identifier, param);
-            });
+    bindViewModel(viewModel);
 }
 
 void YLDesignHomeViewController::showVersion()

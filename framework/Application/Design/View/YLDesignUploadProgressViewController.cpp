@@ -64,24 +64,7 @@ void YLDesignUploadProgressViewController::viewDidLoad()
     m_viewModel->setViewRouterParams(params);
     m_viewModel->setHomeViewModel(qobject_cast<YLDesignHomeViewModel*>(
         params.value(YLDesignUploadProgressViewModel::HomeViewModelKey).value<QObject*>()));
-    connect(m_viewModel, &YLDesignUploadProgressViewModel::updateView, this,
-            &YLDesignUploadProgressViewController::updateView);
-    connect(m_viewModel, &YLDesignUploadProgressViewModel::navigateByPath, this,
-            [this](const QString& path, const QVariantMap& params) { navigatorByPath(path, params); });
-    connect(m_viewModel, &YLDesignUploadProgressViewModel::openDialog, this,
-            [this](const QString& storyboard, const QString& identifier, const QVariant& param) {
-                openDialog(storyboard, identifier, param);
-            });
-    connect(m_viewModel, &YLDesignUploadProgressViewModel::showMessage, this,
-            [this](const QString& text, const QString& msgID, double delay) {
-                YLMessageOption option;
-                option.message = text;
-                option.msgID = msgID;
-                option.delay = delay;
-                popMessage(option);
-            });
-    connect(m_viewModel, &YLDesignUploadProgressViewModel::closeMessage, this,
-            &YLDesignUploadProgressViewController::closeMsg);
+    bindViewModel(m_viewModel);
 
     m_progressView = new YLProgressView(m_progressBox);
     m_progressView->setObjectName(u"progressView"_s);

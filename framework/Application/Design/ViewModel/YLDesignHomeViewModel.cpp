@@ -3,6 +3,7 @@
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLPluginConfigs.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Design/Model/YLDesignCache.h"
 #include "Application/Design/Model/YLDesignJson.h"
 #include "Application/Design/ViewModel/YLDesignHelper.h"
@@ -33,7 +34,8 @@ QJsonObject payloadOf(const QJsonValue& reply)
 } // namespace
 
 YLDesignHomeViewModel::YLDesignHomeViewModel(YLRequest& request, QObject* parent)
-    : QObject(parent), m_request(request), m_commonApi(request), m_designApi(request)
+    : YLPageViewModel(request, parent), m_commonApi(request), m_designApi(request),
+      m_teamChoice(request, YLTeamChoice::List::Collaborator, YLTeamChoice::Match::First)
 {
     dataInit();
 }
@@ -52,10 +54,8 @@ void YLDesignHomeViewModel::dataInit()
 
 void YLDesignHomeViewModel::setLoading(bool loading)
 {
-    if (m_isLoading == loading)
-        return;
-    m_isLoading = loading;
-    emit loadingChanged(loading);
+    if (isLoading() != loading)
+        YLPageViewModel::setLoading(loading);
 }
 
 QString YLDesignHomeViewModel::documentIDOf(MSDocument* document)
@@ -71,7 +71,7 @@ void YLDesignHomeViewModel::loadUserAvatar()
     if (m_userInfo.avatar.isEmpty())
         return;
     m_commonApi.loadImage(
-        m_request.completionURL(m_userInfo.avatar), this,
+        request().completionURL(m_userInfo.avatar), this,
         [this](const QByteArray& data) {
             const QImage image = QImage::fromData(data);
             if (image.isNull())
@@ -90,12 +90,12 @@ void YLDesignHomeViewModel::getPluginLastVersion()
     m_commonApi.checkPluginUpgrade(
         info, this,
         [this](const QJsonValue& reply) {
-            if (reply.toObject().value(u"code"_s).toInt(-1) != 1)
+            if (YLReplyEnvelope(reply).code() != 1)
                 return;
             const QJsonObject payload = payloadOf(reply);
             if (payload.value(u"stars"_s).toInt() == 5) {
                 emit navigateByName(u"forceUpdate"_s,
-                                    {{u"downloadURL"_s, payload.value(u"downloadURL"_s).toVariant()}});
+                                    QVariantMap{{u"downloadURL"_s, payload.value(u"downloadURL"_s).toVariant()}});
                 return;
             }
             m_pluginLastVersion = YLDesignJson::text(payload.value(u"version"_s));
@@ -108,38 +108,26 @@ void YLDesignHomeViewModel::getPluginLastVersion()
 
 void YLDesignHomeViewModel::getTeamsAndDefaultTeam()
 {
-    const quint64 generation = ++m_teamGeneration;
     setLoading(true);
-    m_commonApi.getCollaboratorTeam(
-        this,
-        [this, generation](const QJsonValue& reply) {
-            if (generation != m_teamGeneration)
-                return;
-            QList<YLDesignTeamInfo> teams;
-            for (const QJsonValue& team : reply.toObject().value(u"payload"_s).toArray())
-                teams.append(YLDesignTeamInfo::fromJson(team.toObject()));
-            if (teams.isEmpty()) {
-                setLoading(false);
-                emit navigateByPath(u"/design/noteam"_s,
-                                    {{u"userInfo"_s, YLLoginCache::userInfo().value_or(QJsonObject()).toVariantMap()}});
-                return;
-            }
+    m_teamChoice.load<YLDesignTeamInfo>(
+        m_userInfo.defaultQiroTeamID,
+        [this](const QList<YLDesignTeamInfo>& teams, qsizetype chosen) {
             m_teamInfos = teams;
-            m_selectedTeamInfo = teams.first();
-            for (const YLDesignTeamInfo& team : teams) {
-                if (team.id == m_userInfo.defaultQiroTeamID) {
-                    m_selectedTeamInfo = team;
-                    break;
-                }
-            }
+            m_selectedTeamInfo = teams.at(chosen);
             YLDesignCache::setTeamID(m_selectedTeamInfo->id);
             emit updateView(DESIGN_UPDATE_VIEW_HOME_TEAMS, {});
             emit updateView(DESIGN_UPDATE_VIEW_HOME_SHOW_GUIDE, {});
             getAppsAndDefaultApp();
         },
-        [this, generation](const YLError&) {
-            if (generation == m_teamGeneration)
-                setLoading(false);
+        [this] {
+            setLoading(false);
+            emit navigateByPath(
+                u"/design/noteam"_s,
+                QVariantMap{{u"userInfo"_s, YLLoginCache::userInfo().value_or(QJsonObject()).toVariantMap()}});
+        },
+        [this](const YLError& error) {
+            setLoading(false);
+            toast(YLTeamChoice::failureMessage(error));
         });
 }
 

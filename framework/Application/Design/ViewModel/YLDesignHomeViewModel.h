@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Application/Common/YLCommonApi.h"
+#include "Application/Common/YLTeamChoice.h"
 #include "Application/Design/Model/YLDesignApi.h"
 #include "Application/Design/Model/YLDesignAppInfo.h"
 #include "Application/Design/Model/YLDesignConfigData.h"
 #include "Application/Design/Model/YLDesignGroupInfo.h"
 #include "Application/Design/Model/YLDesignTeamInfo.h"
 #include "Application/Login/Model/YLUserInfo.h"
+#include "YLCore/YLPageViewModel.h"
 
 #include <QImage>
 #include <QJsonObject>
@@ -34,8 +36,9 @@ inline const QString DESIGN_UPDATE_VIEW_HOME_SHOW_GUIDE = QStringLiteral("design
 // three choices, the upload ranges with their counts, the device type and size with the automatic
 // match, the source-file option and the newest plug-in version. The design window keeps it across
 // pages; the pickers edit its lists and choices. It tells its page what changed through
-// updateView() and asks it for navigation, dialogs and the loading overlay; it shows nothing itself.
-class YLDesignHomeViewModel final : public QObject
+// updateView() (DESIGN_UPDATE_VIEW_HOME_*) and asks it for navigation, dialogs, toasts and the loading
+// overlay; it shows nothing itself.
+class YLDesignHomeViewModel final : public YLPageViewModel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(YLDesignHomeViewModel)
@@ -44,8 +47,6 @@ public:
     // The request layer comes from whoever makes the view model, so tests can bind it to the stand-in.
     explicit YLDesignHomeViewModel(YLRequest& request = YLRequest::instance(), QObject* parent = nullptr);
     ~YLDesignHomeViewModel() override;
-
-    YLRequest& request() const { return m_request; }
 
     // --- State ---
     const YLUserInfo& userInfo() const { return m_userInfo; }
@@ -77,8 +78,6 @@ public:
     const QStringList& allPages() const { return m_allPages; }
     const QStringList& allArtboards() const { return m_allArtboards; }
     const QStringList& selectedArtboards() const { return m_selectedArtboards; }
-    // Whether a load is running; the page shows its loading overlay meanwhile.
-    bool isLoading() const { return m_isLoading; }
 
     // --- Loads ---
     void loadUserAvatar();
@@ -120,23 +119,16 @@ public:
     // The group's display path from the root's label; the label alone when nothing matches.
     QString findPathByGroups(const QString& groupID) const;
 
-signals:
-    // The page re-reads what the key names (DESIGN_UPDATE_VIEW_HOME_*).
-    void updateView(const QString& key, const QVariant& param);
-    void loadingChanged(bool isLoading);
-    void navigateByPath(const QString& path, const QVariantMap& params);
-    void navigateByName(const QString& name, const QVariantMap& params);
-    void openDialog(const QString& storyboardName, const QString& viewControllerID, const QVariant& param);
-
 private:
     void dataInit();
+    // Sends the overlay's state only when it changes.
     void setLoading(bool loading);
     void settleWithoutApp();
     static QString documentIDOf(MSDocument* document);
 
-    YLRequest& m_request;
     YLCommonApi m_commonApi;
     YLDesignApi m_designApi;
+    YLTeamChoice m_teamChoice;
 
     YLUserInfo m_userInfo;
     QImage m_userAvatar;
@@ -159,10 +151,8 @@ private:
     QStringList m_allPages;
     QStringList m_allArtboards;
     QStringList m_selectedArtboards;
-    bool m_isLoading = false;
 
-    // A reply to an earlier team, app or group choice is dropped.
-    quint64 m_teamGeneration = 0;
+    // A reply to an earlier app or group choice is dropped.
     quint64 m_appGeneration = 0;
     quint64 m_groupGeneration = 0;
 };

@@ -1,6 +1,7 @@
 #include "Application/Design/ViewModel/YLDesignTreeSelectorViewModel.h"
 
 #include "Application/Common/YLCommonApi.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Design/Model/YLDesignCache.h"
 #include "Application/Design/Model/YLDesignJson.h"
 #include "Application/Design/ViewModel/YLDesignHomeViewModel.h"
@@ -88,8 +89,8 @@ void insertApp(QList<YLDesignAppInfoPtr>& apps, const YLDesignAppInfoPtr& app)
 } // namespace
 
 YLDesignTreeSelectorViewModel::YLDesignTreeSelectorViewModel(YLDesignHomeViewModel* homeViewModel, QObject* parent)
-    : QObject(parent), m_homeViewModel(homeViewModel),
-      m_designApi(homeViewModel ? homeViewModel->request() : YLRequest::instance())
+    : YLPageViewModel(homeViewModel ? homeViewModel->request() : YLRequest::instance(), parent),
+      m_homeViewModel(homeViewModel), m_designApi(request())
 {
 }
 
@@ -100,7 +101,7 @@ void YLDesignTreeSelectorViewModel::getAppsAndAppSets()
     if (!m_homeViewModel || !m_homeViewModel->selectedTeamInfo())
         return;
     const QString teamID = m_homeViewModel->selectedTeamInfo()->id;
-    emit loadingChanged(true);
+    setLoading(true);
     m_designApi.getAllApps(
         teamID, this,
         [this, teamID](const QJsonValue& reply) {
@@ -111,11 +112,11 @@ void YLDesignTreeSelectorViewModel::getAppsAndAppSets()
                 m_homeViewModel->setAppInfos(buildAppTreeData(payload.value(u"apps"_s).toArray()));
             }
             emit updateView(QString(), {});
-            emit loadingChanged(false);
+            setLoading(false);
         },
         [this](const YLError&) {
             emit updateView(DESIGN_TREE_SELECTOR_NETWORK_ERROR, {});
-            emit loadingChanged(false);
+            setLoading(false);
         });
 }
 
@@ -124,7 +125,7 @@ void YLDesignTreeSelectorViewModel::getAllGroups()
     if (!m_homeViewModel || !m_homeViewModel->selectedAppInfo())
         return;
     const YLDesignAppInfoPtr app = m_homeViewModel->selectedAppInfo();
-    emit loadingChanged(true);
+    setLoading(true);
     m_designApi.getAllGroups(
         app->_id, this,
         [this, app](const QJsonValue& reply) {
@@ -134,11 +135,11 @@ void YLDesignTreeSelectorViewModel::getAllGroups()
                     {YLDesignGroupInfo::makeRoot(buildGroupTreeData(payload.value(u"pages"_s).toArray()))});
             }
             emit updateView(QString(), {});
-            emit loadingChanged(false);
+            setLoading(false);
         },
         [this](const YLError&) {
             emit updateView(DESIGN_TREE_SELECTOR_NETWORK_ERROR, {});
-            emit loadingChanged(false);
+            setLoading(false);
         });
 }
 
@@ -258,22 +259,22 @@ void YLDesignTreeSelectorViewModel::createAppOrGroup(const QVariantMap& body, co
         m_designApi.createApp(
             request, this,
             [this, callback, team](const QJsonValue& reply) {
-                const QJsonObject envelope = reply.toObject();
-                const QJsonValue code = envelope.value(u"code"_s);
-                const QJsonObject payload = envelope.value(u"payload"_s).toObject();
-                if (code.isDouble() && code.toInt() == 0) {
+                const YLReplyEnvelope envelope(reply);
+                const std::optional<int> code = envelope.code();
+                const QJsonObject payload = envelope.payloadObject();
+                if (envelope.isSuccess()) {
                     // A success without the created app cannot be shown as created.
                     if (holdsRecord(payload))
                         callback(std::nullopt, payload);
                     else
                         callback(invalidReply(), {});
-                } else if (code.isDouble() && code.toInt() == 402) {
+                } else if (code == 402) {
                     emit openDialog(u"YLDesignView"_s, u"YLDesignCreateAppLimitViewController"_s,
                                     QVariantMap{{u"state"_s, 1}, {u"teamInfo"_s, QVariant::fromValue(team)}});
-                } else if (code.isDouble() && code.toInt() == 1) {
-                    emit message(envelope.value(u"message"_s).toString());
+                } else if (code == 1) {
+                    toast(envelope.message());
                     emit closeDialog();
-                } else if (!code.isDouble()) {
+                } else if (!code) {
                     // Not the service's envelope at all: say so rather than leave the dialog waiting.
                     callback(invalidReply(), {});
                 }
@@ -287,14 +288,13 @@ void YLDesignTreeSelectorViewModel::createAppOrGroup(const QVariantMap& body, co
     m_designApi.createGroup(
         request, this,
         [callback](const QJsonValue& reply) {
-            const QJsonObject envelope = reply.toObject();
-            const QJsonValue code = envelope.value(u"code"_s);
+            const YLReplyEnvelope envelope(reply);
             // A refusal is a failure with the service's words, not a group.
-            if (code.isDouble() && code.toInt() != 0 && code.toInt() != 200) {
-                callback(YLError{code.toInt(), envelope.value(u"message"_s).toString()}, {});
+            if (const std::optional<YLError> refused = envelope.refusal()) {
+                callback(*refused, {});
                 return;
             }
-            const QJsonObject payload = envelope.value(u"payload"_s).toObject();
+            const QJsonObject payload = envelope.payloadObject();
             if (!holdsRecord(payload)) {
                 callback(invalidReply(), {});
                 return;

@@ -6,6 +6,7 @@
 #include "Application/Design/Model/YLDesignGroupInfo.h"
 #include "Application/Design/ViewModel/YLDesignHomeViewModel.h"
 #include "Application/Design/ViewModel/YLDesignSelectorTreeNode.h"
+#include "YLCore/YLPageViewModel.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -21,8 +22,9 @@ inline const QString DESIGN_TREE_SELECTOR_NETWORK_ERROR = QStringLiteral("networ
 // The view model of the app and group pickers and of their create dialog. It keeps no list of its
 // own: it loads the team's apps or the app's groups into the home view model, turns record trees
 // into selector nodes, names their paths, and creates apps and groups on the service, putting the
-// created record into the home view model's tree as its choice.
-class YLDesignTreeSelectorViewModel final : public QObject
+// created record into the home view model's tree as its choice. Its pickers rebuild on updateView(), with
+// the key "" or "networkError".
+class YLDesignTreeSelectorViewModel final : public YLPageViewModel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(YLDesignTreeSelectorViewModel)
@@ -68,14 +70,8 @@ public:
     void updateDataToTreeData(const QJsonObject& payload, const QString& type);
 
 signals:
-    // The page rebuilds its tree from the home view model; the key is "" or "networkError".
-    void updateView(const QString& key, const QVariant& param);
-    void loadingChanged(bool isLoading);
-    // A toast with the service's text.
-    void message(const QString& text);
     // The create dialog closes itself.
     void closeDialog();
-    void openDialog(const QString& storyboardName, const QString& viewControllerID, const QVariant& param);
 
 private:
     QPointer<YLDesignHomeViewModel> m_homeViewModel;

@@ -4,6 +4,7 @@
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLPluginConfigs.h"
 #include "Application/Common/YLPropertyList.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Design/Model/YLDesignCache.h"
 #include "Application/Design/Model/YLDesignConfigData.h"
 #include "Application/Design/Model/YLDesignGroupInfo.h"
@@ -63,19 +64,11 @@ QVariantMap requestFailure(const YLError& error)
     return failureRecord(DESIGN_UPLOAD_FAILURE_HTTP_ERROR, u"common_http_error_request"_s, error);
 }
 
-std::optional<int> codeOf(const QJsonValue& reply)
-{
-    const QJsonValue code = reply.toObject().value(u"code"_s);
-    if (!code.isDouble())
-        return std::nullopt;
-    return code.toInt();
-}
-
 } // namespace
 
 YLDesignUploadProgressViewModel::YLDesignUploadProgressViewModel(bool isUploadSourceFile, YLRequest& request,
                                                                  QObject* parent)
-    : QObject(parent), m_request(request), m_commonApi(request), m_designApi(request)
+    : YLPageViewModel(request, parent), m_commonApi(request), m_designApi(request)
 {
     for (const QString& step : kSteps)
         m_progressInfo.insert(step, emptyStep());
@@ -167,7 +160,7 @@ void YLDesignUploadProgressViewModel::startDesignUpload()
     if (!m_homeViewModel)
         m_homeViewModel =
             qobject_cast<YLDesignHomeViewModel*>(m_viewRouterParams.value(HomeViewModelKey).value<QObject*>());
-    m_uploadFlow = std::make_unique<YLDesignUploadFlow>(YLCommonUtils::getSelectedDocument(), m_request);
+    m_uploadFlow = std::make_unique<YLDesignUploadFlow>(YLCommonUtils::getSelectedDocument(), request());
     m_uploadFlow->setDelegate(this);
     m_param = fillParam();
     designUploadPreCheck();
@@ -185,7 +178,7 @@ void YLDesignUploadProgressViewModel::checkTeamRights()
     m_commonApi.getTeamInfo(
         selectedTeamID(), this,
         [this](const QJsonValue& reply) {
-            const std::optional<int> code = codeOf(reply);
+            const std::optional<int> code = YLReplyEnvelope(reply).code();
             if (code == 902) {
                 uploadFailure(failureRecord(DESIGN_UPLOAD_FAILURE_AUTH_ERROR, u"common_http_error_902"_s));
                 return;
@@ -205,7 +198,7 @@ void YLDesignUploadProgressViewModel::checkAppRights()
     m_designApi.getAppInfo(
         selectedAppID(), this,
         [this](const QJsonValue& reply) {
-            const std::optional<int> code = codeOf(reply);
+            const std::optional<int> code = YLReplyEnvelope(reply).code();
             if (code == 411 || code == 415) {
                 uploadFailure(failureRecord(DESIGN_UPLOAD_FAILURE_AUTH_ERROR, u"common_http_error_412"_s));
                 return;
@@ -224,7 +217,7 @@ void YLDesignUploadProgressViewModel::cancelDesignUploadFlow()
 {
     if (m_uploadFlow)
         m_uploadFlow->cancelUpload();
-    emit closeMessage(DESIGN_UPLOAD_ARTBOARD_NUMBER_TIPS_ID);
+    emit toastCloseRequested(DESIGN_UPLOAD_ARTBOARD_NUMBER_TIPS_ID);
 }
 
 std::optional<QString> YLDesignUploadProgressViewModel::runAnswerKey(const QString& answerKey)
@@ -307,16 +300,18 @@ void YLDesignUploadProgressViewModel::handleUploadProgress(const QString& step, 
 
 void YLDesignUploadProgressViewModel::uploadArtboardNumber(int addNumber, int coverNumber)
 {
-    emit showMessage(filled(YLI18n::localizedString(u"design_view_need_upload_artboard_number_tips"_s),
-                            {QString::number(addNumber), QString::number(coverNumber)}),
-                     DESIGN_UPLOAD_ARTBOARD_NUMBER_TIPS_ID, 0);
+    // The tip stays until the run goes on.
+    emit toastRequested(YLPageToast{filled(YLI18n::localizedString(u"design_view_need_upload_artboard_number_tips"_s),
+                                           {QString::number(addNumber), QString::number(coverNumber)}),
+                                    DESIGN_UPLOAD_ARTBOARD_NUMBER_TIPS_ID, 0.0, false});
 }
 
 void YLDesignUploadProgressViewModel::artboardExceedLimit(const std::optional<QString>& message)
 {
-    emit navigateByPath(u"/design/exceedLimit"_s, {{u"state"_s, 1},
-                                                   {u"teamInfo"_s, selectedTeamRecord()},
-                                                   {u"message"_s, message ? QVariant(*message) : QVariant()}});
+    emit navigateByPath(u"/design/exceedLimit"_s,
+                        QVariantMap{{u"state"_s, 1},
+                                    {u"teamInfo"_s, selectedTeamRecord()},
+                                    {u"message"_s, message ? QVariant(*message) : QVariant()}});
 }
 
 void YLDesignUploadProgressViewModel::whetherContinueUpload()
@@ -341,13 +336,13 @@ void YLDesignUploadProgressViewModel::whetherSyncDeleteArtboards(int count)
 
 void YLDesignUploadProgressViewModel::uploadFailure(const QVariantMap& failure)
 {
-    emit closeMessage(DESIGN_UPLOAD_ARTBOARD_NUMBER_TIPS_ID);
+    emit toastCloseRequested(DESIGN_UPLOAD_ARTBOARD_NUMBER_TIPS_ID);
     emit navigateByPath(u"/design/upload/failure"_s, failure);
 }
 
 void YLDesignUploadProgressViewModel::uploadSuccess(const QVariantMap& success)
 {
-    emit closeMessage(DESIGN_UPLOAD_ARTBOARD_NUMBER_TIPS_ID);
+    emit toastCloseRequested(DESIGN_UPLOAD_ARTBOARD_NUMBER_TIPS_ID);
     QVariantMap record = success;
     record.insert(u"appID"_s, m_viewRouterParams.value(u"appID"_s));
     emit navigateByPath(u"/design/upload/success"_s, record);

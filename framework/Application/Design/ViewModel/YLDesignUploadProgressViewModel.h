@@ -5,6 +5,7 @@
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowDelegate.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadParam.h"
 #include "Application/Design/ViewModel/YLDesignHomeViewModel.h"
+#include "YLCore/YLPageViewModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,7 +27,7 @@ inline const QString DESIGN_UPLOAD_ARTBOARD_NUMBER_TIPS_ID = QStringLiteral("uol
 // and app rights, starts the run, turns its reports into one percentage with texts, asks its page
 // for the question dialogs, hands the answers back, and leads to the success or failure page.
 // Going away, for any reason, cancels the run and cleans up after it.
-class YLDesignUploadProgressViewModel final : public QObject, public YLDesignUploadFlowDelegate
+class YLDesignUploadProgressViewModel final : public YLPageViewModel, public YLDesignUploadFlowDelegate
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(YLDesignUploadProgressViewModel)
@@ -81,15 +82,6 @@ public:
     void uploadFailure(const QVariantMap& failure) override;
     void uploadSuccess(const QVariantMap& success) override;
 
-signals:
-    // The page re-reads progress, progressTips and waitTips.
-    void updateView(const QString& key, const QVariant& param);
-    // A page message that stays until closed when `delay` is 0.
-    void showMessage(const QString& text, const QString& msgID, double delay);
-    void closeMessage(const QString& msgID);
-    void navigateByPath(const QString& path, const QVariantMap& params);
-    void openDialog(const QString& storyboardName, const QString& viewControllerID, const QVariant& param);
-
 private:
     YLDesignUploadParam fillParam() const;
     void designUploadPreCheck();
@@ -99,7 +91,6 @@ private:
     QString selectedAppID() const;
     QVariant selectedTeamRecord() const;
 
-    YLRequest& m_request;
     YLCommonApi m_commonApi;
     YLDesignApi m_designApi;
     QVariantMap m_viewRouterParams;

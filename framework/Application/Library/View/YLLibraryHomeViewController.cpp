@@ -8,7 +8,6 @@
 #include "Application/Library/ViewModel/YLLibraryHomeViewModel.h"
 #include "Application/Login/Model/YLLoginCache.h"
 #include "Application/Login/View/YLLoginViewKit.h"
-#include "YLCore/UIComponent/YLMessage.h"
 #include "YLCore/YLAppWindow.h"
 #include "YLCore/YLI18n.h"
 
@@ -91,18 +90,7 @@ void YLLibraryHomeViewController::viewDidLoad()
     m_teamSelectorView->clear();
 
     m_viewModel = new YLLibraryHomeViewModel(request(), this);
-    connect(m_viewModel, &YLLibraryHomeViewModel::changed, this,
-            [this](const QString& key) { updateView(key, QVariant()); });
-    connect(m_viewModel, &YLLibraryHomeViewModel::loadingRequested, this, [this](bool show) {
-        if (show)
-            showLoading();
-        else
-            hideLoading();
-    });
-    connect(m_viewModel, &YLLibraryHomeViewModel::navigationByPathRequested, this,
-            &YLLibraryHomeViewController::navigatorByPath);
-    connect(m_viewModel, &YLLibraryHomeViewModel::navigationByNameRequested, this,
-            &YLLibraryHomeViewController::navigatorByName);
+    bindViewModel(m_viewModel);
     connect(m_viewModel, &YLLibraryHomeViewModel::dialogRequested, this,
             &YLLibraryHomeViewController::openUploadDialog);
     connect(m_viewModel, &YLLibraryHomeViewModel::progressDialogCloseRequested, this,
@@ -112,9 +100,6 @@ void YLLibraryHomeViewController::viewDidLoad()
             if (m_progressViewController)
                 m_progressViewController->updateView(QString(), QVariantMap{{u"type"_s, type}, {u"value"_s, value}});
         });
-    connect(
-        m_viewModel, &YLLibraryHomeViewModel::toastRequested, this,
-        [this](const QString& message, const QString& msgID) { YLMessage::singleMessage(message, window(), msgID); });
     m_viewModel->loadUserAvatar();
     m_viewModel->getTeamsAndDefaultTeam();
 

@@ -4,6 +4,7 @@
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLPlatformPaths.h"
+#include "Application/Common/YLTeamChoice.h"
 #include "Application/Common/YLURLConfig.h"
 #include "Application/Library/Model/YLLibraryHelper.h"
 #include "Application/Library/ViewModel/LibraryUploadFlow/YLLibraryUploadFlow.h"
@@ -39,8 +40,9 @@ YLURLSet webAddresses()
 } // namespace
 
 YLLibraryHomeViewModel::YLLibraryHomeViewModel(YLRequest& request, QObject* parent)
-    : QObject(parent), m_request(request), m_commonApi(new YLCommonApi(request, this)),
-      m_libraryApi(new YLLibraryApi(request, this))
+    : YLPageViewModel(request, parent), m_commonApi(new YLCommonApi(request, this)),
+      m_libraryApi(new YLLibraryApi(request, this)),
+      m_teamChoice(new YLTeamChoice(request, YLTeamChoice::List::WithGuests, YLTeamChoice::Match::Last, this))
 {
     dataInit();
 }
@@ -62,12 +64,12 @@ void YLLibraryHomeViewModel::dataInit()
 void YLLibraryHomeViewModel::loadUserAvatar()
 {
     m_commonApi->loadImage(
-        m_request.completionURL(m_userInfo.avatar), this,
+        request().completionURL(m_userInfo.avatar), this,
         [this](const QByteArray& data) {
             m_userAvatar = QImage::fromData(data);
-            emit changed(LIBRARY_UPDATE_VIEW_HOME_USERAVATAR);
+            emit updateView(LIBRARY_UPDATE_VIEW_HOME_USERAVATAR, {});
         },
-        [this](const YLError&) { emit changed(LIBRARY_UPDATE_VIEW_NETWORK_ERROR); });
+        [this](const YLError&) { emit updateView(LIBRARY_UPDATE_VIEW_NETWORK_ERROR, {}); });
 }
 
 void YLLibraryHomeViewModel::getPluginLastVersion()
@@ -75,39 +77,30 @@ void YLLibraryHomeViewModel::getPluginLastVersion()
     m_commonApi->checkForcedUpgrade(
         this,
         [this](const QString& downloadURL) {
-            emit navigationByNameRequested(u"forceUpdate"_s, QVariantMap{{u"downloadURL"_s, downloadURL}});
+            emit navigateByName(u"forceUpdate"_s, QVariantMap{{u"downloadURL"_s, downloadURL}});
         },
-        [this](const YLError&) { emit changed(LIBRARY_UPDATE_VIEW_NETWORK_ERROR); });
+        [this](const YLError&) { emit updateView(LIBRARY_UPDATE_VIEW_NETWORK_ERROR, {}); });
 }
 
 void YLLibraryHomeViewModel::getTeamsAndDefaultTeam()
 {
-    const quint64 generation = ++m_teamsGeneration;
-    emit loadingRequested(true);
-    m_commonApi->getAllTeam(
-        true, this,
-        [this, generation](const QJsonValue& reply) {
-            if (generation != m_teamsGeneration)
-                return;
-            QList<YLLibraryTeamInfo> teams;
-            for (const QJsonValue& team : payloadList(reply))
-                teams.append(YLLibraryTeamInfo::fromJson(team.toObject()));
-            if (teams.isEmpty()) {
-                emit loadingRequested(false);
-                emit navigationByPathRequested(u"/library/noteam"_s,
-                                               QVariantMap{{u"userInfo"_s, QVariant::fromValue(m_userInfo)}});
-                return;
-            }
+    setLoading(true);
+    m_teamChoice->load<YLLibraryTeamInfo>(
+        m_userInfo.defaultQiroTeamID,
+        [this](const QList<YLLibraryTeamInfo>& teams, qsizetype chosen) {
             m_teamInfos = teams;
-            m_selectedTeamInfo = teams.at(teamIndex(teams, m_userInfo.defaultQiroTeamID));
-            emit changed(LIBRARY_UPDATE_VIEW_HOME_TEAMS);
+            m_selectedTeamInfo = teams.at(chosen);
+            emit updateView(LIBRARY_UPDATE_VIEW_HOME_TEAMS, {});
             getAllLibrariesByTeam();
         },
-        [this, generation](const YLError&) {
-            if (generation != m_teamsGeneration)
-                return;
-            emit changed(LIBRARY_UPDATE_VIEW_NETWORK_ERROR);
-            emit loadingRequested(false);
+        [this] {
+            setLoading(false);
+            emit navigateByPath(u"/library/noteam"_s, QVariantMap{{u"userInfo"_s, QVariant::fromValue(m_userInfo)}});
+        },
+        [this](const YLError& error) {
+            emit updateView(LIBRARY_UPDATE_VIEW_NETWORK_ERROR, {});
+            setLoading(false);
+            toast(YLTeamChoice::failureMessage(error));
         });
 }
 
@@ -116,14 +109,14 @@ void YLLibraryHomeViewModel::getAllLibrariesByTeam()
     if (!m_selectedTeamInfo)
         return;
     const quint64 generation = ++m_librariesGeneration;
-    emit loadingRequested(true);
+    setLoading(true);
     m_libraryApi->getAllLibrariesByTeam(
         m_selectedTeamInfo->id, this,
         [this, generation](const QJsonValue& reply) {
             // Only the reply for the team chosen last fills the list.
             if (generation != m_librariesGeneration)
                 return;
-            emit loadingRequested(false);
+            setLoading(false);
             const QList<YLLocalLibraryInfo> localLibraries = YLLibraryHelper::getLocalAllLibraryInfos();
             QList<YLLibraryInfo> libraries;
             for (const QJsonValue& entry : payloadList(reply)) {
@@ -132,13 +125,13 @@ void YLLibraryHomeViewModel::getAllLibrariesByTeam()
                 libraries.append(library);
             }
             m_libraries = libraries;
-            emit changed(LIBRARY_UPDATE_VIEW_HOME_LIBRARIES);
+            emit updateView(LIBRARY_UPDATE_VIEW_HOME_LIBRARIES, {});
         },
         [this, generation](const YLError& error) {
             if (generation != m_librariesGeneration)
                 return;
             YL_LOG(u"get libraries error: %1"_s.arg(error.message));
-            emit loadingRequested(false);
+            setLoading(false);
         });
 }
 
@@ -218,7 +211,7 @@ void YLLibraryHomeViewModel::uploadLibraryStart()
         m_uploadFlow->cancelUploadFlow();
         retireUploadFlow();
     }
-    m_uploadFlow = new YLLibraryUploadFlow(m_request, this);
+    m_uploadFlow = new YLLibraryUploadFlow(request(), this);
     m_uploadFlow->setDelegate(this);
     auto param = std::make_shared<YLLibraryUploadParam>();
     param->uploadType = u"create"_s;
@@ -267,7 +260,7 @@ void YLLibraryHomeViewModel::retireUploadFlow()
         return;
     flow->setDelegate(nullptr);
     // Its requests in flight still end (a library it created deletes itself), bound to the request layer.
-    flow->setParent(&m_request);
+    flow->setParent(&request());
     QTimer::singleShot(YLRequest::ApiTimeoutSeconds * 1000, flow, &QObject::deleteLater);
 }
 
@@ -314,7 +307,7 @@ void YLLibraryHomeViewModel::libraryUploadCancel(YLLibraryUploadFlow* flow, cons
     if (flow != m_uploadFlow || !flow)
         return;
     libraryUploadEnd();
-    emit toastRequested(message, u"cancel_library_upload"_s);
+    singleToast(message, u"cancel_library_upload"_s);
     emit progressDialogCloseRequested();
 }
 

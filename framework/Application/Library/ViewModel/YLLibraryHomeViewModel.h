@@ -7,6 +7,7 @@
 #include "Application/Library/ViewModel/LibraryUploadFlow/YLLibraryUploadFlow.h"
 #include "Application/Library/ViewModel/LibraryUploadFlow/YLLibraryUploadFlowDelegate.h"
 #include "Application/Login/Model/YLUserInfo.h"
+#include "YLCore/YLPageViewModel.h"
 #include "YLCore/YLViewRoute.h"
 
 #include <QImage>
@@ -21,8 +22,9 @@
 
 class YLCommonApi;
 class YLLibraryApi;
+class YLTeamChoice;
 
-// What the library home page redraws, sent with `changed`.
+// What the library home page redraws, sent with `updateView`.
 inline const QString LIBRARY_UPDATE_VIEW_HOME_USERAVATAR = QStringLiteral("library_update_view_home_useravatar");
 inline const QString LIBRARY_UPDATE_VIEW_HOME_TEAMS = QStringLiteral("library_update_view_home_teams");
 inline const QString LIBRARY_UPDATE_VIEW_HOME_LIBRARIES = QStringLiteral("library_update_view_home_libraries");
@@ -34,7 +36,7 @@ Q_DECLARE_METATYPE(YLLibraryUploadStepParam)
 // teams with the chosen one, and that team's cloud libraries, each with its status in the host. It
 // also starts a library upload and answers its flow, asking the page for the dialogs of each step.
 // No widgets: the page listens to the signals and renders.
-class YLLibraryHomeViewModel final : public QObject, public YLLibraryUploadFlowDelegate
+class YLLibraryHomeViewModel final : public YLPageViewModel, public YLLibraryUploadFlowDelegate
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(YLLibraryHomeViewModel)
@@ -89,25 +91,19 @@ public:
     void libraryUploadDone(YLLibraryUploadFlow* flow) override;
 
 signals:
-    // One of the view-update keys: the page redraws that part.
-    void changed(const QString& key);
-    void loadingRequested(bool show);
-    void navigationByPathRequested(const QString& path, const YLRouteParams& params);
-    void navigationByNameRequested(const QString& name, const YLRouteParams& params);
     // A dialog of the upload, by scene; an invalid parameter means none.
     void dialogRequested(const QString& viewControllerID, const QVariant& param);
     void progressDialogCloseRequested();
     // The progress dialog's update: channel and percent.
     void uploadProgressChanged(const QString& type, double value);
-    void toastRequested(const QString& text, const QString& msgID);
 
 private:
     // Lets a flow finish its requests in flight (a created library deletes itself) without reporting.
     void retireUploadFlow();
 
-    YLRequest& m_request;
     YLCommonApi* m_commonApi;   // child
     YLLibraryApi* m_libraryApi; // child
+    YLTeamChoice* m_teamChoice; // child
     YLUserInfo m_userInfo;
     QImage m_userAvatar;
     QList<YLLibraryTeamInfo> m_teamInfos;
@@ -115,6 +111,5 @@ private:
     QList<YLLibraryInfo> m_libraries;
     QPointer<YLLibraryUploadFlow> m_uploadFlow; // child while it runs
     // A reply for an earlier choice of team is dropped.
-    quint64 m_teamsGeneration = 0;
     quint64 m_librariesGeneration = 0;
 };

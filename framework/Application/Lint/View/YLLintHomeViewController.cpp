@@ -41,7 +41,7 @@ void YLLintHomeViewController::viewDidLoad()
     buildViews();
     YLViewController::viewDidLoad();
     m_viewModel = YLLintScenes::mainViewModel(this);
-    YLLintScenes::bindViewModel(m_viewModel, this);
+    bindViewModel(m_viewModel);
     m_headerView = new YLLintResultHeaderView(YLLintResultHeaderView::TypeHome, this);
     m_headerView->setViewController(this);
     m_viewModel->getPluginLastVersion();

@@ -53,16 +53,6 @@ YLLintMainViewModel* YLLintScenes::mainViewModel(YLViewController* page)
     return new YLLintMainViewModel(YLRequest::instance(), page);
 }
 
-void YLLintScenes::bindViewModel(YLLintMainViewModel* viewModel, YLViewController* page)
-{
-    if (!viewModel)
-        return;
-    viewModel->setViewController(
-        {page, [page](const QString& key, const QVariant& param) { page->updateView(key, param); },
-         [page](const QString& name, const YLRouteParams& params) { page->navigatorByName(name, params); },
-         [page](const QString& path, const YLRouteParams& params) { page->navigatorByPath(path, params); }});
-}
-
 void YLLintScenes::changeUser(YLViewController* page)
 {
     YLLoginCache::updateLoginState(false);

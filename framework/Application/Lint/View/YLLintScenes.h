@@ -19,8 +19,6 @@ public:
     static YLLintMainViewModel* mainViewModel(YLViewController* page);
     // The kept view model as it is, or none.
     static YLLintMainViewModel* existingMainViewModel(const YLViewController* page);
-    // Makes the page the one the view model refreshes and navigates.
-    static void bindViewModel(YLLintMainViewModel* viewModel, YLViewController* page);
     // Signs the user out of the window: the stored flag only, the kept view model dropped, the sign-in page shown.
     static void changeUser(YLViewController* page);
     // The page the lint window shows under its dialogs.

@@ -17,10 +17,6 @@ public:
     explicit YLDesignLintViewModel(YLRequest& request = YLRequest::instance(), QObject* parent = nullptr);
     ~YLDesignLintViewModel() override;
 
-    // The dialog that receives the updates (not owned).
-    void setViewController(YLLintViewTarget target) { m_shared->setViewController(std::move(target)); }
-    QObject* viewController() const { return m_shared->viewController(); }
-
     void dataInit() { m_shared->dataInit(); }
     void getAllTeams() { m_shared->getAllTeams(); }
     void getAllLibsByTeam() { m_shared->getAllLibsByTeam(); }

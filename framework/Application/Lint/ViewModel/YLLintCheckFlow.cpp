@@ -1,6 +1,7 @@
 #include "Application/Lint/ViewModel/YLLintCheckFlow.h"
 
 #include "Application/Common/YLCommonUtils.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Common/YLSketchVersionHelper.h"
 #include "Application/Lint/Model/YLLintCache.h"
 #include "Application/Lint/Model/YLLintHelper.h"
@@ -20,17 +21,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kNewShadowsRelease = u"2025.1.1"_s;
-
-// The reply's "code"; a reply without one (or without a body) reads as 0.
-qint64 replyCode(const QJsonValue& reply)
-{
-    const QJsonValue code = reply.toObject().value(u"code"_s);
-    if (code.isDouble())
-        return qint64(code.toDouble());
-    if (code.isString())
-        return code.toString().toLongLong();
-    return 0;
-}
 
 } // namespace
 
@@ -126,7 +116,7 @@ void YLLintCheckFlow::libraryAnswered(const QString& libID, const QJsonValue& re
 {
     if (isCancel())
         return;
-    if (replyCode(reply) != 0) {
+    if (YLReplyEnvelope(reply).integerCode() != 0) {
         // The service no longer offers this library to the user.
         YLLintCache::removeCheckLib(libID);
     } else {

@@ -4,6 +4,8 @@
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLPluginConfigs.h"
+#include "Application/Common/YLReplyEnvelope.h"
+#include "Application/Common/YLTeamChoice.h"
 #include "Application/Lint/Model/YLLintApi.h"
 #include "Application/Login/Model/YLLoginCache.h"
 #include "Application/Login/ViewModel/YLLoginViewModel.h"
@@ -14,20 +16,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// A reply's "code"; a reply without one reads as 0.
-qint64 replyCode(const QJsonValue& reply)
-{
-    const QJsonValue code = reply.toObject().value(u"code"_s);
-    if (code.isString())
-        return code.toString().toLongLong();
-    return qint64(code.toDouble(0));
-}
-
-} // namespace
-
-YLLintMainViewModel::YLLintMainViewModel(YLRequest& request, QObject* parent) : QObject(parent), m_request(request)
+YLLintMainViewModel::YLLintMainViewModel(YLRequest& request, QObject* parent)
+    : YLPageViewModel(request, parent),
+      m_teamChoice(new YLTeamChoice(request, YLTeamChoice::List::WithGuests, YLTeamChoice::Match::Last, this))
 {
     dataInit();
 }
@@ -41,8 +32,7 @@ void YLLintMainViewModel::dataInit()
 
 void YLLintMainViewModel::sendUpdate(const QString& key)
 {
-    if (m_viewController.owner && m_viewController.updateView)
-        m_viewController.updateView(key, QVariant());
+    emit updateView(key, QVariant());
 }
 
 void YLLintMainViewModel::getPluginLastVersion()
@@ -50,17 +40,16 @@ void YLLintMainViewModel::getPluginLastVersion()
     const QVariantMap info{{u"pluginName"_s, u"yalvo-for-sketch"_s},
                            {u"version"_s, YLPluginConfigs::pluginVersion().value_or(QString())},
                            {u"platform"_s, YLPluginConfigs::platform().value_or(QString())}};
-    auto* api = new YLCommonApi(m_request, this);
+    auto* api = new YLCommonApi(request(), this);
     api->checkPluginUpgrade(
         info, api,
         [this, api](const QJsonValue& reply) {
             api->deleteLater();
             const QJsonObject payload = reply.toObject().value(u"payload"_s).toObject();
-            if (replyCode(reply) != 1 || payload.value(u"stars"_s).toInt() != 5)
+            if (YLReplyEnvelope(reply).integerCode() != 1 || payload.value(u"stars"_s).toInt() != 5)
                 return;
-            if (m_viewController.owner && m_viewController.navigatorByName)
-                m_viewController.navigatorByName(
-                    u"forceUpdate"_s, QVariantMap{{u"downloadURL"_s, payload.value(u"downloadURL"_s).toString()}});
+            emit navigateByName(u"forceUpdate"_s,
+                                QVariantMap{{u"downloadURL"_s, payload.value(u"downloadURL"_s).toString()}});
         },
         [this, api](const YLError&) {
             api->deleteLater();
@@ -70,40 +59,18 @@ void YLLintMainViewModel::getPluginLastVersion()
 
 void YLLintMainViewModel::getAllTeams()
 {
-    const quint64 generation = ++m_teamsGeneration;
-    auto* api = new YLCommonApi(m_request, this);
-    api->getAllTeam(
-        true, api,
-        [this, api, generation](const QJsonValue& reply) {
-            api->deleteLater();
-            if (generation != m_teamsGeneration)
-                return;
-            // An error envelope says nothing about the user's teams.
-            if (replyCode(reply) != 0) {
-                sendUpdate(LINT_UPDATE_VIEW_NETWORK_ERROR);
-                return;
-            }
-            QList<YLLintTeamInfo> teams;
-            for (const QJsonValue& team : reply.toObject().value(u"payload"_s).toArray())
-                teams.append(YLLintTeamInfo::fromJson(team.toObject()));
-            if (teams.isEmpty()) {
-                if (m_viewController.owner && m_viewController.navigatorByPath)
-                    m_viewController.navigatorByPath(u"/lint/noteam"_s, std::nullopt);
-                return;
-            }
-            qsizetype chosen = 0;
-            for (qsizetype i = 0; i < teams.size(); ++i)
-                if (teams[i].id == m_userInfo.defaultQiroTeamID)
-                    chosen = i;
+    m_teamChoice->load<YLLintTeamInfo>(
+        m_userInfo.defaultQiroTeamID,
+        [this](const QList<YLLintTeamInfo>& teams, qsizetype chosen) {
             m_teamInfos = teams;
-            m_selectedTeamInfo = teams[chosen];
+            m_selectedTeamInfo = teams.at(chosen);
             sendUpdate(LINT_UPDATE_VIEW_TEAMS);
             getAllLibsByTeam();
         },
-        [this, api, generation](const YLError&) {
-            api->deleteLater();
-            if (generation == m_teamsGeneration)
-                sendUpdate(LINT_UPDATE_VIEW_NETWORK_ERROR);
+        [this] { emit navigateByPath(u"/lint/noteam"_s, std::nullopt); },
+        [this](const YLError& error) {
+            sendUpdate(LINT_UPDATE_VIEW_NETWORK_ERROR);
+            toast(YLTeamChoice::failureMessage(error));
         });
 }
 
@@ -112,7 +79,7 @@ void YLLintMainViewModel::getAllLibsByTeam()
     if (!m_selectedTeamInfo)
         return;
     const quint64 generation = ++m_libsGeneration;
-    YLLintApi(m_request).getAllLibrariesByTeam(
+    YLLintApi(request()).getAllLibrariesByTeam(
         m_selectedTeamInfo->id, this,
         [this, generation](const QJsonValue& reply) {
             if (generation != m_libsGeneration)
@@ -134,7 +101,7 @@ void YLLintMainViewModel::changeTeam(qint32 index)
     const QString teamID = m_selectedTeamInfo->id;
     m_userInfo.defaultQiroTeamID = teamID;
     YLLoginCache::updateDefaultTeam(teamID);
-    auto* api = new YLCommonApi(m_request, this);
+    auto* api = new YLCommonApi(request(), this);
     api->changeTeam(
         teamID, api, [api](const QJsonValue&) { api->deleteLater(); }, [api](const YLError&) { api->deleteLater(); });
     getAllLibsByTeam();

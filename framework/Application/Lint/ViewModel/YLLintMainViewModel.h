@@ -6,6 +6,7 @@
 #include "Application/Lint/Model/YLLintResultLayerNode.h"
 #include "Application/Lint/Model/YLLintTeamInfo.h"
 #include "Application/Login/Model/YLUserInfo.h"
+#include "YLCore/YLPageViewModel.h"
 #include "YLCore/YLViewRoute.h"
 
 #include <QList>
@@ -17,23 +18,16 @@
 #include <memory>
 #include <optional>
 
+class YLTeamChoice;
+
 inline const QString LINT_UPDATE_VIEW_TEAMS = QStringLiteral("lint_update_view_teams");
 inline const QString LINT_UPDATE_VIEW_LIBRARIES = QStringLiteral("lint_update_view_libraries");
 inline const QString LINT_UPDATE_VIEW_NETWORK_ERROR = QStringLiteral("networkError");
 
-// The page or dialog that the view model refreshes and navigates; its operations are sent only
-// while `owner` lives (not owned).
-struct YLLintViewTarget
-{
-    QPointer<QObject> owner;
-    std::function<void(const QString& key, const QVariant& param)> updateView;
-    std::function<void(const QString& name, const YLRouteParams& params)> navigatorByName;
-    std::function<void(const QString& path, const YLRouteParams& params)> navigatorByPath;
-};
-
 // What the lint window's pages share: the signed-in user, the teams with the chosen one, that
-// team's libraries, and the results of the last completed check.
-class YLLintMainViewModel final : public QObject
+// team's libraries, and the results of the last completed check. The page bound last hears its keys
+// (LINT_UPDATE_VIEW_*) and navigation.
+class YLLintMainViewModel final : public YLPageViewModel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(YLLintMainViewModel)
@@ -41,10 +35,6 @@ class YLLintMainViewModel final : public QObject
 public:
     explicit YLLintMainViewModel(YLRequest& request = YLRequest::instance(), QObject* parent = nullptr);
     ~YLLintMainViewModel() override;
-
-    // The page that now receives the updates; a later page takes its place.
-    void setViewController(YLLintViewTarget target) { m_viewController = std::move(target); }
-    QObject* viewController() const { return m_viewController.owner; }
 
     // Reads the user from the stored record.
     void dataInit();
@@ -76,14 +66,12 @@ public:
 private:
     void sendUpdate(const QString& key);
 
-    YLRequest& m_request;
-    YLLintViewTarget m_viewController;
     YLUserInfo m_userInfo;
     QList<YLLintTeamInfo> m_teamInfos;
     std::optional<YLLintTeamInfo> m_selectedTeamInfo;
     QList<YLLintLibInfo> m_referLibs;
     QList<std::shared_ptr<YLLintResultLayerNode>> m_layerResults;
     QList<YLLintResultClassifyNode> m_classifyResults;
-    quint64 m_teamsGeneration = 0; // a reply to an earlier team load is dropped
-    quint64 m_libsGeneration = 0;  // a reply for a team chosen before is dropped
+    YLTeamChoice* m_teamChoice;
+    quint64 m_libsGeneration = 0; // a reply for a team chosen before is dropped
 };

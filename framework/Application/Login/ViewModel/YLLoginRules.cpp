@@ -1,5 +1,6 @@
 #include "Application/Login/ViewModel/YLLoginRules.h"
 
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Login/Model/YLLoginCache.h"
 
 #include <QHostAddress>
@@ -31,11 +32,10 @@ std::optional<SignIn> signInFromReply(const QJsonValue& reply)
     // Only an explicit success with a token and a user record signs in; an empty or partial reply does not.
     if (!reply.isObject())
         return std::nullopt;
-    const QJsonObject envelope = reply.toObject();
-    const QJsonValue code = envelope.value(u"code"_s);
-    if (!code.isDouble() || code.toDouble() != 0)
+    const YLReplyEnvelope envelope(reply);
+    if (!envelope.isSuccess())
         return std::nullopt;
-    const QJsonObject payload = envelope.value(u"payload"_s).toObject();
+    const QJsonObject payload = envelope.payloadObject();
     const QJsonValue token = payload.value(u"token"_s);
     const QJsonValue user = payload.value(u"user"_s);
     if (!token.isString() || token.toString().isEmpty() || !user.isObject())

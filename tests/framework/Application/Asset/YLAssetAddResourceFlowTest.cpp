@@ -57,8 +57,8 @@ const QString kSwatchRectangle = u"4787A8C0-B9C5-40F8-B821-DFAE866AF132"_s; // r
 TEST_F(YLAssetAddResourceFlowTest, aLayerOutOfStepWithItsSharedStyleOpensTheTipsNamingTheStyle)
 {
     openWithSelection(u"lint-layer-styles-dirty.sketch"_s, {u"37BCF93F-A44F-4074-8BF0-00CD2D13DBD3"_s});
-    m_model->selectedGroup = node(u"grp-layer-cards"_s);
-    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::changed);
+    m_model->setSelectedGroup(node(u"grp-layer-cards"_s));
+    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::updateView);
     m_flow->handleAddResource(YLAssetTypeLayerStyle, true);
     const auto opened = dialogs(changed);
     ASSERT_EQ(opened.size(), 1);
@@ -71,9 +71,9 @@ TEST_F(YLAssetAddResourceFlowTest, aSymbolTheGroupAlreadyHoldsOpensTheOverwrite)
 {
     const QString symbolID = u"937F3EB7-12D0-45C0-BEE9-8E2F6982E661"_s;
     openWithSelection(u"v139-sample-file.sketch"_s, {u"F7C46372-1155-4C92-84E1-909921E59209"_s});
-    m_model->selectedGroup = node(u"grp-comp-buttons"_s);
-    (*m_model->selectedGroup->items)[0].insert(u"symbolId"_s, symbolID);
-    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::changed);
+    m_model->setSelectedGroup(node(u"grp-comp-buttons"_s));
+    (*m_model->selectedGroup()->items)[0].insert(u"symbolId"_s, symbolID);
+    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::updateView);
     m_flow->handleAddResource(YLAssetTypeComponent, true);
     const auto opened = dialogs(changed);
     ASSERT_EQ(opened.size(), 1);
@@ -86,9 +86,9 @@ TEST_F(YLAssetAddResourceFlowTest, aSymbolTheGroupAlreadyHoldsOpensTheOverwrite)
 
 TEST_F(YLAssetAddResourceFlowTest, coloursOfTheSelection)
 {
-    m_model->selectedGroup = node(u"grp-color-brand"_s);
-    const qsizetype before = m_model->selectedGroup->items->size();
-    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::changed);
+    m_model->setSelectedGroup(node(u"grp-color-brand"_s));
+    const qsizetype before = m_model->selectedGroup()->items->size();
+    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::updateView);
 
     // Nothing selected: nothing read, a toast.
     openWithSelection(u"lint-swatch-fills.sketch"_s, {});
@@ -117,6 +117,6 @@ TEST_F(YLAssetAddResourceFlowTest, coloursOfTheSelection)
     EXPECT_TRUE(dialogs(changed).isEmpty());
     const QList<QJsonObject> sent = received(u"PUT"_s, u"/addResources/color/grp-color-brand"_s);
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(m_model->selectedGroup->items->size(), before + 1);
-    EXPECT_EQ(m_model->selectedGroup->items->last().value(u"value"_s), u"rgb(255,0,0)"_s);
+    EXPECT_EQ(m_model->selectedGroup()->items->size(), before + 1);
+    EXPECT_EQ(m_model->selectedGroup()->items->last().value(u"value"_s), u"rgb(255,0,0)"_s);
 }

@@ -319,7 +319,7 @@ TEST_F(YLAssetComponentDropTest, whatCannotBeDroppedLeavesTheDocumentAsItWas)
 TEST_F(YLAssetComponentDropTest, componentIconAndImageDraggedOntoTheHostCanvasLandInItsDocument)
 {
     openDocument();
-    m_model->isEditable = true;
+    m_model->setIsEditable(true);
     YLHostCanvasView canvas(m_document);
     // The page's bounds (the artboard, 375 by 667) fill the view between its margins at scale 1, so a
     // view point is the canvas point moved by the artboard's origin less the 24 point margin.

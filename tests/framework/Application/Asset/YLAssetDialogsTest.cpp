@@ -62,14 +62,14 @@ TEST_F(YLAssetDialogsTest, addGroupUnderATypeSelectsItAndMirrorsTheType)
     EXPECT_TRUE(dialog->okButton()->isEnabled());
 
     QSignalSpy closed(dialog.get(), &YLAssetDialogViewController::dialogClosed);
-    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::changed);
+    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::updateView);
     dialog->inputView()->setText(u"  Fresh  "_s);
     dialog->okButton()->click();
     YL_TRY_VERIFY(!closed.isEmpty());
     ASSERT_EQ(colors->children.size(), before + 1);
     const YLAssetTreeNodePtr added = colors->children.first();
     EXPECT_EQ(added->name, u"  Fresh  "_s); // sent as typed
-    EXPECT_EQ(m_model->selectedGroup, added);
+    EXPECT_EQ(m_model->selectedGroup(), added);
     EXPECT_EQ(colors->items, added->items);
     EXPECT_EQ(colors->data.value(u"_id"_s), added->_id);
     EXPECT_EQ(keys(changed), (QStringList{ASSET_UPDATE_VIEW_HOME_LIST, ASSET_UPDATE_VIEW_HOME_TREE_INSERT}));
@@ -92,7 +92,7 @@ TEST_F(YLAssetDialogsTest, refusedOrDroppedRequestsLeaveTheDialogOpen)
                                                                   {u"collectionID"_s, u"color"_s},
                                                                   {u"treeNode"_s, QVariant::fromValue(colors)}});
     QSignalSpy closed(dialog.get(), &YLAssetDialogViewController::dialogClosed);
-    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::changed);
+    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::updateView);
 
     m_standin.scriptApi(u"PUT"_s, u"qv/lib/lib-asset-1/add/color"_s, YLStandinReply::envelope(412, u"no"_s));
     dialog->okButton()->click();
@@ -117,7 +117,7 @@ TEST_F(YLAssetDialogsTest, refusedOrDroppedRequestsLeaveTheDialogOpen)
 TEST_F(YLAssetDialogsTest, renameKeepsOkOffUntilTheNameChanges)
 {
     loadLibrary();
-    m_model->selectedGroup = node(u"grp-color-brand"_s);
+    m_model->setSelectedGroup(node(u"grp-color-brand"_s));
     auto dialog = open<YLAssetModifyGroupNameViewController>();
     EXPECT_EQ(dialog->inputView()->text(), u"Brand"_s);
     EXPECT_FALSE(dialog->okButton()->isEnabled());
@@ -141,7 +141,7 @@ TEST_F(YLAssetDialogsTest, renameKeepsOkOffUntilTheNameChanges)
     QSignalSpy closed(dialog.get(), &YLAssetDialogViewController::dialogClosed);
     dialog->okButton()->click();
     YL_TRY_VERIFY(!closed.isEmpty());
-    EXPECT_EQ(m_model->selectedGroup->name, u"Brand 2"_s);
+    EXPECT_EQ(m_model->selectedGroup()->name, u"Brand 2"_s);
     EXPECT_EQ(node(u"grp-color-brand"_s)->data.value(u"name"_s), u"Brand 2"_s);
     // The type node stands for its first group: it shows the new name at once.
     EXPECT_EQ(node(u"color"_s)->data.value(u"name"_s), u"Brand 2"_s);
@@ -164,7 +164,7 @@ TEST_F(YLAssetDialogsTest, renameKeepsOkOffUntilTheNameChanges)
 TEST_F(YLAssetDialogsTest, descriptionCountsUpTo800)
 {
     loadLibrary();
-    m_model->selectedGroup = node(u"grp-color-brand"_s);
+    m_model->setSelectedGroup(node(u"grp-color-brand"_s));
     auto dialog = open<YLAssetModifyGroupDescViewController>();
     EXPECT_EQ(dialog->lengthView()->text(), u"0/800"_s);
     dialog->inputView()->setPlainText(QString(800, u'd'));
@@ -179,7 +179,7 @@ TEST_F(YLAssetDialogsTest, descriptionCountsUpTo800)
     QSignalSpy closed(dialog.get(), &YLAssetDialogViewController::dialogClosed);
     dialog->okButton()->click();
     YL_TRY_VERIFY(!closed.isEmpty());
-    EXPECT_EQ(m_model->selectedGroup->data.value(u"desc"_s), u"Brand colours"_s);
+    EXPECT_EQ(m_model->selectedGroup()->data.value(u"desc"_s), u"Brand colours"_s);
 }
 
 TEST_F(YLAssetDialogsTest, deleteGroupMovesTheSelection)
@@ -188,7 +188,7 @@ TEST_F(YLAssetDialogsTest, deleteGroupMovesTheSelection)
     const YLAssetTreeNodePtr colors = node(u"color"_s);
     ASSERT_GE(colors->children.size(), 1);
     const YLAssetTreeNodePtr brand = node(u"grp-color-brand"_s);
-    m_model->selectedGroup = brand;
+    m_model->setSelectedGroup(brand);
     const bool onlyChild = colors->children.size() == 1;
     auto dialog = open<YLAssetDeleteGroupViewController>(QVariantMap{{u"libID"_s, u"lib-asset-1"_s},
                                                                      {u"module"_s, u"color"_s},
@@ -196,10 +196,10 @@ TEST_F(YLAssetDialogsTest, deleteGroupMovesTheSelection)
                                                                      {u"treeNode"_s, QVariant::fromValue(brand)},
                                                                      {u"parentNode"_s, QVariant::fromValue(colors)}});
     QSignalSpy closed(dialog.get(), &YLAssetDialogViewController::dialogClosed);
-    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::changed);
+    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::updateView);
     dialog->okButton()->click();
     YL_TRY_VERIFY(!closed.isEmpty());
-    EXPECT_EQ(m_model->selectedGroup, onlyChild ? colors : colors->children.value(0));
+    EXPECT_EQ(m_model->selectedGroup(), onlyChild ? colors : colors->children.value(0));
     EXPECT_EQ(keys(changed), (QStringList{ASSET_UPDATE_VIEW_HOME_LIST, ASSET_UPDATE_VIEW_HOME_TREE_REMOVE}));
     EXPECT_EQ(changed.last().at(1).toMap().value(u"index"_s), 0);
     EXPECT_EQ(received(u"DELETE"_s, u"/remove/color/grp-color-brand"_s).size(), 1);
@@ -209,8 +209,8 @@ TEST_F(YLAssetDialogsTest, deleteGroupMovesTheSelection)
 TEST_F(YLAssetDialogsTest, resourceRenameAndDeleteUseTheGroupRecordsID)
 {
     loadLibrary();
-    m_model->selectedGroup = node(u"color"_s);
-    const QVariantMap red = m_model->selectedGroup->items->first();
+    m_model->setSelectedGroup(node(u"color"_s));
+    const QVariantMap red = m_model->selectedGroup()->items->first();
     const QVariantMap base{
         {u"libID"_s, u"lib-asset-1"_s}, {u"module"_s, u"color"_s}, {u"collectionID"_s, u"grp-color-brand"_s}};
     QVariantMap renameParam = base;
@@ -221,25 +221,25 @@ TEST_F(YLAssetDialogsTest, resourceRenameAndDeleteUseTheGroupRecordsID)
     QSignalSpy renamed(rename.get(), &YLAssetDialogViewController::dialogClosed);
     rename->okButton()->click();
     YL_TRY_VERIFY(!renamed.isEmpty());
-    EXPECT_EQ(m_model->selectedGroup->items->first().value(u"name"_s), u" Signal "_s);
+    EXPECT_EQ(m_model->selectedGroup()->items->first().value(u"name"_s), u" Signal "_s);
     EXPECT_EQ(received(u"POST"_s, u"/update/color/grp-color-brand/itm-red"_s).size(), 1);
 
     QVariantMap deleteParam = base;
     deleteParam.insert(u"itemID"_s, u"itm-red"_s);
     auto remove = open<YLAssetDeleteResourceViewController>(deleteParam);
     QSignalSpy removed(remove.get(), &YLAssetDialogViewController::dialogClosed);
-    const qsizetype before = m_model->selectedGroup->items->size();
+    const qsizetype before = m_model->selectedGroup()->items->size();
     remove->okButton()->click();
     YL_TRY_VERIFY(!removed.isEmpty());
-    EXPECT_EQ(m_model->selectedGroup->items->size(), before - 1);
-    EXPECT_NE(m_model->selectedGroup->items->first().value(u"_id"_s), u"itm-red"_s);
+    EXPECT_EQ(m_model->selectedGroup()->items->size(), before - 1);
+    EXPECT_NE(m_model->selectedGroup()->items->first().value(u"_id"_s), u"itm-red"_s);
 }
 
 TEST_F(YLAssetDialogsTest, chooserLaysSevenColoursInRowsOfThree)
 {
     YLAssetsViewController assets; // fills the registry of images and colours
     loadLibrary();
-    m_model->selectedGroup = node(u"grp-color-brand"_s);
+    m_model->setSelectedGroup(node(u"grp-color-brand"_s));
     QVariantList colours;
     for (const char* text : {"#ff0000", "#00ff00", "#0000ff", "rgba(1,2,3,0.50)", "#123456", "#abcdef", "#000000"})
         colours.append(QString::fromLatin1(text));
@@ -276,25 +276,25 @@ TEST_F(YLAssetDialogsTest, chooserLaysSevenColoursInRowsOfThree)
 TEST_F(YLAssetDialogsTest, chooserAddsOnceAfterAFailure)
 {
     loadLibrary();
-    m_model->selectedGroup = node(u"grp-color-brand"_s);
-    const qsizetype before = m_model->selectedGroup->items->size();
+    m_model->setSelectedGroup(node(u"grp-color-brand"_s));
+    const qsizetype before = m_model->selectedGroup()->items->size();
     auto dialog =
         open<YLAssetAddResourceViewController>(QVariantMap{{u"data"_s, QVariantList{u"#111111"_s, u"#222222"_s}}});
     QSignalSpy closed(dialog.get(), &YLAssetDialogViewController::dialogClosed);
-    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::changed);
+    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::updateView);
     m_standin.scriptApi(u"PUT"_s, u"qv/lib/lib-asset-1/addResources/color/grp-color-brand"_s,
                         YLStandinReply::dropped());
     dialog->okButton()->click();
     YL_TRY_VERIFY(!toasts(changed).isEmpty());
     EXPECT_EQ(toasts(changed), QStringList{u"网络连接错误"_s});
     EXPECT_TRUE(closed.isEmpty());
-    EXPECT_EQ(m_model->selectedGroup->items->size(), before);
+    EXPECT_EQ(m_model->selectedGroup()->items->size(), before);
 
     const qsizetype sent = received(u"PUT"_s, u"/addResources/color/grp-color-brand"_s).size();
     dialog->okButton()->click();
     dialog->okButton()->click();
     YL_TRY_VERIFY(!closed.isEmpty());
-    EXPECT_EQ(m_model->selectedGroup->items->size(), before + 2);
+    EXPECT_EQ(m_model->selectedGroup()->items->size(), before + 2);
     EXPECT_EQ(received(u"PUT"_s, u"/addResources/color/grp-color-brand"_s).size(), sent + 1);
 
     // A refusal toasts and closes.
@@ -306,17 +306,17 @@ TEST_F(YLAssetDialogsTest, chooserAddsOnceAfterAFailure)
     refused->okButton()->click();
     YL_TRY_VERIFY(!refusedClosed.isEmpty());
     EXPECT_EQ(toasts(changed).last(), u"权限错误"_s);
-    EXPECT_EQ(m_model->selectedGroup->items->size(), before + 2);
+    EXPECT_EQ(m_model->selectedGroup()->items->size(), before + 2);
 }
 
 TEST_F(YLAssetDialogsTest, overwriteKeepsTheOldRecordsKeys)
 {
     loadLibrary();
-    m_model->selectedGroup = node(u"grp-font-body"_s);
-    QVariantMap oldData = m_model->selectedGroup->items->first();
+    m_model->setSelectedGroup(node(u"grp-font-body"_s));
+    QVariantMap oldData = m_model->selectedGroup()->items->first();
     oldData.insert(u"desc"_s, u"for paragraphs"_s);
     oldData.insert(u"state"_s, 1);
-    (*m_model->selectedGroup->items)[0] = oldData;
+    (*m_model->selectedGroup()->items)[0] = oldData;
     const QVariantMap read{{u"name"_s, u"Body 2"_s},
                            {u"fontSize"_s, 17},
                            {u"sharedStyleID"_s, u"S1"_s},
@@ -324,7 +324,7 @@ TEST_F(YLAssetDialogsTest, overwriteKeepsTheOldRecordsKeys)
     auto dialog =
         open<YLAssetCoverResourceViewController>(QVariantMap{{u"oldData"_s, oldData}, {u"coverData"_s, read}});
     QSignalSpy closed(dialog.get(), &YLAssetDialogViewController::dialogClosed);
-    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::changed);
+    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::updateView);
     dialog->okButton()->click();
     YL_TRY_VERIFY(!closed.isEmpty());
     const auto bodies = received(u"POST"_s, u"/update/fontStyle/grp-font-body/itm-body"_s);
@@ -336,7 +336,7 @@ TEST_F(YLAssetDialogsTest, overwriteKeepsTheOldRecordsKeys)
     EXPECT_EQ(bodies[0].value(u"sort"_s).toInt(), 0);
     // The old record had no tags, so the read ones are dropped.
     EXPECT_FALSE(bodies[0].contains(u"tags"_s));
-    const QVariantMap shown = m_model->selectedGroup->items->first();
+    const QVariantMap shown = m_model->selectedGroup()->items->first();
     EXPECT_EQ(shown.value(u"_id"_s), u"itm-body"_s);
     EXPECT_EQ(shown.value(u"name"_s), u"Body 2"_s);
     EXPECT_EQ(keys(changed), QStringList{ASSET_UPDATE_VIEW_HOME_LIST});
@@ -346,8 +346,8 @@ TEST_F(YLAssetDialogsTest, overwriteKeepsTheOldRecordsKeys)
 TEST_F(YLAssetDialogsTest, overwriteWithAFailedUploadStaysOpen)
 {
     loadLibrary();
-    m_model->selectedGroup = node(u"grp-comp-buttons"_s);
-    const QVariantMap oldData = m_model->selectedGroup->items->first();
+    m_model->setSelectedGroup(node(u"grp-comp-buttons"_s));
+    const QVariantMap oldData = m_model->selectedGroup()->items->first();
     const QVariantMap read{{u"name"_s, u"Button"_s},
                            {u"symbolId"_s, oldData.value(u"symbolId"_s)},
                            {u"pngBase64Data"_s, u"data:image/png;base64,iVBORw0KGgo="_s},
@@ -363,7 +363,7 @@ TEST_F(YLAssetDialogsTest, overwriteWithAFailedUploadStaysOpen)
     YL_TRY_VERIFY(dialog->okButton()->isEnabled());
     EXPECT_TRUE(closed.isEmpty());
     EXPECT_TRUE(received(u"POST"_s, u"/update/component/"_s).isEmpty());
-    EXPECT_EQ(m_model->selectedGroup->items->first(), oldData);
+    EXPECT_EQ(m_model->selectedGroup()->items->first(), oldData);
 }
 
 TEST_F(YLAssetDialogsTest, tipsPictureFollowsTheLanguage)

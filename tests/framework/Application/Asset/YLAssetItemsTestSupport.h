@@ -30,21 +30,24 @@ protected:
         m_request->updateConfig(config, true, false);
         YLAssetCache::clear();
         m_model = std::make_unique<YLAssetHomeViewModel>(*m_request);
-        m_model->isEditable = true;
+        m_model->setIsEditable(true);
     }
 
     void TearDown() override { YLAssetCache::clear(); }
 
     void loadLibrary(const QString& libID = QStringLiteral("lib-asset-1"))
     {
-        m_model->selectedLibrary = YLAssetLibInfo::fromJson(QJsonObject{{QStringLiteral("_id"), libID}});
-        QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::changed);
+        m_model->setSelectedLibrary(YLAssetLibInfo::fromJson(QJsonObject{{QStringLiteral("_id"), libID}}));
+        QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::updateView);
         m_model->getLibraryInfo();
         YL_TRY_VERIFY(!changed.isEmpty());
-        ASSERT_FALSE(m_model->treeData.isEmpty());
+        ASSERT_FALSE(m_model->treeData().isEmpty());
     }
 
-    YLAssetTreeNodePtr node(const QString& id) const { return YLAssetHelper::findTreeNodeByID(id, m_model->treeData); }
+    YLAssetTreeNodePtr node(const QString& id) const
+    {
+        return YLAssetHelper::findTreeNodeByID(id, m_model->treeData());
+    }
 
     // The messages the views asked the page to toast, in order.
     static QStringList toasts(const QSignalSpy& changed)

@@ -295,7 +295,7 @@ TEST_F(YLAssetPagesTest, RoleAndEditableDecideTheButtonAndTheBadge)
         ASSERT_TRUE(page);
         EXPECT_EQ(child(page, "createLibBtnView")->isVisible(), c.button);
         EXPECT_EQ(child(page, "readonlyImageView")->isVisible(), !c.editable);
-        EXPECT_EQ(page->viewModel()->isEditable, c.editable);
+        EXPECT_EQ(page->viewModel()->isEditable(), c.editable);
         // Only an editable library has hover buttons.
         YL_TRY_VERIFY(rowBox(u"grp-color-brand"_s));
         EXPECT_EQ(rowBox(u"grp-color-brand"_s)->findChild<QToolButton*>() != nullptr, c.editable);
@@ -311,18 +311,18 @@ TEST_F(YLAssetPagesTest, SpacesOnlySearchSetsAnEmptyKeyWithTheClearIconShown)
     QObject::connect(page, &YLAssetHomeViewController::resourcePaneUpdateRequested, page, [&] { ++paneUpdates; });
     page->showSearch();
     EXPECT_TRUE(child(page, "searchBoxView")->isVisible());
-    EXPECT_TRUE(page->viewModel()->isSearch);
+    EXPECT_TRUE(page->viewModel()->isSearch());
     child<QLineEdit>(page, "searchInputView")->setText(u"   "_s);
-    EXPECT_EQ(page->viewModel()->searchKey, QString());
+    EXPECT_EQ(page->viewModel()->searchKey(), QString());
     EXPECT_TRUE(child(page, "clearIconView")->isVisible());
     child<QLineEdit>(page, "searchInputView")->setText(u"  red \n"_s);
-    EXPECT_EQ(page->viewModel()->searchKey, u"red"_s);
+    EXPECT_EQ(page->viewModel()->searchKey(), u"red"_s);
     page->clearSearch();
-    EXPECT_EQ(page->viewModel()->searchKey, QString());
+    EXPECT_EQ(page->viewModel()->searchKey(), QString());
     EXPECT_FALSE(child(page, "clearIconView")->isVisible());
     EXPECT_EQ(paneUpdates, 3);
     page->hideSearch();
-    EXPECT_FALSE(page->viewModel()->isSearch);
+    EXPECT_FALSE(page->viewModel()->isSearch());
 }
 
 TEST_F(YLAssetPagesTest, FailedLoadsChangeNothingAndLeaveNoOverlay)
@@ -439,7 +439,7 @@ TEST_F(YLAssetPagesTest, CreateDialogChecksTheNameAndALibraryMadeOnWelcomeIsSele
         m_window->showWindow();
         YL_TRY_VERIFY(page<YLAssetWelcomeViewController>());
         // The view model knows the team once the welcome page is up.
-        YL_TRY_VERIFY(page<YLAssetWelcomeViewController>()->homeViewModel()->selectedTeamInfo.has_value());
+        YL_TRY_VERIFY(page<YLAssetWelcomeViewController>()->homeViewModel()->selectedTeamInfo().has_value());
         page<YLAssetWelcomeViewController>()->createLibrary();
         YL_TRY_VERIFY(dialog<YLAssetCreateLibraryViewController>());
         auto* create = dialog<YLAssetCreateLibraryViewController>();
@@ -510,7 +510,7 @@ TEST_F(YLAssetPagesTest, ChangeTeamListsTeamsAndChangesTheSelectedOne)
     ASSERT_TRUE(empty);
     teams->listRowMouseUp(empty);
     YL_TRY_VERIFY(page<YLAssetWelcomeViewController>());
-    EXPECT_EQ(page<YLAssetWelcomeViewController>()->homeViewModel()->selectedTeamInfo->id, kEmptyTeam);
+    EXPECT_EQ(page<YLAssetWelcomeViewController>()->homeViewModel()->selectedTeamInfo()->id, kEmptyTeam);
 }
 
 namespace {
@@ -554,8 +554,8 @@ TEST_F(YLAssetPagesTest, RowsJudgeOnlyThisWindowsDragsAndMoveGroupsAndColours)
     ASSERT_TRUE(page);
     YL_TRY_VERIFY(rowBox(u"grp-color-brand"_s) && rowBox(u"grp-font-body"_s) == nullptr);
     YLAssetHomeViewModel* model = page->viewModel();
-    const YLAssetTreeNodePtr brand = YLAssetHelper::findTreeNodeByID(u"grp-color-brand"_s, model->treeData);
-    const YLAssetTreeNodePtr accent = YLAssetHelper::findTreeNodeByID(u"grp-color-accent"_s, model->treeData);
+    const YLAssetTreeNodePtr brand = YLAssetHelper::findTreeNodeByID(u"grp-color-brand"_s, model->treeData());
+    const YLAssetTreeNodePtr accent = YLAssetHelper::findTreeNodeByID(u"grp-color-accent"_s, model->treeData());
     ASSERT_TRUE(brand && accent);
 
     // A drag from elsewhere with the last payload still set is not judged.
@@ -623,7 +623,7 @@ TEST_F(YLAssetPagesTest, TreeRowsFollowInsertRemoveAndSelection)
     YLAssetHomeViewController* page = showHome();
     ASSERT_TRUE(page);
     YLAssetHomeViewModel* model = page->viewModel();
-    const YLAssetTreeNodePtr layer = YLAssetHelper::findTreeNodeByID(u"grp-layer-cards"_s, model->treeData);
+    const YLAssetTreeNodePtr layer = YLAssetHelper::findTreeNodeByID(u"grp-layer-cards"_s, model->treeData());
     auto added = std::make_shared<YLAssetTreeNode>();
     added->_id = u"grp-new"_s;
     added->name = u"New"_s;
@@ -651,7 +651,7 @@ TEST_F(YLAssetPagesTest, TreeRowsFollowInsertRemoveAndSelection)
     // A click selects the group for the pane.
     YL_TRY_VERIFY(rowBox(u"grp-color-brand"_s));
     QTest::mouseClick(rowBox(u"grp-color-brand"_s), Qt::LeftButton, {}, QPoint(30, 10));
-    EXPECT_EQ(model->selectedGroup->_id, u"grp-color-brand"_s);
+    EXPECT_EQ(model->selectedGroup()->_id, u"grp-color-brand"_s);
     EXPECT_EQ(page->treeView()->selectedTreeNode()->nodeID, u"grp-color-brand"_s);
     EXPECT_FALSE(page->treeView()->canDraggable());
 }
@@ -670,7 +670,7 @@ TEST_F(YLAssetPagesTest, HomeShowsTheResourcePaneOfTheSelectedGroup)
     YLTestSupport::saveScreenshot(m_window->window(), u"asset-home-resource-pane"_s);
 
     YLMessage::resetForTesting();
-    emit pane->homeViewModel()->changed(ASSET_MESSAGE_VIEW, {{u"message"_s, u"copied"_s}});
+    emit pane->homeViewModel()->updateView(ASSET_MESSAGE_VIEW, QVariantMap{{u"message"_s, u"copied"_s}});
     YL_TRY_VERIFY(!YLMessage::shownItems().isEmpty());
     EXPECT_EQ(YLMessage::shownItems().last().message, u"copied"_s);
 }

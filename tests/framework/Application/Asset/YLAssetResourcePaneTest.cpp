@@ -113,14 +113,14 @@ TEST_F(YLAssetResourcePaneTest, paneLayouts)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        m_model->selectedGroup = node(row.group);
+        m_model->setSelectedGroup(node(row.group));
         auto box = pane(row.paneHeight);
         box->updateView();
         EXPECT_FALSE(box->boxView()->isHidden());
         EXPECT_EQ(box->boxView()->height(), row.columnHeight);
         EXPECT_EQ(box->headerView()->height(), 86);
         EXPECT_EQ(YLViewGeometry::frameOf(box->headerView()).y(), row.headerY);
-        const bool empty = m_model->selectedGroup->items->isEmpty();
+        const bool empty = m_model->selectedGroup()->items->isEmpty();
         QWidget* body = empty ? static_cast<QWidget*>(box->emptyView()) : box->listView();
         EXPECT_FALSE(body->isHidden());
         EXPECT_EQ(empty ? box->listView()->isHidden() : box->emptyView()->isHidden(), true);
@@ -132,8 +132,8 @@ TEST_F(YLAssetResourcePaneTest, paneLayouts)
 TEST_F(YLAssetResourcePaneTest, headerHeightFollowsTheDescription)
 {
     loadLibrary();
-    m_model->selectedGroup = node(u"grp-color-brand"_s);
-    m_model->selectedGroup->data.insert(u"desc"_s, u"one\ntwo\nthree"_s);
+    m_model->setSelectedGroup(node(u"grp-color-brand"_s));
+    m_model->selectedGroup()->data.insert(u"desc"_s, u"one\ntwo\nthree"_s);
     auto box = pane(600);
     box->updateView();
     EXPECT_EQ(box->headerView()->height(), 118);
@@ -144,7 +144,7 @@ TEST_F(YLAssetResourcePaneTest, headerHeightFollowsTheDescription)
     EXPECT_GT(lines, 1);
 
     // Read-only: only the texts show.
-    m_model->isEditable = false;
+    m_model->setIsEditable(false);
     box->updateView();
     EXPECT_FALSE(box->headerView()->findChild<QLabel*>(u"groupNameTextView"_s)->isHidden());
     for (const char* name : {"addBtnView", "moreMenuBtnView", "groupNameBtnView", "groupDescBtnView"})
@@ -154,7 +154,7 @@ TEST_F(YLAssetResourcePaneTest, headerHeightFollowsTheDescription)
 TEST_F(YLAssetResourcePaneTest, gridFiltersAndReorders)
 {
     loadLibrary();
-    m_model->selectedGroup = node(u"grp-color-brand"_s);
+    m_model->setSelectedGroup(node(u"grp-color-brand"_s));
     YLAssetResourceListView grid;
     grid.resize(560, 100);
     grid.setHomeViewModel(m_model.get());
@@ -162,12 +162,12 @@ TEST_F(YLAssetResourcePaneTest, gridFiltersAndReorders)
     ASSERT_EQ(grid.itemViews().size(), 3);
     EXPECT_EQ(grid.height(), 140);
 
-    m_model->isSearch = true;
-    m_model->searchKey = u"dawn"_s;
+    m_model->setIsSearch(true);
+    m_model->setSearchKey(u"dawn"_s);
     grid.updateView();
     EXPECT_TRUE(grid.itemViews().isEmpty());
     EXPECT_EQ(grid.height(), 20);
-    m_model->searchKey = u"Dawn"_s;
+    m_model->setSearchKey(u"Dawn"_s);
     grid.updateView();
     ASSERT_EQ(grid.itemViews().size(), 1);
     // No reorder under a filter: the indexes would point into the whole list.
@@ -176,7 +176,7 @@ TEST_F(YLAssetResourcePaneTest, gridFiltersAndReorders)
     grid.draggingEnded();
     EXPECT_TRUE(received(u"POST"_s, u"reorder-list"_s).isEmpty());
 
-    m_model->isSearch = false;
+    m_model->setIsSearch(false);
     grid.updateView();
     // The first of three dropped after the last: second, third, first.
     YLAssetBaseItemView* first = grid.itemViews().first();
@@ -184,13 +184,13 @@ TEST_F(YLAssetResourcePaneTest, gridFiltersAndReorders)
     ASSERT_TRUE(grid.auxiView());
     grid.handleDragMove(QPointF(100 + 250, 100), first);
     EXPECT_EQ(grid.insertIndex(), 3);
-    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::changed);
+    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::updateView);
     grid.draggingEnded();
     YL_TRY_VERIFY(!changed.isEmpty());
     const auto bodies = received(u"POST"_s, u"reorder-list/color/grp-color-brand"_s);
     ASSERT_EQ(bodies.size(), 1);
     EXPECT_EQ(bodies[0].value(u"orders"_s).toArray(), (QJsonArray{u"itm-veil"_s, u"itm-dawn"_s, u"itm-red"_s}));
-    EXPECT_EQ(m_model->selectedGroup->items->last().value(u"_id"_s), u"itm-red"_s);
+    EXPECT_EQ(m_model->selectedGroup()->items->last().value(u"_id"_s), u"itm-red"_s);
     EXPECT_EQ(node(u"color"_s)->items->last().value(u"_id"_s), u"itm-red"_s);
 
     // A drop the grid did not see start sends nothing, and a refusal keeps the order.
@@ -199,12 +199,12 @@ TEST_F(YLAssetResourcePaneTest, gridFiltersAndReorders)
     EXPECT_EQ(received(u"POST"_s, u"reorder-list"_s).size(), 1);
     m_standin.scriptApi(u"POST"_s, u"qv/lib/lib-asset-1/reorder-list/color/grp-color-brand"_s,
                         YLStandinReply::envelope(412, u"no"_s));
-    QSignalSpy overlay(m_model.get(), &YLAssetHomeViewModel::loadingRequested);
+    QSignalSpy overlay(m_model.get(), &YLAssetHomeViewModel::loadingChanged);
     grid.handleDragStart(QPointF(100, 100), grid.itemViews().first());
     grid.handleDragMove(QPointF(100 + 250, 100), grid.itemViews().first());
     grid.draggingEnded();
     YL_TRY_VERIFY(overlay.size() == 2);
-    EXPECT_EQ(m_model->selectedGroup->items->first().value(u"_id"_s), u"itm-veil"_s);
+    EXPECT_EQ(m_model->selectedGroup()->items->first().value(u"_id"_s), u"itm-veil"_s);
 }
 
 TEST_F(YLAssetResourcePaneTest, colourItem)
@@ -228,7 +228,7 @@ TEST_F(YLAssetResourcePaneTest, colourItem)
     tile->show();
     tile->hoverBoxView()->show();
     auto* band = tile->findChild<YLBoxView*>(u"copy"_s);
-    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::changed);
+    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::updateView);
     QTest::mouseClick(band, Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"#ff000080"_s);
     EXPECT_EQ(toasts(changed), QStringList{YLI18n::localizedString(u"asset_tips_copy_color_success"_s)});
@@ -238,7 +238,7 @@ TEST_F(YLAssetResourcePaneTest, colourItem)
     YLAssetItemActions::current().applyColorToFill = [&](const YLColorHelper& color) {
         applied.append(color.colorToString(YLColorHelper::Hex));
     };
-    m_model->isEditable = true;
+    m_model->setIsEditable(true);
     auto* area = tile->findChild<YLBoxView*>(u"move"_s);
     QTest::mousePress(area, Qt::LeftButton);
     EXPECT_TRUE(tile->isPressPending());
@@ -247,7 +247,7 @@ TEST_F(YLAssetResourcePaneTest, colourItem)
     EXPECT_EQ(applied, QList<QString>{u"#ff000080"_s});
 
     // A press held starts the drag, which carries no data and stores the tree's payload.
-    m_model->selectedGroup = std::make_shared<YLAssetTreeNode>();
+    m_model->setSelectedGroup(std::make_shared<YLAssetTreeNode>());
     QMimeData* carried = nullptr;
     bool pdfEmpty = false;
     YLAssetBaseItemView::setDragRunner([&](QDrag* drag, YLAssetBaseItemView*) {
@@ -263,7 +263,7 @@ TEST_F(YLAssetResourcePaneTest, colourItem)
     EXPECT_EQ(YLAssetTreeNodePasteboard::pasteboardData().value(u"data"_s).toMap().value(u"_id"_s), u"c"_s);
 
     // Read-only: no drag, and an empty menu.
-    m_model->isEditable = false;
+    m_model->setIsEditable(false);
     auto readOnly = item<YLAssetColorItemView>({{u"value"_s, u"rgb(0,0,255)"_s}});
     readOnly->show();
     readOnly->hoverBoxView()->show();
@@ -342,7 +342,7 @@ TEST_F(YLAssetResourcePaneTest, thumbnailTiles)
     EXPECT_TRUE(YLAssetComponentItemView::placeholderPdf().startsWith("%PDF"));
 
     // Read-only: the menu holds the background item alone; the drag still runs.
-    m_model->isEditable = false;
+    m_model->setIsEditable(false);
     auto component = item<YLAssetComponentItemView>({{u"_id"_s, u"k"_s}, {u"fileURL"_s, u"/f"_s}});
     ASSERT_EQ(component->contextMenu()->actions().size(), 1);
     EXPECT_EQ(component->contextMenu()->actions().first()->data().toInt(), 2);
@@ -369,11 +369,11 @@ TEST_F(YLAssetResourcePaneTest, thumbnailTiles)
 TEST_F(YLAssetResourcePaneTest, addFlowFromTheHeader)
 {
     loadLibrary();
-    m_model->selectedGroup = node(u"grp-color-brand"_s);
+    m_model->setSelectedGroup(node(u"grp-color-brand"_s));
     auto box = pane(600);
     box->updateView();
     YLAssetAddResourceFlow* flow = box->headerView()->flow();
-    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::changed);
+    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::updateView);
 
     YLAssetAddResourceFlow::setReader([](quint64) { return YLAssetAddResourceFlow::ReadResult{}; });
     box->headerView()->addResource();
@@ -398,12 +398,12 @@ TEST_F(YLAssetResourcePaneTest, addFlowFromTheHeader)
     YLAssetAddResourceFlow::setReader([](quint64) {
         return YLAssetAddResourceFlow::ReadResult{0, {u"#111111"_s}, {}};
     });
-    const qsizetype before = m_model->selectedGroup->items->size();
+    const qsizetype before = m_model->selectedGroup()->items->size();
     QSignalSpy finished(flow, &YLAssetAddResourceFlow::finished);
     box->headerView()->addResource();
     YL_TRY_VERIFY(!finished.isEmpty());
-    EXPECT_EQ(m_model->selectedGroup->items->size(), before + 1);
-    EXPECT_EQ(m_model->selectedGroup->items->last().value(u"name"_s), u"#111111"_s);
+    EXPECT_EQ(m_model->selectedGroup()->items->size(), before + 1);
+    EXPECT_EQ(m_model->selectedGroup()->items->last().value(u"name"_s), u"#111111"_s);
     EXPECT_EQ(received(u"PUT"_s, u"/addResources/color/grp-color-brand"_s).size(), 1);
 
     // A refusal toasts and adds nothing.
@@ -413,12 +413,12 @@ TEST_F(YLAssetResourcePaneTest, addFlowFromTheHeader)
     box->headerView()->addResource();
     YL_TRY_VERIFY(!finished.isEmpty());
     EXPECT_EQ(toasts(changed).last(), YLI18n::localizedString(u"asset_tips_no_auth"_s));
-    EXPECT_EQ(m_model->selectedGroup->items->size(), before + 1);
+    EXPECT_EQ(m_model->selectedGroup()->items->size(), before + 1);
 
     // A component of the group standing for the same symbol opens the overwrite instead.
-    m_model->selectedGroup = node(u"grp-comp-buttons"_s);
+    m_model->setSelectedGroup(node(u"grp-comp-buttons"_s));
     const QString symbolId = u"symbol-button"_s;
-    (*m_model->selectedGroup->items)[0].insert(u"symbolId"_s, symbolId);
+    (*m_model->selectedGroup()->items)[0].insert(u"symbolId"_s, symbolId);
     YLAssetAddResourceFlow::setReader([symbolId](quint64) {
         return YLAssetAddResourceFlow::ReadResult{0, {QVariantMap{{u"symbolId"_s, symbolId}, {u"name"_s, u"B"_s}}}, {}};
     });
@@ -435,20 +435,20 @@ TEST_F(YLAssetResourcePaneTest, emptyTypeGetsItsFirstGroup)
     const YLAssetTreeNodePtr colors = node(u"color"_s);
     ASSERT_TRUE(colors);
     ASSERT_TRUE(colors->children.isEmpty());
-    m_model->selectedGroup = colors;
+    m_model->setSelectedGroup(colors);
     auto box = pane(600);
     box->updateView();
     EXPECT_FALSE(box->emptyView()->isHidden());
     YLAssetAddResourceFlow::setReader([](quint64) {
         return YLAssetAddResourceFlow::ReadResult{0, {u"#abcdef"_s}, {}};
     });
-    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::changed);
+    QSignalSpy changed(m_model.get(), &YLAssetHomeViewModel::updateView);
     QSignalSpy finished(box->emptyView()->flow(), &YLAssetAddResourceFlow::finished);
     box->emptyView()->addButton()->click();
     YL_TRY_VERIFY(!finished.isEmpty());
     ASSERT_EQ(colors->children.size(), 1);
     const YLAssetTreeNodePtr created = colors->children.first();
-    EXPECT_EQ(m_model->selectedGroup, created);
+    EXPECT_EQ(m_model->selectedGroup(), created);
     EXPECT_EQ(colors->items, created->items);
     ASSERT_EQ(created->items->size(), 1);
     const auto creates = received(u"PUT"_s, u"/add/color"_s);
@@ -473,7 +473,7 @@ TEST_F(YLAssetResourcePaneTest, screenshotsInBothLanguages)
     for (const QString& language : {u"zh-cn"_s, u"en-us"_s}) {
         YLI18n::changeLanguage(language);
         for (const QString& group : {u"grp-color-brand"_s, u"grp-font-body"_s, u"grp-color-muted"_s}) {
-            m_model->selectedGroup = node(group);
+            m_model->setSelectedGroup(node(group));
             auto box = pane(420);
             box->updateView();
             box->show();

@@ -65,8 +65,8 @@ protected:
         YLAssetLibInfo library;
         library._id = kLibrary;
         library.editable = true;
-        m_model->selectedLibrary = library;
-        m_model->libraries = {library};
+        m_model->setSelectedLibrary(library);
+        m_model->setLibraries({library});
         loadTree();
         m_mover = std::make_unique<YLAssetTreeMover>(m_model.get(), *m_request);
     }
@@ -89,12 +89,12 @@ protected:
     // The view model's tree as the service has it now.
     void loadTree()
     {
-        QSignalSpy loading(m_model.get(), &YLAssetHomeViewModel::loadingRequested);
+        QSignalSpy loading(m_model.get(), &YLAssetHomeViewModel::loadingChanged);
         m_model->getLibraryInfo();
         YL_TRY_VERIFY(!loading.isEmpty() && !loading.last().at(0).toBool());
     }
 
-    YLAssetTreeNodePtr node(const QString& id) const { return YLAssetTreeMover::findTreeNode(m_model->treeData, id); }
+    YLAssetTreeNodePtr node(const QString& id) const { return YLAssetTreeMover::findTreeNode(m_model->treeData(), id); }
 
     // Child ids in order, for a parent id.
     QStringList children(const QString& id) const
@@ -178,12 +178,12 @@ TEST_F(YLAssetTreeMoverTest, positionsSent)
 
 TEST_F(YLAssetTreeMoverTest, ancestry)
 {
-    EXPECT_TRUE(YLAssetTreeMover::isAncestor(m_model->treeData, node(u"b11"_s), node(u"b"_s)));
-    EXPECT_TRUE(YLAssetTreeMover::isAncestor(m_model->treeData, node(u"b11"_s), node(u"b1"_s)));
-    EXPECT_FALSE(YLAssetTreeMover::isAncestor(m_model->treeData, node(u"b11"_s), node(u"b2"_s)));
-    EXPECT_FALSE(YLAssetTreeMover::isAncestor(m_model->treeData, node(u"b"_s), node(u"b11"_s)));
+    EXPECT_TRUE(YLAssetTreeMover::isAncestor(m_model->treeData(), node(u"b11"_s), node(u"b"_s)));
+    EXPECT_TRUE(YLAssetTreeMover::isAncestor(m_model->treeData(), node(u"b11"_s), node(u"b1"_s)));
+    EXPECT_FALSE(YLAssetTreeMover::isAncestor(m_model->treeData(), node(u"b11"_s), node(u"b2"_s)));
+    EXPECT_FALSE(YLAssetTreeMover::isAncestor(m_model->treeData(), node(u"b"_s), node(u"b11"_s)));
     // "ROOT" names no node: the walk ends.
-    EXPECT_FALSE(YLAssetTreeMover::isAncestor(m_model->treeData, node(u"a"_s), node(u"c"_s)));
+    EXPECT_FALSE(YLAssetTreeMover::isAncestor(m_model->treeData(), node(u"a"_s), node(u"c"_s)));
 }
 
 TEST_F(YLAssetTreeMoverTest, acceptedMovesMatchTheServiceAndKeepIndexesInStep)

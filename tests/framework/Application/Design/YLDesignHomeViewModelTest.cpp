@@ -55,19 +55,24 @@ protected:
                              m_log.params.append(param);
                          });
         QObject::connect(viewModel.get(), &YLDesignHomeViewModel::navigateByPath, viewModel.get(),
-                         [this](const QString& path, const QVariantMap& params) {
+                         [this](const QString& path, const YLRouteParams& params) {
                              m_log.events.append(u"path "_s + path);
-                             m_log.params.append(params);
+                             m_log.params.append(params.value_or(QVariantMap()));
                          });
         QObject::connect(viewModel.get(), &YLDesignHomeViewModel::navigateByName, viewModel.get(),
-                         [this](const QString& name, const QVariantMap& params) {
+                         [this](const QString& name, const YLRouteParams& params) {
                              m_log.events.append(u"name "_s + name);
-                             m_log.params.append(params);
+                             m_log.params.append(params.value_or(QVariantMap()));
                          });
         QObject::connect(viewModel.get(), &YLDesignHomeViewModel::openDialog, viewModel.get(),
                          [this](const QString&, const QString& id, const QVariant& param) {
                              m_log.events.append(u"dialog "_s + id);
                              m_log.params.append(param);
+                         });
+        QObject::connect(viewModel.get(), &YLDesignHomeViewModel::toastRequested, viewModel.get(),
+                         [this](const YLPageToast& toast) {
+                             m_log.events.append(u"toast "_s + toast.text);
+                             m_log.params.append(QVariant());
                          });
         return viewModel;
     }
@@ -131,6 +136,31 @@ TEST_F(YLDesignHomeViewModelTest, WithoutTeamsGoesToTheNoTeamPage)
     const QVariantMap params = m_log.params.first().toMap();
     EXPECT_EQ(params.value(u"userInfo"_s).toMap().value(u"email"_s).toString(), u"ana.ruiz@example.com"_s);
     EXPECT_FALSE(apiPaths().contains(u"GET app/allAppAndAppSet/team-apps-3"_s));
+}
+
+TEST_F(YLDesignHomeViewModelTest, ARefusedOrUnreadableTeamListIsAFailedLoadWithAMessage)
+{
+    const struct
+    {
+        const char* name;
+        YLStandinReply reply;
+        QString message;
+    } rows[] = {
+        {"Refused", YLStandinReply::envelope(403, u"no access"_s), u"no access"_s},
+        {"Unreadable", YLStandinReply::raw(200, "<html>login</html>", "text/html"),
+         YLI18n::localizedString(u"common_http_error_request_desc"_s)},
+        {"Dropped", YLStandinReply::dropped(), YLI18n::localizedString(u"common_http_error_request_desc"_s)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_log.clear();
+        m_standin.scriptApi(u"GET"_s, kTeams, row.reply);
+        auto viewModel = makeViewModel();
+        load(*viewModel);
+        // No "no team" page: the user has teams the service did not list.
+        EXPECT_EQ(m_log.events, QStringList({u"toast "_s + row.message}));
+        EXPECT_TRUE(viewModel->teamInfos().isEmpty());
+    }
 }
 
 TEST_F(YLDesignHomeViewModelTest, OnlyEmptyAppSetsLeaveNoAppAndWriteNothing)

@@ -81,8 +81,8 @@ protected:
         m_selector = std::make_unique<YLDesignTreeSelectorViewModel>(m_home.get());
         QObject::connect(m_selector.get(), &YLDesignTreeSelectorViewModel::updateView, m_selector.get(),
                          [this](const QString& key) { m_log.events.append(u"update "_s + key); });
-        QObject::connect(m_selector.get(), &YLDesignTreeSelectorViewModel::message, m_selector.get(),
-                         [this](const QString& text) { m_log.events.append(u"message "_s + text); });
+        QObject::connect(m_selector.get(), &YLDesignTreeSelectorViewModel::toastRequested, m_selector.get(),
+                         [this](const YLPageToast& toast) { m_log.events.append(u"message "_s + toast.text); });
         QObject::connect(m_selector.get(), &YLDesignTreeSelectorViewModel::closeDialog, m_selector.get(),
                          [this] { m_log.events.append(u"close"_s); });
         QObject::connect(m_selector.get(), &YLDesignTreeSelectorViewModel::openDialog, m_selector.get(),

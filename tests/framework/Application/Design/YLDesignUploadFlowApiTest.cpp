@@ -1,6 +1,7 @@
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowApi.h"
 
 #include "Application/Common/YLOSSClient/YLOSSClient.h"
+#include "Application/Common/YLReplyEnvelope.h"
 
 #include "YLStandinNetworkAccessManager.h"
 #include "YLStandinServer.h"
@@ -171,9 +172,9 @@ TEST_F(YLDesignUploadFlowApiTest, RepliesReachSuccessWhateverTheirCodeAndTranspo
     ASSERT_EQ(replies.size(), 1);
     EXPECT_EQ(replies.first()[u"code"_s].toInt(), 500);
     EXPECT_EQ(errors.size(), 1);
-    EXPECT_EQ(YLDesignUploadFlowApi::serviceFailure(replies.first())->message, u"boom"_s);
+    EXPECT_EQ(YLReplyEnvelope(replies.first()).refusal()->message, u"boom"_s);
     for (const char* accepted : {R"({"code":0})", R"({"code":200})", R"({"payload":1})"})
-        EXPECT_FALSE(YLDesignUploadFlowApi::serviceFailure(QJsonDocument::fromJson(accepted).object()));
+        EXPECT_FALSE(YLReplyEnvelope(QJsonDocument::fromJson(accepted).object()).refusal());
 }
 
 TEST_F(YLDesignUploadFlowApiTest, CredentialsAreFetchedOnceForWaitingCallersAndKeptForTheRunLifetime)

@@ -70,21 +70,22 @@ protected:
         m_viewModel = std::make_unique<YLDesignUploadProgressViewModel>(withSourceFile, *m_request);
         auto* viewModel = m_viewModel.get();
         QObject::connect(viewModel, &YLDesignUploadProgressViewModel::navigateByPath, viewModel,
-                         [this](const QString& path, const QVariantMap& params) {
+                         [this](const QString& path, const YLRouteParams& params) {
                              m_log.events.append(u"path "_s + path);
-                             m_log.params.append(params);
+                             m_log.params.append(params.value_or(QVariantMap()));
                          });
         QObject::connect(viewModel, &YLDesignUploadProgressViewModel::openDialog, viewModel,
                          [this](const QString&, const QString& id, const QVariant& param) {
                              m_log.events.append(u"dialog "_s + id);
                              m_log.params.append(param);
                          });
-        QObject::connect(viewModel, &YLDesignUploadProgressViewModel::showMessage, viewModel,
-                         [this](const QString& text, const QString& id, double delay) {
-                             m_log.events.append(u"message %1 %2"_s.arg(id).arg(delay));
-                             m_log.params.append(text);
+        QObject::connect(viewModel, &YLDesignUploadProgressViewModel::toastRequested, viewModel,
+                         [this](const YLPageToast& toast) {
+                             m_log.events.append(
+                                 u"message %1 %2"_s.arg(toast.msgID.value_or(QString())).arg(toast.delay.value_or(-1)));
+                             m_log.params.append(toast.text);
                          });
-        QObject::connect(viewModel, &YLDesignUploadProgressViewModel::closeMessage, viewModel,
+        QObject::connect(viewModel, &YLDesignUploadProgressViewModel::toastCloseRequested, viewModel,
                          [this](const QString& id) {
                              m_log.events.append(u"close "_s + id);
                              m_log.params.append(QVariant());

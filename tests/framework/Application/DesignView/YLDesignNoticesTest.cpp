@@ -277,7 +277,7 @@ TEST_F(YLDesignNoticesTest, UpgradeCheckForcesTheUpdateOnlyForFiveStars)
         // Navigation as the home page wires it.
         QObject::connect(
             home, &YLDesignHomeViewModel::navigateByName, m_window.get(),
-            [this](const QString& name, const QVariantMap& params) { m_window->navigatorByName(name, params); });
+            [this](const QString& name, const YLRouteParams& params) { m_window->navigatorByName(name, params); });
         bool offered = false;
         QObject::connect(home, &YLDesignHomeViewModel::updateView, home, [&](const QString& key) {
             offered = offered || key == DESIGN_UPDATE_VIEW_HOME_UPGRADE_PLUGIN;

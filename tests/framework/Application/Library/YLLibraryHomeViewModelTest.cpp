@@ -1,4 +1,5 @@
 #include "Application/Library/ViewModel/YLLibraryHomeViewModel.h"
+#include "YLCore/YLI18n.h"
 
 #include "Application/Library/Model/YLLibraryHelper.h"
 
@@ -142,9 +143,9 @@ TEST_F(YLLibraryHomeViewModelTest, LoadsTheDefaultTeamAndItsLibrariesWithTheirSt
     auto viewModel = makeViewModel();
     // A 64-bit user id is kept whole.
     EXPECT_EQ(viewModel->userInfo().id, u"4294967397"_s);
-    QSignalSpy changed(viewModel.get(), &YLLibraryHomeViewModel::changed);
+    QSignalSpy changed(viewModel.get(), &YLLibraryHomeViewModel::updateView);
     viewModel->getTeamsAndDefaultTeam();
-    YL_TRY_VERIFY(changed.contains(QVariantList{LIBRARY_UPDATE_VIEW_HOME_LIBRARIES}));
+    YL_TRY_VERIFY(changed.contains(QVariantList({LIBRARY_UPDATE_VIEW_HOME_LIBRARIES, QVariant()})));
     ASSERT_TRUE(viewModel->selectedTeamInfo());
     EXPECT_EQ(viewModel->selectedTeamInfo()->id, Team);
     EXPECT_EQ(changed.first().first(), LIBRARY_UPDATE_VIEW_HOME_TEAMS);
@@ -159,8 +160,8 @@ TEST_F(YLLibraryHomeViewModelTest, NoTeamLeadsToTheNoTeamPageWithTheUser)
 {
     m_standin.scriptApi(u"GET"_s, u"team"_s, YLStandinReply::ok(QJsonArray()));
     auto viewModel = makeViewModel();
-    QSignalSpy navigation(viewModel.get(), &YLLibraryHomeViewModel::navigationByPathRequested);
-    QSignalSpy loading(viewModel.get(), &YLLibraryHomeViewModel::loadingRequested);
+    QSignalSpy navigation(viewModel.get(), &YLLibraryHomeViewModel::navigateByPath);
+    QSignalSpy loading(viewModel.get(), &YLLibraryHomeViewModel::loadingChanged);
     viewModel->getTeamsAndDefaultTeam();
     YL_TRY_COMPARE(navigation.size(), 1);
     EXPECT_EQ(navigation[0][0].toString(), u"/library/noteam"_s);
@@ -168,6 +169,37 @@ TEST_F(YLLibraryHomeViewModelTest, NoTeamLeadsToTheNoTeamPageWithTheUser)
     ASSERT_TRUE(params);
     EXPECT_EQ(params->value(u"userInfo"_s).value<YLUserInfo>().name, u"Lena Park"_s);
     EXPECT_EQ(loading.last().first().toBool(), false);
+}
+
+TEST_F(YLLibraryHomeViewModelTest, ARefusedOrUnreadableTeamListIsAFailedLoadWithAMessage)
+{
+    const struct
+    {
+        const char* name;
+        YLStandinReply reply;
+        QString message;
+    } rows[] = {
+        {"Refused", YLStandinReply::envelope(403, u"no access"_s), u"no access"_s},
+        {"Unreadable", YLStandinReply::raw(200, "<html>login</html>", "text/html"),
+         YLI18n::localizedString(u"common_http_error_request_desc"_s)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_standin.scriptApi(u"GET"_s, u"team"_s, row.reply);
+        auto viewModel = makeViewModel();
+        QSignalSpy navigation(viewModel.get(), &YLLibraryHomeViewModel::navigateByPath);
+        QSignalSpy changed(viewModel.get(), &YLLibraryHomeViewModel::updateView);
+        QSignalSpy toasts(viewModel.get(), &YLLibraryHomeViewModel::toastRequested);
+        QSignalSpy loading(viewModel.get(), &YLLibraryHomeViewModel::loadingChanged);
+        viewModel->getTeamsAndDefaultTeam();
+        YL_TRY_COMPARE(toasts.size(), 1);
+        EXPECT_EQ(toasts[0][0].value<YLPageToast>().text, row.message);
+        EXPECT_TRUE(navigation.isEmpty());
+        ASSERT_EQ(changed.size(), 1);
+        EXPECT_EQ(changed[0][0].toString(), LIBRARY_UPDATE_VIEW_NETWORK_ERROR);
+        EXPECT_EQ(loading.last().first().toBool(), false);
+        EXPECT_TRUE(viewModel->teamInfos().isEmpty());
+    }
 }
 
 TEST_F(YLLibraryHomeViewModelTest, OnlyAnUpdateRequiredWithFiveStarsForcesTheUpdatePage)
@@ -187,7 +219,7 @@ TEST_F(YLLibraryHomeViewModelTest, OnlyAnUpdateRequiredWithFiveStarsForcesTheUpd
                                                      QJsonObject{{u"stars"_s, row.stars},
                                                                  {u"downloadURL"_s, u"https://example.com/p.zip"_s}}));
         auto viewModel = makeViewModel();
-        QSignalSpy navigation(viewModel.get(), &YLLibraryHomeViewModel::navigationByNameRequested);
+        QSignalSpy navigation(viewModel.get(), &YLLibraryHomeViewModel::navigateByName);
         viewModel->getPluginLastVersion();
         YL_TRY_VERIFY(!m_standin.receivedApi(u"GET"_s, u"software/checkUpdateForQiroPlugin"_s).isEmpty());
         // A probe answered well after the check's reply shows that reply was handled.
@@ -211,9 +243,9 @@ TEST_F(YLLibraryHomeViewModelTest, OnlyAnUpdateRequiredWithFiveStarsForcesTheUpd
 TEST_F(YLLibraryHomeViewModelTest, ATeamChangeIsStoredAndDropsTheEarlierTeamsReply)
 {
     auto viewModel = makeViewModel();
-    QSignalSpy changed(viewModel.get(), &YLLibraryHomeViewModel::changed);
+    QSignalSpy changed(viewModel.get(), &YLLibraryHomeViewModel::updateView);
     viewModel->getTeamsAndDefaultTeam();
-    YL_TRY_VERIFY(changed.contains(QVariantList{LIBRARY_UPDATE_VIEW_HOME_LIBRARIES}));
+    YL_TRY_VERIFY(changed.contains(QVariantList({LIBRARY_UPDATE_VIEW_HOME_LIBRARIES, QVariant()})));
     ASSERT_EQ(viewModel->teamInfos().size(), 1);
 
     // A second team whose list comes back slowly, then the first team again at once.
@@ -241,7 +273,7 @@ TEST_F(YLLibraryHomeViewModelTest, ATeamChangeIsStoredAndDropsTheEarlierTeamsRep
     viewModel->changeTeam(0);
     YL_TRY_VERIFY(m_standin.receivedApi(u"GET"_s, u"qv/lib/teamSketchLibs/team-library-4"_s).size() == 1 &&
                   m_standin.receivedApi(u"PATCH"_s, u"user/patch"_s).size() == 2);
-    YL_TRY_VERIFY(changed.contains(QVariantList{LIBRARY_UPDATE_VIEW_HOME_LIBRARIES}));
+    YL_TRY_VERIFY(changed.contains(QVariantList({LIBRARY_UPDATE_VIEW_HOME_LIBRARIES, QVariant()})));
     const int answered = int(changed.size());
     // The slow reply for the earlier choice arrives and changes nothing.
     bool probed = false;

@@ -20,14 +20,18 @@ namespace {
 class PageRecorder : public QObject
 {
 public:
-    YLLintViewTarget target()
+    // Records what the view model asks its page for, while this recorder lives.
+    void listen(YLLintMainViewModel* viewModel)
     {
-        return {this, [this](const QString& key, const QVariant&) { events.append(key); },
+        connect(viewModel, &YLLintMainViewModel::updateView, this,
+                [this](const QString& key, const QVariant&) { events.append(key); });
+        connect(viewModel, &YLLintMainViewModel::navigateByName, this,
                 [this](const QString& name, const YLRouteParams& params) {
                     events.append(u"name "_s + name);
                     lastParams = params;
-                },
-                [this](const QString& path, const YLRouteParams&) { events.append(u"path "_s + path); }};
+                });
+        connect(viewModel, &YLLintMainViewModel::navigateByPath, this,
+                [this](const QString& path, const YLRouteParams&) { events.append(u"path "_s + path); });
     }
     QStringList events;
     YLRouteParams lastParams;
@@ -70,7 +74,7 @@ protected:
     std::unique_ptr<YLLintMainViewModel> make()
     {
         auto viewModel = std::make_unique<YLLintMainViewModel>(*m_request);
-        viewModel->setViewController(m_page.target());
+        m_page.listen(viewModel.get());
         return viewModel;
     }
 
@@ -170,6 +174,9 @@ TEST_F(YLLintMainViewModelTest, TeamRepliesThatAreNotAListOfTeams)
         {"NoTeamGoesToTheNoTeamPage", YLStandinReply::ok(QJsonArray()), {u"path /lint/noteam"_s}},
         {"ErrorEnvelopeIsAFailure", YLStandinReply::envelope(500, u"busy"_s), {LINT_UPDATE_VIEW_NETWORK_ERROR}},
         {"DroppedConnection", YLStandinReply::dropped(), {LINT_UPDATE_VIEW_NETWORK_ERROR}},
+        {"UnreadableIsAFailure",
+         YLStandinReply::raw(200, "<html>login</html>", "text/html"),
+         {LINT_UPDATE_VIEW_NETWORK_ERROR}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -208,7 +215,7 @@ TEST_F(YLLintMainViewModelTest, UpdateCheckAsksForTheUpdatePageOnlyWhenRequired)
         const qsizetype before = m_standin.receivedApi(u"GET"_s, u"software/checkUpdateForQiroPlugin"_s).size();
         viewModel->getPluginLastVersion();
         // The call's own client goes once its answer was handled.
-        YL_TRY_VERIFY(viewModel->findChildren<YLCommonApi*>().isEmpty());
+        YL_TRY_VERIFY(viewModel->findChildren<YLCommonApi*>(Qt::FindDirectChildrenOnly).isEmpty());
         EXPECT_EQ(m_standin.receivedApi(u"GET"_s, u"software/checkUpdateForQiroPlugin"_s).size(), before + 1);
         EXPECT_EQ(m_page.events, row.events);
         if (!row.events.isEmpty() && row.events.first() == u"name forceUpdate"_s) {
@@ -248,7 +255,7 @@ TEST_F(YLLintMainViewModelTest, AGoneViewModelHearsNothing)
                         YLStandinReply::ok(QJsonArray{QJsonObject{{u"id"_s, u"team-design-1"_s}}}).delayed(400));
     const auto next = std::make_unique<YLLintMainViewModel>(*m_request);
     PageRecorder sentinel;
-    next->setViewController(sentinel.target());
+    sentinel.listen(next.get());
     next->getAllTeams();
     YL_TRY_VERIFY(sentinel.events.contains(LINT_UPDATE_VIEW_LIBRARIES));
     EXPECT_TRUE(m_page.events.isEmpty());

@@ -4,6 +4,7 @@
 #include "Application/Asset/ViewModel/YLAssetApi.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "Application/Asset/ViewModel/YLAssetTreeEditing.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "YLCore/YLI18n.h"
 
 #include <QJsonObject>
@@ -82,14 +83,14 @@ void YLAssetAddGroupViewController::confirm()
             setSending(false);
             const QJsonObject object = reply.toObject();
             const QVariantMap record = object.value(u"payload"_s).toObject().toVariantMap();
-            if (object.value(u"code"_s).toInt(-1) != 0 || record.value(u"_id"_s).toString().isEmpty()) {
+            if (!YLReplyEnvelope(object).isSuccess() || record.value(u"_id"_s).toString().isEmpty()) {
                 toast(YLI18n::localizedString(u"asset_tips_no_auth"_s));
                 return;
             }
             YLAssetHomeViewModel& model = *homeViewModel();
             const YLAssetTreeNodePtr node = YLAssetTreeEditing::makeGroupNode(record);
-            model.selectedGroup = node;
-            const YLAssetTreeNodePtr parent = YLAssetHelper::findTreeNodeByID(m_collectionID, model.treeData);
+            model.setSelectedGroup(node);
+            const YLAssetTreeNodePtr parent = YLAssetHelper::findTreeNodeByID(m_collectionID, model.treeData());
             YLAssetTreeEditing::insertFirstChild(parent, node);
             tellPage(ASSET_UPDATE_VIEW_HOME_LIST);
             tellPage(

@@ -186,7 +186,7 @@ void YLAssetAddResourceViewController::selectAllResource(bool on)
 
 void YLAssetAddResourceViewController::confirm()
 {
-    if (!m_flow || m_selectedItems.isEmpty() || !homeViewModel()->selectedGroup)
+    if (!m_flow || m_selectedItems.isEmpty() || !homeViewModel()->selectedGroup())
         return;
     QVariantList chosen;
     // In the order read, so the group's order follows the document.
@@ -196,26 +196,27 @@ void YLAssetAddResourceViewController::confirm()
     }
     setSending(true);
     m_okBtnView->setEnabled(false);
-    m_flow->uploadAndAdd(homeViewModel()->selectedGroup->type, chosen, [this](YLAssetAddResourceFlow::Outcome outcome) {
-        setSending(false);
-        m_okBtnView->setEnabled(!m_selectedItems.isEmpty());
-        switch (outcome) {
-        case YLAssetAddResourceFlow::Outcome::Added:
-            close();
-            break;
-        case YLAssetAddResourceFlow::Outcome::Refused:
-            toast(u"权限错误"_s);
-            close();
-            break;
-        case YLAssetAddResourceFlow::Outcome::CreateRefused:
-            toast(u"权限错误"_s);
-            break;
-        case YLAssetAddResourceFlow::Outcome::Failed:
-        case YLAssetAddResourceFlow::Outcome::CreateFailed:
-            toast(u"网络连接错误"_s);
-            break;
-        default:
-            break;
-        }
-    });
+    m_flow->uploadAndAdd(homeViewModel()->selectedGroup()->type, chosen,
+                         [this](YLAssetAddResourceFlow::Outcome outcome) {
+                             setSending(false);
+                             m_okBtnView->setEnabled(!m_selectedItems.isEmpty());
+                             switch (outcome) {
+                             case YLAssetAddResourceFlow::Outcome::Added:
+                                 close();
+                                 break;
+                             case YLAssetAddResourceFlow::Outcome::Refused:
+                                 toast(u"权限错误"_s);
+                                 close();
+                                 break;
+                             case YLAssetAddResourceFlow::Outcome::CreateRefused:
+                                 toast(u"权限错误"_s);
+                                 break;
+                             case YLAssetAddResourceFlow::Outcome::Failed:
+                             case YLAssetAddResourceFlow::Outcome::CreateFailed:
+                                 toast(u"网络连接错误"_s);
+                                 break;
+                             default:
+                                 break;
+                             }
+                         });
 }

@@ -73,7 +73,7 @@ void YLAssetChangeTeamViewController::viewDidLoad()
         listRowMouseUp(node);
     };
     m_listView->setDelegate(delegate);
-    m_listView->setData(m_homeViewModel ? buildListData(m_homeViewModel->teamInfos) : QList<YLListNodePtr>());
+    m_listView->setData(m_homeViewModel ? buildListData(m_homeViewModel->teamInfos()) : QList<YLListNodePtr>());
     YLViewController::viewDidLoad();
 }
 
@@ -99,8 +99,8 @@ void YLAssetChangeTeamViewController::customRowView(const YLListNodePtr& node, Y
     label->setText(label->fontMetrics().elidedText(node->label, Qt::ElideRight, label->width()));
     label->setToolTip(YLAssetItemFormat::plainToolTip(node->label));
     setLabelColor(label, YLAppearance::instance()->labelColor());
-    const bool selected =
-        m_homeViewModel && m_homeViewModel->selectedTeamInfo && m_homeViewModel->selectedTeamInfo->id == node->nodeID;
+    const bool selected = m_homeViewModel && m_homeViewModel->selectedTeamInfo() &&
+                          m_homeViewModel->selectedTeamInfo()->id == node->nodeID;
     if (selected) {
         node->isSelected = true;
         box->setFillColor(YLAppearance::instance()->accentColor());
@@ -111,8 +111,8 @@ void YLAssetChangeTeamViewController::customRowView(const YLListNodePtr& node, Y
 
 void YLAssetChangeTeamViewController::customRowStyle(const YLListNodePtr& node, YLListRowView* rowView)
 {
-    const bool selected =
-        m_homeViewModel && m_homeViewModel->selectedTeamInfo && m_homeViewModel->selectedTeamInfo->id == node->nodeID;
+    const bool selected = m_homeViewModel && m_homeViewModel->selectedTeamInfo() &&
+                          m_homeViewModel->selectedTeamInfo()->id == node->nodeID;
     if (selected || !rowView)
         return;
     auto* label = rowView->findChild<QLabel*>(u"teamLabel"_s);
@@ -124,8 +124,8 @@ void YLAssetChangeTeamViewController::listRowMouseUp(const YLListNodePtr& node)
 {
     if (!m_homeViewModel || !node)
         return;
-    for (qsizetype i = 0; i < m_homeViewModel->teamInfos.size(); ++i) {
-        if (m_homeViewModel->teamInfos.at(i).id == node->nodeID) {
+    for (qsizetype i = 0; i < m_homeViewModel->teamInfos().size(); ++i) {
+        if (m_homeViewModel->teamInfos().at(i).id == node->nodeID) {
             m_homeViewModel->changeTeam(qint32(i));
             break;
         }

@@ -5,6 +5,7 @@
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "Application/Asset/ViewModel/YLAssetResourceManager.h"
 #include "Application/Asset/ViewModel/YLAssetTreeEditing.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
 
@@ -36,7 +37,7 @@ void YLAssetCoverResourceViewController::updateLocalizedString()
 {
     m_titleView->setText(YLI18n::localizedString(u"asset_view_dialog_cover_resource_title"_s));
     const YLAssetHomeViewModel* model = homeViewModel();
-    const quint64 type = model && model->selectedGroup ? model->selectedGroup->type : YLAssetTypeUnknown;
+    const quint64 type = model && model->selectedGroup() ? model->selectedGroup()->type : YLAssetTypeUnknown;
     // Filled by hand: a "%" in a resource name must not be read as a placeholder.
     QString text = YLI18n::localizedString(u"asset_view_dialog_cover_resource_tips"_s);
     const QStringList values{YLAssetHelper::getAssetTypeName(type), m_coverData.value(u"name"_s).toString()};
@@ -52,11 +53,11 @@ void YLAssetCoverResourceViewController::updateLocalizedString()
 void YLAssetCoverResourceViewController::confirm()
 {
     YLAssetHomeViewModel& model = *homeViewModel();
-    if (!model.selectedGroup)
+    if (!model.selectedGroup())
         return;
-    const quint64 type = model.selectedGroup->type;
+    const quint64 type = model.selectedGroup()->type;
     const QString groupID = YLAssetTreeEditing::selectedGroupID(model);
-    const QString groupName = model.selectedGroup->data.value(u"name"_s).toString();
+    const QString groupName = model.selectedGroup()->data.value(u"name"_s).toString();
     QVariantMap params = YLAssetTreeEditing::baseParams(model);
     params.insert(u"itemID"_s, m_oldData.value(u"_id"_s));
     setSending(true);
@@ -88,7 +89,7 @@ void YLAssetCoverResourceViewController::confirm()
                 [self, params](const QJsonValue& reply) mutable {
                     const QJsonObject object = reply.toObject();
                     const QVariantMap record = object.value(u"payload"_s).toObject().toVariantMap();
-                    if (object.value(u"code"_s).toInt(-1) != 0 || record.value(u"_id"_s).toString().isEmpty()) {
+                    if (!YLReplyEnvelope(object).isSuccess() || record.value(u"_id"_s).toString().isEmpty()) {
                         self->toast(u"权限错误"_s);
                         self->setSending(false);
                         self->m_okBtnView->setEnabled(true);
@@ -109,22 +110,22 @@ void YLAssetCoverResourceViewController::confirm()
 void YLAssetCoverResourceViewController::updateResource(QVariantMap params)
 {
     YLAssetHomeViewModel& model = *homeViewModel();
-    const quint64 type = model.selectedGroup ? model.selectedGroup->type : YLAssetTypeUnknown;
+    const quint64 type = model.selectedGroup() ? model.selectedGroup()->type : YLAssetTypeUnknown;
     params.insert(u"data"_s, YLAssetTreeEditing::coverRecord(m_oldData, params.value(u"data"_s).toMap(), type));
     api()->updateResource(
         params, this,
         [this](const QJsonValue& reply) {
             setSending(false);
             const QJsonObject object = reply.toObject();
-            if (object.value(u"code"_s).toInt(-1) != 0) {
+            if (!YLReplyEnvelope(object).isSuccess()) {
                 toast(u"权限错误"_s);
                 close();
                 return;
             }
             const QVariantMap updated = object.value(u"payload"_s).toObject().toVariantMap();
             YLAssetHomeViewModel& model = *homeViewModel();
-            if (model.selectedGroup) {
-                for (QVariantMap& item : *model.selectedGroup->items) {
+            if (model.selectedGroup()) {
+                for (QVariantMap& item : *model.selectedGroup()->items) {
                     if (item.value(u"_id"_s) == updated.value(u"_id"_s)) {
                         item = updated;
                         break;

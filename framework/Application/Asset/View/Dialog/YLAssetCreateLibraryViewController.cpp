@@ -4,6 +4,7 @@
 #include "Application/Asset/View/YLAssetHomeViewController.h"
 #include "Application/Asset/ViewModel/YLAssetApi.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
 
@@ -69,7 +70,7 @@ QStringList YLAssetCreateLibraryViewController::libraryNames() const
 {
     QStringList names;
     if (m_homeViewModel) {
-        for (const YLAssetLibInfo& library : m_homeViewModel->libraries)
+        for (const YLAssetLibInfo& library : m_homeViewModel->libraries())
             names.append(library.name);
     }
     return names;
@@ -137,9 +138,9 @@ std::optional<QString> YLAssetCreateLibraryViewController::validLibraryName()
 
 void YLAssetCreateLibraryViewController::createLibrary()
 {
-    if (!m_homeViewModel || !m_homeViewModel->selectedTeamInfo || !validLibraryName())
+    if (!m_homeViewModel || !m_homeViewModel->selectedTeamInfo() || !validLibraryName())
         return;
-    const QString teamID = m_homeViewModel->selectedTeamInfo->id;
+    const QString teamID = m_homeViewModel->selectedTeamInfo()->id;
     const QVariantMap params{{u"teamID"_s, teamID}, {u"name"_s, m_inputLibNameView->text()}, {u"type"_s, u"blank"_s}};
     auto* api = new YLAssetApi(YLAssetHomeViewController::request(), this);
     QPointer<YLAssetCreateLibraryViewController> self(this);
@@ -147,10 +148,9 @@ void YLAssetCreateLibraryViewController::createLibrary()
         params, this,
         [self, api, teamID](const QJsonValue& reply) {
             api->deleteLater();
-            const QJsonObject envelope = reply.toObject();
-            const QJsonValue code = envelope.value(u"code"_s);
-            const QString libID = envelope.value(u"payload"_s).toObject().value(u"_id"_s).toString();
-            if (!self || !code.isDouble() || code.toInt(-1) != 0 || libID.isEmpty())
+            const YLReplyEnvelope envelope(reply);
+            const QString libID = envelope.payloadObject().value(u"_id"_s).toString();
+            if (!self || !envelope.isSuccess() || libID.isEmpty())
                 return;
             YLAssetCache::setAssetLibraryID(libID, teamID);
             if (self->m_homeViewModel)

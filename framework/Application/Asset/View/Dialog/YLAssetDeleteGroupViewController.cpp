@@ -4,6 +4,7 @@
 #include "Application/Asset/ViewModel/YLAssetApi.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "Application/Asset/ViewModel/YLAssetTreeEditing.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
 
@@ -50,13 +51,13 @@ void YLAssetDeleteGroupViewController::confirm()
         m_params, this,
         [this](const QJsonValue& reply) {
             setSending(false);
-            if (reply.toObject().value(u"code"_s).toInt(-1) != 0) {
+            if (!YLReplyEnvelope(reply).isSuccess()) {
                 toast(YLI18n::localizedString(u"asset_tips_no_auth"_s));
                 return;
             }
             YLAssetHomeViewModel& model = *homeViewModel();
-            if (model.selectedGroup && model.selectedGroup->_id == m_treeNode->_id)
-                model.selectedGroup = YLAssetTreeEditing::selectionAfterDelete(m_parentNode, m_treeNode);
+            if (model.selectedGroup() && model.selectedGroup()->_id == m_treeNode->_id)
+                model.setSelectedGroup(YLAssetTreeEditing::selectionAfterDelete(m_parentNode, m_treeNode));
             const qint32 position =
                 YLAssetTreeEditing::removeChild(m_parentNode, m_params.value(u"collectionID"_s).toString());
             tellPage(ASSET_UPDATE_VIEW_HOME_LIST);

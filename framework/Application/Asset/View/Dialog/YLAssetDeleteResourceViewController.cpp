@@ -2,6 +2,7 @@
 
 #include "Application/Asset/ViewModel/YLAssetApi.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
 
@@ -44,14 +45,14 @@ void YLAssetDeleteResourceViewController::confirm()
         m_params, this,
         [this](const QJsonValue& reply) {
             setSending(false);
-            if (reply.toObject().value(u"code"_s).toInt(-1) != 0) {
+            if (!YLReplyEnvelope(reply).isSuccess()) {
                 toast(YLI18n::localizedString(u"asset_tips_no_auth"_s));
                 return;
             }
             YLAssetHomeViewModel& model = *homeViewModel();
             const QString itemID = m_params.value(u"itemID"_s).toString();
-            if (model.selectedGroup) {
-                YLAssetItems& items = *model.selectedGroup->items;
+            if (model.selectedGroup()) {
+                YLAssetItems& items = *model.selectedGroup()->items;
                 for (qsizetype i = 0; i < items.size(); ++i) {
                     if (items.at(i).value(u"_id"_s).toString() == itemID) {
                         items.removeAt(i);

@@ -66,7 +66,7 @@ void YLAssetDialogViewController::toast(const QString& text)
 void YLAssetDialogViewController::tellPage(const QString& key, const QVariantMap& param)
 {
     if (m_homeViewModel)
-        emit m_homeViewModel->changed(key, param);
+        emit m_homeViewModel->updateView(key, param);
 }
 
 void YLAssetDialogViewController::close()

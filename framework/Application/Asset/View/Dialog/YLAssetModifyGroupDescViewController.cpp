@@ -3,6 +3,7 @@
 #include "Application/Asset/ViewModel/YLAssetApi.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "Application/Asset/ViewModel/YLAssetTreeEditing.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "YLCore/YLI18n.h"
 
 #include <QJsonObject>
@@ -23,7 +24,7 @@ void YLAssetModifyGroupDescViewController::viewDidLoad()
 {
     buildFrame(u"YLAssetModifyGroupDescViewController"_s, QSize(400, 280));
     const YLAssetHomeViewModel* model = homeViewModel();
-    m_oldDesc = model && model->selectedGroup ? model->selectedGroup->data.value(u"desc"_s).toString() : QString();
+    m_oldDesc = model && model->selectedGroup() ? model->selectedGroup()->data.value(u"desc"_s).toString() : QString();
     m_descInputView = new QPlainTextEdit(this);
     m_descInputView->setObjectName(u"descInputView"_s);
     m_descInputView->setGeometry(20, 56, 360, 120);
@@ -74,9 +75,9 @@ std::optional<QString> YLAssetModifyGroupDescViewController::validGroupDesc()
 void YLAssetModifyGroupDescViewController::confirm()
 {
     YLAssetHomeViewModel& model = *homeViewModel();
-    if (!validGroupDesc() || !model.selectedGroup)
+    if (!validGroupDesc() || !model.selectedGroup())
         return;
-    const QVariantMap record = model.selectedGroup->data;
+    const QVariantMap record = model.selectedGroup()->data;
     QVariantMap params = YLAssetTreeEditing::baseParams(model);
     params.insert(u"collectionID"_s, record.value(u"_id"_s));
     params.insert(u"name"_s, record.value(u"name"_s));
@@ -86,15 +87,15 @@ void YLAssetModifyGroupDescViewController::confirm()
         params, this,
         [this, record, desc = m_descInputView->toPlainText()](const QJsonValue& reply) {
             setSending(false);
-            if (reply.toObject().value(u"code"_s).toInt(-1) != 0) {
+            if (!YLReplyEnvelope(reply).isSuccess()) {
                 toast(YLI18n::localizedString(u"asset_tips_no_auth"_s));
                 return;
             }
             YLAssetHomeViewModel& model = *homeViewModel();
-            if (model.selectedGroup) {
+            if (model.selectedGroup()) {
                 QVariantMap changed = record;
                 changed.insert(u"desc"_s, desc);
-                model.selectedGroup->data = changed;
+                model.selectedGroup()->data = changed;
             }
             tellPage(ASSET_UPDATE_VIEW_HOME_LIST);
             close();

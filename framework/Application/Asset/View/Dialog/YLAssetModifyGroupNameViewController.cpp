@@ -4,6 +4,7 @@
 #include "Application/Asset/ViewModel/YLAssetApi.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "Application/Asset/ViewModel/YLAssetTreeEditing.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "YLCore/YLI18n.h"
 
 #include <QJsonObject>
@@ -25,29 +26,29 @@ YLAssetModifyGroupNameViewController::~YLAssetModifyGroupNameViewController() = 
 QString YLAssetModifyGroupNameViewController::loadOldName()
 {
     const YLAssetHomeViewModel* model = homeViewModel();
-    return model && model->selectedGroup ? model->selectedGroup->data.value(u"name"_s).toString() : QString();
+    return model && model->selectedGroup() ? model->selectedGroup()->data.value(u"name"_s).toString() : QString();
 }
 
 void YLAssetModifyGroupNameViewController::confirm()
 {
     YLAssetHomeViewModel& model = *homeViewModel();
-    if (!validGroupName() || !model.selectedGroup)
+    if (!validGroupName() || !model.selectedGroup())
         return;
     QVariantMap params = YLAssetTreeEditing::baseParams(model);
     params.insert(u"collectionID"_s, YLAssetTreeEditing::selectedGroupID(model));
     params.insert(u"name"_s, inputView()->text());
-    params.insert(u"desc"_s, model.selectedGroup->data.value(u"desc"_s));
+    params.insert(u"desc"_s, model.selectedGroup()->data.value(u"desc"_s));
     setSending(true);
     api()->updateGroup(
         params, this,
         [this, name = inputView()->text()](const QJsonValue& reply) {
             setSending(false);
-            if (reply.toObject().value(u"code"_s).toInt(-1) != 0) {
+            if (!YLReplyEnvelope(reply).isSuccess()) {
                 toast(YLI18n::localizedString(u"asset_tips_no_auth"_s));
                 return;
             }
             YLAssetHomeViewModel& model = *homeViewModel();
-            YLAssetTreeNodePtr node = model.selectedGroup;
+            YLAssetTreeNodePtr node = model.selectedGroup();
             if (node && node->parentID.isEmpty()) {
                 // A type node stands for its first group and shares its record.
                 if (!node->children.isEmpty()) {

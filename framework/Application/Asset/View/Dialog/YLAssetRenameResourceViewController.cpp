@@ -3,6 +3,7 @@
 #include "Application/Asset/ViewModel/YLAssetApi.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "Application/Asset/ViewModel/YLAssetTreeEditing.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "YLCore/YLI18n.h"
 
 #include <QJsonObject>
@@ -30,7 +31,7 @@ QString YLAssetRenameResourceViewController::loadOldName()
 void YLAssetRenameResourceViewController::confirm()
 {
     YLAssetHomeViewModel& model = *homeViewModel();
-    if (!validResourceName() || !model.selectedGroup)
+    if (!validResourceName() || !model.selectedGroup())
         return;
     QVariantMap copy = m_data;
     copy.insert(u"name"_s, inputView()->text());
@@ -45,14 +46,14 @@ void YLAssetRenameResourceViewController::confirm()
         [this, itemID = copy.value(u"_id"_s).toString()](const QJsonValue& reply) {
             setSending(false);
             const QJsonObject object = reply.toObject();
-            if (object.value(u"code"_s).toInt(-1) != 0) {
+            if (!YLReplyEnvelope(object).isSuccess()) {
                 toast(YLI18n::localizedString(u"asset_tips_no_auth"_s));
                 return;
             }
             const QString name = object.value(u"payload"_s).toObject().value(u"name"_s).toString();
             YLAssetHomeViewModel& model = *homeViewModel();
-            if (model.selectedGroup) {
-                for (QVariantMap& item : *model.selectedGroup->items) {
+            if (model.selectedGroup()) {
+                for (QVariantMap& item : *model.selectedGroup()->items) {
                     if (item.value(u"_id"_s).toString() == itemID) {
                         item.insert(u"name"_s, name);
                         break;

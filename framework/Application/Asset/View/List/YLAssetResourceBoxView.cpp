@@ -59,7 +59,7 @@ void YLAssetResourceBoxView::updateView()
 {
     if (!m_boxView)
         return;
-    const YLAssetTreeNodePtr group = m_homeViewModel ? m_homeViewModel->selectedGroup : nullptr;
+    const YLAssetTreeNodePtr group = m_homeViewModel ? m_homeViewModel->selectedGroup() : nullptr;
     if (!group) {
         m_boxView->hide();
         return;

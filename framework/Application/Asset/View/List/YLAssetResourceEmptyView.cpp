@@ -56,8 +56,8 @@ void YLAssetResourceEmptyView::createView()
 
 void YLAssetResourceEmptyView::addSource()
 {
-    if (m_homeViewModel && m_homeViewModel->selectedGroup)
-        handleAddResource(m_homeViewModel->selectedGroup->type);
+    if (m_homeViewModel && m_homeViewModel->selectedGroup())
+        handleAddResource(m_homeViewModel->selectedGroup()->type);
 }
 
 void YLAssetResourceEmptyView::handleAddResource(quint64 type)

@@ -110,7 +110,7 @@ void YLAssetResourceHeaderView::createView()
 void YLAssetResourceHeaderView::updateView()
 {
     const int w = width();
-    const YLAssetTreeNodePtr group = m_homeViewModel ? m_homeViewModel->selectedGroup : nullptr;
+    const YLAssetTreeNodePtr group = m_homeViewModel ? m_homeViewModel->selectedGroup() : nullptr;
     const QString name = group ? group->data.value(u"name"_s).toString() : QString();
     QString desc = group ? group->data.value(u"desc"_s).toString() : QString();
     QPalette palette = m_groupDescTextView->palette();
@@ -129,7 +129,7 @@ void YLAssetResourceHeaderView::updateView()
     m_groupDescTextView->setText(desc);
     m_moreMenu->actions().at(0)->setVisible(group && group->type == YLAssetTypeColor);
 
-    const bool editable = m_homeViewModel && m_homeViewModel->isEditable;
+    const bool editable = m_homeViewModel && m_homeViewModel->isEditable();
     m_groupNameTextView->show();
     m_groupDescTextView->show();
     for (QPushButton* button :
@@ -150,20 +150,20 @@ void YLAssetResourceHeaderView::updateView()
 
 void YLAssetResourceHeaderView::modifyGroupName()
 {
-    if (m_homeViewModel && m_homeViewModel->isEditable)
+    if (m_homeViewModel && m_homeViewModel->isEditable())
         YLAssetPageRequest::openDialog(*m_homeViewModel, u"YLAssetModifyGroupNameViewController"_s);
 }
 
 void YLAssetResourceHeaderView::modifyGroupDesc()
 {
-    if (m_homeViewModel && m_homeViewModel->isEditable)
+    if (m_homeViewModel && m_homeViewModel->isEditable())
         YLAssetPageRequest::openDialog(*m_homeViewModel, u"YLAssetModifyGroupDescViewController"_s);
 }
 
 void YLAssetResourceHeaderView::addResource()
 {
-    if (m_homeViewModel && m_homeViewModel->selectedGroup)
-        handleAddResource(m_homeViewModel->selectedGroup->type);
+    if (m_homeViewModel && m_homeViewModel->selectedGroup())
+        handleAddResource(m_homeViewModel->selectedGroup()->type);
 }
 
 void YLAssetResourceHeaderView::showMoreMenu()
@@ -173,7 +173,7 @@ void YLAssetResourceHeaderView::showMoreMenu()
 
 void YLAssetResourceHeaderView::handleMenuAction(int tag)
 {
-    if (!m_homeViewModel || !m_homeViewModel->selectedGroup)
+    if (!m_homeViewModel || !m_homeViewModel->selectedGroup())
         return;
     if (tag == 1) {
         handleAddResource(YLAssetTypeAllColor);
@@ -182,7 +182,7 @@ void YLAssetResourceHeaderView::handleMenuAction(int tag)
     if (tag != 2)
         return;
     YLAssetHomeViewModel& model = *m_homeViewModel;
-    YLAssetTreeNodePtr node = model.selectedGroup;
+    YLAssetTreeNodePtr node = model.selectedGroup();
     YLAssetTreeNodePtr parent;
     if (node->parentID.isEmpty()) {
         // A type node stands for its first group; without one there is nothing to delete.
@@ -193,7 +193,7 @@ void YLAssetResourceHeaderView::handleMenuAction(int tag)
     } else {
         const QString parentID =
             node->parentID == u"ROOT"_s ? YLAssetHelper::getAssetTypeToString(node->type) : node->parentID;
-        parent = YLAssetHelper::findTreeNodeByID(parentID, model.treeData);
+        parent = YLAssetHelper::findTreeNodeByID(parentID, model.treeData());
     }
     if (!parent)
         return;

@@ -12,6 +12,7 @@
 #include "Application/Asset/ViewModel/YLAssetResourceGridLayout.h"
 #include "Application/Asset/ViewModel/YLAssetTreeEditing.h"
 #include "Application/Common/YLLog.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "YLCore/UIComponent/YLViewGeometry.h"
 
 #include <QDragMoveEvent>
@@ -66,7 +67,7 @@ QRectF YLAssetResourceListView::frameOf(const QWidget* view) const
 
 void YLAssetResourceListView::updateView()
 {
-    const YLAssetTreeNodePtr group = m_homeViewModel ? m_homeViewModel->selectedGroup : nullptr;
+    const YLAssetTreeNodePtr group = m_homeViewModel ? m_homeViewModel->selectedGroup() : nullptr;
     createView(group);
     updateLayout(group);
     m_items = group ? *group->items : YLAssetItems();
@@ -90,7 +91,7 @@ void YLAssetResourceListView::createView(const YLAssetTreeNodePtr& group)
         return;
     const YLAssetItems& items = *group->items;
     const QList<qsizetype> shown =
-        YLAssetResourceGridLayout::visibleIndexes(items, m_homeViewModel->isSearch, m_homeViewModel->searchKey);
+        YLAssetResourceGridLayout::visibleIndexes(items, m_homeViewModel->isSearch(), m_homeViewModel->searchKey());
     for (qsizetype index : shown) {
         YLAssetBaseItemView* view = makeItemView(group->type, this);
         if (!view)
@@ -160,7 +161,7 @@ void YLAssetResourceListView::handleDragStart(const QPointF& point, YLAssetBaseI
     }
     // An index from an earlier drag must not be sent for a drag that never moved.
     m_insertIndex = -1;
-    const bool filtered = m_homeViewModel && m_homeViewModel->isSearch && !m_homeViewModel->searchKey.isEmpty();
+    const bool filtered = m_homeViewModel && m_homeViewModel->isSearch() && !m_homeViewModel->searchKey().isEmpty();
     m_dragTracked = !filtered;
 }
 
@@ -228,7 +229,7 @@ void YLAssetResourceListView::draggingEnded()
     YL_LOG(u"insert index: %1"_s.arg(m_insertIndex));
     const bool tracked = m_dragTracked;
     m_dragTracked = false;
-    if (!tracked || !m_dragItemView || !m_homeViewModel || !m_homeViewModel->selectedGroup)
+    if (!tracked || !m_dragItemView || !m_homeViewModel || !m_homeViewModel->selectedGroup())
         return;
     const auto order = YLAssetResourceGridLayout::reorder(m_items.size(), m_sourceItemIndex, m_insertIndex);
     if (!order)
@@ -242,7 +243,7 @@ void YLAssetResourceListView::draggingEnded()
         orders.append(m_items.at(index).value(u"_id"_s));
     }
     YLAssetHomeViewModel& model = *m_homeViewModel;
-    const YLAssetTreeNodePtr group = model.selectedGroup;
+    const YLAssetTreeNodePtr group = model.selectedGroup();
     QVariantMap params = YLAssetTreeEditing::baseParams(model);
     QString collectionID = group->_id;
     // A type node stands for its first group.
@@ -252,22 +253,22 @@ void YLAssetResourceListView::draggingEnded()
     params.insert(u"orders"_s, orders);
     if (!m_api)
         m_api = new YLAssetApi(model.request(), this);
-    emit model.loadingRequested(true);
+    emit model.loadingChanged(true);
     m_api->sortResource(
         params, this,
         [this, group, list, recordList](const QJsonValue& reply) {
             if (!m_homeViewModel)
                 return;
-            emit m_homeViewModel->loadingRequested(false);
-            if (reply.toObject().value(u"code"_s).toInt(-1) != 0)
+            emit m_homeViewModel->loadingChanged(false);
+            if (!YLReplyEnvelope(reply).isSuccess())
                 return;
             // The group's list is shared with its type node, so both see the new order.
             *group->items = list;
             group->data.insert(u"items"_s, recordList);
-            emit m_homeViewModel->changed(ASSET_UPDATE_VIEW_HOME_LIST, {});
+            emit m_homeViewModel->updateView(ASSET_UPDATE_VIEW_HOME_LIST, {});
         },
         [this](const YLError&) {
             if (m_homeViewModel)
-                emit m_homeViewModel->loadingRequested(false);
+                emit m_homeViewModel->loadingChanged(false);
         });
 }

@@ -49,7 +49,7 @@ bool YLAssetClassifyTreeNodeBoxView::isGroupRow() const
 
 bool YLAssetClassifyTreeNodeBoxView::judges(const QMimeData* mime) const
 {
-    return homeViewModel && homeViewModel->isEditable && isGroupRow() &&
+    return homeViewModel && homeViewModel->isEditable() && isGroupRow() &&
            YLAssetClassifyTreeView::isInWindowDrag(mime, this);
 }
 

@@ -181,12 +181,12 @@ void YLAssetClassifyTreeView::updateData(const QList<YLAssetTreeNodePtr>& data)
     m_treeView->updateData(m_treeData);
     if (!m_treeData.isEmpty() && !m_treeData.first()->children.isEmpty())
         m_treeView->expandItem(m_treeData.first()->nodeID, false);
-    if (m_homeViewModel && !m_homeViewModel->selectedGroup && !data.isEmpty())
-        m_homeViewModel->selectedGroup = data.first();
+    if (m_homeViewModel && !m_homeViewModel->selectedGroup() && !data.isEmpty())
+        m_homeViewModel->setSelectedGroup(data.first());
     emit viewUpdateRequested(ASSET_UPDATE_VIEW_HOME_LIST);
-    if (!m_homeViewModel || !m_homeViewModel->selectedGroup)
+    if (!m_homeViewModel || !m_homeViewModel->selectedGroup())
         return;
-    const YLAssetTreeNodePtr selected = m_homeViewModel->selectedGroup;
+    const YLAssetTreeNodePtr selected = m_homeViewModel->selectedGroup();
     const QString typeString = YLAssetHelper::getAssetTypeToString(selected->type);
     for (const QString& part : selected->path.split(u',')) {
         const QString id = part.isEmpty() || part == u"ROOT"_s ? typeString : part;
@@ -197,7 +197,7 @@ void YLAssetClassifyTreeView::updateData(const QList<YLAssetTreeNodePtr>& data)
 
 void YLAssetClassifyTreeView::scrollToSelection()
 {
-    const QString id = m_homeViewModel->selectedGroup->_id;
+    const QString id = m_homeViewModel->selectedGroup()->_id;
     const YLTreeNodePtr node = m_treeView->getItemNodeByNodeID(id);
     QPointer<YLScrollView> scroll = m_treeView->scrollView();
     QPointer<YLOutlineView> outline = m_treeView->outlineView();
@@ -275,7 +275,7 @@ void YLAssetClassifyTreeView::customRowView(const YLTreeNodePtr& node, YLTreeRow
     label->setText(label->fontMetrics().elidedText(node->label, Qt::ElideRight, label->width()));
     label->setToolTip(YLAssetItemFormat::plainToolTip(node->label));
     setTextColor(label, YLAppearance::instance()->labelColor());
-    if (m_homeViewModel && m_homeViewModel->isEditable) {
+    if (m_homeViewModel && m_homeViewModel->isEditable()) {
         auto* button = new QToolButton(box);
         button->setObjectName(u"more-"_s + node->nodeID);
         button->setProperty("nodeID", node->nodeID);
@@ -345,7 +345,7 @@ void YLAssetClassifyTreeView::rowBoxMouseEntered(const QPointF&, YLAssetClassify
     const YLTreeNodePtr node = m_treeView->getItemNodeByNodeID(view->objectName());
     if (!node || !node->view)
         return;
-    if (m_homeViewModel && m_homeViewModel->isEditable) {
+    if (m_homeViewModel && m_homeViewModel->isEditable()) {
         if (auto* button = view->findChild<QToolButton*>())
             button->show();
     }
@@ -367,7 +367,7 @@ void YLAssetClassifyTreeView::rowBoxMouseExited(const QPointF&, YLAssetClassifyT
 
 void YLAssetClassifyTreeView::rowBoxMouseDown(const QPointF&, YLAssetClassifyTreeNodeBoxView* view)
 {
-    if (!m_homeViewModel || !m_homeViewModel->isEditable)
+    if (!m_homeViewModel || !m_homeViewModel->isEditable())
         return;
     m_canDraggable = true;
     QPointer<YLAssetClassifyTreeNodeBoxView> box(view);
@@ -387,7 +387,7 @@ void YLAssetClassifyTreeView::rowBoxMouseUp(const QPointF&, YLAssetClassifyTreeN
         return;
     select(node);
     if (m_homeViewModel)
-        m_homeViewModel->selectedGroup = assetNodeOf(node);
+        m_homeViewModel->setSelectedGroup(assetNodeOf(node));
     emit viewUpdateRequested(ASSET_UPDATE_VIEW_HOME_LIST);
 }
 
@@ -404,7 +404,7 @@ void YLAssetClassifyTreeView::startDrag(YLAssetClassifyTreeNodeBoxView* view)
 
 void YLAssetClassifyTreeView::dropOnRow(const YLAssetTreeNodePtr& target, const QString& insertType)
 {
-    if (!m_homeViewModel || !m_homeViewModel->isEditable || !target)
+    if (!m_homeViewModel || !m_homeViewModel->isEditable() || !target)
         return;
     if (!m_mover) {
         m_mover = new YLAssetTreeMover(m_homeViewModel, m_request ? *m_request : YLRequest::instance(), this);
@@ -424,17 +424,17 @@ void YLAssetClassifyTreeView::dropOnRow(const YLAssetTreeNodePtr& target, const 
         return;
     }
     const YLAssetTreeNodePtr dragged =
-        YLAssetTreeMover::findTreeNode(m_homeViewModel->treeData, record.value(u"_id"_s).toString());
+        YLAssetTreeMover::findTreeNode(m_homeViewModel->treeData(), record.value(u"_id"_s).toString());
     if (!dragged || dragged->_id == target->_id ||
-        YLAssetTreeMover::isAncestor(m_homeViewModel->treeData, target, dragged))
+        YLAssetTreeMover::isAncestor(m_homeViewModel->treeData(), target, dragged))
         return;
     m_mover->moveGroup(dragged, target, insertType);
 }
 
 QVariantMap YLAssetClassifyTreeView::dialogParam(const YLAssetTreeNodePtr& node) const
 {
-    return QVariantMap{{u"libID"_s, m_homeViewModel && m_homeViewModel->selectedLibrary
-                                        ? m_homeViewModel->selectedLibrary->_id
+    return QVariantMap{{u"libID"_s, m_homeViewModel && m_homeViewModel->selectedLibrary()
+                                        ? m_homeViewModel->selectedLibrary()->_id
                                         : QString()},
                        {u"module"_s, YLAssetHelper::getAssetTypeToString(node->type)},
                        {u"collectionID"_s, node->_id},
@@ -465,7 +465,7 @@ void YLAssetClassifyTreeView::handleMoreMenuAction(const QString& nodeID, int ta
         const QString parentID =
             asset->parentID == u"ROOT"_s ? YLAssetHelper::getAssetTypeToString(asset->type) : asset->parentID;
         param.insert(u"parentNode"_s,
-                     QVariant::fromValue(YLAssetHelper::findTreeNodeByID(parentID, m_homeViewModel->treeData)));
+                     QVariant::fromValue(YLAssetHelper::findTreeNodeByID(parentID, m_homeViewModel->treeData())));
         emit dialogRequested(u"YLAssetDeleteGroupViewController"_s, param);
     } else if (tag == 1) {
         emit dialogRequested(u"YLAssetAddGroupViewController"_s, param);
@@ -527,8 +527,8 @@ void YLAssetClassifyTreeView::removeItemAtIndex(qint32 index, const YLAssetTreeN
         parentNode->expandable = false;
     }
     reload();
-    if (m_homeViewModel && m_homeViewModel->selectedGroup) {
-        const YLTreeNodePtr selected = m_treeView->getItemNodeByNodeID(m_homeViewModel->selectedGroup->_id);
+    if (m_homeViewModel && m_homeViewModel->selectedGroup()) {
+        const YLTreeNodePtr selected = m_treeView->getItemNodeByNodeID(m_homeViewModel->selectedGroup()->_id);
         if (selected && selected != m_selectedTreeNode)
             select(selected);
     }

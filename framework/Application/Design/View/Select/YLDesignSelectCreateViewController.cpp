@@ -67,7 +67,8 @@ void YLDesignSelectCreateViewController::viewDidLoad()
     connect(m_cancelBtnView, &QPushButton::clicked, this, &YLDesignSelectCreateViewController::cancelCreate);
     connect(m_closeBtnView, &QPushButton::clicked, this, &YLDesignSelectCreateViewController::closeCreateDialog);
     // A refusal with the service's words closes the dialog; the app limit opens its notice over it.
-    connect(m_viewModel, &YLDesignTreeSelectorViewModel::message, this, [this](const QString& text) { message(text); });
+    connect(m_viewModel, &YLDesignTreeSelectorViewModel::toastRequested, this,
+            &YLDesignSelectCreateViewController::showToast);
     connect(m_viewModel, &YLDesignTreeSelectorViewModel::closeDialog, this, [this] { closeDialog(nullptr); });
     connect(m_viewModel, &YLDesignTreeSelectorViewModel::openDialog, this,
             [this](const QString& storyboard, const QString& scene, const QVariant& dialogParam) {

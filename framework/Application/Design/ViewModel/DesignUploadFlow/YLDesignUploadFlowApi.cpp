@@ -18,17 +18,6 @@ YLRequest::Headers YLDesignUploadFlowApi::jsonHeader()
     return {{u"Content-Type"_s, u"application/json;charset=UTF-8"_s}};
 }
 
-std::optional<YLError> YLDesignUploadFlowApi::serviceFailure(const QJsonValue& reply)
-{
-    const QJsonObject object = reply.toObject();
-    if (!object.contains(u"code"_s))
-        return std::nullopt;
-    const int code = object.value(u"code"_s).toVariant().toInt();
-    if (code == 0 || code == 200)
-        return std::nullopt;
-    return YLError{code, object.value(u"message"_s).toString()};
-}
-
 void YLDesignUploadFlowApi::getArtboardInfo(const QString& teamID, const QString& appID, const QString& clientID,
                                             Success success, Failure failure)
 {

@@ -88,8 +88,6 @@ public:
     void getOSSClient(ClientSuccess success, Failure failure);
     YLOSSCredentials& credentials() const { return *m_credentials; }
 
-    // A reply whose "code" is present and neither 0 nor 200, as the service's error.
-    static std::optional<YLError> serviceFailure(const QJsonValue& reply);
     // "Content-Type: application/json;charset=UTF-8".
     static YLRequest::Headers jsonHeader();
 

@@ -4,6 +4,7 @@
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLOSSClient/YLOSSClient.h"
+#include "Application/Common/YLReplyEnvelope.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -28,11 +29,6 @@ QJsonObject envelope(const QJsonValue& payload)
 QJsonObject envelopeWithURL(const QString& url)
 {
     return envelope(QJsonObject{{u"URL"_s, url}});
-}
-
-int codeOf(const QJsonValue& reply)
-{
-    return reply.toObject().value(u"code"_s).toVariant().toInt();
 }
 
 int percent(qint64 done, qint64 total)
@@ -79,7 +75,7 @@ void YLDesignUploadFlowApi::uploadJSONFile(const QString& teamID, const QByteArr
             YLCommonApi::pathOf({u"file"_s, u"base64"_s, teamID}),
             {{u"name"_s, u"%1.json"_s.arg(teamID)}, {u"data"_s, YLCommonApi::base64Lines(file)}}, jsonHeader(), this,
             [success, failure](const QJsonValue& reply) {
-                if (const auto refused = YLDesignUploadFlowApi::serviceFailure(reply))
+                if (const auto refused = YLReplyEnvelope(reply).refusal())
                     failure(*refused);
                 else
                     success(reply);
@@ -198,12 +194,12 @@ void YLDesignUploadFlowApi::uploadImageWithPD(const QString& teamID, const QByte
     const QString key = imageKey(YLCommonUtils::generateOSSImageDir(imageData), teamID, format);
     // Code 1 means the service took no image: an empty address, and the layer is named in the log.
     const auto answer = [layerPath, success, failure](const QJsonValue& reply, const QJsonValue& url) {
-        if (codeOf(reply) == 1) {
+        if (YLReplyEnvelope(reply).integerCode() == 1) {
             YL_LOG(u"slice layer path: %1"_s.arg(layerPath));
             success(envelopeWithURL(QString()));
             return;
         }
-        if (const auto refused = YLDesignUploadFlowApi::serviceFailure(reply)) {
+        if (const auto refused = YLReplyEnvelope(reply).refusal()) {
             failure(*refused);
             return;
         }
@@ -289,14 +285,12 @@ void YLDesignUploadFlowApi::uploadSourceFileWithBase64(const QString& teamID, co
         YLCommonApi::pathOf({u"file"_s, u"base64"_s, teamID}),
         {{u"data"_s, YLCommonApi::base64Lines(file)}, {u"name"_s, u"%1.sketch"_s.arg(teamID)}}, jsonHeader(), this,
         [success, failure](const QJsonValue& reply) {
-            if (const auto refused = YLDesignUploadFlowApi::serviceFailure(reply)) {
+            if (const auto refused = YLReplyEnvelope(reply).refusal()) {
                 failure(*refused);
                 return;
             }
-            const QJsonObject object = reply.toObject();
-            success(QJsonObject{{u"code"_s, object.value(u"code"_s)},
-                                {u"message"_s, object.value(u"message"_s)},
-                                {u"payload"_s, QJsonObject{{u"URL"_s, object.value(u"payload"_s)}}}});
+            const YLReplyEnvelope envelope(reply);
+            success(envelope.withPayload(QJsonObject{{u"URL"_s, envelope.payload()}}));
         },
         failure);
 }
@@ -381,7 +375,8 @@ void YLDesignUploadFlowApi::uploadFileSliceInfo(const QString& name, const QStri
                 return;
             }
             if (!payload.contains(u"sliceNo"_s)) {
-                failure(YLError{codeOf(reply), SliceError + reply.toObject().value(u"message"_s).toString()});
+                failure(YLError{YLReplyEnvelope(reply).integerCode(),
+                                SliceError + reply.toObject().value(u"message"_s).toString()});
                 return;
             }
             if (isSending())
@@ -417,7 +412,7 @@ void YLDesignUploadFlowApi::uploadFileSlice(int sliceNo, const QString& fileID, 
                 return;
             }
             if (!payload.contains(u"sliceNo"_s)) {
-                failure(YLError{codeOf(reply), SliceError + SliceBounds});
+                failure(YLError{YLReplyEnvelope(reply).integerCode(), SliceError + SliceBounds});
                 return;
             }
             if (onStepSuccess)
@@ -434,11 +429,8 @@ void YLDesignUploadFlowApi::getSliceMergeResult(const QString& path, Success suc
     m_request.get(
         path, {}, {}, this,
         [success](const QJsonValue& reply) {
-            const QJsonObject object = reply.toObject();
-            success(QJsonObject{
-                {u"code"_s, object.value(u"code"_s)},
-                {u"message"_s, object.value(u"message"_s)},
-                {u"payload"_s, QJsonObject{{u"URL"_s, object.value(u"payload"_s).toObject().value(u"url"_s)}}}});
+            const YLReplyEnvelope envelope(reply);
+            success(envelope.withPayload(QJsonObject{{u"URL"_s, envelope.payloadObject().value(u"url"_s)}}));
         },
         failure);
 }

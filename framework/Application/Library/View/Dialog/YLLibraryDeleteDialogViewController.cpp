@@ -1,5 +1,6 @@
 #include "Application/Library/View/Dialog/YLLibraryDeleteDialogViewController.h"
 
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Library/Model/YLLibraryHelper.h"
 #include "Application/Library/ViewModel/YLLibraryApi.h"
 #include "Application/Login/View/YLLoginViewKit.h"
@@ -106,13 +107,7 @@ void YLLibraryDeleteDialogViewController::deleteLibrary()
         library.libID, this,
         [this](const QJsonValue& reply) {
             // A refusal of the service is a failure carrying its message.
-            const QJsonObject envelope = reply.toObject();
-            const QJsonValue code = envelope.value(u"code"_s);
-            if (!code.isUndefined() && code.toInt() != 0 && code.toInt() != 200) {
-                finish(true, YLError{code.toInt(), envelope.value(u"message"_s).toString()});
-                return;
-            }
-            finish(true, std::nullopt);
+            finish(true, YLReplyEnvelope(reply).refusal());
         },
         [this](const YLError& error) { finish(true, error); });
 }

@@ -5,6 +5,7 @@
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLPlatformPaths.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Library/Model/YLLibraryHelper.h"
 #include "Application/Library/ViewModel/YLLibraryApi.h"
 #include "YLCore/YLI18n.h"
@@ -39,24 +40,6 @@ const QString kNoRight = QString::fromUtf8("没有上传权限");
 QJsonObject payloadOf(const QJsonValue& reply)
 {
     return reply.toObject().value(u"payload"_s).toObject();
-}
-
-// The reply's "code" as an integer; 0 when it has none.
-int codeOf(const QJsonValue& reply)
-{
-    return reply.toObject().value(u"code"_s).toVariant().toInt();
-}
-
-// A reply that reports a failure: no envelope at all, or a "code" other than 0 and 200.
-bool isRefusal(const QJsonValue& reply)
-{
-    if (!reply.isObject())
-        return true;
-    const QJsonValue code = reply.toObject().value(u"code"_s);
-    if (code.isUndefined() || code.isNull())
-        return false;
-    const int value = code.toVariant().toInt();
-    return value != 0 && value != 200;
 }
 
 QString uploadedURL(const QJsonValue& reply)
@@ -265,7 +248,7 @@ void YLLibraryUploadFlow::uploadLibrary()
         [this](const QJsonValue& reply) {
             const QJsonValue payload = reply.toObject().value(u"payload"_s);
             // A refusal or a reply without the library is no detail to merge with.
-            if (isRefusal(reply) || !payload.isObject()) {
+            if (YLReplyEnvelope(reply).failure() || !payload.isObject()) {
                 YL_LOG(u"get library detail error: %1"_s.arg(reply.toObject().value(u"message"_s).toString()));
                 reportError(u"http"_s, u"get library detail error!"_s);
                 return;
@@ -451,7 +434,7 @@ void YLLibraryUploadFlow::uploadLibraryInfo()
         m_libraryApi->createLibrary(
             body, this,
             [this](const QJsonValue& reply) {
-                const int code = codeOf(reply);
+                const int code = YLReplyEnvelope(reply).integerCode();
                 if (code == 402) {
                     reportCancel(YLI18n::localizedString(u"common_http_error_402_desc"_s));
                     return;
@@ -463,12 +446,12 @@ void YLLibraryUploadFlow::uploadLibraryInfo()
                 const QString libID = payloadOf(reply).value(u"libID"_s).toString();
                 if (*m_isCancel) {
                     // The user cancelled while the request ran: the new library goes again.
-                    if (!isRefusal(reply) && !libID.isEmpty())
+                    if (!YLReplyEnvelope(reply).failure() && !libID.isEmpty())
                         m_libraryApi->deleteLibrary(
                             libID, this, [](const QJsonValue&) {}, [](const YLError&) {});
                     return;
                 }
-                if (isRefusal(reply) || libID.isEmpty()) {
+                if (YLReplyEnvelope(reply).failure() || libID.isEmpty()) {
                     YL_LOG(u"create library error: %1"_s.arg(reply.toObject().value(u"message"_s).toString()));
                     reportError(u"http"_s, u"create library error!"_s);
                     return;
@@ -502,11 +485,11 @@ void YLLibraryUploadFlow::uploadLibraryInfo()
         [this](const QJsonValue& reply) {
             if (*m_isCancel)
                 return;
-            if (codeOf(reply) == 412) {
+            if (YLReplyEnvelope(reply).integerCode() == 412) {
                 reportCancel(YLI18n::localizedString(u"common_http_error_412_desc"_s));
                 return;
             }
-            if (isRefusal(reply)) {
+            if (YLReplyEnvelope(reply).failure()) {
                 YL_LOG(u"cover library error: %1"_s.arg(reply.toObject().value(u"message"_s).toString()));
                 reportError(u"http"_s, u"cover library error!"_s);
                 return;
@@ -863,11 +846,11 @@ void YLLibraryUploadFlow::uploadParseData()
             [this, upload](const QJsonValue& reply) {
                 if (*m_isCancel)
                     return;
-                if (codeOf(reply) == 412) {
+                if (YLReplyEnvelope(reply).integerCode() == 412) {
                     reportCancel(YLI18n::localizedString(u"common_http_error_412_desc"_s));
                     return;
                 }
-                if (isRefusal(reply)) {
+                if (YLReplyEnvelope(reply).failure()) {
                     YL_LOG(upload.errorLog.arg(reply.toObject().value(u"message"_s).toString()));
                     reportError(u"http"_s, upload.errorMessage);
                     return;

@@ -26,7 +26,7 @@ void YLLintCheckPassViewController::viewDidLoad()
     connect(m_recheckBtnView, &QPushButton::clicked, this, &YLLintCheckPassViewController::reCheck);
     YLViewController::viewDidLoad();
     m_viewModel = YLLintScenes::mainViewModel(this);
-    YLLintScenes::bindViewModel(m_viewModel, this);
+    bindViewModel(m_viewModel);
     m_headerView = new YLLintResultHeaderView(YLLintResultHeaderView::TypePass, this);
     m_headerView->setViewController(this);
     m_passTitleView->setText(YLI18n::localizedString(u"lint_view_pass_title"_s));

@@ -23,7 +23,7 @@ void YLLintResultClassifyViewController::viewDidLoad()
     m_classifyListBoxView = YLLoginViewKit::box(this, u"classifyListBoxView"_s, QRect(0, 40, 400, 520));
     YLViewController::viewDidLoad();
     m_viewModel = YLLintScenes::mainViewModel(this);
-    YLLintScenes::bindViewModel(m_viewModel, this);
+    bindViewModel(m_viewModel);
     m_headerView = new YLLintResultHeaderView(YLLintResultHeaderView::TypeClassify, this);
     m_headerView->setViewController(this);
     m_listView = new YLLintResultListView(QRect(QPoint(0, 0), m_classifyListBoxView->size()), m_classifyListBoxView);

@@ -76,7 +76,7 @@ void YLLintResultLayerViewController::viewDidLoad()
     m_treeBoxView = YLLoginViewKit::box(this, u"treeBoxView"_s, QRect(0, 40, 400, 520));
     YLViewController::viewDidLoad();
     m_viewModel = YLLintScenes::mainViewModel(this);
-    YLLintScenes::bindViewModel(m_viewModel, this);
+    bindViewModel(m_viewModel);
     m_headerView = new YLLintResultHeaderView(YLLintResultHeaderView::TypeLayer, this);
     m_headerView->setViewController(this);
     m_treeView = new YLLintResultTreeView(QRect(QPoint(0, 0), m_treeBoxView->size()), m_treeBoxView);

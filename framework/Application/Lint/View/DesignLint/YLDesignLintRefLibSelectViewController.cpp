@@ -35,21 +35,21 @@ YLDesignLintRefLibSelectViewController::~YLDesignLintRefLibSelectViewController(
 YLLintMainViewModel* YLDesignLintRefLibSelectViewController::loadViewModel()
 {
     m_viewModel = new YLDesignLintViewModel(YLRequest::instance(), this);
-    m_viewModel->setViewController(
-        {this, [this](const QString& key, const QVariant& param) { updateView(key, param); },
-         [this](const QString& name, const YLRouteParams& params) { navigatorByName(name, params); },
-         [this](const QString& path, const YLRouteParams& params) {
-             // The design window has its own no-team page in place of the lint window's.
-             if (path == u"/lint/noteam"_s) {
-                 navigatorByPath(u"/design/noteam"_s,
-                                 QVariantMap{{u"userInfo"_s, QVariant::fromValue(m_viewModel->userInfo())}});
-                 closeDialog(nullptr);
-                 return;
-             }
-             navigatorByPath(path, params);
-         }});
+    bindViewModel(m_viewModel->libraries());
     m_selectedLibIDs = YLDesignCache::referLibs();
     return m_viewModel->libraries();
+}
+
+void YLDesignLintRefLibSelectViewController::navigateFromViewModel(const QString& path, const YLRouteParams& params)
+{
+    // The design window has its own no-team page in place of the lint window's.
+    if (path == u"/lint/noteam"_s) {
+        navigatorByPath(u"/design/noteam"_s,
+                        QVariantMap{{u"userInfo"_s, QVariant::fromValue(m_viewModel->userInfo())}});
+        closeDialog(nullptr);
+        return;
+    }
+    navigatorByPath(path, params);
 }
 
 bool YLDesignLintRefLibSelectViewController::isLibSelected(const QString& libID) const

@@ -33,6 +33,7 @@ public:
 
 protected:
     YLLintMainViewModel* loadViewModel() override;
+    void navigateFromViewModel(const QString& path, const YLRouteParams& params) override;
     bool isLibSelected(const QString& libID) const override;
     void setLibSelected(const QString& libID, const QString& name, bool selected) override;
 

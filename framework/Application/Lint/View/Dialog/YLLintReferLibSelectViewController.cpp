@@ -33,7 +33,7 @@ YLLintReferLibSelectViewController::~YLLintReferLibSelectViewController() = defa
 YLLintMainViewModel* YLLintReferLibSelectViewController::loadViewModel()
 {
     m_viewModel = YLLintScenes::mainViewModel(this);
-    YLLintScenes::bindViewModel(m_viewModel, this);
+    bindViewModel(m_viewModel);
     m_selectedLibIDs = YLLintCache::checkLibs().value_or(QStringList());
     return m_viewModel;
 }

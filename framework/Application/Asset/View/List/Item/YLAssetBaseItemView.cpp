@@ -94,7 +94,7 @@ YLAssetBaseItemView::~YLAssetBaseItemView() = default;
 
 bool YLAssetBaseItemView::mayDrag() const
 {
-    return homeViewModel && homeViewModel->isEditable;
+    return homeViewModel && homeViewModel->isEditable();
 }
 
 QStringList YLAssetBaseItemView::dragTypes() const
@@ -174,7 +174,7 @@ void YLAssetBaseItemView::buildMenu(bool withBackground)
 {
     m_menu = new QMenu(this);
     m_menu->setObjectName(u"itemMenu"_s);
-    if (homeViewModel && homeViewModel->isEditable) {
+    if (homeViewModel && homeViewModel->isEditable()) {
         QAction* remove = m_menu->addAction(YLI18n::localizedString(u"asset_view_list_item_menu_delete"_s));
         remove->setData(1);
     }

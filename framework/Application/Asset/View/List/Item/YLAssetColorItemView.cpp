@@ -176,10 +176,10 @@ QWidget* YLAssetColorItemView::dragPart()
 
 QVariantMap YLAssetColorItemView::inWindowPayload() const
 {
-    if (!homeViewModel || !homeViewModel->selectedGroup)
+    if (!homeViewModel || !homeViewModel->selectedGroup())
         return {};
     // The tree's group rows read this while the colour is over them.
-    return {{u"type"_s, YLAssetHelper::getAssetTypeToString(homeViewModel->selectedGroup->type)},
+    return {{u"type"_s, YLAssetHelper::getAssetTypeToString(homeViewModel->selectedGroup()->type)},
             {u"isGroup"_s, false},
             {u"data"_s, data}};
 }

@@ -21,7 +21,7 @@ YLAssetThumbItemView::~YLAssetThumbItemView() = default;
 
 bool YLAssetThumbItemView::reportsToGrid() const
 {
-    return homeViewModel && homeViewModel->isEditable;
+    return homeViewModel && homeViewModel->isEditable();
 }
 
 void YLAssetThumbItemView::renderView()

@@ -1,5 +1,6 @@
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowCheck.h"
 
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadHelper.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadData.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowApi.h"
@@ -123,10 +124,8 @@ void YLDesignUploadFlowCheck::checkAddUploadNumber(Callback callback)
             [self, counters, callback](const QJsonValue& reply) {
                 if (self->isCancelled())
                     return;
-                const QJsonObject object = reply.toObject();
-                const int code = object.value(u"code"_s).toVariant().toInt();
-                const bool hasCode = object.contains(u"code"_s);
-                if (hasCode && (code == 0 || code == 200) && !object.value(u"payload"_s).isNull())
+                const YLReplyEnvelope envelope(reply);
+                if (envelope.isAccepted() && !envelope.payload().isNull())
                     counters->present += 1;
                 counters->replies += 1;
                 if (counters->replies == counters->total) {
@@ -389,7 +388,7 @@ void YLDesignUploadFlowCheck::syncLocalToCloud(Callback callback)
             if (self->isCancelled())
                 return;
             // A deletion the service refused is not a success.
-            if (const std::optional<YLError> refused = YLDesignUploadFlowApi::serviceFailure(reply)) {
+            if (const std::optional<YLError> refused = YLReplyEnvelope(reply).refusal()) {
                 self->reportRequestFailure(u"syncLocalToCloud request result error: %1"_s, *refused);
                 return;
             }

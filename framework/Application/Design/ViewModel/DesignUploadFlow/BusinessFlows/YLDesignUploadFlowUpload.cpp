@@ -1,5 +1,6 @@
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowUpload.h"
 
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignDataWriter.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerHQSlice.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerSlice.h"
@@ -156,7 +157,7 @@ void YLDesignUploadFlowUpload::reportFailure(const QString& logFormat, const QSt
 
 std::optional<YLError> YLDesignUploadFlowUpload::refusal(const QJsonValue& reply)
 {
-    return YLDesignUploadFlowApi::serviceFailure(reply);
+    return YLReplyEnvelope(reply).refusal();
 }
 
 // --- Design data ---------------------------------------------------------------------------------
