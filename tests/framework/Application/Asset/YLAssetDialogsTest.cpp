@@ -150,8 +150,8 @@ TEST_F(YLAssetDialogsTest, renameKeepsOkOffUntilTheNameChanges)
     EXPECT_EQ(bodies[0].value(u"name"_s).toString(), u"Brand 2"_s);
 
     // A group that is not its type's first leaves the type node's name alone.
-    m_model->selectedGroup = node(u"grp-color-accent"_s);
-    ASSERT_TRUE(m_model->selectedGroup);
+    m_model->setSelectedGroup(node(u"grp-color-accent"_s));
+    ASSERT_TRUE(m_model->selectedGroup());
     auto nested = open<YLAssetModifyGroupNameViewController>();
     QSignalSpy nestedClosed(nested.get(), &YLAssetDialogViewController::dialogClosed);
     nested->inputView()->setText(u"Accent 2"_s);

@@ -705,10 +705,10 @@ TEST_F(YLAssetPagesTest, GroupAndTeamNamesInTooltipsAreText)
     ASSERT_TRUE(homePage);
     YLAssetHomeViewModel* model = homePage->viewModel();
     const QString groupName = u"<img src='x'>Brand<br>"_s;
-    const YLAssetTreeNodePtr brand = YLAssetHelper::findTreeNodeByID(u"grp-color-brand"_s, model->treeData);
+    const YLAssetTreeNodePtr brand = YLAssetHelper::findTreeNodeByID(u"grp-color-brand"_s, model->treeData());
     ASSERT_TRUE(brand);
     brand->name = groupName;
-    homePage->treeView()->updateData(model->treeData);
+    homePage->treeView()->updateData(model->treeData());
     YL_TRY_VERIFY(rowBox(u"grp-color-brand"_s));
     auto* label = rowBox(u"grp-color-brand"_s)->findChild<QLabel*>(u"rowLabel"_s);
     ASSERT_TRUE(label);
@@ -730,8 +730,8 @@ TEST_F(YLAssetPagesTest, ColourTileDraggedOntoAGroupRowMovesThere)
     YLAssetHomeViewController* page = showHome();
     ASSERT_TRUE(page);
     YLAssetHomeViewModel* model = page->viewModel();
-    const YLAssetTreeNodePtr brand = YLAssetHelper::findTreeNodeByID(u"grp-color-brand"_s, model->treeData);
-    const YLAssetTreeNodePtr accent = YLAssetHelper::findTreeNodeByID(u"grp-color-accent"_s, model->treeData);
+    const YLAssetTreeNodePtr brand = YLAssetHelper::findTreeNodeByID(u"grp-color-brand"_s, model->treeData());
+    const YLAssetTreeNodePtr accent = YLAssetHelper::findTreeNodeByID(u"grp-color-accent"_s, model->treeData());
     ASSERT_TRUE(brand && accent);
     const qsizetype brandItems = brand->items->size();
     const qsizetype accentItems = accent->items->size();

@@ -61,7 +61,7 @@ void YLAssetModifyGroupNameViewController::confirm()
                 node->data.insert(u"name"_s, name);
                 // The type node holds a copy of its first group's record: it follows the new name.
                 const YLAssetTreeNodePtr typeNode =
-                    YLAssetHelper::findTreeNodeByID(YLAssetHelper::getAssetTypeToString(node->type), model.treeData);
+                    YLAssetHelper::findTreeNodeByID(YLAssetHelper::getAssetTypeToString(node->type), model.treeData());
                 if (typeNode && typeNode->parentID.isEmpty() && !typeNode->children.isEmpty() &&
                     typeNode->children.first() == node)
                     typeNode->data.insert(u"name"_s, name);

@@ -46,7 +46,7 @@ QStringList clientIDsOf(const QVariantList& checkList)
 // payload of another kind, is an error: read as "nothing", it would say that nothing changed.
 YLResult<QJsonArray> payloadList(const QJsonValue& reply)
 {
-    if (const std::optional<YLError> refused = YLDesignUploadFlowApi::serviceFailure(reply))
+    if (const std::optional<YLError> refused = YLReplyEnvelope(reply).refusal())
         return *refused;
     const QJsonValue payload = reply.toObject().value(u"payload"_s);
     if (payload.isArray())
@@ -341,7 +341,7 @@ void YLDesignUploadFlowCheck::checkDeletedArtboard(Callback callback)
             if (self->isCancelled())
                 return;
             // A refused count is not a count of 0.
-            if (const std::optional<YLError> refused = YLDesignUploadFlowApi::serviceFailure(reply)) {
+            if (const std::optional<YLError> refused = YLReplyEnvelope(reply).refusal()) {
                 self->reportRequestFailure(u"getCloudDeletedArtboardCount request result error: %1"_s, *refused);
                 return;
             }
