@@ -23,6 +23,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -304,6 +305,20 @@ void YLStandinServer::Private::handle(const httplib::Request& request, httplib::
         // The provider fails before writing, so the client gets the headers and then a closed connection.
         response.set_content_provider(size_t(reply.body.size() + 1), reply.contentType.toStdString(),
                                       [](size_t, size_t, httplib::DataSink&) { return false; });
+        return;
+    }
+    if (reply.chunked) {
+        auto body = std::make_shared<QByteArray>(reply.body);
+        response.set_chunked_content_provider(
+            reply.contentType.toStdString(), [body, offset = qsizetype(0)](size_t, httplib::DataSink& sink) mutable {
+                const qsizetype piece = std::min<qsizetype>(body->size() - offset, 64 << 10);
+                if (piece > 0 && !sink.write(body->constData() + offset, piece))
+                    return false;
+                offset += piece;
+                if (offset >= body->size())
+                    sink.done();
+                return true;
+            });
         return;
     }
     if (!reply.body.isEmpty() || !reply.contentType.isEmpty())
