@@ -542,6 +542,11 @@ QList<YLStandinRequest> YLStandinServer::receivedApi(const QString& method, cons
     return result;
 }
 
+int YLStandinServer::inFlight() const
+{
+    return d->inFlight.load();
+}
+
 int YLStandinServer::maxInFlight() const
 {
     return d->maxInFlight.load();
