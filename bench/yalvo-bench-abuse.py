@@ -104,6 +104,33 @@ def signed_put(port, issued, key, body, md5=None, date="now"):
     return exchange(port, request_head("PUT", "/" + key, headers, len(body), "%s.%s" % (BUCKET, ENDPOINT)), body)
 
 
+def hold_slowly(port, every, stop, source=None):
+    """Sends a request's head one line every `every` seconds, never ending it, until an answer comes, the
+    connection drops or `stop` is set; returns the answer's status, 0 without one, None when stopped."""
+    try:
+        connection = socket.create_connection(("127.0.0.1", port), timeout=120,
+                                              source_address=(source, 0) if source else None)
+    except OSError:
+        return 0
+    try:
+        connection.sendall(b"GET /v1/utils/foo HTTP/1.1\r\nHost: 127.0.0.1\r\n")
+        connection.setblocking(False)
+        while not stop.is_set():
+            try:
+                got = connection.recv(4096)
+                line = got.split(b"\r\n", 1)[0].split(b" ")
+                return int(line[1]) if len(line) > 1 else 0
+            except BlockingIOError:
+                pass
+            connection.sendall(b"X-Slow: 1\r\n")
+            stop.wait(every)
+        return None
+    except OSError:
+        return 0
+    finally:
+        connection.close()
+
+
 class SlowClient(threading.Thread):
     """Sends one header line every `every` seconds and never ends its head."""
 
@@ -113,26 +140,7 @@ class SlowClient(threading.Thread):
         self.status, self.stop = None, threading.Event()
 
     def run(self):
-        try:
-            connection = socket.create_connection(("127.0.0.1", self.port), timeout=120)
-            connection.sendall(b"GET /v1/utils/foo HTTP/1.1\r\nHost: 127.0.0.1\r\n")
-            connection.setblocking(False)
-            while not self.stop.is_set():
-                try:
-                    got = connection.recv(4096)
-                    line = got.split(b"\r\n", 1)[0].split(b" ")
-                    self.status = int(line[1]) if len(line) > 1 else 0
-                    return
-                except BlockingIOError:
-                    pass
-                try:
-                    connection.sendall(b"X-Slow: 1\r\n")
-                except OSError:
-                    self.status = 0
-                    return
-                self.stop.wait(self.every)
-        except OSError:
-            self.status = 0
+        self.status = hold_slowly(self.port, self.every, self.stop)
 
 
 class ReconnectingSlowClient(threading.Thread):
@@ -145,26 +153,9 @@ class ReconnectingSlowClient(threading.Thread):
 
     def run(self):
         while not self.stop.is_set():
-            status = 0
-            try:
-                connection = socket.create_connection(("127.0.0.1", self.port), timeout=30,
-                                                      source_address=(self.source, 0))
-                connection.sendall(b"GET /v1/utils/foo HTTP/1.1\r\nHost: 127.0.0.1\r\n")
-                connection.setblocking(False)
-                while not self.stop.is_set():
-                    try:
-                        got = connection.recv(4096)
-                        line = got.split(b"\r\n", 1)[0].split(b" ")
-                        status = int(line[1]) if len(line) > 1 else 0
-                        break
-                    except BlockingIOError:
-                        pass
-                    connection.sendall(b"X-Slow: 1\r\n")
-                    self.stop.wait(self.every)
-                connection.close()
-            except OSError:
-                pass
-            self.statuses[status] = self.statuses.get(status, 0) + 1
+            status = hold_slowly(self.port, self.every, self.stop, self.source)
+            if status is not None:
+                self.statuses[status] = self.statuses.get(status, 0) + 1
             self.stop.wait(0.1)
 
 
