@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """The service stand-in under abuse: oversized bodies and heads, slow connections beside normal
-requests, object storage requests with a wrong Content-MD5, an old date or none, and SIGTERM while
-slow connections hang. Prints a table of what each got and the stand-in's memory after it.
+requests, large bodies sent in parallel, slow clients that reconnect whenever they are dropped (from
+another loopback address, as another client), object storage requests with a wrong Content-MD5, an old
+date or none, and SIGTERM while slow connections hang. Prints a table of what each got and the
+stand-in's memory after it. Everything goes to loopback and ends within a few minutes.
 
-usage: yalvo-bench-abuse.py YALVO_STANDIN [--body-mb 100] [--slow 16]
+usage: yalvo-bench-abuse.py YALVO_STANDIN [--body-mb 100] [--slow 16] [--parallel 8] [--parallel-mb 250]
+                            [--reconnecting 300]
 """
 import argparse
 import base64
@@ -33,10 +36,11 @@ def memory_mb(pid):
     return values.get("VmRSS", 0), values.get("VmHWM", 0)
 
 
-def exchange(port, head, body=b"", body_chunks=None, timeout=60):
+def exchange(port, head, body=b"", body_chunks=None, timeout=60, source=None):
     """Sends a request on a raw connection; returns (status, reply text, seconds)."""
     started = time.monotonic()
-    connection = socket.create_connection(("127.0.0.1", port), timeout=timeout)
+    connection = socket.create_connection(("127.0.0.1", port), timeout=timeout,
+                                          source_address=(source, 0) if source else None)
     try:
         connection.sendall(head)
         try:
@@ -100,6 +104,33 @@ def signed_put(port, issued, key, body, md5=None, date="now"):
     return exchange(port, request_head("PUT", "/" + key, headers, len(body), "%s.%s" % (BUCKET, ENDPOINT)), body)
 
 
+def hold_slowly(port, every, stop, source=None):
+    """Sends a request's head one line every `every` seconds, never ending it, until an answer comes, the
+    connection drops or `stop` is set; returns the answer's status, 0 without one, None when stopped."""
+    try:
+        connection = socket.create_connection(("127.0.0.1", port), timeout=120,
+                                              source_address=(source, 0) if source else None)
+    except OSError:
+        return 0
+    try:
+        connection.sendall(b"GET /v1/utils/foo HTTP/1.1\r\nHost: 127.0.0.1\r\n")
+        connection.setblocking(False)
+        while not stop.is_set():
+            try:
+                got = connection.recv(4096)
+                line = got.split(b"\r\n", 1)[0].split(b" ")
+                return int(line[1]) if len(line) > 1 else 0
+            except BlockingIOError:
+                pass
+            connection.sendall(b"X-Slow: 1\r\n")
+            stop.wait(every)
+        return None
+    except OSError:
+        return 0
+    finally:
+        connection.close()
+
+
 class SlowClient(threading.Thread):
     """Sends one header line every `every` seconds and never ends its head."""
 
@@ -109,26 +140,23 @@ class SlowClient(threading.Thread):
         self.status, self.stop = None, threading.Event()
 
     def run(self):
-        try:
-            connection = socket.create_connection(("127.0.0.1", self.port), timeout=120)
-            connection.sendall(b"GET /v1/utils/foo HTTP/1.1\r\nHost: 127.0.0.1\r\n")
-            connection.setblocking(False)
-            while not self.stop.is_set():
-                try:
-                    got = connection.recv(4096)
-                    line = got.split(b"\r\n", 1)[0].split(b" ")
-                    self.status = int(line[1]) if len(line) > 1 else 0
-                    return
-                except BlockingIOError:
-                    pass
-                try:
-                    connection.sendall(b"X-Slow: 1\r\n")
-                except OSError:
-                    self.status = 0
-                    return
-                self.stop.wait(self.every)
-        except OSError:
-            self.status = 0
+        self.status = hold_slowly(self.port, self.every, self.stop)
+
+
+class ReconnectingSlowClient(threading.Thread):
+    """A slow client from another loopback address that connects again whenever it is answered or dropped."""
+
+    def __init__(self, port, every, source):
+        super().__init__(daemon=True)
+        self.port, self.every, self.source = port, every, source
+        self.statuses, self.stop = {}, threading.Event()
+
+    def run(self):
+        while not self.stop.is_set():
+            status = hold_slowly(self.port, self.every, self.stop, self.source)
+            if status is not None:
+                self.statuses[status] = self.statuses.get(status, 0) + 1
+            self.stop.wait(0.1)
 
 
 def main():
@@ -136,6 +164,9 @@ def main():
     parser.add_argument("standin")
     parser.add_argument("--body-mb", type=int, default=100)
     parser.add_argument("--slow", type=int, default=16)
+    parser.add_argument("--parallel", type=int, default=8)
+    parser.add_argument("--parallel-mb", type=int, default=250)
+    parser.add_argument("--reconnecting", type=int, default=300)
     args = parser.parse_args()
 
     program = subprocess.Popen([args.standin, "--port", "0"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
@@ -175,6 +206,48 @@ def main():
     row("the slow connections themselves", "HTTP %s" % ",".join(sorted(set(str(s) for s in answered))))
     for client in slow:
         client.stop.set()
+
+    # Large bodies at once: the bodies in flight share one budget, so most are told to come back later.
+    parallel_size = args.parallel_mb << 20
+    outcomes = []
+
+    def send_large():
+        status, reply, seconds = exchange(port, request_head("POST", "/v1/utils/echo", [], parallel_size),
+                                          body_chunks=repeated(parallel_size))
+        retry = b"\r\nRetry-After: " in reply
+        outcomes.append("HTTP %d%s" % (status, " (Retry-After)" if retry else ""))
+
+    senders = [threading.Thread(target=send_large) for _ in range(args.parallel)]
+    started = time.monotonic()
+    for sender in senders:
+        sender.start()
+    for sender in senders:
+        sender.join()
+    counted = ", ".join("%d x %s" % (outcomes.count(o), o) for o in sorted(set(outcomes)))
+    row("%d parallel %d MB bodies" % (args.parallel, args.parallel_mb), counted, time.monotonic() - started)
+
+    # Slow clients that reconnect at once, from another address, beside normal requests from this one.
+    reconnecting = [ReconnectingSlowClient(port, 2.0, "127.0.0.2") for _ in range(args.reconnecting)]
+    for client in reconnecting:
+        client.start()
+    time.sleep(3.0)
+    times, statuses = [], []
+    for _ in range(50):
+        status, _, seconds = exchange(port, request_head("GET", "/v1/utils/foo", []), timeout=30)
+        statuses.append(status)
+        times.append(seconds)
+        time.sleep(0.1)
+    for client in reconnecting:
+        client.stop.set()
+    for client in reconnecting:
+        client.join(timeout=5)
+    row("50 normal requests beside %d reconnecting slow clients (median; max %.2f s)" % (args.reconnecting, max(times)),
+        "HTTP %s" % ",".join(sorted(set(str(s) for s in statuses))), statistics.median(times))
+    answered = {}
+    for client in reconnecting:
+        for status, count in client.statuses.items():
+            answered[status] = answered.get(status, 0) + count
+    row("the reconnecting clients' answers", ", ".join("%d x HTTP %d" % (answered[s], s) for s in sorted(answered)))
 
     issued = credentials(port)
     good_md5 = base64.b64encode(hashlib.md5(b"body").digest()).decode()

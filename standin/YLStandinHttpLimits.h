@@ -17,4 +17,12 @@ struct YLStandinHttpLimits
     qint64 maxBodyBytes = qint64(256) << 20;
     // Connections served at once; more wait for a free worker. Workers are started as they are needed.
     int maxWorkers = 256;
+    // The bodies of all requests being read or answered at once: 503 over it, so that parallel large
+    // bodies cannot exhaust memory.
+    qint64 maxBodiesInFlightBytes = qint64(384) << 20;
+    // Connections open at once from one client address: 429 over it, so that one client cannot hold
+    // every worker.
+    int maxConnectionsPerClient = 64;
+    // What a refused client is told to wait before it tries again.
+    int retryAfterSeconds = 2;
 };

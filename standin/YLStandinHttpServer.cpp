@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -76,12 +77,17 @@ void addressOf(socket_t socket, bool peer, std::string& ip, int& port)
 class ConnectionStream final : public httplib::Stream
 {
 public:
-    ConnectionStream(socket_t socket, QByteArray buffered, qint64 headSize, const YLStandinHttpLimits& limits)
-        : m_socket(socket), m_buffered(std::move(buffered)), m_headSize(headSize), m_limits(limits)
+    // `reserve` takes body bytes from the server's budget beyond the `reserved` already taken, as they arrive.
+    ConnectionStream(socket_t socket, QByteArray buffered, qint64 headSize, const YLStandinHttpLimits& limits,
+                     qint64 reserved, std::function<bool(qint64)> reserve)
+        : m_socket(socket), m_buffered(std::move(buffered)), m_headSize(headSize), m_limits(limits),
+          m_reserved(reserved), m_reserve(std::move(reserve))
     {
     }
 
     bool overCap() const { return m_overCap; }
+    bool overBudget() const { return m_overBudget; }
+    qint64 reserved() const { return m_reserved; }
 
     bool is_readable() const override
     {
@@ -111,8 +117,19 @@ public:
         do {
             got = ::recv(m_socket, target, std::min(size, size_t(allowed)), 0);
         } while (got < 0 && errno == EINTR);
-        if (got > 0)
+        if (got > 0) {
             m_consumed += got;
+            // A body of unannounced length takes its budget as it arrives, a megabyte at a time.
+            const qint64 body = m_consumed - m_headSize;
+            if (body > m_reserved) {
+                const qint64 more = std::max<qint64>(body - m_reserved, 1 << 20);
+                if (!m_reserve(more)) {
+                    m_overBudget = true;
+                    return -1;
+                }
+                m_reserved += more;
+            }
+        }
         return got;
     }
 
@@ -132,7 +149,10 @@ private:
     qint64 m_headSize;
     qint64 m_consumed = 0;
     const YLStandinHttpLimits& m_limits;
+    qint64 m_reserved;
+    std::function<bool(qint64)> m_reserve;
     bool m_overCap = false;
+    bool m_overBudget = false;
 };
 
 thread_local const ConnectionStream* t_stream = nullptr;
@@ -272,15 +292,27 @@ void lingerBeforeClose(socket_t socket)
 }
 
 // An answer of our own before cpp-httplib sees the request; the connection is closed after it.
-void refuse(socket_t socket, const YLStandinHttpLimits& limits, int status, const char* reason, const char* message)
+// `linger` waits a while for the client to read it; without, only what has arrived is read first.
+void refuse(socket_t socket, const YLStandinHttpLimits& limits, int status, const char* reason, const char* message,
+            bool retryLater = false, bool linger = true)
 {
     const std::string body = std::string(message) + '\n';
+    const std::string retry = retryLater ? "\r\nRetry-After: " + std::to_string(limits.retryAfterSeconds) : "";
     const std::string text =
-        "HTTP/1.1 " + std::to_string(status) + ' ' + reason +
+        "HTTP/1.1 " + std::to_string(status) + ' ' + reason + retry +
         "\r\nConnection: close\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
         "\r\n\r\n" + body;
-    if (sendAll(socket, text.data(), text.size(), limits.writeTimeoutMs))
-        lingerBeforeClose(socket);
+    if (!linger) {
+        char sink[16384];
+        while (::recv(socket, sink, sizeof(sink), MSG_DONTWAIT) > 0) {
+        }
+    }
+    if (sendAll(socket, text.data(), text.size(), limits.writeTimeoutMs)) {
+        if (linger)
+            lingerBeforeClose(socket);
+        else
+            ::shutdown(socket, SHUT_WR);
+    }
 }
 
 } // namespace
@@ -292,28 +324,56 @@ YLStandinHttpServer::YLStandinHttpServer(const YLStandinHttpLimits& limits) : m_
     set_write_timeout(std::chrono::milliseconds(m_limits.writeTimeoutMs));
     set_payload_max_length(size_t(m_limits.maxBodyBytes));
     // A chunked body over the cap ends in a failed read, which the library answers with 400.
-    set_error_handler(HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
+    set_error_handler(HandlerWithResponse([this](const httplib::Request&, httplib::Response& response) {
         if (t_stream && t_stream->overCap())
             response.status = 413;
+        if (t_stream && t_stream->overBudget()) {
+            response.status = 503;
+            response.set_header("Retry-After", std::to_string(m_limits.retryAfterSeconds));
+        }
         return HandlerResponse::Unhandled;
     }));
 }
 
 YLStandinHttpServer::~YLStandinHttpServer() = default;
 
-bool YLStandinHttpServer::enter(socket_t socket)
+YLStandinHttpServer::Entry YLStandinHttpServer::enter(socket_t socket, const std::string& client)
 {
     std::lock_guard lock(m_mutex);
     if (m_stopping)
-        return false;
+        return Entry::Stopping;
+    int& count = m_perClient[client];
+    if (count >= m_limits.maxConnectionsPerClient) {
+        if (count == 0)
+            m_perClient.erase(client);
+        return Entry::TooManyFromClient;
+    }
+    ++count;
     m_open.insert(socket);
-    return true;
+    return Entry::Served;
 }
 
-void YLStandinHttpServer::leave(socket_t socket)
+void YLStandinHttpServer::leave(socket_t socket, const std::string& client)
 {
     std::lock_guard lock(m_mutex);
     m_open.erase(socket);
+    if (auto it = m_perClient.find(client); it != m_perClient.end() && --it->second <= 0)
+        m_perClient.erase(it);
+}
+
+bool YLStandinHttpServer::reserveBody(qint64 bytes)
+{
+    std::lock_guard lock(m_mutex);
+    if (bytes > m_limits.maxBodiesInFlightBytes - m_bodiesInFlight)
+        return false;
+    m_bodiesInFlight += bytes;
+    return true;
+}
+
+void YLStandinHttpServer::releaseBody(qint64 bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_bodiesInFlight -= bytes;
 }
 
 void YLStandinHttpServer::stopNow()
@@ -331,7 +391,14 @@ void YLStandinHttpServer::stopNow()
 bool YLStandinHttpServer::process_and_close_socket(socket_t socket)
 {
     bool served = false;
-    if (enter(socket)) {
+    std::string client;
+    int port = 0;
+    addressOf(socket, true, client, port);
+    const Entry entry = enter(socket, client);
+    if (entry == Entry::TooManyFromClient) {
+        // Answered at once, without waiting on the client: a worker is not held by its refusals.
+        refuse(socket, m_limits, 429, "Too Many Requests", "too many connections from this client", true, false);
+    } else if (entry == Entry::Served) {
         QByteArray buffer;
         qsizetype headSize = 0;
         switch (readHead(socket, m_limits, buffer, headSize)) {
@@ -354,17 +421,24 @@ bool YLStandinHttpServer::process_and_close_socket(socket_t socket)
                 refuse(socket, m_limits, 415, "Unsupported Media Type", "compressed request bodies are not accepted");
                 break;
             }
-            ConnectionStream stream(socket, std::move(buffer), headSize, m_limits);
+            const qint64 announced = fields.hasLength ? qint64(fields.length) : 0;
+            if (!reserveBody(announced)) {
+                refuse(socket, m_limits, 503, "Service Unavailable", "too many request bodies in flight", true);
+                break;
+            }
+            ConnectionStream stream(socket, std::move(buffer), headSize, m_limits, announced,
+                                    [this](qint64 bytes) { return reserveBody(bytes); });
             t_stream = &stream;
             bool closed = false;
             served = process_request(stream, true, closed, nullptr);
             t_stream = nullptr;
-            if (stream.overCap())
+            releaseBody(stream.reserved());
+            if (stream.overCap() || stream.overBudget())
                 lingerBeforeClose(socket);
             break;
         }
         }
-        leave(socket);
+        leave(socket, client);
     }
     ::shutdown(socket, SHUT_RDWR);
     ::close(socket);

@@ -18,6 +18,8 @@ struct YLStandinReply
     int delayMs = 0;
     // Sends the status line and headers, then closes the connection before the body.
     bool dropConnection = false;
+    // Sends the body in chunks without announcing its length.
+    bool chunked = false;
     // The route does not answer this request; the next matching route does.
     bool passOn = false;
 

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -306,6 +307,20 @@ void YLStandinServer::Private::handle(const httplib::Request& request, httplib::
                                       [](size_t, size_t, httplib::DataSink&) { return false; });
         return;
     }
+    if (reply.chunked) {
+        auto body = std::make_shared<QByteArray>(reply.body);
+        response.set_chunked_content_provider(
+            reply.contentType.toStdString(), [body, offset = qsizetype(0)](size_t, httplib::DataSink& sink) mutable {
+                const qsizetype piece = std::min<qsizetype>(body->size() - offset, 64 << 10);
+                if (piece > 0 && !sink.write(body->constData() + offset, piece))
+                    return false;
+                offset += piece;
+                if (offset >= body->size())
+                    sink.done();
+                return true;
+            });
+        return;
+    }
     if (!reply.body.isEmpty() || !reply.contentType.isEmpty())
         response.set_content(reply.body.toStdString(), reply.contentType.toStdString());
 }
@@ -525,6 +540,11 @@ QList<YLStandinRequest> YLStandinServer::receivedApi(const QString& method, cons
             result.append(request);
     }
     return result;
+}
+
+int YLStandinServer::inFlight() const
+{
+    return d->inFlight.load();
 }
 
 int YLStandinServer::maxInFlight() const

@@ -77,6 +77,8 @@ public:
     void clearReceived();
     // The most requests answered at one time (slow replies included) since the start or the last reset.
     int maxInFlight() const;
+    // Requests being answered now, slow replies included.
+    int inFlight() const;
     void resetMaxInFlight();
 
     // A copy of the current state (the seed plus what requests changed).

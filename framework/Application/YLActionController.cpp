@@ -5,6 +5,7 @@
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLPlatformPaths.h"
 #include "Application/Common/YLPluginConfigs.h"
+#include "Application/Common/YLRequest.h"
 #include "Application/Design/Model/YLDesignCache.h"
 #include "Application/Design/View/YLDesignWindow.h"
 #include "Application/Library/View/YLLibraryWindow.h"
@@ -70,6 +71,33 @@ QString tr18(const char* key)
     return YLI18n::localizedString(QString::fromLatin1(key));
 }
 
+bool showsSignIn(YLAppWindow* window)
+{
+    const QWidget* page = window->window() ? window->window()->contentViewController() : nullptr;
+    return page && QString::fromLatin1(page->metaObject()->className()).startsWith(u"YLLogin"_s);
+}
+
+// Puts the module windows back on the sign-in page and drops the view models that hold the session;
+// with `skipSignedOut`, windows already there are left as they are.
+void showSignInEverywhere(bool skipSignedOut)
+{
+    const auto skip = [skipSignedOut](YLAppWindow* window) { return skipSignedOut && showsSignIn(window); };
+    if (auto* design = static_cast<YLDesignWindow*>(s_slots[YLActionController::Design]); design && !skip(design)) {
+        design->setHomeViewModel(nullptr);
+        design->navigatorByPath(u"/login/online"_s, std::nullopt);
+    }
+    if (YLAppWindow* library = s_slots[YLActionController::Library]; library && !skip(library))
+        library->navigatorByPath(u"/login/online"_s, std::nullopt);
+    if (auto* asset = static_cast<YLAssetWindow*>(s_slots[YLActionController::Asset]); asset && !skip(asset)) {
+        asset->setHomeViewModel(nullptr);
+        asset->navigatorByPath(u"/login/online"_s, std::nullopt);
+    }
+    if (auto* lint = static_cast<YLLintWindow*>(s_slots[YLActionController::Lint]); lint && !skip(lint)) {
+        lint->setMainViewModel(nullptr);
+        lint->navigatorByPath(u"/login/online"_s, std::nullopt);
+    }
+}
+
 bool endsWithAny(const QString& title, const QStringList& suffixes)
 {
     for (const QString& suffix : suffixes)
@@ -110,6 +138,15 @@ void YLActionController::openWindow(unsigned slot)
     }
     static const bool releaseAtExit = [] {
         qAddPostRoutine(releaseWindows);
+        // A sign-out in one window signs every window out. Handled once the signing-out page has
+        // finished, so that it is not navigated twice.
+        QObject::connect(
+            &YLRequest::instance(), &YLRequest::sessionEnded, &YLRequest::instance(),
+            [](bool signedOut) {
+                if (signedOut && !YLLoginCache::isLogin())
+                    showSignInEverywhere(true);
+            },
+            Qt::QueuedConnection);
         return true;
     }();
     Q_UNUSED(releaseAtExit);
@@ -150,18 +187,7 @@ void YLActionController::clearCache()
             YL_LOG(u"could not remove %1"_s.arg(path));
     }
 
-    if (auto* design = static_cast<YLDesignWindow*>(s_slots[Design])) {
-        design->setHomeViewModel(nullptr);
-        design->navigatorByPath(u"/login/online"_s, std::nullopt);
-    }
-    if (YLAppWindow* library = s_slots[Library])
-        library->navigatorByPath(u"/login/online"_s, std::nullopt);
-    if (YLAppWindow* asset = s_slots[Asset])
-        asset->navigatorByPath(u"/login/online"_s, std::nullopt);
-    if (auto* lint = static_cast<YLLintWindow*>(s_slots[Lint])) {
-        lint->setMainViewModel(nullptr);
-        lint->navigatorByPath(u"/login/online"_s, std::nullopt);
-    }
+    showSignInEverywhere(false);
 
     YLAlertPresenter::instance().runModal(
         YLAlert{tr18("clear_cache_message"), tr18("clear_cache_information"), {tr18("common_view_btn_ok")}});

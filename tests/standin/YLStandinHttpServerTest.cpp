@@ -27,8 +27,11 @@ constexpr int kWaitMs = 15000;
 class RawClient
 {
 public:
-    explicit RawClient(quint16 port)
+    // `from` is the loopback address the client connects from, to stand for another client.
+    explicit RawClient(quint16 port, const QString& from = {})
     {
+        if (!from.isEmpty())
+            EXPECT_TRUE(m_socket.bind(QHostAddress(from)));
         m_socket.connectToHost(u"127.0.0.1"_s, port);
         EXPECT_TRUE(m_socket.waitForConnected(kWaitMs));
     }
@@ -254,6 +257,103 @@ TEST_F(YLStandinHttpServerTest, KeptBodiesStayWithinTheirTotal)
     EXPECT_EQ(received.last().body, body);
     EXPECT_TRUE(received.first().body.isEmpty());
     EXPECT_FALSE(received.first().bodySha256.isEmpty());
+}
+
+TEST_F(YLStandinHttpServerTest, BodiesInFlightShareOneBudget)
+{
+    YLStandinHttpLimits limits;
+    limits.maxBodyBytes = 4 << 20;
+    limits.maxBodiesInFlightBytes = 2 << 20;
+    limits.readTimeoutMs = 120000;
+    start(limits);
+    // A body under way holds its share of the budget until its request ends.
+    auto holding = std::make_unique<RawClient>(m_standin.port());
+    holding->send(head("Content-Length: 1572864\r\n") + "the start of it");
+    // Its head is read by a worker of its own; until then another body may still pass.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            RawClient client(m_standin.port());
+            client.send(head("Content-Length: 1048576\r\n") + QByteArray(1 << 20, 'b'));
+            const int status = client.status();
+            if (status == 503)
+                EXPECT_TRUE(client.received().contains("\r\nRetry-After: "));
+            return status == 503;
+        },
+        kWaitMs));
+
+    QByteArray chunked = head("Transfer-Encoding: chunked\r\n");
+    for (int i = 0; i < 16; ++i)
+        chunked += QByteArray::number(0x10000, 16) + "\r\n" + QByteArray(0x10000, 'x') + "\r\n";
+    chunked += "0\r\n\r\n";
+    const struct
+    {
+        const char* name;
+        QByteArray request;
+        int status;
+    } rows[] = {
+        {"a chunked body over what is left", chunked, 503},
+        {"a small body within what is left", head("Content-Length: 1000\r\n") + QByteArray(1000, 's'), 404},
+        {"a request without a body", "GET /v1/utils/foo HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 200},
+    };
+    for (const auto& row : rows) {
+        RawClient client(m_standin.port());
+        client.send(row.request);
+        EXPECT_EQ(client.status(), row.status) << row.name << ": " << client.received().left(200).toStdString();
+        if (row.status == 503)
+            EXPECT_TRUE(client.received().contains("\r\nRetry-After: ")) << row.name;
+    }
+
+    // Once the held body's request ends, its share is free again.
+    holding.reset();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            RawClient client(m_standin.port());
+            client.send(head("Content-Length: 1048576\r\n") + QByteArray(1 << 20, 'b'));
+            return client.status() == 404;
+        },
+        kWaitMs));
+}
+
+TEST_F(YLStandinHttpServerTest, OneClientCannotHoldMoreThanItsConnections)
+{
+    YLStandinHttpLimits limits;
+    limits.maxConnectionsPerClient = 4;
+    limits.headDeadlineMs = 120000;
+    start(limits);
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int i = 0; i < limits.maxConnectionsPerClient; ++i) {
+        slow.push_back(std::make_unique<RawClient>(m_standin.port(), u"127.0.0.2"_s));
+        slow.back()->send("GET /v1/utils/foo HTTP/1.1\r\n");
+    }
+    const QByteArray normal = "GET /v1/utils/foo HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    // The server counts a connection once a worker has taken it; until then a fifth may still pass.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            RawClient extra(m_standin.port(), u"127.0.0.2"_s);
+            extra.send(normal);
+            const int status = extra.status();
+            if (status == 429)
+                EXPECT_TRUE(extra.received().contains("\r\nRetry-After: "));
+            return status == 429;
+        },
+        kWaitMs));
+
+    // Another client is served meanwhile, and the held ones still wait for their heads.
+    RawClient other(m_standin.port(), u"127.0.0.1"_s);
+    other.send(normal);
+    EXPECT_EQ(other.status(), 200);
+    for (auto& client : slow)
+        EXPECT_FALSE(client->answered());
+
+    // A connection that ends gives its place back.
+    slow.pop_back();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            RawClient again(m_standin.port(), u"127.0.0.2"_s);
+            again.send(normal);
+            return again.status() == 200;
+        },
+        kWaitMs));
 }
 
 TEST(YLStandinProgramAbuseTest, TerminatingStopsItPromptlyWhileSlowClientsHang)

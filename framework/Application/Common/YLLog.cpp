@@ -21,12 +21,24 @@ QStringList s_secrets; // guarded by s_mutex
 
 void write(const char* function, const char* file, int line, const QString& message)
 {
-    QString text = u"%1[%2:%3] %4\n"_s.arg(QString::fromUtf8(function), QFileInfo(QString::fromUtf8(file)).fileName())
-                       .arg(line)
-                       .arg(message);
+    QString body = message;
     std::lock_guard lock(s_mutex);
+    // Secrets go before the cut, so that no part of one survives it.
     for (const QString& secret : std::as_const(s_secrets))
-        text.replace(secret, u"***"_s);
+        body.replace(secret, u"***"_s);
+    if (body.size() > MessageCap) {
+        const qsizetype length = body.size();
+        // Never split a surrogate pair.
+        qsizetype keep = MessageCap;
+        if (body.at(keep - 1).isHighSurrogate())
+            --keep;
+        body.truncate(keep);
+        body += u"… (cut, %1 characters in all)"_s.arg(length);
+    }
+    const QString text =
+        u"%1[%2:%3] %4\n"_s.arg(QString::fromUtf8(function), QFileInfo(QString::fromUtf8(file)).fileName())
+            .arg(line)
+            .arg(body);
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // Writes one log line "function[file:line] message" to standard error, which start-up redirects
 // into the plug-in's log file.
 namespace YLLog {
+
+// A message longer than this (service text can be of any size) is cut, with its length noted.
+constexpr qsizetype MessageCap = 4096;
 
 void write(const char* function, const char* file, int line, const QString& message);
 

@@ -20,6 +20,8 @@ constexpr int ConnectionLost = -1005;
 constexpr int TooManyRedirects = -1007;
 // A status outside 200-299, or a redirect that was refused.
 constexpr int BadServerResponse = -1011;
+// A reply whose body is not what the call reads (not JSON).
+constexpr int CannotParseResponse = -1017;
 constexpr int DataLengthExceedsMaximum = -1103;
 constexpr int SecureConnectionFailed = -1200;
 constexpr int CannotWriteToFile = -3003;

@@ -74,11 +74,44 @@ bool isStatusError(QNetworkReply::NetworkError error)
            (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
 }
 
+// Set on a reply that was stopped because its body is over its cap.
+constexpr char OverCapProperty[] = "yl.overCap";
+
+QString sizeText(qint64 bytes)
+{
+    return bytes >= (qint64(1) << 20) ? u"%1 MiB"_s.arg(bytes >> 20) : u"%1 bytes"_s.arg(bytes);
+}
+
+YLError overCapError(qint64 cap)
+{
+    return YLError{YLNetworkError::DataLengthExceedsMaximum,
+                   u"The service's reply is larger than %1 and was not read."_s.arg(sizeText(cap))};
+}
+
+// Stops a transfer once its body is announced or arrives larger than `cap`.
+void capReply(QNetworkReply* reply, QObject* context, qint64 cap)
+{
+    const auto stop = [reply, cap](qint64 size) {
+        if (size > cap && !reply->property(OverCapProperty).isValid()) {
+            reply->setProperty(OverCapProperty, cap);
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, context,
+                     [reply, stop] { stop(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });
+    // The body stays in the reply until it ends: what it holds is what arrived, inflated if it came compressed.
+    QObject::connect(reply, &QNetworkReply::readyRead, context, [reply, stop] { stop(reply->bytesAvailable()); });
+}
+
 YLReply toReply(QNetworkReply& reply)
 {
     YLReply result;
     result.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.headers = reply.rawHeaderPairs();
+    if (const QVariant cap = reply.property(OverCapProperty); cap.isValid()) {
+        result.error = overCapError(cap.toLongLong());
+        return result;
+    }
     result.body = reply.readAll();
     const bool statusAccepted = result.status >= 200 && result.status <= 299;
     if (reply.error() != QNetworkReply::NoError &&
@@ -97,9 +130,11 @@ YLReply toReply(QNetworkReply& reply)
 // Binds a transfer to its caller: the context owns the reply, so a context deleted first aborts
 // the transfer and no handler runs.
 void bindReply(QNetworkReply* reply, QObject* context, YLRequest::ReplyHandler handler,
-               YLRequest::Progress uploadProgress)
+               YLRequest::Progress uploadProgress, qint64 replyCap = 0)
 {
     reply->setParent(context);
+    if (replyCap > 0)
+        capReply(reply, context, replyCap);
     if (uploadProgress) {
         QObject::connect(reply, &QNetworkReply::uploadProgress, context,
                          [uploadProgress](qint64 sent, qint64 total) { uploadProgress(sent, total); });
@@ -185,6 +220,20 @@ void callFailure(const YLRequest::Failure& failure, const YLError& error, const 
     }
 }
 
+// What an API call does with its reply: a failure is logged and handed on, a body is decoded.
+YLRequest::ReplyHandler apiReplyHandler(const QString& path, YLRequest::Success success, YLRequest::Failure failure,
+                                        const QString& logFormat)
+{
+    return [path, success = std::move(success), failure = std::move(failure), logFormat](const YLReply& reply) {
+        if (reply.error) {
+            YL_LOG(logFormat.arg(loggedPath(path), reply.error->message));
+            callFailure(failure, *reply.error, path);
+            return;
+        }
+        YLRequest::handleSuccess(reply.body, success, failure, path, logFormat);
+    };
+}
+
 } // namespace
 
 bool YLRequestTask::isRunning() const
@@ -219,6 +268,7 @@ void YLRequest::updateConfig(const std::optional<YLRequestConfig>& config, bool 
     if (!config)
         return;
     QMutexLocker locker(&m_mutex);
+    const bool tokenChanged = m_config.token && config->token && *config->token != *m_config.token;
     for (auto field : {&YLRequestConfig::version, &YLRequestConfig::platform, &YLRequestConfig::domain,
                        &YLRequestConfig::baseUrl, &YLRequestConfig::token}) {
         if ((*config).*field)
@@ -234,6 +284,32 @@ void YLRequest::updateConfig(const std::optional<YLRequestConfig>& config, bool 
     session->app = "qv-for-sketch-pro|" + m_config.version.value_or(u"(null)"_s).toUtf8() + '|' +
                    m_config.platform.value_or(u"(null)"_s).toUtf8();
     m_session = std::move(session);
+    locker.unlock();
+    // Runs that hold the old token stop; a first token replaces none.
+    if (tokenChanged)
+        announceSessionEnd(false);
+}
+
+void YLRequest::endSession()
+{
+    announceSessionEnd(true);
+}
+
+void YLRequest::announceSessionEnd(bool signedOut)
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, signedOut] { announceSessionEnd(signedOut); }, Qt::QueuedConnection);
+        return;
+    }
+    YL_LOG(signedOut ? u"signed out, the session's runs stop"_s : u"the token changed, the old session's runs stop"_s);
+    emit sessionEnded(signedOut);
+}
+
+void YLRequest::setJsonReplySizeCap(qint64 bytes)
+{
+    if (bytes > 0)
+        m_jsonReplySizeCap = bytes;
 }
 
 YLRequestConfig YLRequest::config() const
@@ -361,15 +437,8 @@ void YLRequest::sendApi(const QByteArray& verb, const QString& path, const Param
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
         request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
 
-    send(*m_network, request, verb, body, context ? context : this,
-         [path, success = std::move(success), failure = std::move(failure), logFormat](const YLReply& reply) {
-             if (reply.error) {
-                 YL_LOG(logFormat.arg(loggedPath(path), reply.error->message));
-                 callFailure(failure, *reply.error, path);
-                 return;
-             }
-             handleSuccess(reply.body, success, path);
-         });
+    bindReply(startTransfer(*m_network, request, verb, body, nullptr), context ? context : this,
+              apiReplyHandler(path, std::move(success), std::move(failure), logFormat), {}, m_jsonReplySizeCap);
 }
 
 void YLRequest::postImageWithFormdata(const QString& path, const Params& params, const Headers& headers,
@@ -441,17 +510,8 @@ void YLRequest::sendMultipart(const QString& path, const Params& fields, const Q
     QObject* owner = context ? context : this;
     QNetworkReply* reply = m_network->post(request, multipart);
     multipart->setParent(reply);
-    bindReply(
-        reply, owner,
-        [path, success = std::move(success), failure = std::move(failure), logFormat](const YLReply& result) {
-            if (result.error) {
-                YL_LOG(logFormat.arg(loggedPath(path), result.error->message));
-                callFailure(failure, *result.error, path);
-                return;
-            }
-            handleSuccess(result.body, success, path);
-        },
-        std::move(progress));
+    bindReply(reply, owner, apiReplyHandler(path, std::move(success), std::move(failure), logFormat),
+              std::move(progress), m_jsonReplySizeCap);
 }
 
 YLRequestTask YLRequest::downLoadFileWithUrl(const QString& url, const QString& path, QObject* context,
@@ -479,7 +539,7 @@ YLRequestTask YLRequest::downLoadFileWithUrl(const QString& url, const QString& 
                                callFailure(failure, *reply.error, url);
                                return;
                            }
-                           handleSuccess(DownloadEnvelope, success, url);
+                           handleSuccess(DownloadEnvelope, success, failure, url, u"download error: %1, %2"_s);
                        });
 }
 
@@ -507,6 +567,8 @@ YLRequestTask YLRequest::fetchToFile(const QString& address, const QString& path
 
     QNetworkReply* reply = m_network->get(request);
     reply->setParent(owner);
+    // The body goes to the file as it arrives; the network layer waits while the buffer is full.
+    reply->setReadBufferSize(DownloadBufferSize);
     // The file is replaced only once the whole body arrived.
     auto* file = new QSaveFile(path, reply);
     auto writeError = std::make_shared<std::optional<YLError>>();
@@ -515,12 +577,23 @@ YLRequestTask YLRequest::fetchToFile(const QString& address, const QString& path
             YLError{YLNetworkError::CannotWriteToFile, u"cannot write %1: %2"_s.arg(path, file->errorString())};
         reply->abort();
     }
-    const auto drain = [reply, file, writeError, sizeCap] {
+    const auto tooLarge = [sizeCap] {
+        return YLError{YLNetworkError::DataLengthExceedsMaximum,
+                       u"download larger than allowed (%1)"_s.arg(sizeText(sizeCap))};
+    };
+    // A body announced larger than the cap is refused before it is transferred.
+    connect(reply, &QNetworkReply::metaDataChanged, owner, [reply, writeError, sizeCap, tooLarge] {
+        if (!*writeError && reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > sizeCap) {
+            *writeError = tooLarge();
+            reply->abort();
+        }
+    });
+    const auto drain = [reply, file, writeError, sizeCap, tooLarge] {
         if (*writeError)
             return;
         const QByteArray chunk = reply->readAll();
         if (file->pos() + chunk.size() > sizeCap) {
-            *writeError = YLError{YLNetworkError::DataLengthExceedsMaximum, u"download larger than allowed"_s};
+            *writeError = tooLarge();
             reply->abort();
             return;
         }
@@ -577,27 +650,45 @@ bool YLRequest::isValidURL(const QString& text)
     return text.startsWith(u"http"_s, Qt::CaseInsensitive);
 }
 
-void YLRequest::handleSuccess(const QByteArray& body, const Success& success, const QString& path)
+std::optional<QJsonValue> YLRequest::decodeJson(const QByteArray& body)
 {
+    if (body.isEmpty())
+        return QJsonValue(QJsonValue::Undefined);
+    // Checked in slices, so that no text copy of a large body is held; a sequence cut at the end is
+    // left in the decoder and then fails the parse.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    constexpr qsizetype Slice = 64 << 10;
+    for (qsizetype at = 0; at < body.size(); at += Slice) {
+        decoder.decode(QByteArrayView(body.constData() + at, qMin(Slice, body.size() - at)));
+        if (decoder.hasError())
+            return std::nullopt;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    if (document.isArray())
+        return document.array();
+    if (document.isObject())
+        return document.object();
+    return std::nullopt;
+}
+
+void YLRequest::handleSuccess(const QByteArray& body, const Success& success, const Failure& failure,
+                              const QString& path, const QString& logFormat)
+{
+    const std::optional<QJsonValue> value = decodeJson(body);
+    if (!value) {
+        // The body itself may hold anything, a secret included: only its size is logged.
+        YL_LOG(logFormat.arg(loggedPath(path), u"the reply is not JSON (%1 bytes)"_s.arg(body.size())));
+        callFailure(failure, YLError{YLNetworkError::CannotParseResponse, u"The service's reply could not be read."_s},
+                    path);
+        return;
+    }
     if (!success)
         return;
-    QJsonValue value(QJsonValue::Undefined);
-    if (!body.isEmpty()) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = decoder.decode(body);
-        if (!decoder.hasError()) {
-            QJsonParseError error;
-            const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-            if (error.error == QJsonParseError::NoError) {
-                if (document.isArray())
-                    value = document.array();
-                else if (document.isObject())
-                    value = document.object();
-            }
-        }
-    }
     try {
-        success(value);
+        success(*value);
     } catch (const std::exception& exception) {
         YL_LOG(
             u"request callback run error: %1, url is %2"_s.arg(QString::fromUtf8(exception.what()), loggedPath(path)));

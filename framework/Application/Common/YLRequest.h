@@ -50,7 +50,8 @@ class YLRequest final : public QObject
 public:
     using Params = QVariantMap;
     using Headers = QMap<QString, QString>;
-    // The reply body as JSON (object or array); undefined when it was empty or not JSON.
+    // The reply body as JSON (object or array); undefined when it was empty. A body that is not a
+    // JSON object or array goes to the failure callback instead.
     using Success = std::function<void(const QJsonValue& reply)>;
     using Failure = std::function<void(const YLError& error)>;
     using Progress = std::function<void(qint64 done, qint64 total)>;
@@ -59,6 +60,10 @@ public:
     static constexpr int ApiTimeoutSeconds = 6000;
     static constexpr int DownloadTimeoutSeconds = 600;
     static constexpr qint64 DownloadSizeCap = qint64(2) << 30;
+    // An API reply larger than this fails instead of being held and parsed; downloads have their own caps.
+    static constexpr qint64 DefaultJsonReplySizeCap = qint64(32) << 20;
+    // What a download holds in memory before it is written to its file.
+    static constexpr qint64 DownloadBufferSize = qint64(1) << 20;
 
     explicit YLRequest(QNetworkAccessManager* network, QObject* parent = nullptr);
     ~YLRequest() override;
@@ -71,9 +76,20 @@ public:
     // changes nothing.
     void updateConfig(const std::optional<YLRequestConfig>& config, bool isOnline, bool isDebug);
     YLRequestConfig config() const;
+    // The size cap of later API replies (DefaultJsonReplySizeCap unless set).
+    void setJsonReplySizeCap(qint64 bytes);
+    qint64 jsonReplySizeCap() const { return m_jsonReplySizeCap; }
     // False until the first settings were applied; requests do nothing until then.
     bool hasSession() const;
+    // Ends the signed-in session (a sign-out): every run and flow that holds it stops.
+    void endSession();
 
+signals:
+    // The session ended: the user signed out, or new settings replaced the token (`signedOut` false;
+    // emitted once they apply). Emitted on the layer's thread.
+    void sessionEnded(bool signedOut);
+
+public:
     // API calls; `path` is relative to the API root. GET and DELETE send `params` in the query,
     // the others as a JSON body. `context` bounds the callbacks' lifetime (nullptr: the layer).
     void get(const QString& path, const Params& params, const Headers& headers, QObject* context, Success success,
@@ -106,8 +122,9 @@ public:
     YLRequestTask downLoadFileWithUrl(const QString& url, const QString& path, QObject* context, Progress progress,
                                       Success success, Failure failure);
 
-    // Fetches a web address into the file at `path` with only the given headers. The file is
-    // replaced only when the whole body arrived with status 200 and within `sizeCap` bytes; the
+    // Fetches a web address into the file at `path` with only the given headers, streaming through a
+    // bounded buffer. A body announced or arriving larger than `sizeCap` bytes is refused as soon as
+    // that is known. The file is replaced only when the whole body arrived with status 200; the
     // handler's reply then has no error (and no body: it is in the file).
     YLRequestTask fetchToFile(const QString& address, const QString& path, const Headers& headers, qint64 sizeCap,
                               QObject* context, Progress progress, ReplyHandler handler);
@@ -120,8 +137,12 @@ public:
     // An absolute address for a path the service gave.
     QString completionURL(const QString& text) const;
     static bool isValidURL(const QString& text);
-    // Decodes a reply body and hands it to `success`; an exception in `success` is logged.
-    static void handleSuccess(const QByteArray& body, const Success& success, const QString& path);
+    // The reply body as JSON: an object or array, undefined when empty, nothing when it is not JSON.
+    static std::optional<QJsonValue> decodeJson(const QByteArray& body);
+    // Decodes a reply body and hands it to `success`, or, when it is not JSON, logs the path and a
+    // line made from `logFormat` and hands a failure to `failure`. An exception in a callback is logged.
+    static void handleSuccess(const QByteArray& body, const Success& success, const Failure& failure,
+                              const QString& path, const QString& logFormat);
 
     // Sends one prepared request and hands back the reply as a value. A context deleted first
     // takes the transfer with it and the handler never runs. `body` may be null.
@@ -143,9 +164,11 @@ private:
                        const QString& contentType, const QByteArray& content, const Headers& headers, QObject* context,
                        Progress progress, Success success, Failure failure, const QString& logFormat);
     bool runOnOwnerThread(QObject* context, std::function<void()> work);
+    void announceSessionEnd(bool signedOut);
 
     QNetworkAccessManager* m_network;
     mutable QMutex m_mutex; // guards m_config and m_session
     YLRequestConfig m_config;
     std::shared_ptr<const Session> m_session;
+    qint64 m_jsonReplySizeCap = DefaultJsonReplySizeCap;
 };

@@ -7,13 +7,15 @@
 #include "YLCore/YLViewController.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The sheet that holds a dialog's page while it is presented; it owns the page.
+// The sheet that holds a dialog's page while it is presented; it owns the page. It closes with the
+// window it is presented over: a window of its own would otherwise outlive it on screen.
 class SheetFrame final : public QDialog
 {
 public:
@@ -25,6 +27,17 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(page);
         setObjectName(u"dialogSheet"_s);
+        if (parent)
+            parent->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A window that closes is hidden; one the user minimises gets a spontaneous hide and keeps its sheet.
+        if (watched == parentWidget() && event->type() == QEvent::Hide && !event->spontaneous() && isVisible())
+            close();
+        return QDialog::eventFilter(watched, event);
     }
 };
 

@@ -93,6 +93,35 @@ TEST_F(YLViewControllerTest, ADialogNavigatesWithTheRouterOfThePageUnderIt)
     EXPECT_EQ(currentPage(m_window)->objectName(), u"other"_s);
 }
 
+TEST_F(YLViewControllerTest, ADialogClosesWithItsWindow)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(YLTestWindow&)> close;
+    } cases[] = {
+        {"the window's close button", [](YLTestWindow& window) { window.window()->close(); }},
+        {"closed by the plug-in", [](YLTestWindow& window) { window.closeWindow(); }},
+        {"hidden", [](YLTestWindow& window) { window.hideWindow(); }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        m_window.showWindow();
+        m_window.navigatorByPath(u"/test/home"_s, std::nullopt);
+        YLRecordingPage* page = currentPage(m_window);
+        ASSERT_TRUE(page);
+        QPointer<YLViewController> dialog = page->openDialog(u"YLTestView"_s, u"YLTestDialogViewController"_s);
+        ASSERT_TRUE(dialog);
+        QPointer<QWidget> sheet = dialog->parentWidget();
+        YL_TRY_VERIFY(sheet && sheet->isVisible());
+
+        row.close(m_window);
+
+        YL_TRY_VERIFY(sheet.isNull());
+        EXPECT_TRUE(dialog.isNull());
+    }
+}
+
 TEST_F(YLViewControllerTest, APageWithoutWindowOrRouterOnlyLogs)
 {
     YLRecordingPage loose;

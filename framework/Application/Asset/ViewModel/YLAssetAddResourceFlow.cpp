@@ -40,6 +40,7 @@ void YLAssetAddResourceFlow::setReader(Reader reader)
 YLAssetAddResourceFlow::YLAssetAddResourceFlow(YLAssetHomeViewModel& model, QObject* parent)
     : QObject(parent), m_model(model), m_api(new YLAssetApi(model.request(), this))
 {
+    connect(&model.request(), &YLRequest::sessionEnded, this, [this] { ++m_sessionEnds; });
 }
 
 YLAssetAddResourceFlow::~YLAssetAddResourceFlow() = default;
@@ -111,12 +112,15 @@ void YLAssetAddResourceFlow::uploadAndAdd(quint64 type, const QVariantList& item
     const QString groupName = target ? target->data.value(u"name"_s).toString() : QString();
     QVariantMap params = YLAssetTreeEditing::baseParams(m_model);
     QPointer<YLAssetAddResourceFlow> self(this);
+    const quint64 session = m_sessionEnds;
     YLAssetResourceManager::handleResourceData(
         type, items,
-        [self, params, target, groupID, groupName, done](const YLResult<QList<QVariantMap>>& converted) mutable {
+        [self, params, target, groupID, groupName, done,
+         session](const YLResult<QList<QVariantMap>>& converted) mutable {
             if (!self)
                 return;
-            if (!converted) {
+            // Signed out or another token meanwhile: the add is not sent.
+            if (!converted || self->m_sessionEnds != session) {
                 self->finish(done, Outcome::UploadFailed);
                 return;
             }
@@ -135,7 +139,11 @@ void YLAssetAddResourceFlow::uploadAndAdd(quint64 type, const QVariantList& item
                                {u"name"_s, groupName}};
             self->m_api->createGroup(
                 create, self,
-                [self, params, done](const QJsonValue& reply) mutable {
+                [self, params, done, session](const QJsonValue& reply) mutable {
+                    if (self->m_sessionEnds != session) {
+                        self->finish(done, Outcome::UploadFailed);
+                        return;
+                    }
                     const QJsonObject object = reply.toObject();
                     const QVariantMap record = object.value(u"payload"_s).toObject().toVariantMap();
                     if (!YLReplyEnvelope(object).isSuccess() || record.value(u"_id"_s).toString().isEmpty()) {

@@ -60,4 +60,6 @@ private:
     YLAssetHomeViewModel& m_model;
     YLAssetApi* m_api;
     bool m_busy = false;
+    // Counts the sessions that ended while this flow lived: an add started in one sends nothing after it.
+    quint64 m_sessionEnds = 0;
 };

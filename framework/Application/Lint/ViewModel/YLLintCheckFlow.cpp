@@ -41,6 +41,11 @@ struct YLLintCheckFlow::Walk
 YLLintCheckFlow::YLLintCheckFlow(YLRequest& request, QObject* parent) : QObject(parent), m_api(request)
 {
     m_queue.setMaxThreadCount(MaxConcurrentOperations);
+    // A check holds the session it started with; a sign-out or another token stops it.
+    connect(&request, &YLRequest::sessionEnded, this, [this] {
+        if (m_started && !isCancel())
+            cancelLintFlow();
+    });
 }
 
 YLLintCheckFlow::~YLLintCheckFlow()

@@ -2,6 +2,7 @@
 
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLPluginConfigs.h"
+#include "Application/Common/YLRequest.h"
 #include "Application/Common/YLSecureStore.h"
 #include "Application/Common/YLSettingValue.h"
 
@@ -144,6 +145,9 @@ std::optional<QJsonObject> YLLoginCache::userInfo()
 void YLLoginCache::updateLoginState(bool isLogin)
 {
     isLoginSetting.set(isLogin);
+    // Signing out, from any window, stops every run that holds the session.
+    if (!isLogin)
+        YLRequest::instance().endSession();
 }
 
 void YLLoginCache::setLoginType(const QString& loginType)
@@ -224,4 +228,5 @@ void YLLoginCache::clear()
     const auto removed = YLSecureStore::shared()->remove(tokenKey());
     if (!removed)
         YL_LOG(QStringLiteral("cannot remove the user token from the secure store: %1").arg(removed.error().message));
+    YLRequest::instance().endSession();
 }

@@ -40,6 +40,7 @@ public:
     static std::optional<QString> userLang();
     static std::optional<QJsonObject> userInfo();
 
+    // Signing out (false) ends the request layer's session, which stops every run that holds it.
     static void updateLoginState(bool isLogin);
     static void setLoginType(const QString& loginType);
     static void setUserToken(const QString& token);
@@ -51,6 +52,6 @@ public:
     // Writes a newly chosen team into the stored record's "defaultQiroTeamID", keeping its other keys.
     static void updateDefaultTeam(const QString& teamID);
 
-    // Removes the sign-in state from the suite and the token from the secure store.
+    // Removes the sign-in state from the suite and the token from the secure store, and ends the session.
     static void clear();
 };

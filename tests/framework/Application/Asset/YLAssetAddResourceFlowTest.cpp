@@ -120,3 +120,25 @@ TEST_F(YLAssetAddResourceFlowTest, coloursOfTheSelection)
     EXPECT_EQ(m_model->selectedGroup()->items->size(), before + 1);
     EXPECT_EQ(m_model->selectedGroup()->items->last().value(u"value"_s), u"rgb(255,0,0)"_s);
 }
+
+TEST_F(YLAssetAddResourceFlowTest, anAddWhoseSessionEndsSendsNothingMore)
+{
+    // A group not created yet: the add first creates it, and the session ends while that is out.
+    auto group = std::make_shared<YLAssetTreeNode>(*node(u"grp-color-brand"_s));
+    group->data.remove(u"_id"_s);
+    m_model->selectedGroup = group;
+    m_standin.scriptApi(
+        u"PUT"_s, u"qv/lib/lib-asset-1/add/color"_s,
+        YLStandinReply::ok(QJsonObject{{u"_id"_s, u"grp-new"_s}, {u"name"_s, u"Brand"_s}}).delayed(300));
+    std::optional<YLAssetAddResourceFlow::Outcome> outcome;
+    m_flow->uploadAndAdd(YLAssetTypeColor, {u"rgb(255,0,0)"_s},
+                         [&](YLAssetAddResourceFlow::Outcome result) { outcome = result; });
+    YL_TRY_VERIFY(!received(u"PUT"_s, u"/add/color"_s).isEmpty());
+
+    m_request->endSession();
+
+    YL_TRY_VERIFY(outcome.has_value());
+    EXPECT_EQ(*outcome, YLAssetAddResourceFlow::Outcome::UploadFailed);
+    EXPECT_FALSE(m_flow->isBusy());
+    EXPECT_TRUE(received(u"PUT"_s, u"/addResources/"_s).isEmpty());
+}

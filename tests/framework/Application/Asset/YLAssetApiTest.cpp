@@ -166,7 +166,7 @@ TEST_F(YLAssetApiTest, faultyRepliesGiveOneCallback)
         bool success;
     } cases[] = {
         {"error envelope", YLStandinReply::envelope(412, u"no"_s), true},
-        {"not json", YLStandinReply::raw(200, "<html>"), true},
+        {"not json", YLStandinReply::raw(200, "<html>"), false},
         {"status 500", YLStandinReply::raw(500, "{}"), false},
         {"dropped", YLStandinReply::dropped(), false},
     };

@@ -322,7 +322,7 @@ TEST_F(YLCommonApiTest, CredentialsThatCannotBeUsedAreAFailedFetch)
         {"ErrorCode", YLStandinReply::envelope(401, u"not signed in"_s), 401},
         {"MissingValue", YLStandinReply::ok(lacking), YLCommonApi::InvalidReplyCode},
         {"EmptyValue", YLStandinReply::ok(emptyCdn), YLCommonApi::InvalidReplyCode},
-        {"NotJson", YLStandinReply::raw(200, "<html>login</html>", "text/html"), YLCommonApi::InvalidReplyCode},
+        {"NotJson", YLStandinReply::raw(200, "<html>login</html>", "text/html"), YLNetworkError::CannotParseResponse},
         {"NoCode", YLStandinReply::raw(200, "{\"payload\":{}}"), YLCommonApi::InvalidReplyCode},
     };
     for (const Row& row : rows) {
@@ -701,7 +701,7 @@ TEST_F(YLCommonApiTest, ASourceFileTheServiceRefusesOrAnswersWithoutAnAddressFai
     const Row rows[] = {
         {"RefusedByCode", YLStandinReply::envelope(402, u"quota"_s, u"/x"_s), 402},
         {"NoAddress", YLStandinReply::raw(200, "{\"code\":0,\"message\":\"ok\"}"), YLCommonApi::InvalidReplyCode},
-        {"NotJson", YLStandinReply::raw(200, "<html></html>", "text/html"), YLCommonApi::InvalidReplyCode},
+        {"NotJson", YLStandinReply::raw(200, "<html></html>", "text/html"), YLNetworkError::CannotParseResponse},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

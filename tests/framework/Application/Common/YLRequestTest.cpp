@@ -1,5 +1,7 @@
 #include "Application/Common/YLRequest.h"
 
+#include "Application/Common/YLLog.h"
+
 #include "YLLogCapture.h"
 #include "YLStandinServer.h"
 
@@ -244,7 +246,34 @@ TEST_F(YLRequestTest, RefusesARedirectToAnotherOrigin)
 
 // --- Reply decoding -------------------------------------------------------------------------------
 
-enum class Expect { Nothing, EmptyArray, Envelope, Failure };
+enum class Expect { Nothing, EmptyArray, OneText, Envelope, Failure };
+
+// A small cap, so that the rows around it stay quick.
+constexpr qint64 TestReplyCap = 256 << 10;
+
+// A JSON list of one text of `size` bytes in all, made of letters that do not compress much, so that
+// the transfer carries about as many bytes as the body holds.
+QByteArray jsonList(qsizetype size)
+{
+    QByteArray body(size, 'a');
+    body[0] = '[';
+    body[1] = '"';
+    body[size - 2] = '"';
+    body[size - 1] = ']';
+    quint32 state = 12345;
+    for (qsizetype i = 2; i < size - 2; ++i) {
+        state = state * 1103515245u + 12345u;
+        body[i] = char('a' + (state >> 16) % 26);
+    }
+    return body;
+}
+
+YLStandinReply chunked(const QByteArray& body)
+{
+    YLStandinReply reply = YLStandinReply::raw(200, body, "application/json");
+    reply.chunked = true;
+    return reply;
+}
 
 struct DecodeRow
 {
@@ -263,6 +292,7 @@ TEST_P(YLRequestDecodeTest, HandsTheBodyOverAsJsonOrNothing)
 {
     const DecodeRow& row = GetParam();
     configure();
+    m_request.setJsonReplySizeCap(TestReplyCap);
     m_standin.scriptApi(u"GET"_s, u"utils/foo"_s, row.reply);
     // A sentinel: a retry would consume it.
     m_standin.scriptApi(u"GET"_s, u"utils/foo"_s, YLStandinReply::ok(QJsonObject{{u"retried"_s, true}}));
@@ -281,6 +311,10 @@ TEST_P(YLRequestDecodeTest, HandsTheBodyOverAsJsonOrNothing)
         ASSERT_TRUE(outcome.reply.isArray());
         EXPECT_TRUE(outcome.reply.toArray().isEmpty());
         break;
+    case Expect::OneText:
+        ASSERT_EQ(outcome.successCalls, 1);
+        EXPECT_EQ(outcome.reply.toArray().size(), 1);
+        break;
     case Expect::Envelope:
         ASSERT_EQ(outcome.successCalls, 1);
         EXPECT_EQ(outcome.reply.toObject().value(u"code"_s).toInt(), 7);
@@ -289,8 +323,12 @@ TEST_P(YLRequestDecodeTest, HandsTheBodyOverAsJsonOrNothing)
     case Expect::Failure:
         ASSERT_EQ(outcome.failureCalls, 1);
         EXPECT_EQ(outcome.successCalls, 0);
-        EXPECT_EQ(outcome.error.code, row.errorCode);
-        EXPECT_TRUE(log.text().contains(u"get request error: utils/foo, "_s)) << log.text().toStdString();
+        EXPECT_EQ(outcome.error.code, row.errorCode) << outcome.error.message.toStdString();
+        EXPECT_FALSE(outcome.error.message.isEmpty());
+        EXPECT_TRUE(log.text().contains(u"get request error: utils/foo, "_s)) << log.text().left(2000).toStdString();
+        // Neither the body nor a large part of it goes into the log.
+        EXPECT_LT(log.text().size(), 2 * YLLog::MessageCap);
+        EXPECT_FALSE(log.text().contains(u"appID"_s));
         break;
     }
 }
@@ -300,11 +338,20 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DecodeRow{"EmptyBody", YLStandinReply::raw(200, {}, "application/json"), Expect::Nothing},
         DecodeRow{"HtmlWithStatus200", YLStandinReply::raw(200, "<html><body>gateway</body></html>", "text/html"),
-                  Expect::Nothing},
+                  Expect::Failure, YLNetworkError::CannotParseResponse},
+        DecodeRow{"TruncatedList", YLStandinReply::raw(200, R"({"code":0,"payload":[{"appID":"a1"},{"app)"),
+                  Expect::Failure, YLNetworkError::CannotParseResponse},
         DecodeRow{"EmptyArray", YLStandinReply::raw(200, "[]", "application/json"), Expect::EmptyArray},
         DecodeRow{"Envelope", YLStandinReply::envelope(7, u"odd"_s, QJsonObject{{u"n"_s, 1}}), Expect::Envelope},
-        DecodeRow{"JsonText", YLStandinReply::raw(200, "\"just text\"", "application/json"), Expect::Nothing},
-        DecodeRow{"NotUtf8", YLStandinReply::raw(200, "{\"a\":\"\xff\xfe\"}", "application/json"), Expect::Nothing},
+        DecodeRow{"JsonText", YLStandinReply::raw(200, "\"just text\"", "application/json"), Expect::Failure,
+                  YLNetworkError::CannotParseResponse},
+        DecodeRow{"NotUtf8", YLStandinReply::raw(200, "{\"a\":\"\xff\xfe\"}", "application/json"), Expect::Failure,
+                  YLNetworkError::CannotParseResponse},
+        DecodeRow{"OverTheCapAnnounced", YLStandinReply::raw(200, jsonList(TestReplyCap + 1), "application/json"),
+                  Expect::Failure, YLNetworkError::DataLengthExceedsMaximum},
+        DecodeRow{"OverTheCapChunked", chunked(jsonList(TestReplyCap + 1)), Expect::Failure,
+                  YLNetworkError::DataLengthExceedsMaximum},
+        DecodeRow{"AtTheCapChunked", chunked(jsonList(TestReplyCap)), Expect::OneText},
         DecodeRow{"NotFound",
                   [] {
                       auto reply = YLStandinReply::envelope(404, u"gone"_s);
@@ -574,6 +621,50 @@ TEST_F(YLRequestTest, ADownloadCutOffMidwayFails)
     ASSERT_TRUE(waitFor([&] { return outcome.done(); }));
     EXPECT_EQ(outcome.failureCalls, 1);
     EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(YLRequestTest, ADownloadOverItsCapIsRefusedAndLeavesNoFile)
+{
+    configure();
+    const QByteArray body(8192, 'x');
+    const struct
+    {
+        const char* name;
+        bool chunked;
+        qint64 cap;
+        bool refused;
+    } cases[] = {{"announced, over", false, 8191, true},
+                 {"announced, at", false, 8192, false},
+                 {"chunked, over", true, 8191, true},
+                 {"chunked, at", true, 8192, false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString route = u"/files/capped-%1"_s.arg(QString::fromUtf8(row.name).replace(u", "_s, u"-"_s));
+        YLStandinReply reply = YLStandinReply::raw(200, body, "application/octet-stream");
+        reply.chunked = row.chunked;
+        m_standin.script(u"GET"_s, route, reply);
+        QTemporaryDir folder;
+        const QString target = folder.filePath(u"lib.sketch"_s);
+        bool done = false;
+        std::optional<YLError> error;
+
+        m_request.fetchToFile(m_standin.origin() + route, target, {}, row.cap, &m_context, {},
+                              [&](const YLReply& result) {
+                                  done = true;
+                                  error = result.error;
+                              });
+
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        EXPECT_EQ(error.has_value(), row.refused);
+        if (row.refused) {
+            EXPECT_EQ(error->code, YLNetworkError::DataLengthExceedsMaximum);
+            EXPECT_TRUE(QDir(folder.path()).isEmpty()) << "no partial file";
+        } else {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), body);
+        }
+    }
 }
 
 TEST_F(YLRequestTest, AnEmptyOrNonWebDownloadAddressFetchesNothing)

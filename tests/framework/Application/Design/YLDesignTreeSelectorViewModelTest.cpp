@@ -164,12 +164,28 @@ TEST_F(YLDesignTreeSelectorViewModelTest, LoadsSortedAppsAndGroupsIntoTheHomeVie
 TEST_F(YLDesignTreeSelectorViewModelTest, FailedLoadsKeepTheListsAndSayNetworkError)
 {
     const auto before = m_home->appInfos();
-    m_standin.scriptApi(u"GET"_s, u"app/allAppAndAppSet/team-apps-3"_s, YLStandinReply::dropped());
-    QSignalSpy loading(m_selector.get(), &YLDesignTreeSelectorViewModel::loadingChanged);
-    m_selector->getAppsAndAppSets();
-    YL_TRY_VERIFY(loading.count() == 2);
-    EXPECT_EQ(m_log.events, QStringList({u"update networkError"_s}));
-    EXPECT_EQ(m_home->appInfos(), before);
+    // A reply cut short or not JSON at all is a failed load, never an empty list.
+    const struct
+    {
+        const char* name;
+        YLStandinReply reply;
+    } failures[] = {
+        {"Dropped", YLStandinReply::dropped()},
+        {"TruncatedList",
+         YLStandinReply::raw(200, R"({"code":0,"payload":{"apps":[{"_id":"app-1","name":"Shop"},{"_id":"ap)",
+                             "application/json")},
+        {"GatewayPage", YLStandinReply::raw(200, "<html><body>502</body></html>", "text/html")},
+    };
+    for (const auto& row : failures) {
+        SCOPED_TRACE(row.name);
+        m_log.clear();
+        m_standin.scriptApi(u"GET"_s, u"app/allAppAndAppSet/team-apps-3"_s, row.reply);
+        QSignalSpy loading(m_selector.get(), &YLDesignTreeSelectorViewModel::loadingChanged);
+        m_selector->getAppsAndAppSets();
+        YL_TRY_VERIFY(loading.count() == 2);
+        EXPECT_EQ(m_log.events, QStringList({u"update networkError"_s}));
+        EXPECT_EQ(m_home->appInfos(), before);
+    }
 
     // A reply without the list empties it; an app without groups is the root alone, a leaf.
     m_log.clear();

@@ -103,7 +103,7 @@ TEST_F(YLLibraryApiTest, repliesOfEveryKindReachTheCaller)
         bool json;
     } cases[] = {
         {"error envelope", YLStandinReply::envelope(412, u"no"_s), true, true},
-        {"not json", YLStandinReply::raw(200, "<html>"), true, false},
+        {"not json", YLStandinReply::raw(200, "<html>"), false, false},
         {"empty", YLStandinReply::raw(200, ""), true, false},
         {"status 500", YLStandinReply::raw(500, "{}"), false, false},
         {"dropped", YLStandinReply::dropped(), false, false},

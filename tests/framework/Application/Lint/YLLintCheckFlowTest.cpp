@@ -366,21 +366,17 @@ TEST_F(YLLintCheckFlowTest, WithoutSpecificationsSymbolFontAndTextColourFail)
               (QList<quint32>{YLLintErrorType::SymbolInstance, YLLintErrorType::Font, YLLintErrorType::TextColor}));
 }
 
-TEST_F(YLLintCheckFlowTest, UnreadableLibraryBodyCountsAsEmptyLists)
+TEST_F(YLLintCheckFlowTest, AnUnreadableLibraryBodyIsAFailedFetch)
 {
+    // A body cut short or not JSON is not a library without rules: the check ends as on a lost connection.
     open(Doc::withLayers({Doc::artboard(u"board"_s, {0, 0, 100, 100}, {filled(u"red"_s, kRed)})}));
     for (const QString& root : YLStandinServer::apiRoots())
         m_standin.script(u"GET"_s, root + u'/' + libraryPath(kTextStyles), YLStandinReply::raw(200, "not json"));
     Recorder recorder;
     const auto flow = check(recorder, QStringList{u"board"_s}, QStringList{kTextStyles, kColors});
-    ASSERT_EQ(recorder.events.last(), u"done"_s);
-    ASSERT_EQ(flow->libs().size(), 2);
-    int empty = 0;
-    for (const YLLintSpecInfo& spec : flow->libs()) {
-        if (spec.color.isEmpty() && spec.fontStyle.isEmpty() && spec.layerStyle.isEmpty() && spec.component.isEmpty())
-            ++empty;
-    }
-    EXPECT_EQ(empty, 1);
+    const QString message = YLI18n::localizedString(u"common_http_error_request_desc"_s);
+    EXPECT_EQ(recorder.count(u"cancel "_s + message), 1);
+    EXPECT_EQ(recorder.count(u"done"_s), 0);
     EXPECT_TRUE(flow->classifyResults().isEmpty());
 }
 

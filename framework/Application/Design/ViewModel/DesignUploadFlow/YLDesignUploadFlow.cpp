@@ -67,6 +67,11 @@ YLDesignUploadFlow::YLDesignUploadFlow(MSDocument* document, YLRequest& request,
         if (!path.isEmpty())
             m_uploadData->documentName = QFileInfo(path).fileName();
     }
+    // A run holds the session it started with; a sign-out or another token cancels it.
+    connect(&request, &YLRequest::sessionEnded, this, [this] {
+        if (m_started && !m_ended)
+            cancelUpload();
+    });
 }
 
 YLDesignUploadFlow::~YLDesignUploadFlow()

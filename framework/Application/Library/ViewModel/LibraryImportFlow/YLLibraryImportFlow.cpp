@@ -39,6 +39,11 @@ YLLibraryImportFlow::YLLibraryImportFlow(YLRequest& request, QObject* parent)
       m_isCancel(std::make_shared<std::atomic<bool>>(false))
 {
     m_queue.setMaxThreadCount(1);
+    // An import holds the session it started with; a sign-out or another token stops it.
+    connect(&request, &YLRequest::sessionEnded, this, [this] {
+        if (!m_finished && !*m_isCancel)
+            cancelImportFlow();
+    });
 }
 
 YLLibraryImportFlow::~YLLibraryImportFlow()

@@ -96,6 +96,18 @@ YLLibraryUploadFlow::YLLibraryUploadFlow(YLRequest& request, QObject* parent)
         m_imageFilePath = QDir(root).filePath(QUuid::createUuid().toString(QUuid::Id128));
         QDir().mkpath(m_imageFilePath);
     }
+    // An upload holds the session it started with; a sign-out or another token stops it. Nothing more
+    // is sent, not even the removal of a library it created: that would go out under the new session.
+    connect(&request, &YLRequest::sessionEnded, this, [this, &request] {
+        if (m_ended)
+            return;
+        *m_isCancel = true;
+        m_ended = true;
+        m_imageUploadTasks.clear();
+        // An upload under way goes on from one request to the next inside the helper: it goes with it.
+        delete m_commonApi;
+        m_commonApi = new YLCommonApi(request, this);
+    });
 }
 
 YLLibraryUploadFlow::~YLLibraryUploadFlow()
