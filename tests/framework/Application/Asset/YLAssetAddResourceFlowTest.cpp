@@ -126,7 +126,7 @@ TEST_F(YLAssetAddResourceFlowTest, anAddWhoseSessionEndsSendsNothingMore)
     // A group not created yet: the add first creates it, and the session ends while that is out.
     auto group = std::make_shared<YLAssetTreeNode>(*node(u"grp-color-brand"_s));
     group->data.remove(u"_id"_s);
-    m_model->selectedGroup = group;
+    m_model->setSelectedGroup(group);
     m_standin.scriptApi(
         u"PUT"_s, u"qv/lib/lib-asset-1/add/color"_s,
         YLStandinReply::ok(QJsonObject{{u"_id"_s, u"grp-new"_s}, {u"name"_s, u"Brand"_s}}).delayed(300));
