@@ -54,9 +54,11 @@ public:
     QJsonObject pluginVersionInfo() const { return m_pluginVersionInfo; }
     const QList<YLDesignTeamInfo>& teamInfos() const { return m_teamInfos; }
     const QList<YLDesignAppInfoPtr>& appInfos() const { return m_appInfos; }
-    void setAppInfos(const QList<YLDesignAppInfoPtr>& apps) { m_appInfos = apps; }
+    // Apps of the selected team.
+    void setAppInfos(const QList<YLDesignAppInfoPtr>& apps);
     const QList<YLDesignGroupInfoPtr>& groupInfos() const { return m_groupInfos; }
-    void setGroupInfos(const QList<YLDesignGroupInfoPtr>& groups) { m_groupInfos = groups; }
+    // Groups of the selected app.
+    void setGroupInfos(const QList<YLDesignGroupInfoPtr>& groups);
     const std::optional<YLDesignTeamInfo>& selectedTeamInfo() const { return m_selectedTeamInfo; }
     void setSelectedTeamInfo(const std::optional<YLDesignTeamInfo>& team) { m_selectedTeamInfo = team; }
     YLDesignAppInfoPtr selectedAppInfo() const { return m_selectedAppInfo; }
@@ -79,6 +81,8 @@ public:
     const QStringList& selectedArtboards() const { return m_selectedArtboards; }
     // Whether a load is running; the page shows its loading overlay meanwhile.
     bool isLoading() const { return m_isLoading; }
+    // True when the selected group is one of the selected app's groups, so the two may go up together.
+    bool isGroupOfSelectedApp() const;
 
     // --- Loads ---
     void loadUserAvatar();
@@ -100,7 +104,8 @@ public:
     // The index of the matched size in the platform's size list, or 0.
     int autoMatchDeviceSizeByType(const QString& platform) const;
     // Asks whether the source file may go up with the selected app; the callback runs only while
-    // this view model lives, and not at all when the request fails.
+    // this view model lives. Only a reply with state 0 allows it: no app, a failed request or a reply
+    // without a numeric state refuse it.
     void uploadSourceFileAuth(std::function<void(bool allowed)> callback);
 
     // Web pages in the browser.
@@ -160,6 +165,9 @@ private:
     QStringList m_allArtboards;
     QStringList m_selectedArtboards;
     bool m_isLoading = false;
+    // Whose lists are held: the team of appInfos and the app of groupInfos.
+    QString m_appsTeamID;
+    QString m_groupsAppID;
 
     // A reply to an earlier team, app or group choice is dropped.
     quint64 m_teamGeneration = 0;

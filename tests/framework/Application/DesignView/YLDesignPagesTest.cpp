@@ -139,11 +139,8 @@ TEST_F(YLDesignPagesTest, TeamsAreNumberedWithPaddingFromNineAndNinetyNine)
         QString first;
         QString last;
     } cases[] = {
-        {8, u"1.t1"_s, u"8.t8"_s},
-        {9, u"01.t1"_s, u"09.t9"_s},
-        {98, u"01.t1"_s, u"98.t98"_s},
-        {99, u"001.t1"_s, u"099.t99"_s},
-        {100, u"001.t1"_s, u"100.t100"_s},
+        {8, u"1.t1"_s, u"8.t8"_s},       {9, u"01.t1"_s, u"09.t9"_s},       {98, u"01.t1"_s, u"98.t98"_s},
+        {99, u"001.t1"_s, u"099.t99"_s}, {100, u"001.t1"_s, u"100.t100"_s},
     };
     for (const auto& row : cases) {
         QStringList names;
@@ -281,12 +278,74 @@ TEST_F(YLDesignPagesTest, TheUploadHandsEachRangeOverAndAnEmptyRangeShowsOneToas
         EXPECT_EQ(params.value(u"groupID"_s).toString(), u"root"_s);
         EXPECT_TRUE(params.value(u"isUploadSourceFile"_s).toBool());
         EXPECT_EQ(params.value(u"homeViewModel"_s).value<QObject*>(), viewModel);
-        const QStringList expected = row.name == u"allPages"_s      ? viewModel->allPages()
+        const QStringList expected = row.name == u"allPages"_s       ? viewModel->allPages()
                                      : row.name == u"allArtboards"_s ? viewModel->allArtboards()
-                                                                      : QStringList{artboardID};
+                                                                     : QStringList{artboardID};
         EXPECT_EQ(params.value(u"artboards"_s).toStringList(), expected);
         // The source file must be chosen anew for the next upload.
         EXPECT_FALSE(viewModel->isUploadSourceFile());
+    }
+}
+
+TEST_F(YLDesignPagesTest, TheUploadWaitsForTheChosenAppsGroupsAndNeverSendsAnotherAppsGroup)
+{
+    recordHandOvers();
+    openFixture(u"v146-render-artboard-multi.sketch"_s);
+    const struct
+    {
+        const char* name;
+        QString appID;
+        // Replies to the chosen app's group loads, in order; none: the stand-in's own.
+        QList<YLStandinReply> groupReplies;
+        // The toast instead of a hand-over.
+        const char* refusal;
+    } rows[] = {
+        {"GroupsStillComing",
+         u"app-ios"_s,
+         {YLStandinReply::ok(QJsonObject{{u"pages"_s, QJsonArray()}}).delayed(300)},
+         nullptr},
+        {"GroupLoadFailedThenComes", u"app-ios"_s, {YLStandinReply::dropped()}, nullptr},
+        {"GroupLoadKeepsFailing",
+         u"app-ios"_s,
+         {YLStandinReply::dropped(), YLStandinReply::dropped()},
+         "design_view_home_group_placeholder_text"},
+        {"NoApp", QString(), {}, "design_view_home_app_placeholder_text"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        YLHandOverRecorder::received.clear();
+        YLMessage::resetForTesting();
+        YLDesignHomeViewController* home = showHome();
+        ASSERT_TRUE(home);
+        YLDesignHomeViewModel* viewModel = home->viewModel();
+        viewModel->changeUploadType(0);
+        ASSERT_NE(viewModel->selectedAppInfo()->_id, u"app-ios"_s);
+        for (const YLStandinReply& reply : row.groupReplies)
+            m_standin.scriptApi(u"GET"_s, u"app/module/app-ios/design"_s, reply);
+        // Chosen as the app picker does.
+        const YLDesignAppInfoPtr chosen =
+            row.appID.isEmpty() ? nullptr : YLDesignHomeViewModel::findAppByAppID(row.appID, viewModel->appInfos());
+        viewModel->setSelectedAppInfo(chosen);
+        if (chosen) {
+            viewModel->getGroupsAndDefaultGroup();
+            if (row.groupReplies.size() > 0 && row.groupReplies.first().delayMs == 0)
+                YL_TRY_VERIFY(!viewModel->isLoading());
+        }
+        QTest::mouseClick(child<QPushButton>(home, "uploadBtnView"), Qt::LeftButton);
+        if (row.refusal) {
+            YL_TRY_VERIFY(toasts().contains(YLI18n::localizedString(QString::fromLatin1(row.refusal))));
+            EXPECT_TRUE(YLHandOverRecorder::received.isEmpty());
+            EXPECT_EQ(page<YLDesignHomeViewController>(), home);
+        } else {
+            EXPECT_TRUE(YLHandOverRecorder::received.isEmpty()) << "nothing goes before the app's groups";
+            YL_TRY_VERIFY(YLHandOverRecorder::received.size() == 1);
+            const QVariantMap params = YLHandOverRecorder::received.first().second;
+            EXPECT_EQ(params.value(u"appID"_s).toString(), u"app-ios"_s);
+            EXPECT_EQ(params.value(u"groupID"_s).toString(), u"root"_s);
+        }
+        EXPECT_EQ(m_standin.pendingScripts(), 0);
+        m_standin.clearScripts();
+        m_window.reset();
     }
 }
 
@@ -364,8 +423,7 @@ TEST_F(YLDesignPagesTest, TheSuccessPageOpensTheAppWithThePublishedPagesChosen)
     } cases[] = {
         {QVariant(), homepage + u"/app/app-ios/design"_s},
         {QStringList{}, homepage + u"/app/app-ios/design"_s},
-        {QStringList{u"p1"_s, u"p&2"_s},
-         homepage + u"/app/app-ios/design?selectPages=%5B%22p1%22%2C%22p%262%22%5D"_s},
+        {QStringList{u"p1"_s, u"p&2"_s}, homepage + u"/app/app-ios/design?selectPages=%5B%22p1%22%2C%22p%262%22%5D"_s},
     };
     for (const QString& language : {I18N_LANG_ZH_CN, I18N_LANG_EN_US}) {
         YLI18n::changeLanguage(language);
@@ -387,8 +445,7 @@ TEST_F(YLDesignPagesTest, TheSuccessPageOpensTheAppWithThePublishedPagesChosen)
         }
         auto* success = page<YLDesignUploadSuccessViewController>();
         QTest::mouseClick(child<QPushButton>(success, "notifyMemberBtnView"), Qt::LeftButton);
-        EXPECT_EQ(m_browser.visits.last().url.toString(),
-                  homepage + u"/app/app-ios/design?update-notify=design"_s);
+        EXPECT_EQ(m_browser.visits.last().url.toString(), homepage + u"/app/app-ios/design?update-notify=design"_s);
         if (language == I18N_LANG_EN_US) {
             EXPECT_EQ(child(success, "notifyMemberBtnView")->x(), 99);
             EXPECT_EQ(child(success, "notifyMemberBtnView")->width(), 102);
