@@ -568,3 +568,26 @@ TEST_F(YLDesignPagesTest, TheGuideStepsArePopoversAtTheirControlsAndEndForGood)
     YL_TRY_VERIFY(deferred);
     EXPECT_FALSE(made.contains(u"YLDesignGuideDialogViewController"_s)) << "the guide does not open again";
 }
+
+TEST_F(YLDesignPagesTest, NamesWithAnAmpersandOrMarkupShowAsTyped)
+{
+    YLDesignHomeViewController* home = showHome();
+    ASSERT_TRUE(home);
+    YLDesignHomeViewModel* viewModel = home->viewModel();
+    const struct
+    {
+        const char* name;
+        QString text;
+    } rows[] = {{"Ampersand", u"R&D"_s}, {"Doubled", u"A && B"_s}, {"Trailing", u"Q&"_s}, {"Markup", u"<b>Lab</b>"_s}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto app = std::make_shared<YLDesignAppInfo>(*viewModel->selectedAppInfo());
+        app->name = row.text;
+        viewModel->setSelectedAppInfo(app);
+        home->updateView(DESIGN_UPDATE_VIEW_HOME_APPS, {});
+        auto* button = child<QPushButton>(home, "appSelectorView");
+        // No keyboard shortcut is made of the name, and it reads as it was typed.
+        EXPECT_TRUE(QKeySequence::mnemonic(button->text()).isEmpty());
+        EXPECT_EQ(QString(button->text()).replace(u"&&"_s, u"&"_s), row.text);
+    }
+}
