@@ -15,6 +15,7 @@
 #include "framework/Application/Common/YLHostVersionScope.h"
 #include "framework/Application/Design/YLDesignWindowTestSupport.h"
 #include "framework/Application/Login/YLLoginTestSupport.h"
+#include "support/YLTestSupport.h"
 #include "support/YLTestWait.h"
 
 #include "model/MSLayerGroup.h"
@@ -128,8 +129,16 @@ protected:
     // The document with its current page's artboards, in the design window on its home page.
     QList<MSLayerPtr> showWithDocument()
     {
-        m_document = openFixture(u"v146-render-artboard-multi.sketch"_s);
+        // A copy: a run saves a document with unsaved changes where it lies.
+        const QString folder = QDir(YLTestSupport::homePath()).filePath(u"documents"_s);
+        QDir().mkpath(folder);
+        const QString path = QDir(folder).filePath(u"Multi.sketch"_s);
+        QFile::remove(path);
         QList<MSLayerPtr> artboards;
+        if (!QFile::copy(YLTestSupport::fixturePath(u"v146-render-artboard-multi.sketch"_s), path))
+            return artboards;
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        m_document = MSDocumentController::sharedDocumentController()->openDocument(path, true);
         if (!m_document)
             return artboards;
         for (const MSLayerPtr& layer : m_document->currentPage()->layers()) {
@@ -202,6 +211,9 @@ TEST_F(YLDesignProgressQuestionsTest, AVeryLargeArtboardGoesOnAndCloudArtboardsA
 
     // The current page holds a very large artboard, and the cloud holds artboards gone from it: the
     // run asks to go on with the large one, then whether to delete the others.
+    const MSLayerPtr big = artboards.last();
+    const MSRect frame = big->frame();
+    big->setFrame(QRectF(frame.x(), frame.y(), 20000, 10));
     YLDesignCache::setAutoCheckDeletedArtboard(true);
     m_standin.scriptApi(u"POST"_s, u"page/plugin/getOtherPagesCountInApp/"_s + appID, YLStandinReply::ok(2));
     upload(CurrentPage, nullptr);
