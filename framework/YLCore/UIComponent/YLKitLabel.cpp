@@ -63,7 +63,11 @@ QString YLKitLabel::displayedText() const
     // One line: line breaks in the text show as spaces.
     QString line = m_text;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return fontMetrics().elidedText(line, Qt::ElideRight, std::max(0, width() - 2 * m_inset));
+    const int room = std::max(0, width() - 2 * m_inset);
+    // A text as wide as the room fits; eliding measures with its own rounding and would cut it.
+    if (fontMetrics().horizontalAdvance(line) <= room)
+        return line;
+    return fontMetrics().elidedText(line, Qt::ElideRight, room);
 }
 
 void YLKitLabel::paintEvent(QPaintEvent*)

@@ -1,5 +1,6 @@
 #include "YLCore/YLI18n.h"
 
+#include "YLCore/YLBundle.h"
 #include "YLCore/YLI18nPlugin.h"
 #include "YLCore/YLI18nPluginDelegate.h"
 #include "framework/YLTestResources.h"
@@ -248,5 +249,27 @@ TEST(YLI18nTablesTest, EveryLanguageHasTheSameKeysWithText)
         for (const QString& key : reference)
             EXPECT_FALSE(it.value().value(key).isEmpty()) << key.toStdString();
         EXPECT_EQ(it.value().size(), reference.size());
+    }
+}
+
+TEST(YLI18nTablesTest, AKeyHasOneTextAcrossTheFilesOfALanguage)
+{
+    using namespace Qt::StringLiterals;
+    // Tables load in file order, so a key written twice would show whichever file came last.
+    for (const QString& language : {I18N_LANG_ZH_CN, I18N_LANG_ZH_TW, I18N_LANG_EN_US}) {
+        SCOPED_TRACE(language.toStdString());
+        const QDir folder(YLBundle::resourcePath(u"i18n/"_s + language));
+        QHash<QString, QString> firstFile;
+        for (const QString& file : folder.entryList({u"*.json"_s}, QDir::Files, QDir::Name)) {
+            QFile json(folder.filePath(file));
+            ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+            const QJsonObject table = QJsonDocument::fromJson(json.readAll()).object();
+            for (auto it = table.begin(); it != table.end(); ++it) {
+                EXPECT_FALSE(firstFile.contains(it.key()))
+                    << it.key().toStdString() << " in " << firstFile.value(it.key()).toStdString() << " and "
+                    << file.toStdString();
+                firstFile.insert(it.key(), file);
+            }
+        }
     }
 }

@@ -13,6 +13,7 @@
 #include "YLCore/UIComponent/YLKitBox.h"
 #include "YLCore/YLAppWindow.h"
 #include "YLCore/YLI18n.h"
+#include "YLCore/YLPlainText.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -94,7 +95,7 @@ QMenu* YLAssetHomeViewController::createAccountMenu(YLViewController* page, YLAs
     auto* menu = new QMenu(page);
     menu->setObjectName(u"accountMenu"_s);
     const QString email = viewModel->userInfo().email;
-    QAction* account = menu->addAction(email.isEmpty() ? viewModel->userInfo().phone : email);
+    QAction* account = menu->addAction(YLPlainText::buttonText(email.isEmpty() ? viewModel->userInfo().phone : email));
     account->setObjectName(u"accountItem"_s);
     account->setEnabled(false);
     menu->addSeparator();

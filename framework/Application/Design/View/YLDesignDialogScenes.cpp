@@ -12,6 +12,7 @@
 #include "Application/Design/View/Notice/YLDesignForceUpdateViewController.h"
 #include "Application/Design/View/Notice/YLDesignNoTeamViewController.h"
 #include "Application/Design/View/Notice/YLDesignPluginUpgradeInfoViewController.h"
+#include "Application/Design/View/Notice/YLDesignPluginUpgradeViewController.h"
 #include "Application/Design/View/Notice/YLDesignUpgradeTeamTipViewController.h"
 #include "Application/Design/View/Notice/YLDesignUpgradeTeamViewController.h"
 #include "Application/Design/View/Select/YLDesignSelectAppViewController.h"
@@ -59,6 +60,7 @@ void YLDesignDialogScenes::registerScenes()
     add<YLDesignCreateAppLimitViewController>(Storyboard, u"YLDesignCreateAppLimitViewController"_s);
     add<YLDesignForceUpdateViewController>(Storyboard, u"YLDesignForceUpdateViewController"_s);
     add<YLDesignPluginUpgradeInfoViewController>(Storyboard, u"YLDesignPluginUpgradeInfoViewController"_s);
+    add<YLDesignPluginUpgradeViewController>(Storyboard, u"YLDesignPluginUpgradeViewController"_s);
     // The first-run guide.
     add<YLDesignGuideDialogViewController>(GuideStoryboard, u"YLDesignGuideDialogViewController"_s);
     add<YLDesignGuideTeamViewController>(GuideStoryboard, u"YLDesignGuideTeamViewController"_s);

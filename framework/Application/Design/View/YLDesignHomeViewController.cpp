@@ -4,6 +4,7 @@
 #include "Application/Common/YLPluginConfigs.h"
 #include "Application/Common/YLRequest.h"
 #include "Application/Design/Model/YLDesignCache.h"
+#include "Application/Design/View/Guide/YLDesignGuideStepViewController.h"
 #include "Application/Design/View/YLDesignScenes.h"
 #include "Application/Design/View/YLDesignWindow.h"
 #include "Application/Design/ViewModel/YLDesignHomeViewModel.h"
@@ -14,12 +15,14 @@
 #include "YLCore/UIComponent/YLMessage.h"
 #include "YLCore/YLAppWindow.h"
 #include "YLCore/YLI18n.h"
+#include "YLCore/YLPlainText.h"
 #include "YLCore/YLStoryboard.h"
 #include "YLCore/YLTimings.h"
 
 #include "model/MSDocument.h"
 #include "model/MSDocumentData.h"
 
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -206,6 +209,11 @@ void YLDesignHomeViewController::attachViewModel(YLDesignHomeViewModel* viewMode
 {
     m_viewModel = viewModel;
     bindViewModel(viewModel);
+    // After the overlay goes, the page moves on with what the load brought (the guide, a waiting upload).
+    connect(viewModel, &YLDesignHomeViewModel::loadingChanged, this, [this](bool loading) {
+        if (!loading)
+            loadingEnded();
+    });
 }
 
 void YLDesignHomeViewController::showVersion()
@@ -224,6 +232,11 @@ void YLDesignHomeViewController::showVersion()
     const int width = QFontMetrics(font).horizontalAdvance(version) + 2;
     YLLoginViewKit::setWidth(m_pluginVersionTextView, width);
     YLLoginViewKit::setWidth(m_pluginVersionBtnView, width);
+    // As tall as a line of the 13-point font, around the same middle.
+    const int lineHeight = QFontMetrics(font).height() + 4;
+    for (QWidget* view :
+         {static_cast<QWidget*>(m_pluginVersionTextView), static_cast<QWidget*>(m_pluginVersionBtnView)})
+        view->setGeometry(view->x(), 450 - lineHeight / 2, view->width(), lineHeight);
     YLLoginViewKit::setX(m_pluginVersionDotView, width + 40);
 }
 
@@ -232,7 +245,7 @@ void YLDesignHomeViewController::createMenuView()
     m_userMenu = new QMenu(this);
     m_userMenu->setObjectName(u"userMenu"_s);
     const YLUserInfo& user = m_viewModel->userInfo();
-    QAction* account = m_userMenu->addAction(user.email.isEmpty() ? user.phone : user.email);
+    QAction* account = m_userMenu->addAction(YLPlainText::buttonText(user.email.isEmpty() ? user.phone : user.email));
     account->setEnabled(false);
     QAction* change = m_userMenu->addAction(text(u"design_view_home_menu_change_user"_s));
     change->setObjectName(u"changeUserItem"_s);
@@ -250,6 +263,8 @@ void YLDesignHomeViewController::createMenuView()
 
 void YLDesignHomeViewController::updateLocalizedString()
 {
+    // Once the texts are in, no fixed frame cuts a line of them.
+    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
     if (!m_uploadBtnView)
         return;
     m_appLabelView->setText(text(u"design_view_home_app_label"_s));
@@ -279,11 +294,12 @@ void YLDesignHomeViewController::updateView(const QString& key, const QVariant&)
         updateTeams();
     } else if (key == DESIGN_UPDATE_VIEW_HOME_APPS) {
         const YLDesignAppInfoPtr app = m_viewModel->selectedAppInfo();
-        m_appSelectorView->setText(app ? app->name : text(u"design_view_home_app_placeholder_text"_s));
+        YLPlainText::setButtonText(m_appSelectorView,
+                                   app ? app->name : text(u"design_view_home_app_placeholder_text"_s));
     } else if (key == DESIGN_UPDATE_VIEW_HOME_GROUPS) {
         const YLDesignGroupInfoPtr group = m_viewModel->selectedGroupInfo();
-        m_groupSelectorView->setText(group ? m_viewModel->findPathByGroups(group->_id)
-                                           : text(u"design_view_home_group_placeholder_text"_s));
+        YLPlainText::setButtonText(m_groupSelectorView, group ? m_viewModel->findPathByGroups(group->_id)
+                                                              : text(u"design_view_home_group_placeholder_text"_s));
     } else if (key == DESIGN_UPDATE_VIEW_HOME_UPLOAD_TYPES) {
         updateUploadTypes();
     } else if (key == DESIGN_UPDATE_VIEW_HOME_DEVICE_TYPES) {
@@ -465,9 +481,6 @@ void YLDesignHomeViewController::changeUploadFile(bool on)
         }
         self->m_uploadSourceFileView->setEnabled(true);
     });
-    // A request that fails answers nothing: the box is given back off rather than left disabled.
-    if (!m_viewModel->selectedAppInfo())
-        cancelUploadSourceFile();
 }
 
 void YLDesignHomeViewController::cancelUploadSourceFile()
@@ -518,6 +531,35 @@ void YLDesignHomeViewController::designUpload()
         }
         break;
     }
+    if (!m_viewModel->selectedAppInfo()) {
+        YLMessage::singleMessage(text(u"design_view_home_app_placeholder_text"_s), window(), u"app_null"_s);
+        return;
+    }
+    if (!m_viewModel->isGroupOfSelectedApp()) {
+        // The chosen app's groups are not here yet: the upload goes once they are, never with
+        // another app's group.
+        m_uploadAfterGroups = true;
+        if (!m_viewModel->isLoading())
+            m_viewModel->getGroupsAndDefaultGroup();
+        return;
+    }
+    handOver();
+}
+
+void YLDesignHomeViewController::loadingEnded()
+{
+    if (!m_uploadAfterGroups)
+        return;
+    m_uploadAfterGroups = false;
+    if (m_viewModel->isGroupOfSelectedApp())
+        designUpload();
+    else
+        YLMessage::singleMessage(text(u"design_view_home_group_placeholder_text"_s), window(), u"group_null"_s);
+}
+
+void YLDesignHomeViewController::handOver()
+{
+    const QString uploadType = m_viewModel->uploadType();
     QVariantMap params{{u"homeViewModel"_s, QVariant::fromValue<QObject*>(m_viewModel.data())},
                        {u"uploadType"_s, uploadType},
                        {u"isUploadSourceFile"_s, m_viewModel->isUploadSourceFile()}};
@@ -548,6 +590,12 @@ void YLDesignHomeViewController::updatePlugin()
         return;
     openDialog(YLDesignScenes::Storyboard, u"YLDesignPluginUpgradeInfoViewController"_s,
                m_viewModel->pluginVersionInfo().toVariantMap());
+}
+
+void YLDesignHomeViewController::upgradePluginNow(const QVariantMap&)
+{
+    // The offer shown is the one this page's view model holds.
+    updatePlugin();
 }
 
 void YLDesignHomeViewController::handleSelectedDocument(const QVariant&)
@@ -600,10 +648,14 @@ void YLDesignHomeViewController::nextStepGuide(int step)
     scene->setParent(this);
     scene->setIsDialogView(true);
     scene->loadViewIfNeeded();
-    scene->adjustSize();
+    // The arrow points at the anchor rectangle's middle, from below it or from above it.
     const QRect anchor(chosen.anchor->mapTo(this, QPoint(0, 0)), QSize(chosen.anchorWidth, chosen.anchor->height()));
-    int x = std::clamp(anchor.center().x() - scene->width() / 2, 0, std::max(0, width() - scene->width()));
-    int y = chosen.below ? anchor.bottom() + 4 : anchor.top() - scene->height() - 4;
+    auto* popover = qobject_cast<YLDesignGuideStepViewController*>(scene);
+    const int panelWidth = scene->width();
+    const int x = std::clamp(anchor.center().x() - panelWidth / 2, 0, std::max(0, width() - panelWidth));
+    if (popover)
+        popover->setArrow(chosen.below ? Qt::TopEdge : Qt::BottomEdge, anchor.center().x() - x);
+    const int y = chosen.below ? anchor.bottom() + 1 : anchor.top() - scene->height();
     scene->move(x, std::clamp(y, 0, std::max(0, height() - scene->height())));
     scene->show();
     scene->raise();

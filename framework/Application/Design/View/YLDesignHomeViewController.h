@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Application/Design/View/Guide/YLDesignGuideDelegate.h"
+#include "Application/Design/View/Notice/YLDesignPluginUpgradeDelegate.h"
 #include "Application/Design/ViewModel/YLDesignHomeViewModel.h"
 #include "YLCore/UIComponent/YLCheckboxDelegate.h"
 #include "YLCore/YLViewController.h"
@@ -20,7 +21,8 @@ class YLRequest;
 // The design window keeps the view model, so a new home page shows what the last one chose.
 class YLDesignHomeViewController final : public YLViewController,
                                          public YLCheckboxDelegate,
-                                         public YLDesignGuideDelegate
+                                         public YLDesignGuideDelegate,
+                                         public YLDesignPluginUpgradeDelegate
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(YLDesignHomeViewController)
@@ -56,6 +58,7 @@ public:
     void designUpload();
     void viewFeedback();
     void updatePlugin();
+    void upgradePluginNow(const QVariantMap& versionInfo) override;
     void cancelUploadSourceFile();
     void checkStateChange(YLCheckbox* checkbox) override;
 
@@ -86,6 +89,8 @@ private:
     void updateDeviceTypes();
     void updateDeviceSizes();
     void dismissGuide();
+    void handOver();
+    void loadingEnded();
 
     QPointer<QPushButton> m_userAvatarView;
     QPointer<QComboBox> m_teamSelectorView;
@@ -106,6 +111,8 @@ private:
     QPointer<QLabel> m_deviceSizeLabelView;
     QPointer<QPushButton> m_uploadBtnView;
     QPointer<QPushButton> m_appHomeBtnView;
+    // An upload asked for while the chosen app's groups were still coming.
+    bool m_uploadAfterGroups = false;
     QPointer<QMenu> m_userMenu;
     QPointer<QMenu> m_moreMenu;
     QPointer<YLViewController> m_guideViewController;

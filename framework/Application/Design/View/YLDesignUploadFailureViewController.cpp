@@ -3,6 +3,7 @@
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
 
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
 
@@ -44,6 +45,8 @@ void YLDesignUploadFailureViewController::viewDidLoad()
 
 void YLDesignUploadFailureViewController::updateLocalizedString()
 {
+    // Once the texts are in, no fixed frame cuts a line of them.
+    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
     if (!m_backHomeBtnView)
         return;
     m_backHomeBtnView->setText(YLI18n::localizedString(u"design_view_upload_failure_back_home"_s));

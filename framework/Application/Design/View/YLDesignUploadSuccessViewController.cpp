@@ -3,6 +3,7 @@
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
 
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
 
@@ -37,6 +38,8 @@ void YLDesignUploadSuccessViewController::viewDidLoad()
 
 void YLDesignUploadSuccessViewController::updateLocalizedString()
 {
+    // Once the texts are in, no fixed frame cuts a line of them.
+    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
     if (!m_uploadSuccessTitleView)
         return;
     m_uploadSuccessTitleView->setText(YLI18n::localizedString(u"design_view_upload_success_title"_s));

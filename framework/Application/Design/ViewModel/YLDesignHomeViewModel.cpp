@@ -52,6 +52,23 @@ void YLDesignHomeViewModel::dataInit()
     m_deviceSize = YLDesignCache::deviceSize();
 }
 
+void YLDesignHomeViewModel::setAppInfos(const QList<YLDesignAppInfoPtr>& apps)
+{
+    m_appInfos = apps;
+    m_appsTeamID = m_selectedTeamInfo ? m_selectedTeamInfo->id : QString();
+}
+
+void YLDesignHomeViewModel::setGroupInfos(const QList<YLDesignGroupInfoPtr>& groups)
+{
+    m_groupInfos = groups;
+    m_groupsAppID = m_selectedAppInfo ? m_selectedAppInfo->_id : QString();
+}
+
+bool YLDesignHomeViewModel::isGroupOfSelectedApp() const
+{
+    return m_selectedAppInfo && m_selectedGroupInfo && m_groupsAppID == m_selectedAppInfo->_id;
+}
+
 void YLDesignHomeViewModel::setLoading(bool loading)
 {
     if (isLoading() != loading)
@@ -138,13 +155,20 @@ void YLDesignHomeViewModel::getAppsAndDefaultApp()
     // Whatever an earlier app or group load answers now belongs to an earlier choice.
     const quint64 generation = ++m_appGeneration;
     ++m_groupGeneration;
+    if (m_appsTeamID != m_selectedTeamInfo->id && (m_selectedAppInfo || m_selectedGroupInfo)) {
+        // Another team's app and group are never shown or sent with this team.
+        m_selectedAppInfo.reset();
+        m_selectedGroupInfo.reset();
+        emit updateView(DESIGN_UPDATE_VIEW_HOME_APPS, {});
+        emit updateView(DESIGN_UPDATE_VIEW_HOME_GROUPS, {});
+    }
     setLoading(true);
     m_designApi.getAllApps(
         m_selectedTeamInfo->id, this,
         [this, generation](const QJsonValue& reply) {
             if (generation != m_appGeneration)
                 return;
-            m_appInfos = buildAppTreeData(payloadOf(reply).value(u"apps"_s).toArray());
+            setAppInfos(buildAppTreeData(payloadOf(reply).value(u"apps"_s).toArray()));
             YLDesignAppInfoPtr app;
             if (const std::optional<QString> remembered = YLDesignCache::appID())
                 app = findAppByAppID(*remembered, m_appInfos);
@@ -187,6 +211,11 @@ void YLDesignHomeViewModel::getGroupsAndDefaultGroup()
     if (!m_selectedAppInfo)
         return;
     const quint64 generation = ++m_groupGeneration;
+    if (m_groupsAppID != m_selectedAppInfo->_id && m_selectedGroupInfo) {
+        // The previous app's group is not kept while this app's groups load.
+        m_selectedGroupInfo.reset();
+        emit updateView(DESIGN_UPDATE_VIEW_HOME_GROUPS, {});
+    }
     setLoading(true);
     m_designApi.getAllGroups(
         m_selectedAppInfo->_id, this,
@@ -195,7 +224,7 @@ void YLDesignHomeViewModel::getGroupsAndDefaultGroup()
                 return;
             const YLDesignGroupInfoPtr root =
                 YLDesignGroupInfo::makeRoot(buildGroupTreeData(payloadOf(reply).value(u"pages"_s).toArray()));
-            m_groupInfos = {root};
+            setGroupInfos({root});
             YLDesignGroupInfoPtr group;
             if (const std::optional<QString> remembered = YLDesignCache::groupID())
                 group = findGroupByGroupID(*remembered, m_groupInfos);
@@ -277,6 +306,10 @@ void YLDesignHomeViewModel::handleAutoMatchDeviceSize()
 void YLDesignHomeViewModel::updateAppAndGroupByDocument()
 {
     YLDesignCache::setDocumentID(documentIDOf(YLCommonUtils::getSelectedDocument()));
+    // The apps held belong to an earlier team while the new team's load runs (or after it failed):
+    // picking from them would remember another team's app for this document.
+    if (m_selectedTeamInfo && m_appsTeamID != m_selectedTeamInfo->id)
+        return;
     YLDesignAppInfoPtr app;
     if (const std::optional<QString> remembered = YLDesignCache::appID())
         app = findAppByAppID(*remembered, m_appInfos);
@@ -358,15 +391,21 @@ int YLDesignHomeViewModel::autoMatchDeviceSizeByType(const QString& platform) co
 
 void YLDesignHomeViewModel::uploadSourceFileAuth(std::function<void(bool allowed)> callback)
 {
-    if (!m_selectedAppInfo || !callback)
+    if (!callback)
         return;
+    // Whatever does not grant the right refuses it: the option then shows what the upload will do.
+    if (!m_selectedAppInfo) {
+        callback(false);
+        return;
+    }
     m_designApi.getVerifySketchUpload(
         m_selectedAppInfo->_id, this,
         [this, callback = std::move(callback)](const QJsonValue& reply) {
             const QJsonValue state = payloadOf(reply).value(u"state"_s);
-            // A reply without a state says nothing about the right, so nothing is answered.
-            if (!state.isDouble())
+            if (!state.isDouble()) {
+                callback(false);
                 return;
+            }
             if (state.toDouble() != 0) {
                 QVariantMap param{{u"state"_s, state.toVariant()}};
                 if (m_selectedTeamInfo)
@@ -377,7 +416,7 @@ void YLDesignHomeViewModel::uploadSourceFileAuth(std::function<void(bool allowed
             }
             callback(true);
         },
-        [](const YLError&) {});
+        [callback](const YLError&) { callback(false); });
 }
 
 void YLDesignHomeViewModel::getHelp()

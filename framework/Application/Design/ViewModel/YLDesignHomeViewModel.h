@@ -55,9 +55,11 @@ public:
     QJsonObject pluginVersionInfo() const { return m_pluginVersionInfo; }
     const QList<YLDesignTeamInfo>& teamInfos() const { return m_teamInfos; }
     const QList<YLDesignAppInfoPtr>& appInfos() const { return m_appInfos; }
-    void setAppInfos(const QList<YLDesignAppInfoPtr>& apps) { m_appInfos = apps; }
+    // Apps of the selected team.
+    void setAppInfos(const QList<YLDesignAppInfoPtr>& apps);
     const QList<YLDesignGroupInfoPtr>& groupInfos() const { return m_groupInfos; }
-    void setGroupInfos(const QList<YLDesignGroupInfoPtr>& groups) { m_groupInfos = groups; }
+    // Groups of the selected app.
+    void setGroupInfos(const QList<YLDesignGroupInfoPtr>& groups);
     const std::optional<YLDesignTeamInfo>& selectedTeamInfo() const { return m_selectedTeamInfo; }
     void setSelectedTeamInfo(const std::optional<YLDesignTeamInfo>& team) { m_selectedTeamInfo = team; }
     YLDesignAppInfoPtr selectedAppInfo() const { return m_selectedAppInfo; }
@@ -78,6 +80,8 @@ public:
     const QStringList& allPages() const { return m_allPages; }
     const QStringList& allArtboards() const { return m_allArtboards; }
     const QStringList& selectedArtboards() const { return m_selectedArtboards; }
+    // True when the selected group is one of the selected app's groups, so the two may go up together.
+    bool isGroupOfSelectedApp() const;
 
     // --- Loads ---
     void loadUserAvatar();
@@ -99,7 +103,8 @@ public:
     // The index of the matched size in the platform's size list, or 0.
     int autoMatchDeviceSizeByType(const QString& platform) const;
     // Asks whether the source file may go up with the selected app; the callback runs only while
-    // this view model lives, and not at all when the request fails.
+    // this view model lives. Only a reply with state 0 allows it: no app, a failed request or a reply
+    // without a numeric state refuse it.
     void uploadSourceFileAuth(std::function<void(bool allowed)> callback);
 
     // Web pages in the browser.
@@ -151,6 +156,9 @@ private:
     QStringList m_allPages;
     QStringList m_allArtboards;
     QStringList m_selectedArtboards;
+    // Whose lists are held: the team of appInfos and the app of groupInfos.
+    QString m_appsTeamID;
+    QString m_groupsAppID;
 
     // A reply to an earlier app or group choice is dropped.
     quint64 m_appGeneration = 0;

@@ -245,15 +245,15 @@ QString YLDesignTreeSelectorViewModel::findPathByGroups(const QString& groupID) 
     return findPath(std::move(start), groupID);
 }
 
-void YLDesignTreeSelectorViewModel::createAppOrGroup(const QVariantMap& body, const QString& type,
+bool YLDesignTreeSelectorViewModel::createAppOrGroup(const QVariantMap& body, const QString& type,
                                                      CreateCallback callback)
 {
     if (!m_homeViewModel || !callback)
-        return;
+        return false;
     QVariantMap request = body;
     if (type == kTypeApp) {
         if (!m_homeViewModel->selectedTeamInfo())
-            return;
+            return false;
         const YLDesignTeamInfo team = *m_homeViewModel->selectedTeamInfo();
         request.insert(u"teamID"_s, team.id);
         m_designApi.createApp(
@@ -277,13 +277,16 @@ void YLDesignTreeSelectorViewModel::createAppOrGroup(const QVariantMap& body, co
                 } else if (!code) {
                     // Not the service's envelope at all: say so rather than leave the dialog waiting.
                     callback(invalidReply(), {});
+                } else {
+                    // A refusal the service gives no meaning to is still a refusal, with its words.
+                    callback(YLError{*code, envelope.message()}, {});
                 }
             },
             [callback](const YLError& error) { callback(error, {}); });
-        return;
+        return true;
     }
     if (type != kTypeGroup || !m_homeViewModel->selectedAppInfo())
-        return;
+        return false;
     request.insert(u"appID"_s, m_homeViewModel->selectedAppInfo()->_id);
     m_designApi.createGroup(
         request, this,
@@ -302,6 +305,7 @@ void YLDesignTreeSelectorViewModel::createAppOrGroup(const QVariantMap& body, co
             callback(std::nullopt, payload);
         },
         [callback](const YLError& error) { callback(error, {}); });
+    return true;
 }
 
 YLDesignAppInfoPtr YLDesignTreeSelectorViewModel::findAppSetBySetID(const QList<YLDesignAppInfoPtr>& apps,

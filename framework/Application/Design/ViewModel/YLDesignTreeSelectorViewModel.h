@@ -59,8 +59,9 @@ public:
     QString findPathByGroups(const QString& groupID) const;
 
     // Creates an app ("app") or a group ("group") from the create dialog's body; the callback runs at
-    // most once, and only while this view model lives.
-    void createAppOrGroup(const QVariantMap& body, const QString& type, CreateCallback callback);
+    // most once, and only while this view model lives. False when nothing was sent (no callback, or
+    // no team or app to create it in).
+    bool createAppOrGroup(const QVariantMap& body, const QString& type, CreateCallback callback);
     // Breadth first; an absent id never matches.
     static YLDesignAppInfoPtr findAppSetBySetID(const QList<YLDesignAppInfoPtr>& apps,
                                                 const std::optional<QString>& appSetID);

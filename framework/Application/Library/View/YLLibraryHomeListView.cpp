@@ -17,6 +17,7 @@
 #include "YLCore/UIComponent/YLProgressView.h"
 #include "YLCore/UIComponent/YLSubviews.h"
 #include "YLCore/YLI18n.h"
+#include "YLCore/YLPlainText.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -223,7 +224,7 @@ void YLLibraryHomeListView::customRowView(const YLListNodePtr& node, YLListRowVi
     nameFont.setPixelSize(14);
     name->setFont(nameFont);
     name->setText(node->label);
-    name->setToolTip(node->label);
+    YLPlainText::setToolTip(name, node->label);
 
     auto* info = new QLabel(box);
     info->setObjectName(u"infoView"_s);
@@ -236,7 +237,7 @@ void YLLibraryHomeListView::customRowView(const YLListNodePtr& node, YLListRowVi
         u"v%1 · %2%3%4"_s.arg(library.version, library.updateUserName, text(u"library_view_home_list_info_update"_s),
                               uploadDate(library.fileUpdateTime));
     info->setText(infoText);
-    info->setToolTip(infoText);
+    YLPlainText::setToolTip(info, infoText);
 
     auto* button = new QPushButton(box);
     button->setObjectName(u"operatorBtnView"_s);

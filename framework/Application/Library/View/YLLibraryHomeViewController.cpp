@@ -10,6 +10,7 @@
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLAppWindow.h"
 #include "YLCore/YLI18n.h"
+#include "YLCore/YLPlainText.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -124,7 +125,8 @@ void YLLibraryHomeViewController::createMenuView()
     m_userMenu = new QMenu(this);
     m_userMenu->setObjectName(u"userMenu"_s);
     const QString email = m_viewModel->userInfo().email;
-    QAction* account = m_userMenu->addAction(email.isEmpty() ? m_viewModel->userInfo().phone : email);
+    QAction* account =
+        m_userMenu->addAction(YLPlainText::buttonText(email.isEmpty() ? m_viewModel->userInfo().phone : email));
     account->setEnabled(false);
     QAction* switchUser = m_userMenu->addAction(text(u"library_view_home_menu_switch_user"_s));
     switchUser->setObjectName(u"switchUserItem"_s);

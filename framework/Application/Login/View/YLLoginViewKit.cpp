@@ -8,7 +8,12 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -163,5 +168,89 @@ void YLLoginViewKit::layOutPage(QWidget* page, const QSize& windowSize)
         for (QWidget* box : {bar, bar->findChild<QWidget*>(u"bottomBarRowView"_s)})
             if (box && box->layout())
                 box->layout()->activate();
+    }
+}
+
+namespace {
+
+// How much taller the frame must be to hold its text; 0 when it holds it.
+int missingHeight(const QWidget* widget)
+{
+    if (auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (label->text().isEmpty() || label->textFormat() == Qt::RichText || !label->pixmap().isNull())
+            return 0;
+        const QRect room =
+            label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+        const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+        const int needed =
+            label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000), flags, label->text()).height();
+        return std::max(0, needed - room.height());
+    }
+    if (auto* button = qobject_cast<const QPushButton*>(widget)) {
+        if (button->text().isEmpty())
+            return 0;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        return std::max(0, button->fontMetrics().height() - room.height());
+    }
+    return 0;
+}
+
+} // namespace
+
+void YLLoginViewKit::fitTexts(QWidget* root)
+{
+    if (!root)
+        return;
+    QList<QWidget*> parents = root->findChildren<QWidget*>();
+    parents.prepend(root);
+    for (QWidget* parent : parents) {
+        QList<QWidget*> children;
+        for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isHidden() && !child->isWindow())
+                children.append(child);
+        }
+        std::stable_sort(children.begin(), children.end(),
+                         [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+        int before = 0;
+        for (const QWidget* child : children)
+            before = std::max(before, child->geometry().bottom() + 1);
+        // Each text grows downwards by what it misses; whatever lies below it in its column moves down
+        // by that much plus what moved the text itself, so the gaps stay as they were.
+        const qsizetype count = children.size();
+        QList<QRect> frames;
+        QList<int> growth(count, 0);
+        QList<int> shift(count, 0);
+        for (const QWidget* child : children)
+            frames.append(child->geometry());
+        bool grew = false;
+        for (qsizetype i = 0; i < count; ++i) {
+            growth[i] = missingHeight(children.at(i));
+            grew = grew || growth[i] > 0;
+            for (qsizetype k = 0; k < i; ++k) {
+                const bool sameColumn = frames[i].left() <= frames[k].right() && frames[i].right() >= frames[k].left();
+                if (sameColumn && frames[i].top() > frames[k].bottom())
+                    shift[i] = std::max(shift[i], shift[k] + growth[k]);
+            }
+        }
+        for (qsizetype i = 0; grew && i < count; ++i) {
+            if (shift[i] != 0 || growth[i] != 0)
+                children.at(i)->setGeometry(frames[i].adjusted(0, shift[i], 0, shift[i] + growth[i]));
+        }
+        if (!grew)
+            continue;
+        int bottom = 0;
+        for (const QWidget* child : children)
+            bottom = std::max(bottom, child->geometry().bottom() + 1);
+        // The parent grows by what its content grew past its former lowest edge.
+        if (bottom > before) {
+            const int height = parent->height() + (bottom - before);
+            if (parent->minimumHeight() == parent->maximumHeight())
+                parent->setFixedHeight(height);
+            else
+                parent->resize(parent->width(), height);
+        }
     }
 }

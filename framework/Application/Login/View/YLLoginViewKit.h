@@ -33,6 +33,9 @@ public:
     static void setY(QWidget* view, int y);
     static void setWidth(QWidget* view, int width);
     static void setHeight(QWidget* view, int height);
+    // Grows every shown label and button under root whose text, wrapped at its width, is taller
+    // than its frame, keeping the frame's middle: a fixed frame never cuts a line of its text.
+    static void fitTexts(QWidget* root);
 
     // The bottom bar of the sign-in pages: a line along its top, `leading` at the left and `trailing`
     // at the right, both BottomBarMargin from the edges; the layout places them in every language.

@@ -416,38 +416,53 @@ TEST_F(YLDesignHomeViewModelTest, UpgradeCheckByCodeAndStars)
 
 TEST_F(YLDesignHomeViewModelTest, SourceFileRightByTheTeamsPlan)
 {
+    // Only a reply with state 0 grants the right; whatever else comes back refuses it, so the option
+    // never shows on while the upload would go without the file.
     const struct
     {
         const char* name;
         QString appID;
+        std::optional<YLStandinReply> reply;
         bool allowed;
-        int state;
+        int tipState;
     } rows[] = {
-        {"PaidPlan", u"app-ios"_s, true, 0},
-        {"FreePlan", u"app-free"_s, false, 1},
-        {"PlanRanOut", u"app-expired"_s, false, 2},
+        {"PaidPlan", u"app-ios"_s, std::nullopt, true, 0},
+        {"FreePlan", u"app-free"_s, std::nullopt, false, 1},
+        {"PlanRanOut", u"app-expired"_s, std::nullopt, false, 2},
+        {"StateAsText", u"app-ios"_s, YLStandinReply::ok(QJsonObject{{u"state"_s, u"0"_s}}), false, 0},
+        {"NoState", u"app-ios"_s, YLStandinReply::ok(QJsonObject{}), false, 0},
+        {"ErrorEnvelope", u"app-ios"_s, YLStandinReply::envelope(500, u"busy"_s), false, 0},
+        {"NotJson", u"app-ios"_s, YLStandinReply::raw(200, "<html>oops</html>"), false, 0},
+        {"DroppedConnection", u"app-ios"_s, YLStandinReply::dropped(), false, 0},
+        {"NoApp", QString(), std::nullopt, false, 0},
     };
     auto viewModel = makeViewModel();
     load(*viewModel);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         m_log.clear();
-        auto record = std::make_shared<YLDesignAppInfo>();
-        record->_id = row.appID;
+        YLDesignAppInfoPtr record;
+        if (!row.appID.isEmpty()) {
+            record = std::make_shared<YLDesignAppInfo>();
+            record->_id = row.appID;
+        }
         viewModel->setSelectedAppInfo(record);
+        if (row.reply)
+            m_standin.scriptApi(u"GET"_s, u"doc/verifySketchUpload/"_s + row.appID, *row.reply);
         std::optional<bool> answer;
         viewModel->uploadSourceFileAuth([&](bool allowed) { answer = allowed; });
         YL_TRY_VERIFY(answer.has_value());
         EXPECT_EQ(answer, row.allowed);
-        if (row.allowed) {
+        if (row.tipState == 0) {
             EXPECT_TRUE(m_log.events.isEmpty());
             continue;
         }
         ASSERT_EQ(m_log.events, QStringList({u"dialog YLDesignUpgradeTeamTipViewController"_s}));
         const QVariantMap param = m_log.params.first().toMap();
-        EXPECT_EQ(param.value(u"state"_s).toInt(), row.state);
+        EXPECT_EQ(param.value(u"state"_s).toInt(), row.tipState);
         EXPECT_EQ(param.value(u"teamInfo"_s).value<YLDesignTeamInfo>().id, u"team-apps-3"_s);
     }
+    EXPECT_EQ(m_standin.pendingScripts(), 0);
 }
 
 TEST_F(YLDesignHomeViewModelTest, AvatarLoadsFromTheServiceAddress)
@@ -474,4 +489,92 @@ TEST_F(YLDesignHomeViewModelTest, GoneBeforeItsRepliesLeavesNothingBehind)
         [&](const YLError&) { answered = true; });
     YL_TRY_VERIFY(answered);
     EXPECT_TRUE(m_log.events.isEmpty());
+}
+
+TEST_F(YLDesignHomeViewModelTest, AnotherAppsGroupIsNeverKeptWithTheChosenApp)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<YLStandinReply> groups;
+        bool paired;
+    } rows[] = {
+        {"GroupsArrive", std::nullopt, true},
+        {"GroupLoadFails", YLStandinReply::dropped(), false},
+        // An unusable reply still gives the chosen app its own top level.
+        {"GroupReplyUnusable", YLStandinReply::envelope(500, u"busy"_s), true},
+    };
+    auto viewModel = makeViewModel();
+    load(*viewModel);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Back on the team's default app with its groups, then another app is chosen as the picker does.
+        YLDesignAppInfoPtr first = YLDesignHomeViewModel::findAppByAppID(u"app-web"_s, viewModel->appInfos());
+        YLDesignAppInfoPtr other = YLDesignHomeViewModel::findAppByAppID(u"app-ios"_s, viewModel->appInfos());
+        ASSERT_TRUE(first && other);
+        viewModel->setSelectedAppInfo(first);
+        viewModel->getGroupsAndDefaultGroup();
+        YL_TRY_VERIFY(!viewModel->isLoading());
+        ASSERT_TRUE(viewModel->isGroupOfSelectedApp());
+        const YLDesignGroupInfoPtr firstAppsGroup = viewModel->selectedGroupInfo();
+
+        if (row.groups)
+            m_standin.scriptApi(u"GET"_s, u"app/module/app-ios/design"_s, *row.groups);
+        m_log.clear();
+        viewModel->setSelectedAppInfo(other);
+        viewModel->getGroupsAndDefaultGroup();
+        // At once, before any reply: no group, and the page is told so.
+        EXPECT_FALSE(viewModel->selectedGroupInfo());
+        EXPECT_FALSE(viewModel->isGroupOfSelectedApp());
+        EXPECT_TRUE(m_log.contains(DESIGN_UPDATE_VIEW_HOME_GROUPS));
+        YL_TRY_VERIFY(!viewModel->isLoading());
+        EXPECT_EQ(viewModel->isGroupOfSelectedApp(), row.paired);
+        EXPECT_NE(viewModel->selectedGroupInfo(), firstAppsGroup);
+        if (row.paired)
+            EXPECT_EQ(viewModel->selectedGroupInfo()->_id, u"root"_s);
+        else
+            EXPECT_FALSE(viewModel->selectedGroupInfo());
+    }
+}
+
+TEST_F(YLDesignHomeViewModelTest, DocumentSwitchDuringATeamChangeKeepsTheDocumentsRememberedApp)
+{
+    MSDocument* first = openFixture(u"v139-sample-file.sketch"_s);
+    ASSERT_TRUE(first);
+    auto viewModel = makeViewModel();
+    load(*viewModel);
+    ASSERT_EQ(viewModel->selectedTeamInfo()->id, u"team-apps-3"_s);
+
+    // The second document remembers an app of the free team.
+    MSDocument* second = openFixture(u"v146-render-artboard-multi.sketch"_s);
+    ASSERT_TRUE(second);
+    const QString secondID = second->documentData()->objectID();
+    YLDesignCache::setDocumentID(secondID);
+    YLDesignCache::setTeamID(u"team-free-4"_s);
+    YLDesignCache::setAppID(u"app-free"_s);
+    YLDesignCache::setDocumentID(first->documentData()->objectID());
+    YLDesignCache::setTeamID(u"team-apps-3"_s);
+
+    m_standin.scriptApi(
+        u"GET"_s, u"app/allAppAndAppSet/team-free-4"_s,
+        YLStandinReply::ok(QJsonObject{{u"apps"_s, QJsonArray{app(u"app-other"_s), app(u"app-free"_s)}}}).delayed(400));
+    int freeTeam = -1;
+    for (int i = 0; i < viewModel->teamInfos().size(); ++i) {
+        if (viewModel->teamInfos().at(i).id == u"team-free-4"_s)
+            freeTeam = i;
+    }
+    viewModel->changeTeam(freeTeam);
+    // The old team's app is gone at once; the switch to the second document picks nothing from the
+    // old team's apps.
+    EXPECT_FALSE(viewModel->selectedAppInfo());
+    EXPECT_FALSE(viewModel->selectedGroupInfo());
+    MSDocumentController::sharedDocumentController()->setCurrentDocument(second);
+    viewModel->updateAppAndGroupByDocument();
+    EXPECT_EQ(YLDesignCache::documentID(), secondID);
+    EXPECT_EQ(YLDesignCache::appID(), u"app-free"_s);
+    EXPECT_FALSE(viewModel->selectedAppInfo());
+
+    YL_TRY_VERIFY(!viewModel->isLoading() && viewModel->selectedAppInfo());
+    EXPECT_EQ(viewModel->selectedAppInfo()->_id, u"app-free"_s) << "the second document's own app, not the first";
+    EXPECT_EQ(YLDesignCache::appID(), u"app-free"_s);
 }

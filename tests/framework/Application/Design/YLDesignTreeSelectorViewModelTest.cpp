@@ -218,7 +218,8 @@ TEST_F(YLDesignTreeSelectorViewModelTest, CreatingAnAppByReplyCode)
          false,
          {u"dialog YLDesignCreateAppLimitViewController"_s}},
         {"Refused", YLStandinReply::envelope(1, u"name taken"_s), false, false, {u"message name taken"_s, u"close"_s}},
-        {"OtherCode", YLStandinReply::envelope(500, u"later"_s), false, false, {}},
+        // A refusal with a code of no listed meaning fails with the service's words.
+        {"OtherCode", YLStandinReply::envelope(500, u"later"_s), true, true, {}},
         {"NotJson", YLStandinReply::raw(200, "<html/>"), true, true, {}},
         {"NoRecord", YLStandinReply::ok(QJsonObject()), true, true, {}},
         {"Dropped", YLStandinReply::dropped(), true, true, {}},

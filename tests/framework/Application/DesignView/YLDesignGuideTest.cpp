@@ -150,8 +150,9 @@ TEST_F(YLDesignGuideTest, EachSceneInBothLanguages)
         click(child(invite, "okBtnView"));
         for (int step = 0; step < 5; ++step) {
             ASSERT_TRUE(home->popover);
-            // The longer English texts make each popover 16 points taller.
-            EXPECT_EQ(home->popover->height(), language == I18N_LANG_EN_US ? 132 : 116);
+            // The longer English texts make each popover 16 points taller; a text that needs more
+            // room makes it taller still.
+            EXPECT_GE(home->popover->height(), language == I18N_LANG_EN_US ? 132 : 116);
             screenshot(home->popover, kSteps[step]);
             if (step < 4)
                 click(child(home->popover, "nextBtnView"));

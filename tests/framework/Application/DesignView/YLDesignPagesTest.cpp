@@ -10,6 +10,7 @@
 #include "Application/Design/ViewModel/YLDesignUploadProgressViewModel.h"
 #include "Application/Login/ViewModel/YLLoginViewModel.h"
 #include "Application/YLScenes.h"
+#include "YLCore/UIComponent/YLBoxView.h"
 #include "YLCore/UIComponent/YLCheckbox.h"
 #include "YLCore/UIComponent/YLMessage.h"
 #include "YLCore/UIComponent/YLProgressView.h"
@@ -287,6 +288,68 @@ TEST_F(YLDesignPagesTest, TheUploadHandsEachRangeOverAndAnEmptyRangeShowsOneToas
     }
 }
 
+TEST_F(YLDesignPagesTest, TheUploadWaitsForTheChosenAppsGroupsAndNeverSendsAnotherAppsGroup)
+{
+    recordHandOvers();
+    openFixture(u"v146-render-artboard-multi.sketch"_s);
+    const struct
+    {
+        const char* name;
+        QString appID;
+        // The reply to the chosen app's next group load, and whether every later load gets it too;
+        // none: the stand-in's own.
+        std::optional<YLStandinReply> groups;
+        bool always;
+        // The toast instead of a hand-over.
+        const char* refusal;
+    } rows[] = {
+        {"GroupsStillComing", u"app-ios"_s, YLStandinReply::ok(QJsonObject{{u"pages"_s, QJsonArray()}}).delayed(300),
+         true, nullptr},
+        {"GroupLoadFailedThenComes", u"app-ios"_s, YLStandinReply::dropped(), false, nullptr},
+        {"GroupLoadKeepsFailing", u"app-ios"_s, YLStandinReply::dropped(), true,
+         "design_view_home_group_placeholder_text"},
+        {"NoApp", QString(), std::nullopt, false, "design_view_home_app_placeholder_text"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        YLHandOverRecorder::received.clear();
+        YLMessage::resetForTesting();
+        YLDesignHomeViewController* home = showHome();
+        ASSERT_TRUE(home);
+        YLDesignHomeViewModel* viewModel = home->viewModel();
+        viewModel->changeUploadType(0);
+        ASSERT_NE(viewModel->selectedAppInfo()->_id, u"app-ios"_s);
+        if (row.groups)
+            m_standin.scriptApi(u"GET"_s, u"app/module/app-ios/design"_s, *row.groups, row.always ? -1 : 1);
+        // Chosen as the app picker does.
+        const YLDesignAppInfoPtr chosen =
+            row.appID.isEmpty() ? nullptr : YLDesignHomeViewModel::findAppByAppID(row.appID, viewModel->appInfos());
+        viewModel->setSelectedAppInfo(chosen);
+        if (chosen) {
+            YLDesignCache::setAppID(chosen->_id);
+            viewModel->getGroupsAndDefaultGroup();
+            if (row.groups && row.groups->delayMs == 0)
+                YL_TRY_VERIFY(!viewModel->isLoading());
+        }
+        QTest::mouseClick(child<QPushButton>(home, "uploadBtnView"), Qt::LeftButton);
+        if (row.refusal) {
+            YL_TRY_VERIFY(toasts().contains(YLI18n::localizedString(QString::fromLatin1(row.refusal))));
+            EXPECT_TRUE(YLHandOverRecorder::received.isEmpty());
+            EXPECT_EQ(page<YLDesignHomeViewController>(), home);
+        } else {
+            if (row.always)
+                EXPECT_TRUE(YLHandOverRecorder::received.isEmpty()) << "nothing goes before the app's groups";
+            YL_TRY_VERIFY(YLHandOverRecorder::received.size() == 1);
+            const QVariantMap params = YLHandOverRecorder::received.first().second;
+            EXPECT_EQ(params.value(u"appID"_s).toString(), u"app-ios"_s);
+            EXPECT_EQ(params.value(u"groupID"_s).toString(), u"root"_s);
+        }
+        m_standin.clearScripts();
+        m_window.reset();
+        YLDesignCache::setAppID(u"app-web"_s);
+    }
+}
+
 TEST_F(YLDesignPagesTest, ChangingUserDropsTheKeptViewModelAndTheNextHomeLoadsTeamsAgain)
 {
     YLDesignHomeViewController* home = showHome();
@@ -526,4 +589,59 @@ TEST_F(YLDesignPagesTest, TheGuideStepsArePopoversAtTheirControlsAndEndForGood)
     QTimer::singleShot(YLTimings::current().deferral * 2, [&deferred] { deferred = true; });
     YL_TRY_VERIFY(deferred);
     EXPECT_FALSE(made.contains(u"YLDesignGuideDialogViewController"_s)) << "the guide does not open again";
+}
+
+TEST_F(YLDesignPagesTest, NamesWithAnAmpersandOrMarkupShowAsTyped)
+{
+    YLDesignHomeViewController* home = showHome();
+    ASSERT_TRUE(home);
+    YLDesignHomeViewModel* viewModel = home->viewModel();
+    const struct
+    {
+        const char* name;
+        QString text;
+    } rows[] = {{"Ampersand", u"R&D"_s}, {"Doubled", u"A && B"_s}, {"Trailing", u"Q&"_s}, {"Markup", u"<b>Lab</b>"_s}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto app = std::make_shared<YLDesignAppInfo>(*viewModel->selectedAppInfo());
+        app->name = row.text;
+        viewModel->setSelectedAppInfo(app);
+        home->updateView(DESIGN_UPDATE_VIEW_HOME_APPS, {});
+        auto* button = child<QPushButton>(home, "appSelectorView");
+        // No keyboard shortcut is made of the name, and it reads as it was typed.
+        EXPECT_TRUE(QKeySequence::mnemonic(button->text()).isEmpty());
+        EXPECT_EQ(QString(button->text()).replace(u"&&"_s, u"&"_s), row.text);
+    }
+}
+
+TEST_F(YLDesignPagesTest, TheSourceFileBoxShowsWhatTheUploadWillDo)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<YLStandinReply> reply;
+        bool on;
+    } rows[] = {
+        {"Allowed", std::nullopt, true},
+        {"StateMissing", YLStandinReply::ok(QJsonObject{}), false},
+        {"StateAsText", YLStandinReply::ok(QJsonObject{{u"state"_s, u"0"_s}}), false},
+        {"RequestFails", YLStandinReply::dropped(), false},
+    };
+    YLDesignHomeViewController* home = showHome();
+    ASSERT_TRUE(home);
+    YLDesignHomeViewModel* viewModel = home->viewModel();
+    auto* box = child<YLCheckbox>(home, "uploadSourceFileView");
+    ASSERT_TRUE(box);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        home->cancelUploadSourceFile();
+        if (row.reply)
+            m_standin.scriptApi(u"GET"_s, u"doc/verifySketchUpload/"_s + viewModel->selectedAppInfo()->_id, *row.reply);
+        QTest::mouseClick(box->checkboxWrapView(), Qt::LeftButton, {}, QPoint(8, 8));
+        // The box waits for the answer, then shows what the upload will do.
+        YL_TRY_VERIFY(box->isEnabled());
+        EXPECT_EQ(box->checked(), row.on);
+        EXPECT_EQ(viewModel->isUploadSourceFile(), row.on);
+    }
+    EXPECT_EQ(m_standin.pendingScripts(), 0);
 }

@@ -88,6 +88,8 @@ TEST_F(YLDesignSelectCreateTest, TheBodyFollowsWhereTheRecordGoes)
     ASSERT_TRUE(opener);
     const QString teamID = homeViewModel()->selectedTeamInfo()->id;
     const QString appID = homeViewModel()->selectedAppInfo()->_id;
+    // The dialog's height by whether it shows the path row; its title may make both taller.
+    QMap<bool, int> heights;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         m_standin.clearReceived();
@@ -97,7 +99,9 @@ TEST_F(YLDesignSelectCreateTest, TheBodyFollowsWhereTheRecordGoes)
         const bool topLevel = row.parentID.isEmpty();
         // The path row shows only inside a set or group.
         EXPECT_EQ(child(create, "createPathView")->isVisible(), !topLevel);
-        EXPECT_EQ(create->height(), topLevel ? 136 : 186);
+        EXPECT_GE(create->height(), topLevel ? 136 : 186);
+        EXPECT_EQ(heights.value(topLevel, create->height()), create->height());
+        heights.insert(topLevel, create->height());
         if (!topLevel)
             EXPECT_EQ(child<QLabel>(create, "createPathView")->text(), row.paths);
         EXPECT_EQ(child<QLabel>(create, "createTitleView")->text(),
@@ -132,6 +136,8 @@ TEST_F(YLDesignSelectCreateTest, TheBodyFollowsWhereTheRecordGoes)
             EXPECT_EQ(body.value(u"moduleID"_s).toString(), u""_s);
         }
     }
+    ASSERT_EQ(heights.size(), 2);
+    EXPECT_EQ(heights.value(false) - heights.value(true), 50) << "the path row's 50 points";
 }
 
 TEST_F(YLDesignSelectCreateTest, FailuresReachTheOpenerAndChangeNoList)
@@ -150,7 +156,8 @@ TEST_F(YLDesignSelectCreateTest, FailuresReachTheOpenerAndChangeNoList)
         {"AppReplyOfTheWrongShape", u"app"_s, YLStandinReply::raw(200, "<html>busy</html>", "text/html"), true},
         {"GroupReplyWithoutTheRecord", u"group"_s, YLStandinReply::ok(QJsonArray{1, 2}), true},
         {"GroupRefused", u"group"_s, YLStandinReply::envelope(3, u"no"_s), true},
-        {"AppCodeTheServiceGivesNoMeaning", u"app"_s, YLStandinReply::envelope(7, u"later"_s), false},
+        // A refusal with a code of no listed meaning is still a refusal.
+        {"AppCodeTheServiceGivesNoMeaning", u"app"_s, YLStandinReply::envelope(7, u"later"_s), true},
     };
     CreateOpener* opener = showOpener();
     ASSERT_TRUE(opener);
@@ -214,4 +221,32 @@ TEST_F(YLDesignSelectCreateTest, TheAppLimitOpensItsNoticeOverTheDialog)
     YL_TRY_VERIFY(shownDialogs() == 0);
     EXPECT_TRUE(toasts().contains(u"<b>Name taken</b>"_s));
     EXPECT_TRUE(opener->events.isEmpty());
+}
+
+TEST_F(YLDesignSelectCreateTest, ConfirmWaitsForTheReplySoTwoPressesCreateOne)
+{
+    CreateOpener* opener = showOpener();
+    ASSERT_TRUE(opener);
+    for (const QString& type : {u"app"_s, u"group"_s}) {
+        SCOPED_TRACE(type.toStdString());
+        opener->events.clear();
+        m_standin.clearReceived();
+        m_standin.scriptApi(
+            u"PUT"_s, type,
+            YLStandinReply::ok(QJsonObject{{u"_id"_s, u"made-"_s + type}, {u"name"_s, u"Twice"_s}}).delayed(300));
+        YLDesignSelectCreateViewController* create = openCreate(opener, type, u"root"_s, QString());
+        ASSERT_TRUE(create);
+        YLDesignSelectCreateTest::type(create, u"Twice"_s);
+        auto* confirm = child<QPushButton>(create, "okBtnView");
+        click(confirm);
+        EXPECT_FALSE(confirm->isEnabled()) << "the confirm button waits for the reply";
+        // Typing does not bring it back while the request runs, and a direct call sends nothing.
+        YLDesignSelectCreateTest::type(create, u"!"_s);
+        EXPECT_FALSE(confirm->isEnabled());
+        create->createTask();
+        YL_TRY_VERIFY(opener->events.size() == 1);
+        EXPECT_EQ(opener->events.first(), u"success made-"_s + type);
+        EXPECT_EQ(m_standin.receivedApi(u"PUT"_s, type).size(), 1);
+        YL_TRY_VERIFY(shownDialogs() == 0);
+    }
 }

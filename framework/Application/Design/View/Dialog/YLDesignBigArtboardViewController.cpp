@@ -3,6 +3,7 @@
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
 
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
 
@@ -34,6 +35,8 @@ void YLDesignBigArtboardViewController::viewDidLoad()
 
 void YLDesignBigArtboardViewController::updateLocalizedString()
 {
+    // Once the texts are in, no fixed frame cuts a line of them.
+    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
     if (!m_titleTextView)
         return;
     m_cancelBtnView->setText(YLI18n::localizedString(u"common_view_btn_cancel"_s));

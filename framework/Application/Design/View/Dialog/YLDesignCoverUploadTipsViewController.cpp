@@ -3,6 +3,7 @@
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
 
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
 
@@ -35,6 +36,8 @@ void YLDesignCoverUploadTipsViewController::viewDidLoad()
 
 void YLDesignCoverUploadTipsViewController::updateLocalizedString()
 {
+    // Once the texts are in, no fixed frame cuts a line of them.
+    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
     if (!m_coverTips1TextView)
         return;
     m_coverTips1TextView->setText(YLI18n::localizedString(u"design_view_cover_upload_help_tips1"_s));

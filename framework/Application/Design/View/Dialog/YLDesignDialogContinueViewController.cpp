@@ -3,6 +3,7 @@
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
 
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
 
@@ -33,6 +34,8 @@ void YLDesignDialogContinueViewController::viewDidLoad()
 
 void YLDesignDialogContinueViewController::updateLocalizedString()
 {
+    // Once the texts are in, no fixed frame cuts a line of them.
+    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
     if (!m_continueUploadTitleView)
         return;
     m_continueUploadTitleView->setText(YLI18n::localizedString(u"design_view_continue_upload_title"_s));

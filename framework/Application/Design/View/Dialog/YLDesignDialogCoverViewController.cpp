@@ -9,7 +9,9 @@
 #include "YLCore/UIComponent/YLListView/YLListRowView.h"
 #include "YLCore/UIComponent/YLListView/YLListView.h"
 #include "YLCore/YLI18n.h"
+#include "YLCore/YLPlainText.h"
 
+#include <QScopeGuard>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +101,8 @@ void YLDesignDialogCoverViewController::viewDidLoad()
 
 void YLDesignDialogCoverViewController::updateLocalizedString()
 {
+    // Once the texts are in, no fixed frame cuts a line of them.
+    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
     if (!m_coverTitleTextView)
         return;
     m_coverTitleTextView->setText(YLI18n::localizedString(u"design_view_cover_upload_title"_s));
@@ -112,6 +116,9 @@ void YLDesignDialogCoverViewController::updateLocalizedString()
         m_coverHelpBtnView->move(118, fromBottom(118, 341, 20, 20).y());
         YLLoginViewKit::setWidth(m_coverRadioView, 168);
         YLLoginViewKit::setWidth(m_createRadioView, 111);
+        // The title ends before the help button beside it, which sits just clear of the first choice.
+        YLLoginViewKit::setWidth(m_coverTitleTextView, m_coverHelpBtnView->x() - m_coverTitleTextView->x() - 2);
+        YLLoginViewKit::setY(m_coverHelpBtnView, m_coverRadioView->y() - m_coverHelpBtnView->height() - 1);
     }
 }
 
@@ -159,12 +166,14 @@ void YLDesignDialogCoverViewController::customRowView(const YLListNodePtr& node,
     auto* label = new QLabel(rowView);
     label->setObjectName(u"stateNameView"_s);
     label->setTextFormat(Qt::PlainText);
-    label->setGeometry(5, (height - 16) / 2, width - 35, 16);
     QFont font = label->font();
     font.setPixelSize(12);
     label->setFont(font);
+    // One line of the name at its font, whatever script it is in.
+    const int lineHeight = label->fontMetrics().height() + 2;
+    label->setGeometry(5, (height - lineHeight) / 2, width - 35, lineHeight);
     label->setText(label->fontMetrics().elidedText(node->label, Qt::ElideRight, width - 35));
-    label->setToolTip(node->label);
+    YLPlainText::setToolTip(label, node->label);
     auto* preview = new QPushButton(rowView);
     preview->setObjectName(u"thumPreviewBtn"_s);
     preview->setProperty("identifier", node->nodeID);

@@ -3,6 +3,7 @@
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
 
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
 
@@ -33,10 +34,13 @@ void YLDesignDialogDeleteViewController::viewDidLoad()
     const int count = dialogParam().toInt();
     m_titleView->setText(YLI18n::localizedString(u"design_view_delete_artboard_auto_sync_title"_s)
                              .replace(u"%d"_s, QString::number(count)));
+    YLLoginViewKit::fitTexts(this);
 }
 
 void YLDesignDialogDeleteViewController::updateLocalizedString()
 {
+    // Once the texts are in, no fixed frame cuts a line of them.
+    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
     if (!m_yesBtnView)
         return;
     m_yesBtnView->setText(YLI18n::localizedString(u"common_view_btn_yes"_s));

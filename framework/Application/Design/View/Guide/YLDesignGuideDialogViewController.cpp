@@ -4,6 +4,7 @@
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
 
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
 
@@ -25,6 +26,8 @@ void YLDesignGuideDialogViewController::viewDidLoad()
 
 void YLDesignGuideDialogViewController::updateLocalizedString()
 {
+    // Once the texts are in, no fixed frame cuts a line of them.
+    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
     if (!m_guideTitleView)
         return;
     m_guideTitleView->setText(YLI18n::localizedString(u"design_view_guide_dialog_title"_s));

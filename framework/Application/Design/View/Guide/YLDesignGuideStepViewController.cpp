@@ -4,8 +4,13 @@
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
 
+#include <QScopeGuard>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,6 +54,8 @@ void YLDesignGuideStepViewController::viewDidLoad()
 
 void YLDesignGuideStepViewController::updateLocalizedString()
 {
+    // Once the texts are in, no fixed frame cuts a line of them.
+    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
     if (!m_guideTitleView)
         return;
     m_guideTitleView->setText(YLI18n::localizedString(m_scene.titleKey));
@@ -76,6 +83,63 @@ void YLDesignGuideStepViewController::updateLocalizedString()
     setFixedSize(width(), height() + 16);
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         YLLoginViewKit::setY(child, child->y() + 16);
+    // Where the taller description reaches the buttons, the buttons and the scene move down.
+    QPushButton* button = isLast() ? m_doneBtnView.data() : m_nextBtnView.data();
+    const int overlap = m_guideDescView->geometry().bottom() + 4 - button->y();
+    if (overlap <= 0)
+        return;
+    for (QPushButton* each : {m_doneBtnView.data(), m_skipBtnView.data(), m_nextBtnView.data()}) {
+        if (each)
+            YLLoginViewKit::setY(each, each->y() + overlap);
+    }
+    setFixedSize(width(), height() + overlap);
+}
+
+void YLDesignGuideStepViewController::setArrow(Qt::Edge edge, int x)
+{
+    if (m_hasArrow)
+        return;
+    m_hasArrow = true;
+    m_arrowEdge = edge == Qt::BottomEdge ? Qt::BottomEdge : Qt::TopEdge;
+    m_arrowX = std::clamp(x, 2 * ArrowSize, width() - 2 * ArrowSize);
+    if (m_arrowEdge == Qt::TopEdge) {
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            YLLoginViewKit::setY(child, child->y() + ArrowSize);
+    }
+    setFixedSize(width(), height() + ArrowSize);
+    update();
+}
+
+QRect YLDesignGuideStepViewController::panelRect() const
+{
+    if (!m_hasArrow)
+        return rect();
+    return m_arrowEdge == Qt::TopEdge ? rect().adjusted(0, ArrowSize, 0, 0) : rect().adjusted(0, 0, 0, -ArrowSize);
+}
+
+void YLDesignGuideStepViewController::paintEvent(QPaintEvent*)
+{
+    // An opaque panel over the page: the controls beneath never show through the texts.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF panel = QRectF(panelRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(panel, 6, 6);
+    if (m_hasArrow) {
+        const qreal base = m_arrowEdge == Qt::TopEdge ? panel.top() + 1 : panel.bottom() - 1;
+        const qreal tip = m_arrowEdge == Qt::TopEdge ? 0.5 : height() - 0.5;
+        QPainterPath arrow;
+        arrow.moveTo(m_arrowX - ArrowSize, base);
+        arrow.lineTo(m_arrowX, tip);
+        arrow.lineTo(m_arrowX + ArrowSize, base);
+        arrow.closeSubpath();
+        path = path.united(arrow);
+    }
+    QColor fill = palette().color(QPalette::Base);
+    fill.setAlpha(255);
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+    painter.setBrush(fill);
+    painter.drawPath(path);
 }
 
 void YLDesignGuideStepViewController::nextStepGuide()

@@ -17,7 +17,16 @@ class YLDesignGuideStepViewController : public YLViewController
 public:
     ~YLDesignGuideStepViewController() override;
 
+    // Height of the arrow that points at the explained control.
+    static constexpr int ArrowSize = 8;
+
     int step() const { return m_step; }
+    // Makes room for the arrow on the top edge (pointing up) or the bottom edge (pointing down), its
+    // tip at x in this scene's coordinates. Called once, after the scene has loaded.
+    void setArrow(Qt::Edge edge, int x);
+    Qt::Edge arrowEdge() const { return m_arrowEdge; }
+    // The opaque panel, without the arrow.
+    QRect panelRect() const;
     void updateLocalizedString() override;
     void nextStepGuide();
     void skipGuide();
@@ -37,6 +46,7 @@ protected:
     YLDesignGuideStepViewController(const Scene& scene, QWidget* parent);
 
     void viewDidLoad() override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool isLast() const;
@@ -48,6 +58,9 @@ private:
     QPointer<QPushButton> m_skipBtnView;
     QPointer<QPushButton> m_nextBtnView;
     QPointer<QPushButton> m_doneBtnView;
+    Qt::Edge m_arrowEdge = Qt::TopEdge;
+    int m_arrowX = 0;
+    bool m_hasArrow = false;
 };
 
 class YLDesignGuideTeamViewController final : public YLDesignGuideStepViewController

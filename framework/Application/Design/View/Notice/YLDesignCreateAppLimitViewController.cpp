@@ -5,6 +5,7 @@
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
 
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
 
@@ -36,6 +37,8 @@ void YLDesignCreateAppLimitViewController::viewDidLoad()
 
 void YLDesignCreateAppLimitViewController::updateLocalizedString()
 {
+    // Once the texts are in, no fixed frame cuts a line of them.
+    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
     if (!m_limitTipsTextView)
         return;
     m_limitTipsTextView->setText(YLI18n::localizedString(u"design_view_create_app_limit_tips"_s));

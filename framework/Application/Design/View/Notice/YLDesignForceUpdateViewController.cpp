@@ -4,6 +4,7 @@
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
 
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
 
@@ -26,6 +27,8 @@ void YLDesignForceUpdateViewController::viewDidLoad()
 
 void YLDesignForceUpdateViewController::updateLocalizedString()
 {
+    // Once the texts are in, no fixed frame cuts a line of them.
+    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
     if (!m_tipsView)
         return;
     m_tipsView->setText(YLI18n::localizedString(u"common_view_force_update_tips"_s));

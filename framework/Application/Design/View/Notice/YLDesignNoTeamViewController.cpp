@@ -7,6 +7,7 @@
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
 
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
 
@@ -47,6 +48,8 @@ void YLDesignNoTeamViewController::viewDidLoad()
 
 void YLDesignNoTeamViewController::updateLocalizedString()
 {
+    // Once the texts are in, no fixed frame cuts a line of them.
+    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
     if (!m_tips1TextView)
         return;
     m_tips1TextView->setText(YLI18n::localizedString(u"design_view_noteam_tips_text1"_s));

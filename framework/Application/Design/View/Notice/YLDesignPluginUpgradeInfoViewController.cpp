@@ -4,6 +4,7 @@
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
 
+#include <QScopeGuard>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -45,6 +46,8 @@ void YLDesignPluginUpgradeInfoViewController::viewDidLoad()
 
 void YLDesignPluginUpgradeInfoViewController::updateLocalizedString()
 {
+    // Once the texts are in, no fixed frame cuts a line of them.
+    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
     if (!m_updateVersionView)
         return;
     m_updateVersionView->setText(YLI18n::localizedString(u"design_view_upgrade_plugin_version_title"_s)

@@ -5,6 +5,7 @@
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
 
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
 
@@ -35,6 +36,8 @@ void YLDesignUpgradeTeamTipViewController::viewDidLoad()
 
 void YLDesignUpgradeTeamTipViewController::updateLocalizedString()
 {
+    // Once the texts are in, no fixed frame cuts a line of them.
+    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
     if (!m_tipsContentView)
         return;
     if (m_state == 1) {

@@ -5,7 +5,9 @@
 #include "Application/Design/ViewModel/YLDesignTreeSelectorViewModel.h"
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
+#include "YLCore/YLPlainText.h"
 
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +74,9 @@ void YLDesignSelectCreateViewController::viewDidLoad()
     connect(m_viewModel, &YLDesignTreeSelectorViewModel::closeDialog, this, [this] { closeDialog(nullptr); });
     connect(m_viewModel, &YLDesignTreeSelectorViewModel::openDialog, this,
             [this](const QString& storyboard, const QString& scene, const QVariant& dialogParam) {
+                // The limit notice answers this request: the name may be confirmed again.
+                m_creating = false;
+                controlTextDidChange();
                 openDialog(storyboard, scene, dialogParam);
             });
 
@@ -87,6 +92,8 @@ void YLDesignSelectCreateViewController::viewDidLoad()
 
 void YLDesignSelectCreateViewController::updateLocalizedString()
 {
+    // Once the texts are in, no fixed frame cuts a line of them.
+    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
     if (!m_createTitleView)
         return;
     const bool app = isApp();
@@ -98,18 +105,23 @@ void YLDesignSelectCreateViewController::updateLocalizedString()
                                                               : u"design_view_create_group_path_label"_s));
     // Names of sets and groups come from the service and are shown as they are.
     m_createPathView->setText(m_viewModel->createPaths());
-    m_createPathView->setToolTip(m_viewModel->createPaths());
+    YLPlainText::setToolTip(m_createPathView, m_viewModel->createPaths());
     m_okBtnView->setText(YLI18n::localizedString(u"common_view_btn_sure"_s));
     m_cancelBtnView->setText(YLI18n::localizedString(u"common_view_btn_cancel"_s));
 }
 
 void YLDesignSelectCreateViewController::controlTextDidChange()
 {
-    m_okBtnView->setEnabled(!m_createInputView->text().isEmpty());
+    m_okBtnView->setEnabled(!m_creating && !m_createInputView->text().isEmpty());
 }
 
 void YLDesignSelectCreateViewController::createTask()
 {
+    // One creation per confirmation: the button waits for the service's answer.
+    if (m_creating)
+        return;
+    m_creating = true;
+    m_okBtnView->setEnabled(false);
     const QString name = m_createInputView->text();
     const QString parentID = m_viewModel->createParentID();
     QVariantMap body;
@@ -123,7 +135,7 @@ void YLDesignSelectCreateViewController::createTask()
         body = {{u"name"_s, name}, {u"appID"_s, QString()}, {u"parentID"_s, parentID}, {u"moduleID"_s, QString()}};
     }
     QPointer<YLDesignSelectCreateViewController> self(this);
-    m_viewModel->createAppOrGroup(
+    const bool sent = m_viewModel->createAppOrGroup(
         body, m_viewModel->createType(), [self](const std::optional<YLError>& error, const QJsonObject& payload) {
             if (!self)
                 return;
@@ -136,6 +148,10 @@ void YLDesignSelectCreateViewController::createTask()
             if (self)
                 self->closeDialog(nullptr);
         });
+    if (!sent) {
+        m_creating = false;
+        controlTextDidChange();
+    }
 }
 
 void YLDesignSelectCreateViewController::cancelCreate()

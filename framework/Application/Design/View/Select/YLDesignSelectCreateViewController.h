@@ -43,6 +43,8 @@ private:
     QPointer<QLabel> m_createPositionView;
     QPointer<QLabel> m_createPathView;
     QPointer<QPushButton> m_okBtnView;
+    // A creation was sent and has not been answered.
+    bool m_creating = false;
     QPointer<QPushButton> m_cancelBtnView;
     QPointer<QPushButton> m_closeBtnView;
 };

@@ -7,6 +7,7 @@
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
 
+#include <QScopeGuard>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +75,8 @@ void YLDesignSelectViewController::viewDidLoad()
 
 void YLDesignSelectViewController::updateLocalizedString()
 {
+    // Once the texts are in, no fixed frame cuts a line of them.
+    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
     if (!m_searchInputView)
         return;
     m_titleView->setText(YLI18n::localizedString(titleKey()));

@@ -6,6 +6,7 @@
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLI18n.h"
 
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
 
@@ -41,6 +42,8 @@ void YLDesignSettingTipsViewController::viewDidLoad()
 
 void YLDesignSettingTipsViewController::updateLocalizedString()
 {
+    // Once the texts are in, no fixed frame cuts a line of them.
+    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
     if (!m_tipsTextView)
         return;
     m_tipsTextView->setText(YLI18n::localizedString(m_textKey));

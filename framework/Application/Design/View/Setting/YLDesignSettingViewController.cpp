@@ -5,6 +5,7 @@
 #include "YLCore/UIComponent/YLCheckbox.h"
 #include "YLCore/YLI18n.h"
 
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
 
@@ -109,6 +110,8 @@ void YLDesignSettingViewController::viewDidLoad()
 
 void YLDesignSettingViewController::updateLocalizedString()
 {
+    // Once the texts are in, no fixed frame cuts a line of them.
+    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
     if (!m_settingsTitleView)
         return;
     m_settingsTitleView->setText(YLI18n::localizedString(u"design_view_settings_title"_s));

@@ -4,6 +4,7 @@
 #include "YLCore/UIComponent/YLKitBox.h"
 #include "YLCore/UIComponent/YLListView/YLListRowView.h"
 #include "YLCore/YLI18n.h"
+#include "YLCore/YLPlainText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -154,7 +155,7 @@ void YLLintReferLibSelectBase::customRowView(const YLListNodePtr& node, YLListRo
     // A button reads "&" as a shortcut marker; a library's name is shown as it is.
     checkbox->setText(QString(elided).replace(u'&', u"&&"_s));
     if (elided != node->label)
-        checkbox->setToolTip(node->label);
+        YLPlainText::setToolTip(checkbox, node->label);
     if (isLibSelected(node->nodeID)) {
         node->isSelected = true;
         checkbox->setChecked(true);

@@ -6,6 +6,7 @@
 #include "Application/Asset/ViewModel/YLAssetPageRequest.h"
 #include "Application/Asset/ViewModel/YLAssetTreeEditing.h"
 #include "YLCore/YLI18n.h"
+#include "YLCore/YLPlainText.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -159,7 +160,7 @@ QPushButton* YLAssetBaseItemView::makeNameButton()
     font.setPixelSize(12);
     button->setFont(font);
     const QString shown = QFontMetrics(font).elidedText(name, Qt::ElideRight, width());
-    button->setText(shown);
+    YLPlainText::setButtonText(button, shown);
     if (shown != name)
         button->setToolTip(YLAssetItemFormat::plainToolTip(name));
     QPalette palette = button->palette();
