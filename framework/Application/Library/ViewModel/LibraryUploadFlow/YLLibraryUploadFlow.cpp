@@ -583,12 +583,15 @@ void YLLibraryUploadFlow::parseLibraryInfo()
     reportProgress(u"parse"_s, 10);
 
     MSDocument* document = m_document;
+    // The symbol images are drawn from the document as it is now, while the user may go on editing.
+    const std::shared_ptr<const MSDocumentData> snapshot =
+        document && document->documentData() ? document->documentData()->immutableSnapshot() : nullptr;
     const YLLibraryUploadParam param = *m_uploadParam;
     const YLLibraryCloudData cloud = m_cloudData;
     const QString folder = m_imageFilePath;
     const SymbolExporter exporter = m_symbolExporter;
     const std::shared_ptr<std::atomic<bool>> cancelled = m_isCancel;
-    m_queue.start([this, document, entry, references = std::move(references), param, cloud, folder, exporter,
+    m_queue.start([this, document, snapshot, entry, references = std::move(references), param, cloud, folder, exporter,
                    cancelled]() mutable {
         try {
             YLLibraryUploadParse parser(document, entry, std::move(references));
@@ -635,7 +638,7 @@ void YLLibraryUploadFlow::parseLibraryInfo()
                 });
                 return;
             }
-            const QStringList files = sliceSymbolImages(components, document, exporter, folder, *cancelled);
+            const QStringList files = sliceSymbolImages(components, document, exporter, folder, *cancelled, snapshot);
             if (*cancelled)
                 return;
             QList<YLLibraryImageUploadTask> tasks;
@@ -669,8 +672,19 @@ void YLLibraryUploadFlow::parseLibraryInfo()
 
 QStringList YLLibraryUploadFlow::sliceSymbolImages(const QList<std::shared_ptr<YLLibraryComponentData>>& components,
                                                    MSDocument* document, const SymbolExporter& exporter,
-                                                   const QString& folder, const std::atomic<bool>& cancelled)
+                                                   const QString& folder, const std::atomic<bool>& cancelled,
+                                                   const std::shared_ptr<const MSDocumentData>& snapshot)
 {
+    // The snapshot's own layer for a symbol: masters on pages by id, library masters by symbol id.
+    const auto drawn = [&snapshot](const std::shared_ptr<MSLayer>& layer) -> std::shared_ptr<MSLayer> {
+        if (!snapshot || !layer)
+            return layer;
+        if (std::shared_ptr<MSLayer> found = snapshot->layerWithID(layer->objectID()))
+            return found;
+        if (const auto* master = dynamic_cast<const MSSymbolMaster*>(layer.get()))
+            return snapshot->symbolWithID(master->symbolID());
+        return nullptr;
+    };
     if (folder.isEmpty() || !QDir().mkpath(folder))
         throw YLLibraryParseError("the image folder cannot be made");
     QStringList files(components.size());
@@ -679,7 +693,8 @@ QStringList YLLibraryUploadFlow::sliceSymbolImages(const QList<std::shared_ptr<Y
     const auto work = [&] {
         for (qsizetype i = next++; i < components.size() && !cancelled; i = next++) {
             YLLibraryComponentData& component = *components.at(i);
-            const QByteArray svg = exporter ? exporter(component.layer, document) : QByteArray();
+            const std::shared_ptr<MSLayer> layer = drawn(component.layer);
+            const QByteArray svg = exporter && layer ? exporter(layer, document) : QByteArray();
             // The symbol is not held past its export.
             component.layer.reset();
             if (svg.isEmpty())
