@@ -55,6 +55,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <optional>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -205,18 +206,46 @@ private:
     qint64 m_longest = 0;
 };
 
+// One image of the plan: a layer in an option, or a tile of a huge artboard (`area`, at `option`'s scale).
+struct PlannedImage
+{
+    YLModelLayerExportPtr job;
+    YLModelLayerExportOption option;
+    std::optional<QRectF> area;
+};
+
+// The images the image step makes of a job's option: huge artboards as their tiles and a quarter image.
+void planImages(const YLModelLayerExportPtr& job, const YLModelLayerExportOption& option, const QString& device,
+                QList<PlannedImage>* plan)
+{
+    const QRectF frame = job->exportLayer ? job->exportLayer->frame().rect() : QRectF();
+    const bool huge = job->isArtboard && (float(frame.width()) > YLDesignUploadFlowSlice::HugeArtboardSide ||
+                                          float(frame.height()) > YLDesignUploadFlowSlice::HugeArtboardSide);
+    if (!huge) {
+        plan->append({job, option, std::nullopt});
+        return;
+    }
+    const bool small = device == u"ios1x"_s || device == u"mdpi"_s || device == u"hdpi"_s;
+    const double scale = small && (frame.width() < 600 || frame.height() < 600) ? 2 : 1;
+    for (const MSRect& tile : YLCommonUtils::sliceHugeLayerWithFrame(MSRect(0, 0, frame.width(), frame.height())))
+        plan->append({job, {u"png"_s, {}, {scale}}, tile.rect()});
+    plan->append({job, {u"png"_s, {}, {0.25}}, std::nullopt});
+}
+
 // Exports the plan's images with `workers` threads, each taking the next image, as the image step does.
-QList<std::pair<QByteArray, QString>>
-exportPlan(const QList<std::pair<YLModelLayerExportPtr, YLModelLayerExportOption>>& plan, int workers)
+QList<std::pair<QByteArray, QString>> exportPlan(const QList<PlannedImage>& plan, int workers)
 {
     QList<std::pair<QByteArray, QString>> images(plan.size());
     std::atomic<int> next = 0;
     const auto work = [&] {
         for (int index = next++; index < plan.size(); index = next++) {
-            const auto& [job, option] = plan[index];
-            images[index] = {YLAdapterService::instance()->layerExporter(job->exportLayer, nullptr, option.format,
-                                                                         option.scales, false, MSRect()),
-                             option.format};
+            const PlannedImage& image = plan[index];
+            YLAdapterService* bridge = YLAdapterService::instance();
+            images[index] = {image.area ? bridge->layerAreaExporter(image.job->exportLayer, image.option.format,
+                                                                    image.option.scales.value(0, 1), *image.area)
+                                        : bridge->layerExporter(image.job->exportLayer, nullptr, image.option.format,
+                                                                image.option.scales, false, MSRect()),
+                             image.option.format};
         }
     };
     QThreadPool pool;
@@ -316,13 +345,14 @@ std::optional<Round> runRound(const QString& path, const QString& folder, QStrin
         *error = u"cannot read "_s + path;
         return std::nullopt;
     }
-    QList<std::pair<YLModelLayerExportPtr, YLModelLayerExportOption>> plan;
+    QList<PlannedImage> plan;
+    const QString device = parsed.param->device.value_or(QString());
     for (const YLModelArtboardInfoPtr& info : parsed.data->artboardInfos) {
-        const YLModelLayerExportList jobs = YLDesignUploadHelper::getNeedExportLayers(
-            *info, false, false, parsed.param->device.value_or(QString()), 1, 2);
+        const YLModelLayerExportList jobs =
+            YLDesignUploadHelper::getNeedExportLayers(*info, false, false, device, 1, 2);
         for (const YLModelLayerExportPtr& job : jobs) {
             for (const YLModelLayerExportOption& option : job->options.value_or(QList<YLModelLayerExportOption>()))
-                plan.append({job, option});
+                planImages(job, option, device, &plan);
         }
     }
     // The same plan, exported one image after another, then by the image step's workers.
