@@ -8,12 +8,15 @@
 
 #include "Application/Common/YLAdapterService.h"
 #include "Application/Common/YLCommonUtils.h"
+#include "Application/Common/YLSketchVersionHelper.h"
 #include "Application/Library/ViewModel/LibraryUploadFlow/YLLibraryUploadFlow.h"
 #include "Application/Library/ViewModel/LibraryUploadFlow/YLLibraryUploadParse.h"
 
 #include "model/MSDocument.h"
+#include "model/MSDocumentData.h"
 #include "model/MSLayer.h"
 #include "model/MSSymbolMaster.h"
+#include "model/YLHostVersion.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -67,13 +70,15 @@ Counts resources(MSDocument* document, const QString& folder)
 
     stage.restart();
     const std::atomic<bool> cancelled = false;
+    // As the upload does: the symbols are drawn from a snapshot of the document.
+    const std::shared_ptr<const MSDocumentData> snapshot = document->documentData()->immutableSnapshot();
     const QStringList files = YLLibraryUploadFlow::sliceSymbolImages(
         data.component, document,
         [](const std::shared_ptr<MSLayer>& layer, MSDocument* document) {
             YLAdapterService bridge;
             return bridge.layerExporter(layer, document, QStringLiteral("svg"), {1.0}, false, {});
         },
-        folder, cancelled);
+        folder, cancelled, snapshot);
     for (qsizetype i = 0; i < files.size(); ++i) {
         if (files.at(i).isEmpty())
             continue;
@@ -111,6 +116,9 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    // The plug-in compares with the running host's version, as start-up sets it (YL_HOST_APP_VERSION chooses
+    // it): without it colours are skipped as on hosts without swatches, and shadows take the older code.
+    YLSketchVersionHelper::instance().setCurrentVersion(YLSketchVersion(YLHostVersion::currentText()));
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList arguments = application.arguments();

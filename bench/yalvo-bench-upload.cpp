@@ -8,10 +8,14 @@
 //
 // Each round has a fresh stand-in and a fresh copy of the document, and times the run and its parts one
 // after another, so that what the machine does meanwhile falls on both sides alike. Prints each round,
-// then the medians over the rounds: "incremental x.xx" (second upload / load and parse) and, last and
-// alone on its line, "ratio x.xx" (whole upload / sum of the parts).
+// then the medians over the rounds: "export-speedup x.xx" (the plan's images exported one after another
+// over the same exported by as many workers as the run's image step uses), "stall x ms" (the longest gap
+// of a 10 ms heartbeat timer on the main thread during the whole upload), "incremental x.xx" (second
+// upload / load and parse) and, last and alone on its line, "ratio x.xx" (whole upload / sum of the parts,
+// the export part with the step's workers).
 
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowParse.h"
+#include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowSlice.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLDesignUploadHelper.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadData.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlow.h"
@@ -45,10 +49,13 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <optional>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -175,9 +182,85 @@ double loadAndParse(const QString& path, const QString& folder, Parsed& parsed)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// The longest time the main thread kept a 10 ms timer waiting while it lived.
+class Heartbeat
+{
+public:
+    Heartbeat()
+    {
+        m_clock.start();
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_timer.start(10);
+    }
+    double longestGapMs() const { return double(m_longest) / 1e6; }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// One image of the plan: a layer in an option, or a tile of a huge artboard (`area`, at `option`'s scale).
+struct PlannedImage
+{
+    YLModelLayerExportPtr job;
+    YLModelLayerExportOption option;
+    std::optional<QRectF> area;
+};
+
+// The images the image step makes of a job's option: huge artboards as their tiles and a quarter image.
+void planImages(const YLModelLayerExportPtr& job, const YLModelLayerExportOption& option, const QString& device,
+                QList<PlannedImage>* plan)
+{
+    const QRectF frame = job->exportLayer ? job->exportLayer->frame().rect() : QRectF();
+    const bool huge = job->isArtboard && (float(frame.width()) > YLDesignUploadFlowSlice::HugeArtboardSide ||
+                                          float(frame.height()) > YLDesignUploadFlowSlice::HugeArtboardSide);
+    if (!huge) {
+        plan->append({job, option, std::nullopt});
+        return;
+    }
+    const bool small = device == u"ios1x"_s || device == u"mdpi"_s || device == u"hdpi"_s;
+    const double scale = small && (frame.width() < 600 || frame.height() < 600) ? 2 : 1;
+    for (const MSRect& tile : YLCommonUtils::sliceHugeLayerWithFrame(MSRect(0, 0, frame.width(), frame.height())))
+        plan->append({job, {u"png"_s, {}, {scale}}, tile.rect()});
+    plan->append({job, {u"png"_s, {}, {0.25}}, std::nullopt});
+}
+
+// Exports the plan's images with `workers` threads, each taking the next image, as the image step does.
+QList<std::pair<QByteArray, QString>> exportPlan(const QList<PlannedImage>& plan, int workers)
+{
+    QList<std::pair<QByteArray, QString>> images(plan.size());
+    std::atomic<int> next = 0;
+    const auto work = [&] {
+        for (int index = next++; index < plan.size(); index = next++) {
+            const PlannedImage& image = plan[index];
+            YLAdapterService* bridge = YLAdapterService::instance();
+            images[index] = {image.area ? bridge->layerAreaExporter(image.job->exportLayer, image.option.format,
+                                                                    image.option.scales.value(0, 1), *image.area)
+                                        : bridge->layerExporter(image.job->exportLayer, nullptr, image.option.format,
+                                                                image.option.scales, false, MSRect()),
+                             image.option.format};
+        }
+    };
+    QThreadPool pool;
+    pool.setMaxThreadCount(workers);
+    for (int worker = 0; worker < workers; ++worker)
+        pool.start(work);
+    pool.waitForDone();
+    return images;
+}
+
 struct Round
 {
     double whole = 0;
+    double exportOne = 0;
+    double stall = 0;
     double parse = 0;
     double exportMs = 0;
     double receive = 0;
@@ -243,7 +326,11 @@ std::optional<Round> runRound(const QString& path, const QString& folder, QStrin
 
     Round round;
     QString how;
-    round.whole = upload(source, request, u"success"_s, &how, &round.wholeSteps);
+    {
+        const Heartbeat heartbeat;
+        round.whole = upload(source, request, u"success"_s, &how, &round.wholeSteps);
+        round.stall = heartbeat.longestGapMs();
+    }
     if (round.whole < 0) {
         *error = u"the upload ended with "_s + how;
         return std::nullopt;
@@ -258,21 +345,26 @@ std::optional<Round> runRound(const QString& path, const QString& folder, QStrin
         *error = u"cannot read "_s + path;
         return std::nullopt;
     }
-    QList<std::pair<QByteArray, QString>> files;
+    QList<PlannedImage> plan;
+    const QString device = parsed.param->device.value_or(QString());
+    for (const YLModelArtboardInfoPtr& info : parsed.data->artboardInfos) {
+        const YLModelLayerExportList jobs =
+            YLDesignUploadHelper::getNeedExportLayers(*info, false, false, device, 1, 2);
+        for (const YLModelLayerExportPtr& job : jobs) {
+            for (const YLModelLayerExportOption& option : job->options.value_or(QList<YLModelLayerExportOption>()))
+                planImages(job, option, device, &plan);
+        }
+    }
+    // The same plan, exported one image after another, then by the image step's workers.
     QElapsedTimer timer;
     timer.start();
-    // The same plan, exported one image after another as the run's export operation does.
-    for (const YLModelArtboardInfoPtr& info : parsed.data->artboardInfos) {
-        const YLModelLayerExportList jobs = YLDesignUploadHelper::getNeedExportLayers(
-            *info, false, false, parsed.param->device.value_or(QString()), 1, 2);
-        for (const YLModelLayerExportPtr& job : jobs) {
-            for (const YLModelLayerExportOption& option : job->options.value_or(QList<YLModelLayerExportOption>())) {
-                const QByteArray image = YLAdapterService::instance()->layerExporter(
-                    job->exportLayer, parsed.document.get(), option.format, option.scales, false, MSRect());
-                if (!image.isEmpty())
-                    files.append({image, option.format});
-            }
-        }
+    exportPlan(plan, 1);
+    round.exportOne = double(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    QList<std::pair<QByteArray, QString>> files;
+    for (const auto& image : exportPlan(plan, YLDesignUploadFlowSlice(parsed.data, parsed.param).exportWidth())) {
+        if (!image.first.isEmpty())
+            files.append(image);
     }
     round.exportMs = double(timer.nsecsElapsed()) / 1e6;
 
@@ -354,7 +446,7 @@ int main(int argc, char** argv)
     qputenv("TMPDIR", QFile::encodeName(home.path()));
     warmUp(path);
 
-    QList<double> wholes, parses, exports, receives, agains, ratios, incrementals;
+    QList<double> wholes, parses, exports, receives, agains, ratios, incrementals, speedups, stalls;
     for (int index = 0; index < rounds; ++index) {
         QString error;
         const std::optional<Round> round = runRound(path, QDir(home.path()).filePath(QString::number(index)), &error);
@@ -365,8 +457,10 @@ int main(int argc, char** argv)
         if (index == 0)
             out << round->summary << "\n";
         out << QString::asprintf(
-            "round %d: whole %.1f, load and parse %.1f, export %.1f, receive %.1f, second %.1f ms\n", index + 1,
-            round->whole, round->parse, round->exportMs, round->receive, round->again);
+            "round %d: whole %.1f, load and parse %.1f, export %.1f (one worker %.1f), receive %.1f, second %.1f ms, "
+            "stall %.1f ms\n",
+            index + 1, round->whole, round->parse, round->exportMs, round->exportOne, round->receive, round->again,
+            round->stall);
         if (index == rounds - 1)
             out << "steps of the last whole upload\n"
                 << round->wholeSteps << "steps of the last second upload\n"
@@ -376,6 +470,8 @@ int main(int argc, char** argv)
         parses.append(round->parse);
         exports.append(round->exportMs);
         receives.append(round->receive);
+        speedups.append(round->exportMs > 0 ? round->exportOne / round->exportMs : 0);
+        stalls.append(round->stall);
         agains.append(round->again);
         ratios.append(round->whole / (round->parse + round->exportMs + round->receive));
         incrementals.append(round->parse > 0 ? round->again / round->parse : 0);
@@ -386,6 +482,8 @@ int main(int argc, char** argv)
     out << QString::asprintf("export images      %9.1f ms\n", median(exports));
     out << QString::asprintf("stand-in receives  %9.1f ms\n", median(receives));
     out << QString::asprintf("second upload      %9.1f ms\n", median(agains));
+    out << QString::asprintf("export-speedup %.2f\n", median(speedups));
+    out << QString::asprintf("stall %.0f ms\n", median(stalls));
     out << QString::asprintf("incremental %.2f\n", median(incrementals));
     out << QString::asprintf("ratio %.2f\n", median(ratios));
     out.flush();

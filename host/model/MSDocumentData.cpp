@@ -427,15 +427,16 @@ QByteArray MSDocumentData::dataForEntry(const QString& entryName) const
 {
     if (!m_storage)
         return {};
+    YLHostDocumentStorage& source = m_storage->entrySource ? *m_storage->entrySource : *m_storage;
     YLHostZipArchive::Entry entry;
     QByteArray stored;
     {
         // Only the read of the stored bytes shares the archive; inflating runs side by side.
-        QMutexLocker lock(&m_storage->entryMutex);
-        YLHostZipArchive* archive = m_storage->archive.get();
+        QMutexLocker lock(&source.entryMutex);
+        YLHostZipArchive* archive = source.archive.get();
         const YLHostZipArchive::Entry* found = archive ? archive->find(entryName) : nullptr;
         // The reader warned about entries over the cap.
-        if (!found || found->size > quint64(m_storage->readOptions.maxImageSize))
+        if (!found || found->size > quint64(source.readOptions.maxImageSize))
             return {};
         entry = *found;
         if (!archive->readStored(entry, &stored, nullptr))
@@ -464,6 +465,57 @@ QByteArray MSDocumentData::digestForEntry(const QString& entryName) const
     QMutexLocker lock(&m_storage->entryMutex);
     m_storage->entryDigests.insert(entryName, digest);
     return digest;
+}
+
+std::shared_ptr<const MSDocumentData> MSDocumentData::immutableSnapshot() const
+{
+    if (!m_storage)
+        return nullptr;
+    const YLHostDocumentStorage& source = *m_storage;
+    auto storage = std::make_shared<YLHostDocumentStorage>();
+    const auto copyInto = [](YLHostJsonDocument& target, const YLHostJson& value) {
+        YLHostJson copy = YLHostJsonWrite::deepCopy(value, target.GetAllocator());
+        static_cast<YLHostJson&>(target) = std::move(copy);
+    };
+    copyInto(storage->document, source.document);
+    copyInto(storage->meta, source.meta);
+    storage->hasUser = source.hasUser;
+    if (source.hasUser)
+        copyInto(storage->user, source.user);
+    storage->otherEntries = source.otherEntries;
+    storage->readOptions = source.readOptions;
+    storage->canvasFrames = source.canvasFrames;
+    storage->entrySource = source.entrySource ? source.entrySource : m_storage;
+
+    std::shared_ptr<MSDocumentData> data(new MSDocumentData());
+    YLHostModelAccess::set(*data, storage, &storage->document);
+    storage->documentData = data.get();
+    data->m_warnings = m_warnings;
+    YLHostLayerFactory::Context context;
+    context.canvasFrames = storage->canvasFrames;
+    for (const std::shared_ptr<MSPage>& page : m_pages) {
+        const YLHostJson* json = YLHostModelAccess::json(*page);
+        QString entryName;
+        for (const YLHostDocumentStorage::Page& stored : source.pages) {
+            if (stored.json.get() == json)
+                entryName = stored.entryName;
+        }
+        auto copy = std::make_unique<YLHostJsonDocument>();
+        copyInto(*copy, *json);
+        data->m_pages.append(std::static_pointer_cast<MSPage>(YLHostLayerFactory::wrap(storage, copy.get(), context)));
+        storage->pages.push_back({entryName, std::move(copy), QByteArray()});
+    }
+    auto* foreign = const_cast<YLHostJson*>(YLHostJsonRead::member(&storage->document, "foreignSymbols"));
+    if (foreign && foreign->IsArray()) {
+        for (YLHostJson& entry : foreign->GetArray()) {
+            auto* master = const_cast<YLHostJson*>(YLHostJsonRead::member(&entry, "symbolMaster"));
+            if (!master || !master->IsObject() || YLHostJsonRead::string(master, "_class") != u"symbolMaster")
+                continue;
+            auto wrapped = std::static_pointer_cast<MSSymbolMaster>(YLHostLayerFactory::wrap(storage, master, context));
+            data->m_foreignSymbols.append(MSForeignSymbol(storage, &entry, wrapped));
+        }
+    }
+    return data;
 }
 
 namespace {

@@ -120,6 +120,12 @@ public:
     // Names of the archive's other entries (images, previews, fonts, …).
     QStringList otherEntries() const;
 
+    // An immutable copy of the whole model as it is now, for readers on other threads while the user
+    // goes on editing this one: nothing ever changes it, so every read and lookup of it (layerWithID
+    // included) is safe from any thread. Image entries are still read from this document's file. Main
+    // thread; it copies the JSON of every page, so take it once and share it.
+    std::shared_ptr<const MSDocumentData> immutableSnapshot() const;
+
     // The whole document as one JSON object: {"document": … with its pages inlined, "meta": …, "user": …}.
     QByteArray dumpJSON(bool pretty = false) const;
 

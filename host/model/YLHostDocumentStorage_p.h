@@ -78,6 +78,9 @@ struct YLHostDocumentStorage
     // read from them). Used under entryMutex: the archive handle is not thread-safe.
     std::unique_ptr<YLHostZipArchive> archive;
 
+    // A snapshot reads its image entries from the storage it was taken from (which has the archive).
+    std::shared_ptr<YLHostDocumentStorage> entrySource;
+
     MSDocumentData* documentData = nullptr; // back-link, cleared when the document data goes away
     bool canvasFrames = false;              // read by a host with canvas frames (artboards are groups)
 

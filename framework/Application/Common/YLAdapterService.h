@@ -36,6 +36,11 @@ public:
     // The document is not used.
     QByteArray layerExporter(const std::shared_ptr<MSLayer>& layer, MSDocument* document, const QString& format,
                              const QList<double>& scales, bool isCut, const MSRect& rect);
+    // The part of an artboard (or any layer) within `area`, given in the layer's own coordinates, as a
+    // slice over that area inside the layer would export it; the layer and its document stay unchanged,
+    // so it may be drawn on any thread. Empty when the host fails.
+    QByteArray layerAreaExporter(const std::shared_ptr<MSLayer>& layer, const QString& format, double scale,
+                                 const QRectF& area);
     // The group that replaces the symbol instance (nested instances detached too when recursively is
     // set); nullptr for a layer that is no instance or an instance that cannot be detached.
     // A group prepareDetach made for the instance (on any thread) leaves the main thread only the swap.

@@ -9,14 +9,17 @@
 #include "render/MSExporter.h"
 #include "render/MSSelfContainedHighLevelExporter.h"
 #include "render/YLHostColorSpace.h"
+#include "render/YLHostRenderer.h"
 
 #include <exception>
+#include <functional>
+#include <optional>
 
-QByteArray YLAdapterService::layerExporter(const std::shared_ptr<MSLayer>& layer, MSDocument* document,
-                                           const QString& format, const QList<double>& scales, bool isCut,
-                                           const MSRect& rect)
+namespace {
+
+QByteArray exportLayer(const std::shared_ptr<MSLayer>& layer, const QString& format, const QList<double>& scales,
+                       const std::function<std::optional<QRectF>(const MSSelfContainedHighLevelExporter&)>& area)
 {
-    Q_UNUSED(document);
     QVariantList scaleList;
     for (double scale : scales)
         scaleList.append(scale);
@@ -29,15 +32,7 @@ QByteArray YLAdapterService::layerExporter(const std::shared_ptr<MSLayer>& layer
         const std::unique_ptr<MSSelfContainedHighLevelExporter> exporter =
             MSSelfContainedHighLevelExporter::initWithOptions(options);
         const QList<MSExportFormat> formats = exporter->formatsToExport();
-        std::optional<QRectF> exportRect;
-        if (layer && layer->isKindOfClass(QStringLiteral("MSPage")))
-            exportRect = exporter->rectToExportForPage(static_cast<const MSPage&>(*layer));
-        if (isCut) {
-            // A layer outside any artboard has no origin to move by.
-            const MSLayerGroup* artboard = layer ? layer->parentArtboard() : nullptr;
-            const QPointF origin = artboard ? artboard->frame().rect().topLeft() : QPointF();
-            exportRect = QRectF(origin.x() + rect.x(), origin.y() + rect.y(), rect.width(), rect.height());
-        }
+        const std::optional<QRectF> exportRect = area(*exporter);
         const QList<MSExportRequest> requests = exporter->exportRequestsForLayer(layer, exportRect, formats);
         if (requests.isEmpty())
             return {};
@@ -58,4 +53,36 @@ QByteArray YLAdapterService::layerExporter(const std::shared_ptr<MSLayer>& layer
                         scales.isEmpty() ? QStringLiteral("(null)") : QString::number(scales.first())));
         return {};
     }
+}
+
+} // namespace
+
+QByteArray YLAdapterService::layerExporter(const std::shared_ptr<MSLayer>& layer, MSDocument* document,
+                                           const QString& format, const QList<double>& scales, bool isCut,
+                                           const MSRect& rect)
+{
+    Q_UNUSED(document);
+    return exportLayer(layer, format, scales, [&](const MSSelfContainedHighLevelExporter& exporter) {
+        std::optional<QRectF> exportRect;
+        if (layer && layer->isKindOfClass(QStringLiteral("MSPage")))
+            exportRect = exporter.rectToExportForPage(static_cast<const MSPage&>(*layer));
+        if (isCut) {
+            // A layer outside any artboard has no origin to move by.
+            const MSLayerGroup* artboard = layer ? layer->parentArtboard() : nullptr;
+            const QPointF origin = artboard ? artboard->frame().rect().topLeft() : QPointF();
+            exportRect = QRectF(origin.x() + rect.x(), origin.y() + rect.y(), rect.width(), rect.height());
+        }
+        return exportRect;
+    });
+}
+
+QByteArray YLAdapterService::layerAreaExporter(const std::shared_ptr<MSLayer>& layer, const QString& format,
+                                               double scale, const QRectF& area)
+{
+    return exportLayer(layer, format, {scale}, [&](const MSSelfContainedHighLevelExporter&) -> std::optional<QRectF> {
+        if (!layer)
+            return std::nullopt;
+        // Where a slice over the area would lie on the canvas: the layer's own coordinates carried out.
+        return (YLHostRenderer::localToParent(*layer) * YLHostRenderer::parentToCanvas(*layer)).mapRect(area);
+    });
 }

@@ -6,6 +6,10 @@
 #include "model/MSPage.h"
 #include "model/MSSymbolMaster.h"
 
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
 TEST(MSDocumentDataLookupTest, LookupsFollowLayersAndMastersThatMove)
 {
     std::unique_ptr<MSDocument> document =
@@ -32,4 +36,48 @@ TEST(MSDocumentDataLookupTest, LookupsFollowLayersAndMastersThatMove)
     EXPECT_FALSE(data->layerWithID(master->objectID()));
     page->addLayer(master);
     EXPECT_EQ(data->symbolWithID(master->symbolID()), master);
+}
+
+TEST(MSDocumentDataLookupTest, ASnapshotKeepsTheModelAsItWasAndOutlivesItsDocument)
+{
+    std::unique_ptr<MSDocument> document =
+        MSDocument::readFromFile(YLTestSupport::fixturePath(u"v121-travel-app.sketch"_s));
+    ASSERT_TRUE(document);
+    MSDocumentData* data = document->documentData();
+    const std::shared_ptr<MSPage> page = data->pages().first();
+    ASSERT_FALSE(page->layers().isEmpty());
+    const std::shared_ptr<MSLayer> moved = page->layers().first();
+    const std::shared_ptr<MSLayer> removed = page->layers().last();
+    const QRectF frame = moved->frame().rect();
+    const QStringList images = data->otherEntries().filter(u"images/"_s);
+
+    const std::shared_ptr<const MSDocumentData> snapshot = data->immutableSnapshot();
+    ASSERT_TRUE(snapshot);
+    moved->setFrame(frame.translated(40, 40));
+    removed->removeFromParent();
+    data->pages().last()->setName(u"Renamed"_s);
+
+    // The snapshot has its own layers, as they were when it was taken, with the same ids and masters.
+    const std::shared_ptr<MSLayer> movedThen = snapshot->layerWithID(moved->objectID());
+    ASSERT_TRUE(movedThen);
+    EXPECT_NE(movedThen, moved);
+    EXPECT_EQ(movedThen->frame().rect(), frame);
+    EXPECT_EQ(movedThen->documentData(), snapshot.get());
+    EXPECT_TRUE(snapshot->layerWithID(removed->objectID()));
+    EXPECT_NE(snapshot->pages().last()->name(), u"Renamed"_s);
+    EXPECT_EQ(snapshot->pages().size(), data->pages().size());
+    EXPECT_EQ(snapshot->allSymbols().size(), data->allSymbols().size());
+    EXPECT_EQ(snapshot->foreignSymbols().size(), data->foreignSymbols().size());
+    EXPECT_EQ(snapshot->colorSpace(), data->colorSpace());
+
+    // Its images still come from the document's file once the document is gone.
+    QByteArray image;
+    if (!images.isEmpty())
+        image = data->dataForEntry(images.first());
+    document.reset();
+    EXPECT_EQ(movedThen->documentData(), snapshot.get());
+    if (!images.isEmpty()) {
+        EXPECT_FALSE(image.isEmpty());
+        EXPECT_EQ(snapshot->dataForEntry(images.first()), image);
+    }
 }

@@ -7,7 +7,10 @@
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowDefines.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadParam.h"
 
+#include "Application/Common/YLAdapterService.h"
+#include "Application/Common/YLCommonUtils.h"
 #include "YLCore/YLI18n.h"
+#include "support/YLTestSupport.h"
 #include "framework/Application/Common/YLHostVersionScope.h"
 #include "support/YLTestSketchDocument.h"
 
@@ -16,8 +19,14 @@
 #include "model/MSDocument.h"
 #include "model/MSDocumentData.h"
 #include "model/MSLayerGroup.h"
+#include "model/MSPage.h"
+#include "model/MSSliceLayer.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QMap>
+#include <QSemaphore>
 #include <QImage>
 #include <QJsonArray>
 #include <QMutex>
@@ -25,6 +34,9 @@
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 namespace Doc = YLTestSketchDocument;
@@ -56,13 +68,26 @@ struct ExportCall
     }
 };
 
+// Workers export side by side: the calls in a fixed order, to compare what was exported.
+QList<ExportCall> sorted(QList<ExportCall> calls)
+{
+    std::sort(calls.begin(), calls.end(), [](const ExportCall& a, const ExportCall& b) {
+        return std::tuple(a.className, a.frame.x(), a.frame.y(), a.scale) <
+               std::tuple(b.className, b.frame.x(), b.frame.y(), b.scale);
+    });
+    return calls;
+}
+
 class Recorder final : public YLDesignUploadFlowSliceDelegate
 {
 public:
     void uploadProgress(const QString& step, int total, int count) override
     {
         progress.append(u"%1 %2/%3"_s.arg(step).arg(count).arg(total));
+        if (onProgress)
+            onProgress();
     }
+    std::function<void()> onProgress;
     void uploadFailure(const QVariantMap& failure) override { failures.append(failure); }
     QStringList progress;
     QList<QVariantMap> failures;
@@ -136,16 +161,85 @@ public:
         m_step->setDelegate(&m_recorder);
         m_step->setUploadFlowApi(m_api.get());
         m_step->setExporterForTesting([this, sameImage](const std::shared_ptr<MSLayer>& layer, MSDocument*,
-                                                        const QString&, const QList<double>& scales) {
-            QMutexLocker locker(&m_callsLock);
-            m_calls.append({layer->className(), layer->frame().rect(), scales.value(0)});
+                                                        const QString& format, const QList<double>& scales,
+                                                        const std::optional<QRectF>& area) {
+            if (m_realImages) {
+                // The host's own images, drawn outside the lock as the step's workers draw them.
+                const QByteArray bytes =
+                    area ? YLAdapterService::instance()->layerAreaExporter(layer, format, scales.value(0, 1), *area)
+                         : YLAdapterService::instance()->layerExporter(layer, nullptr, format, scales, false, MSRect());
+                QMutexLocker locker(&m_callsLock);
+                m_calls.append({layer->className(), area.value_or(layer->frame().rect()), scales.value(0)});
+                const QString key =
+                    u"%1 %2 %3"_s.arg(layer->objectID(), imageKey(area), QString::number(scales.value(0)));
+                m_digests.insert(key, QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+                return bytes;
+            }
+            int call = 0;
+            {
+                QMutexLocker locker(&m_callsLock);
+                m_calls.append({layer->className(), area.value_or(layer->frame().rect()), scales.value(0)});
+                call = int(m_calls.size());
+            }
+            // Outside the lock: a test may hold a worker here while others export.
             if (m_onExport)
-                m_onExport(int(m_calls.size()));
-            return pngBytes(sameImage ? 1 : int(m_calls.size()));
+                m_onExport(call, *layer);
+            return m_noImages ? QByteArray() : pngBytes(sameImage ? 1 : call);
         });
         if (m_prepare)
             m_prepare(*m_step);
         m_step->sliceImageAndUpload(m_copy.get(), [this] { ++m_callbacks; });
+    }
+
+    static QString imageKey(const std::optional<QRectF>& area)
+    {
+        return area ? u"%1,%2,%3,%4"_s.arg(area->x()).arg(area->y()).arg(area->width()).arg(area->height())
+                    : u"whole"_s;
+    }
+
+    // The live document and its hidden copy, both read from a file.
+    void openFile(const QString& path)
+    {
+        m_live = MSDocument::readFromFile(path);
+        m_copy = MSDocument::readFromFile(path);
+        ASSERT_TRUE(m_live && m_copy);
+        m_data->sourceDocument = m_live.get();
+        m_data->parseDocument = m_copy.get();
+    }
+
+    // Every artboard of the copy as a whole image, and its direct children as slices.
+    QList<YLModelLayerExportPtr> planEveryArtboard()
+    {
+        QList<YLModelLayerExportPtr> jobs;
+        for (const std::shared_ptr<MSPage>& page : m_copy->documentData()->pages()) {
+            for (const MSLayerPtr& layer : page->layers()) {
+                auto* artboard = dynamic_cast<MSLayerGroup*>(layer.get());
+                if (!artboard || !YLCommonUtils::isArtboard(artboard))
+                    continue;
+                jobs.append(addJob(artboard->objectID(), artboard->objectID(), true, {png(1)}));
+                for (const MSLayerPtr& child : artboard->layers())
+                    jobs.append(addJob(child->objectID(), artboard->objectID(), false, {png(2)}));
+            }
+        }
+        return jobs;
+    }
+
+    // What each job's result and artboard hold: addresses of images, slices and tiles.
+    QStringList addresses(const QList<YLModelLayerExportPtr>& jobs) const
+    {
+        QStringList lines;
+        for (const YLModelLayerExportPtr& job : jobs) {
+            const QVariantMap result = job->result.value_or(QVariantMap());
+            QStringList parts;
+            for (const YLModelLayerParts& part : result.value(u"parts"_s).value<QList<YLModelLayerParts>>())
+                parts.append(part.imageURL.value_or(u"-"_s));
+            const YLModelLayerSlice slice = result.value(u"slice"_s).value<YLModelLayerSlice>();
+            const YLModelArtboardInfoPtr artboard = m_data->artboardMap.value(job->placeholder);
+            lines.append(u"%1 url=%2 slice=%3 parts=%4 artboard=%5"_s.arg(
+                job->placeholder, result.value(u"URL"_s).toString(), slice.bitmapURL.value_or(u"-"_s), parts.join(u','),
+                artboard ? artboard->imageURL.value_or(u"-"_s) : u"-"_s));
+        }
+        return lines;
     }
 
     QList<ExportCall> calls()
@@ -164,8 +258,11 @@ public:
     int m_callbacks = 0;
     QMutex m_callsLock;
     QList<ExportCall> m_calls;
-    std::function<void(int call)> m_onExport;
+    std::function<void(int call, const MSLayer& layer)> m_onExport;
+    bool m_noImages = false;
     std::function<void(YLDesignUploadFlowSlice&)> m_prepare;
+    bool m_realImages = false;
+    QMap<QString, QByteArray> m_digests; // by layer, area and scale, under m_callsLock
     YLHostVersionScope m_host{u"2024.1.0"_s};
 };
 
@@ -198,10 +295,10 @@ TEST_P(YLDesignUploadFlowSliceTileTest, CutsTheArtboardIntoTilesAndAQuarterImage
 
     QList<ExportCall> expected;
     for (const QRectF& tile : row.tiles)
-        expected.append({u"MSSliceLayer"_s, tile, row.scale});
+        expected.append({u"MSArtboardGroup"_s, tile, row.scale});
     expected.append({u"MSArtboardGroup"_s, QRectF(100, 50, row.width, row.height), 0.25});
-    EXPECT_EQ(calls(), expected);
-    // The temporary slices are gone from the copy again.
+    EXPECT_EQ(sorted(calls()), sorted(expected));
+    // The tiles are drawn without changing the copy.
     EXPECT_EQ(dynamic_cast<MSLayerGroup*>(copyLayer(u"A1"_s).get())->layers().size(), childrenBefore);
     // Tiles and quarter image count as the one planned image.
     EXPECT_EQ(m_recorder.progress, (QStringList{u"slice 0/1"_s, u"slice 1/1"_s}));
@@ -402,10 +499,11 @@ TEST_F(YLDesignUploadFlowSliceTest, ACancelDuringTheExportStopsAtTheNextImageAnd
     open({Doc::artboard(u"A1"_s, QRectF(0, 0, 400, 400), layers)});
     for (int i = 0; i < 6; ++i)
         addJob(u"R%1"_s.arg(i), u"A1"_s, false, {png(2)});
-    m_onExport = [this](int call) {
+    m_onExport = [this](int call, const MSLayer&) {
         if (call == 2)
             m_data->isCancel = true;
     };
+    m_prepare = [](YLDesignUploadFlowSlice& step) { step.setExportWidth(1); };
     run();
     // Every export and reply is done once nothing but the test holds the step.
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_step.use_count() == 1; }, 15000));
@@ -465,5 +563,209 @@ TEST_F(YLDesignUploadFlowSliceTest, NamesALayerByItsArtboardAndGroups)
               u"%1/%2/%3/"_s.arg(artboard, group, rectangle->name()));
     EXPECT_EQ(YLDesignUploadFlowSlice::layerPath(*copyLayer(u"A1"_s), true), artboard + u'/');
 }
+
+// --- Side by side ------------------------------------------------------------------------------------
+
+TEST_F(YLDesignUploadFlowSliceTest, ACancelStopsEveryWorkerAtItsNextImage)
+{
+    QJsonArray layers;
+    for (int i = 0; i < 9; ++i)
+        layers.append(Doc::rectangle(u"R%1"_s.arg(i), QRectF(i * 12, 0, 10, 10), Doc::style({})));
+    open({Doc::artboard(u"A1"_s, QRectF(0, 0, 400, 400), layers)});
+    for (int i = 0; i < 9; ++i)
+        addJob(u"R%1"_s.arg(i), u"A1"_s, false, {png(2)});
+    // Three workers are each inside an export when the third cancels the run.
+    auto gate = std::make_shared<QSemaphore>();
+    m_onExport = [this, gate](int call, const MSLayer&) {
+        if (call < 3) {
+            gate->acquire();
+            return;
+        }
+        m_data->isCancel = true;
+        gate->release(2);
+    };
+    m_prepare = [](YLDesignUploadFlowSlice& step) { step.setExportWidth(3); };
+    run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_step.use_count() == 1; }, 15000));
+    EXPECT_EQ(calls().size(), 3);
+    EXPECT_EQ(m_callbacks, 0);
+    EXPECT_TRUE(m_standin.receivedApi(u"POST"_s, u"file/image/T1"_s).isEmpty());
+    EXPECT_EQ(m_recorder.progress, QStringList{u"slice 0/9"_s});
+}
+
+TEST_F(YLDesignUploadFlowSliceTest, TakesResultsInTheOrderOfThePlanWhateverOrderTheWorkersFinishIn)
+{
+    QJsonArray layers;
+    for (int i = 0; i < 4; ++i)
+        layers.append(Doc::rectangle(u"R%1"_s.arg(i), QRectF(i * 12, 0, 10, 10), Doc::style({})));
+    open({Doc::artboard(u"A1"_s, QRectF(0, 0, 400, 400), layers)});
+    QList<YLModelLayerExportPtr> jobs;
+    for (int i = 0; i < 4; ++i)
+        jobs.append(addJob(u"R%1"_s.arg(i), u"A1"_s, false, {png(2)}));
+    // The first image of the plan is finished last; no image has data, so each is merged and counted as
+    // soon as it is taken in.
+    auto first = std::make_shared<QSemaphore>();
+    m_noImages = true;
+    m_onExport = [first](int call, const MSLayer& layer) {
+        if (layer.objectID() == u"R0"_s)
+            first->acquire();
+        else if (call == 4)
+            first->release();
+    };
+    m_prepare = [](YLDesignUploadFlowSlice& step) { step.setExportWidth(4); };
+    QList<int> takenIn;
+    m_recorder.onProgress = [&] {
+        int merged = 0;
+        while (merged < jobs.size() && jobs[merged]->result)
+            ++merged;
+        int any = 0;
+        for (const YLModelLayerExportPtr& job : jobs)
+            any += job->result ? 1 : 0;
+        // Only a prefix of the plan has results at each count.
+        takenIn.append(merged == any ? merged : -1);
+    };
+    run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_callbacks == 1; }, 15000));
+    EXPECT_EQ(takenIn, (QList<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(m_recorder.progress.last(), u"slice 4/4"_s);
+}
+
+TEST_F(YLDesignUploadFlowSliceTest, EditsOfTheOpenDocumentDuringTheExportLeaveTheSnapshotsImages)
+{
+    const QString path = YLTestSupport::fixturePath(u"v139-sample-file.sketch"_s);
+    QMap<QString, QByteArray> unedited;
+    QStringList uneditedResults;
+    for (const bool edit : {false, true}) {
+        SCOPED_TRACE(edit ? "edited" : "unedited");
+        m_data = std::make_shared<YLDesignUploadData>();
+        m_recorder = Recorder();
+        m_callbacks = 0;
+        m_digests.clear();
+        m_realImages = true;
+        openFile(path);
+        const QList<YLModelLayerExportPtr> jobs = planEveryArtboard();
+        QStringList artboards;
+        for (const YLModelLayerExportPtr& job : jobs) {
+            if (job->isArtboard)
+                artboards.append(job->artboardID);
+        }
+        ASSERT_GE(artboards.size(), 2);
+        // The export waits while the user moves a layer of one artboard and deletes another.
+        auto edited = std::make_shared<QSemaphore>();
+        std::atomic<bool> waiting = false;
+        // One worker: every artboard after the first is looked up and drawn only after the edits.
+        m_prepare = [edit, edited, &waiting](YLDesignUploadFlowSlice& step) {
+            step.setExportWidth(1);
+            if (!edit)
+                return;
+            step.setLayerReadForTesting([edited, &waiting](const MSLayer&) {
+                if (!waiting.exchange(true))
+                    edited->acquire();
+            });
+        };
+        run();
+        if (edit) {
+            const bool held = QTest::qWaitFor([&] { return waiting.load(); }, 15000);
+            // A layer of the first artboard moves (the artboard itself when it has none); another is deleted.
+            std::shared_ptr<MSLayer> moved = m_live->documentData()->layerWithID(artboards.first());
+            for (const YLModelLayerExportPtr& job : jobs) {
+                if (!job->isArtboard && job->artboardID == artboards.first()) {
+                    moved = m_live->documentData()->layerWithID(job->exportLayer->objectID());
+                    break;
+                }
+            }
+            const std::shared_ptr<MSLayer> deleted = m_live->documentData()->layerWithID(artboards.last());
+            const bool edits = moved && deleted;
+            if (edits) {
+                moved->setFrame(moved->frame().rect().translated(40, 40));
+                deleted->removeFromParent();
+            }
+            edited->release();
+            ASSERT_TRUE(held);
+            ASSERT_TRUE(edits);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_callbacks == 1; }, 60000));
+        EXPECT_TRUE(m_recorder.failures.isEmpty());
+        const QStringList results = addresses(jobs);
+        if (!edit) {
+            unedited = m_digests;
+            uneditedResults = results;
+            continue;
+        }
+        // Every image, the deleted artboard's included, is the one of the document before the edits.
+        EXPECT_EQ(m_digests, unedited);
+        EXPECT_EQ(results, uneditedResults);
+        for (const YLModelLayerExportPtr& job : jobs) {
+            if (job->isArtboard)
+                EXPECT_FALSE(m_data->artboardMap.value(job->placeholder)->imageURL.value_or(QString()).isEmpty());
+        }
+    }
+}
+
+struct FixtureRow
+{
+    const char* name;
+    const char* file;
+};
+
+class YLDesignUploadFlowSliceFixtureTest : public YLDesignUploadFlowSliceTest,
+                                           public testing::WithParamInterface<FixtureRow>
+{
+};
+
+TEST_P(YLDesignUploadFlowSliceFixtureTest, WorkersSideBySideGiveTheImagesOfOneExportAfterAnother)
+{
+    const QString path = YLTestSupport::fixturePath(QString::fromLatin1(GetParam().file));
+    struct Outcome
+    {
+        QMap<QString, QByteArray> digests;
+        QStringList results;
+        QStringList progress;
+    };
+    QList<Outcome> outcomes;
+    for (const int width : {1, 4}) {
+        SCOPED_TRACE(width);
+        m_data = std::make_shared<YLDesignUploadData>();
+        m_recorder = Recorder();
+        m_callbacks = 0;
+        m_digests.clear();
+        m_realImages = true;
+        openFile(path);
+        const QList<YLModelLayerExportPtr> jobs = planEveryArtboard();
+        // One artboard grows over the side, so its tiles and quarter image are drawn too.
+        const YLModelLayerExportPtr grown = jobs.first();
+        grown->exportLayer->setFrame(grown->exportLayer->frame().rect().adjusted(0, 0, 0, 3100));
+        m_prepare = [width](YLDesignUploadFlowSlice& step) { step.setExportWidth(width); };
+        run();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_callbacks == 1; }, 120000));
+        EXPECT_TRUE(m_recorder.failures.isEmpty());
+        outcomes.append({m_digests, addresses(jobs), m_recorder.progress});
+    }
+    ASSERT_EQ(outcomes.size(), 2);
+    EXPECT_GT(outcomes[0].digests.size(), 3);
+    EXPECT_EQ(outcomes[0].digests, outcomes[1].digests);
+    EXPECT_EQ(outcomes[0].results, outcomes[1].results);
+    // Progress counts up one image at a time to the plan's count either way.
+    EXPECT_EQ(outcomes[0].progress.size(), outcomes[1].progress.size());
+    EXPECT_EQ(outcomes[0].progress.last(), outcomes[1].progress.last());
+
+    // A tile is what a slice over it gives, as tiles were drawn before: through a slice added to the artboard.
+    const std::shared_ptr<MSLayer> artboard = m_data->needExports.first()->exportLayer;
+    const QRectF tile(0, 3000, artboard->frame().width(), artboard->frame().height() - 3000);
+    const std::shared_ptr<MSSliceLayer> slice = MSSliceLayer::sliceWithRect(*m_copy->documentData(), tile);
+    auto* group = dynamic_cast<MSLayerGroup*>(artboard.get());
+    ASSERT_TRUE(group);
+    group->addLayer(slice);
+    const QByteArray throughSlice =
+        YLAdapterService::instance()->layerExporter(slice, m_copy.get(), u"png"_s, {1}, false, MSRect());
+    group->removeLayer(slice.get());
+    EXPECT_EQ(QCryptographicHash::hash(throughSlice, QCryptographicHash::Sha1).toHex(),
+              outcomes[1].digests.value(u"%1 %2 1"_s.arg(artboard->objectID(), imageKey(tile))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, YLDesignUploadFlowSliceFixtureTest,
+                         testing::Values(FixtureRow{"SampleFile", "v139-sample-file.sketch"},
+                                         FixtureRow{"TravelApp", "v121-travel-app.sketch"}),
+                         [](const testing::TestParamInfo<FixtureRow>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -1095,7 +1095,11 @@ TEST_P(YLDesignUploadFlowCloseTest, TheCopyIsClosedOnlyAfterTheWorkersThatReadIt
         });
     } else {
         flow.setSliceStepSetupForTesting([gate](YLDesignUploadFlowSlice& step) {
-            step.setLayerReadForTesting([gate](const MSLayer&) { gate->pass(); });
+            // Only a slice's render is held: slices are drawn from the copy, artboards from a snapshot.
+            step.setLayerReadForTesting([gate, &step](const MSLayer& layer) {
+                if (step.document() && layer.documentData() == step.document()->documentData())
+                    gate->pass();
+            });
         });
     }
     flow.uploadStart(param({artboardNamed(u"Units"_s)->objectID(), artboardNamed(u"Walk"_s)->objectID()}));

@@ -269,6 +269,54 @@ TEST_F(YLDesignUploadFlowUploadTest, UploadsDesignDataWithAddressesThenPublishes
     EXPECT_TRUE(m_recorder.successes[0].value(DESIGN_UPLOAD_SUCCESS_GROUPS).toList().isEmpty());
 }
 
+TEST_F(YLDesignUploadFlowUploadTest, PreparesManyDesignDataFilesAheadAndStopsAtOneThatCannotBeRead)
+{
+    // More artboards than are prepared ahead at once; `missing` has no design-data file (-1: all have one).
+    const int count = 2 * YLDesignUploadFlowUpload::DesignDataAhead + 3;
+    for (const int missing : {-1, YLDesignUploadFlowUpload::DesignDataAhead + 1}) {
+        SCOPED_TRACE(missing);
+        m_data = std::make_shared<YLDesignUploadData>();
+        m_data->clientAppID = u"CLIENT-APP"_s;
+        m_recorder = Recorder();
+        m_standin.clearReceived();
+        QStringList ids;
+        for (int i = 0; i < count; ++i) {
+            ids.append(u"B%1"_s.arg(i, 2, 10, QChar(u'0')));
+            addArtboard(ids.last(), u"PG1"_s, u"Page 1"_s);
+        }
+        if (missing >= 0)
+            ASSERT_TRUE(QFile::remove(QDir(m_jsons.path()).filePath(ids[missing] + u".json"_s)));
+        ASSERT_TRUE(runToEnd());
+        // The files before an unreadable one were sent before it was reported; wait until all have come in.
+        const int expected = missing < 0 ? count : missing;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return api(u"PUT"_s, u"file/base64/T1"_s).size() >= expected; }, 15000));
+
+        // Each file carries its own artboard's address; none after an unreadable one is sent.
+        QStringList sent;
+        for (const YLStandinRequest& request : api(u"PUT"_s, u"file/base64/T1"_s)) {
+            QByteArray text = request.json()[u"data"_s].toString().toLatin1();
+            text.replace("\r\n", "");
+            const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromBase64(text)).object();
+            const QString id = body.value(u"id"_s).toString();
+            EXPECT_EQ(body.value(u"image"_s).toString(), u"/img/%1.png"_s.arg(id));
+            sent.append(id);
+        }
+        sent.sort();
+        if (missing < 0) {
+            EXPECT_EQ(sent, ids);
+            EXPECT_EQ(m_recorder.successes.size(), 1);
+            EXPECT_EQ(m_recorder.progress.last(), u"project %1/%1"_s.arg(count));
+        } else {
+            EXPECT_EQ(sent, ids.mid(0, missing));
+            ASSERT_EQ(m_recorder.failures.size(), 1);
+            EXPECT_TRUE(m_recorder.successes.isEmpty());
+            EXPECT_TRUE(api(u"PUT"_s, u"page/multiple/uploadto"_s).isEmpty());
+        }
+        m_data->isCancel = true;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_step->queue()->activeThreadCount() == 0; }, 15000));
+    }
+}
+
 TEST_F(YLDesignUploadFlowUploadTest, SendsPagesNewestFirstUnlessTheDocumentsOrderIsKept)
 {
     for (const bool keepOrder : {false, true}) {

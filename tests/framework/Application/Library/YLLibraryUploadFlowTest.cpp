@@ -10,6 +10,7 @@
 #include "app/MSAssetLibraryController.h"
 #include "app/MSDocumentController.h"
 #include "model/MSDocument.h"
+#include "model/MSSymbolMaster.h"
 #include "model/MSDocumentData.h"
 
 #include "YLStandinNetworkAccessManager.h"
@@ -21,6 +22,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QSemaphore>
@@ -498,6 +500,53 @@ TEST_F(YLLibraryUploadFlowTest, symbolImagesUploadTenAtATime)
     EXPECT_FALSE(components[3][u"URL"].toString().isEmpty());
     // One file per distinct image.
     EXPECT_EQ(QDir(flow.imageFilePath()).entryList(QDir::Files).size(), symbols - 2);
+}
+
+TEST_F(YLLibraryUploadFlowTest, symbolImagesAreDrawnFromASnapshotWhileTheUserEdits)
+{
+    constexpr int symbols = 6;
+    m_document = MSDocument::readFromFile(writeLibraryDocument(u"Kit One.sketch"_s, symbols));
+    ASSERT_TRUE(m_document);
+    MSDocumentData* open = m_document->documentData();
+    QList<std::shared_ptr<YLLibraryComponentData>> components;
+    QHash<QString, double> before;
+    for (const std::shared_ptr<MSSymbolMaster>& master : open->allSymbols()) {
+        auto component = std::make_shared<YLLibraryComponentData>();
+        component->layer = master;
+        components.append(component);
+        before.insert(master->objectID(), master->frame().x());
+    }
+    ASSERT_EQ(components.size(), symbols);
+    const std::shared_ptr<const MSDocumentData> snapshot = open->immutableSnapshot();
+    // After the snapshot the user moves every symbol and deletes the last one.
+    for (const std::shared_ptr<MSSymbolMaster>& master : open->allSymbols())
+        master->setFrame(master->frame().rect().translated(500, 0));
+    ASSERT_TRUE(open->allSymbols().last()->removeFromParent());
+
+    QTemporaryDir folder;
+    std::atomic<int> fromOpen = 0;
+    const std::atomic<bool> cancelled = false;
+    const QStringList files = YLLibraryUploadFlow::sliceSymbolImages(
+        components, m_document.get(),
+        [open, &fromOpen](const std::shared_ptr<MSLayer>& layer, MSDocument*) {
+            if (layer->documentData() == open)
+                ++fromOpen;
+            return u"<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"%1\" x=\"%2\"/>"_s.arg(layer->objectID())
+                .arg(layer->frame().x())
+                .toUtf8();
+        },
+        folder.path(), cancelled, snapshot);
+
+    EXPECT_EQ(fromOpen.load(), 0);
+    ASSERT_EQ(files.size(), symbols);
+    for (int i = 0; i < symbols; ++i) {
+        QFile file(files[i]);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString svg = QString::fromUtf8(file.readAll());
+        const QString id = svg.section(u"id=\""_s, 1).section(u'"', 0, 0);
+        ASSERT_TRUE(before.contains(id));
+        EXPECT_EQ(svg.section(u"x=\""_s, 1).section(u'"', 0, 0).toDouble(), before.value(id));
+    }
 }
 
 TEST_F(YLLibraryUploadFlowTest, refusalsAndFaultsEndTheUploadOnce)

@@ -666,7 +666,8 @@ void YLLibraryUploadFlow::parseLibraryInfo()
                 });
                 return;
             }
-            const QStringList files = sliceSymbolImages(components, document, exporter, folder, *cancelled);
+            // The copy belongs to this parse alone, so its own layers are drawn.
+            const QStringList files = sliceSymbolImages(components, document, exporter, folder, *cancelled, nullptr);
             if (*cancelled)
                 return;
             QList<YLLibraryImageUploadTask> tasks;
@@ -700,8 +701,19 @@ void YLLibraryUploadFlow::parseLibraryInfo()
 
 QStringList YLLibraryUploadFlow::sliceSymbolImages(const QList<std::shared_ptr<YLLibraryComponentData>>& components,
                                                    MSDocument* document, const SymbolExporter& exporter,
-                                                   const QString& folder, const std::atomic<bool>& cancelled)
+                                                   const QString& folder, const std::atomic<bool>& cancelled,
+                                                   const std::shared_ptr<const MSDocumentData>& snapshot)
 {
+    // The snapshot's own layer for a symbol: masters on pages by id, library masters by symbol id.
+    const auto drawn = [&snapshot](const std::shared_ptr<MSLayer>& layer) -> std::shared_ptr<MSLayer> {
+        if (!snapshot || !layer)
+            return layer;
+        if (std::shared_ptr<MSLayer> found = snapshot->layerWithID(layer->objectID()))
+            return found;
+        if (const auto* master = dynamic_cast<const MSSymbolMaster*>(layer.get()))
+            return snapshot->symbolWithID(master->symbolID());
+        return nullptr;
+    };
     if (folder.isEmpty() || !QDir().mkpath(folder))
         throw YLLibraryParseError("the image folder cannot be made");
     QStringList files(components.size());
@@ -710,7 +722,8 @@ QStringList YLLibraryUploadFlow::sliceSymbolImages(const QList<std::shared_ptr<Y
     const auto work = [&] {
         for (qsizetype i = next++; i < components.size() && !cancelled; i = next++) {
             YLLibraryComponentData& component = *components.at(i);
-            const QByteArray svg = exporter ? exporter(component.layer, document) : QByteArray();
+            const std::shared_ptr<MSLayer> layer = drawn(component.layer);
+            const QByteArray svg = exporter && layer ? exporter(layer, document) : QByteArray();
             // The symbol is not held past its export.
             component.layer.reset();
             if (svg.isEmpty())

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+class MSDocumentData;
 class MSLayer;
 class YLCommonApi;
 class YLLibraryApi;
@@ -73,10 +74,12 @@ public:
     // Exports every component's symbol as SVG, several at once, writes each image once under its
     // content hash in `folder`, and drops the components' layers. Gives one file path per component,
     // in order, empty where the export gave nothing; stops early when `cancelled` is set. Raises
-    // YLLibraryParseError when an image cannot be written.
+    // YLLibraryParseError when an image cannot be written. With a snapshot of the document, each symbol
+    // is drawn as the snapshot holds it (nothing when it is not there), never from the open document.
     static QStringList sliceSymbolImages(const QList<std::shared_ptr<YLLibraryComponentData>>& components,
                                          MSDocument* document, const SymbolExporter& exporter, const QString& folder,
-                                         const std::atomic<bool>& cancelled);
+                                         const std::atomic<bool>& cancelled,
+                                         const std::shared_ptr<const MSDocumentData>& snapshot = nullptr);
     // The cover scale of a layer of that size: its shorter side at most 238 points.
     static double coverScale(double width, double height);
 

@@ -22,7 +22,10 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QThread>
 #include <QThreadPool>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -54,7 +57,9 @@ YLDesignUploadFlowSlice::YLDesignUploadFlowSlice(std::shared_ptr<YLDesignUploadD
                                                  std::shared_ptr<YLDesignUploadParam> param)
     : m_data(std::move(data)), m_param(std::move(param)), m_fileWriter(&YLDesignUploadFlowParse::writeFile),
       m_exporter([](const std::shared_ptr<MSLayer>& layer, MSDocument* document, const QString& format,
-                    const QList<double>& scales) {
+                    const QList<double>& scales, const std::optional<QRectF>& area) {
+          if (area)
+              return YLAdapterService::instance()->layerAreaExporter(layer, format, scales.value(0, 1), *area);
           return YLAdapterService::instance()->layerExporter(layer, document, format, scales, false, MSRect());
       }),
       m_imageFilePath(YLPlatformPaths::temporaryPath(u"yalvo-design-data/images"_s)),
@@ -163,35 +168,36 @@ void YLDesignUploadFlowSlice::sliceImageAndUpload(MSDocument* document, Callback
     }
     if (hasDelegate())
         m_delegate->uploadProgress(DESIGN_UPLOAD_PROGRESS_STEP_SLICE, exportCount, 0);
-    for (const YLModelLayerExportPtr& job : huge) {
-        if (isCancelled())
-            return;
-        sliceHugeArtboard(job);
-    }
     if (isCancelled())
         return;
-    // The exports read the copy: its lease keeps it open until they have stopped.
-    YLDesignDocumentLeases::Lease lease = m_data->parseDocumentLeases->take();
-    if (!lease)
-        return;
-    queue()->start([self = shared_from_this(), artboards, slices, lease = std::move(lease)]() mutable {
-        self->exportAll(artboards, slices);
-        lease.reset();
-        // The step (and its queue) is released on the main thread, never by its own worker.
-        YLMainQueue::post([self = std::move(self)] {});
-    });
-}
 
-void YLDesignUploadFlowSlice::exportAll(const QList<Job>& artboards, const QList<Job>& slices)
-{
-    for (const Job& job : artboards) {
-        if (isCancelled() || !sliceImageForArtboard(job))
+    // Every image to draw, in the order in which its result is taken in: the tiles and the quarter image
+    // of each huge artboard, then the artboard images, then the slices.
+    auto items = std::make_shared<QList<ExportItem>>();
+    for (const YLModelLayerExportPtr& job : huge)
+        planHugeArtboard(job, items.get());
+    if (!artboards.isEmpty()) {
+        // The artboards are drawn from a snapshot of the user's document taken now, in one step on the
+        // main thread: the user may go on editing while workers draw.
+        MSDocument* source = m_data->sourceDocument;
+        if (!source || !source->documentData()) {
+            YL_LOG(u"the document was closed during the image export"_s);
+            YLMainQueue::post([self = shared_from_this()] { self->reportFailure(self->documentClosedFailure()); });
             return;
+        }
+        m_snapshot = source->documentData()->immutableSnapshot();
+        for (const Job& job : artboards) {
+            const QString artboardID =
+                job.exportInfo->exportLayer ? job.exportInfo->exportLayer->objectID() : QString();
+            ExportItem item{ExportItem::Artboard, job};
+            // An artboard deleted from the document before the snapshot gets an empty image.
+            item.layer = m_snapshot->layerWithID(artboardID);
+            items->append(item);
+        }
     }
-    for (const Job& job : slices) {
-        if (isCancelled() || !sliceImageForExportAndSlice(job))
-            return;
-    }
+    for (const Job& job : slices)
+        items->append({ExportItem::Slice, job, job.exportInfo->exportLayer});
+    startExports(items);
 }
 
 bool YLDesignUploadFlowSlice::writeImage(const QByteArray& data, const QString& format, QString* name)
@@ -221,81 +227,152 @@ bool YLDesignUploadFlowSlice::writeImage(const QByteArray& data, const QString& 
     return false;
 }
 
-bool YLDesignUploadFlowSlice::sliceImageForArtboard(const Job& job)
+int YLDesignUploadFlowSlice::exportWidth() const
 {
-    const QString artboardID = job.exportInfo->exportLayer ? job.exportInfo->exportLayer->objectID() : QString();
-    QByteArray data;
-    bool sourceClosed = false;
-    // The artboard is looked up and drawn in the user's open document, which only the main thread reads.
-    YLMainQueue::runSync([&] {
-        MSDocument* source = m_data->sourceDocument;
-        if (isCancelled())
-            return;
-        // An empty image stands for an artboard deleted from the document, never for a closed document.
-        sourceClosed = !source || !source->documentData();
-        if (sourceClosed || artboardID.isEmpty())
-            return;
-        const std::shared_ptr<MSLayer> artboard = source->documentData()->layerWithID(artboardID);
-        if (artboard)
-            data = m_exporter(artboard, source, job.option.format, job.option.scales);
-    });
-    if (sourceClosed) {
-        YL_LOG(u"the document was closed during the image export"_s);
-        YLMainQueue::post([self = shared_from_this()] { self->reportFailure(self->documentClosedFailure()); });
-        return false;
-    }
-    if (isCancelled())
-        return false;
-    if (data.isEmpty()) {
-        YLMainQueue::post([self = shared_from_this(), job] { self->emptyArtboardImage(job); });
-        return true;
-    }
-    YLDesignUploadImageUploadTask task;
-    task.imageUploadType = YLDesignUploadImageUploadTask::ArtboardImage;
-    task.format = job.option.format;
-    task.size =
-        QSizeF(YLCommonUtils::getSliceRealSizeFromImage(data, job.option.format, job.option.scales.value(0, 1)));
-    task.exportInfo = job.exportInfo;
-    task.option = job.option;
-    if (!writeImage(data, task.format, &task.imageName))
-        return false;
-    YLMainQueue::post([self = shared_from_this(), task] { self->runImageUploadTask(task); });
-    return true;
+    return m_exportWidth > 0 ? m_exportWidth : std::clamp(QThread::idealThreadCount(), 1, MaxExportsAtOnce);
 }
 
-bool YLDesignUploadFlowSlice::sliceImageForExportAndSlice(const Job& job)
+void YLDesignUploadFlowSlice::startExports(const std::shared_ptr<const QList<ExportItem>>& items)
 {
+    m_items = items;
+    auto next = std::make_shared<std::atomic<int>>(0);
+    const int workers = std::min(exportWidth(), int(items->size()));
+    for (int worker = 0; worker < workers; ++worker) {
+        // The exports read the copy: each worker's lease keeps it open until that worker has stopped.
+        YLDesignDocumentLeases::Lease lease = m_data->parseDocumentLeases->take();
+        if (!lease)
+            return;
+        queue()->start([self = shared_from_this(), items, next, lease = std::move(lease)]() mutable {
+            // Each worker takes the next image of the plan until none is left, a cancel or a failure.
+            while (!self->isCancelled()) {
+                const int index = next->fetch_add(1);
+                if (index >= items->size())
+                    break;
+                std::optional<ExportResult> result = self->exportItem(items->at(index));
+                if (!result)
+                    break;
+                YLMainQueue::post([self, index, result = *result] { self->takeResult(index, result); });
+            }
+            lease.reset();
+            // The step (and its queue) is released on the main thread, never by its own worker.
+            YLMainQueue::post([self = std::move(self)] {});
+        });
+    }
+}
+
+std::optional<YLDesignUploadFlowSlice::ExportResult> YLDesignUploadFlowSlice::exportItem(const ExportItem& item)
+{
+    const Job& job = item.job;
     QByteArray data;
-    if (job.exportInfo->exportLayer) {
+    if (item.layer) {
         // A cancelled render stops at its next layer.
         const YLHostRenderer::Interruption interruption([this] { return isCancelled(); }, m_layerRead);
-        data = m_exporter(job.exportInfo->exportLayer, m_document, job.option.format, job.option.scales);
+        switch (item.kind) {
+        case ExportItem::Tile:
+            data = m_exporter(item.layer, nullptr, u"png"_s, {item.scale}, item.area);
+            break;
+        case ExportItem::Quarter:
+            data = m_exporter(item.layer, nullptr, u"png"_s, {0.25}, std::nullopt);
+            break;
+        case ExportItem::Artboard:
+        case ExportItem::Slice:
+            data = m_exporter(item.layer, nullptr, job.option.format, job.option.scales, std::nullopt);
+            break;
+        }
     }
     if (isCancelled())
-        return false;
-    if (data.isEmpty()) {
-        YLMainQueue::post([self = shared_from_this(), job] {
-            if (self->isCancelled())
-                return;
+        return std::nullopt;
+    ExportResult result;
+    if (data.isEmpty())
+        return result;
+    if (item.kind == ExportItem::Artboard || item.kind == ExportItem::Slice)
+        result.size =
+            QSizeF(YLCommonUtils::getSliceRealSizeFromImage(data, job.option.format, job.option.scales.value(0, 1)));
+    const QString format =
+        item.kind == ExportItem::Artboard || item.kind == ExportItem::Slice ? job.option.format : u"png"_s;
+    if (!writeImage(data, format, &result.imageName))
+        return std::nullopt;
+    return result;
+}
+
+void YLDesignUploadFlowSlice::takeResult(int index, const ExportResult& result)
+{
+    // Results are taken in the order of the plan, whatever order the workers finish in, so the uploads
+    // start and the images are counted exactly as one export after another would have them.
+    m_results.insert(index, result);
+    while (m_items && m_results.contains(m_nextResult)) {
+        const ExportResult next = m_results.take(m_nextResult);
+        const ExportItem& item = m_items->at(m_nextResult);
+        ++m_nextResult;
+        if (isCancelled())
+            return;
+        finishExport(item, next);
+    }
+}
+
+void YLDesignUploadFlowSlice::finishExport(const ExportItem& item, const ExportResult& result)
+{
+    const Job& job = item.job;
+    YLDesignUploadImageUploadTask task;
+    task.imageName = result.imageName;
+    task.exportInfo = job.exportInfo;
+    task.format = u"png"_s;
+    switch (item.kind) {
+    case ExportItem::Tile:
+        task.imageUploadType = YLDesignUploadImageUploadTask::HugeTile;
+        task.part = item.part;
+        task.partUploadInfo = item.info;
+        if (result.imageName.isEmpty()) {
+            item.info->parts[item.part].imageURL = QString();
+            finishHugePart(task);
+            return;
+        }
+        break;
+    case ExportItem::Quarter:
+        task.imageUploadType = YLDesignUploadImageUploadTask::HugeQuarter;
+        task.partUploadInfo = item.info;
+        if (result.imageName.isEmpty()) {
+            job.exportInfo->result->insert(u"URL"_s, QString());
+            if (const YLModelArtboardInfoPtr artboard = m_data->artboardMap.value(job.exportInfo->placeholder))
+                artboard->imageURL = QString();
+            finishHugePart(task);
+            return;
+        }
+        break;
+    case ExportItem::Artboard: {
+        MSDocument* source = m_data->sourceDocument;
+        // A document closed meanwhile ends the step, as if its artboards could no longer be drawn.
+        if (!source || !source->documentData()) {
+            YL_LOG(u"the document was closed during the image export"_s);
+            reportFailure(documentClosedFailure());
+            return;
+        }
+        if (result.imageName.isEmpty()) {
+            emptyArtboardImage(job);
+            return;
+        }
+        task.imageUploadType = YLDesignUploadImageUploadTask::ArtboardImage;
+        task.format = job.option.format;
+        task.size = result.size;
+        task.option = job.option;
+        break;
+    }
+    case ExportItem::Slice:
+        if (result.imageName.isEmpty()) {
             const std::optional<QString> label =
-                self->m_param->isUploadHDSlice ? std::optional<QString>(job.option.sliceSacle) : std::nullopt;
+                m_param->isUploadHDSlice ? std::optional<QString>(job.option.sliceSacle) : std::nullopt;
             YLDesignUploadHelper::mergeLayerDataAndSlice(*job.exportInfo, QString(), job.option.format, QSizeF(0, 0),
                                                          label);
-            self->checkUploadProgress();
-        });
-        return true;
+            checkUploadProgress();
+            return;
+        }
+        task.imageUploadType = YLDesignUploadImageUploadTask::LayerSlice;
+        task.format = job.option.format;
+        task.size = result.size;
+        task.option = job.option;
+        break;
     }
-    YLDesignUploadImageUploadTask task;
-    task.imageUploadType = YLDesignUploadImageUploadTask::LayerSlice;
-    task.format = job.option.format;
-    task.size =
-        QSizeF(YLCommonUtils::getSliceRealSizeFromImage(data, job.option.format, job.option.scales.value(0, 1)));
-    task.exportInfo = job.exportInfo;
-    task.option = job.option;
-    if (!writeImage(data, task.format, &task.imageName))
-        return false;
-    YLMainQueue::post([self = shared_from_this(), task] { self->runImageUploadTask(task); });
-    return true;
+    runImageUploadTask(task);
 }
 
 void YLDesignUploadFlowSlice::emptyArtboardImage(const Job& job)
@@ -311,10 +388,9 @@ void YLDesignUploadFlowSlice::emptyArtboardImage(const Job& job)
 
 // --- Huge artboards ------------------------------------------------------------------------------
 
-void YLDesignUploadFlowSlice::sliceHugeArtboard(const YLModelLayerExportPtr& job)
+void YLDesignUploadFlowSlice::planHugeArtboard(const YLModelLayerExportPtr& job, QList<ExportItem>* items)
 {
     const std::shared_ptr<MSLayer> layer = job->exportLayer;
-    auto* artboard = dynamic_cast<MSLayerGroup*>(layer.get());
     const MSRect frame = layer->frame();
     const QList<MSRect> tiles = YLCommonUtils::sliceHugeLayerWithFrame(MSRect(0, 0, frame.width(), frame.height()));
     const double scale = tileScale(m_param->device.value_or(QString()), frame.width(), frame.height());
@@ -331,52 +407,23 @@ void YLDesignUploadFlowSlice::sliceHugeArtboard(const YLModelLayerExportPtr& job
     if (!job->result)
         job->result = QVariantMap();
     job->result->insert(u"parts"_s, QVariant::fromValue(info->parts));
-    const YLModelArtboardInfoPtr artboardInfo = m_data->artboardMap.value(job->placeholder);
-    if (artboardInfo)
+    if (const YLModelArtboardInfoPtr artboardInfo = m_data->artboardMap.value(job->placeholder))
         artboardInfo->parts = info->parts;
 
-    MSDocumentData* documentData = m_document ? m_document->documentData() : nullptr;
+    // Each tile is the part of the artboard under it, drawn without changing the copy; a tile of an
+    // artboard that is no group yields nothing, like a slice that cannot be placed in it.
+    const bool group = dynamic_cast<MSLayerGroup*>(layer.get()) != nullptr;
     for (int index = 0; index < tiles.size(); ++index) {
-        QByteArray data;
-        if (artboard && documentData) {
-            // A slice over the tile is added, drawn and taken out again at once.
-            const std::shared_ptr<MSSliceLayer> slice = MSSliceLayer::sliceWithRect(*documentData, tiles[index].rect());
-            artboard->addLayer(slice);
-            data = m_exporter(slice, m_document, u"png"_s, {scale});
-            artboard->removeLayer(slice.get());
-        }
-        YLDesignUploadImageUploadTask task;
-        task.imageUploadType = YLDesignUploadImageUploadTask::HugeTile;
-        task.format = u"png"_s;
-        task.exportInfo = job;
-        task.part = index;
-        task.partUploadInfo = info;
-        if (data.isEmpty()) {
-            info->parts[index].imageURL = QString();
-            finishHugePart(task);
-            continue;
-        }
-        if (!writeImage(data, task.format, &task.imageName))
-            return;
-        runImageUploadTask(task);
+        ExportItem item{ExportItem::Tile, Job{job, {}}, group ? layer : nullptr};
+        item.area = tiles[index].rect();
+        item.scale = scale;
+        item.part = index;
+        item.info = info;
+        items->append(item);
     }
-
-    const QByteArray quarter = m_exporter(layer, m_document, u"png"_s, {0.25});
-    YLDesignUploadImageUploadTask task;
-    task.imageUploadType = YLDesignUploadImageUploadTask::HugeQuarter;
-    task.format = u"png"_s;
-    task.exportInfo = job;
-    task.partUploadInfo = info;
-    if (quarter.isEmpty()) {
-        job->result->insert(u"URL"_s, QString());
-        if (artboardInfo)
-            artboardInfo->imageURL = QString();
-        finishHugePart(task);
-        return;
-    }
-    if (!writeImage(quarter, task.format, &task.imageName))
-        return;
-    runImageUploadTask(task);
+    ExportItem quarter{ExportItem::Quarter, Job{job, {}}, layer};
+    quarter.info = info;
+    items->append(quarter);
 }
 
 void YLDesignUploadFlowSlice::finishHugePart(const YLDesignUploadImageUploadTask& task)

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QMutex>
 #include <QPointer>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -21,6 +22,7 @@
 #include <memory>
 #include <optional>
 
+class MSDocumentData;
 class MSLayer;
 class QThreadPool;
 class YLDesignUploadFlowApi;
@@ -54,12 +56,17 @@ struct YLDesignUploadImageUploadTask
     std::shared_ptr<YLDesignUploadHugeImageUploadInfo> partUploadInfo;
 };
 
-// The image step of a design upload: exports every image of the plan through the host's exporter, one
-// after another on the step's queue, writes each to a file named by its content, and uploads the files
-// through the run's client, at most ten at a time and first in, first out. Artboards larger than 3000
-// points are cut into tiles on the main thread and go with a quarter-size image. Each finished image is
-// merged into its export job and counted; when the count reaches the run's exportCount the callback runs.
-// Images with the same content are uploaded once. The user's live document is read on the main thread only.
+// The image step of a design upload: exports every image of the plan through the host's exporter, several
+// at once on the step's queue, writes each to a file named by its content, and uploads the files through
+// the run's client, at most ten at a time and first in, first out. Artboards larger than 3000 points are
+// cut into tiles, which go with a quarter-size image. Results are taken in on the main thread in the
+// order of the plan, so uploads start and images are counted as if exported one after another. Each
+// finished image is merged into its export job and counted; when the count reaches the run's exportCount
+// the callback runs. Images with the same content are uploaded once.
+//
+// Workers read the hidden copy, which nothing changes during the step, under its leases, and the
+// artboards from an immutable snapshot of the user's document taken when the step starts; the live
+// document itself is read on the main thread only.
 //
 // Made with std::make_shared: a running operation or a pending upload keeps the step alive.
 class YLDesignUploadFlowSlice : public std::enable_shared_from_this<YLDesignUploadFlowSlice>
@@ -68,11 +75,16 @@ public:
     using Callback = std::function<void()>;
     // Writes an image file; a failure carries the system's error number as its code (28: disk full).
     using FileWriter = std::function<YLResult<void>(const QString& path, const QByteArray& bytes)>;
-    // Renders a layer in a format at the first scale; empty when the host gives nothing.
-    using Exporter = std::function<QByteArray(const std::shared_ptr<MSLayer>& layer, MSDocument* document,
-                                              const QString& format, const QList<double>& scales)>;
+    // Renders a layer in a format at the first scale, or only its part within `area` (in the layer's own
+    // coordinates); empty when the host gives nothing. Runs on the step's workers.
+    using Exporter =
+        std::function<QByteArray(const std::shared_ptr<MSLayer>& layer, MSDocument* document, const QString& format,
+                                 const QList<double>& scales, const std::optional<QRectF>& area)>;
 
     static constexpr int MaxUploadsInFlight = 10;
+    // Exports run side by side on at most this many workers (fewer on a machine with fewer cores), so
+    // that the queue keeps threads for the uploads.
+    static constexpr int MaxExportsAtOnce = 8;
     // Artboards wider or taller than this are tiled.
     static constexpr float HugeArtboardSide = 3000;
     // Where the images of online accounts in English are read when the service gives a path.
@@ -90,8 +102,6 @@ public:
 
     // The step, on the main thread: `document` is the hidden copy that slices and tiles come from.
     void sliceImageAndUpload(MSDocument* document, Callback callback);
-    // Cuts one huge artboard into tiles and exports them and its quarter image (main thread).
-    void sliceHugeArtboard(const YLModelLayerExportPtr& job);
     // With a task: queues it; without: an upload finished. Starts the next waiting upload when a slot is free.
     void runImageUploadTask(std::optional<YLDesignUploadImageUploadTask> task);
 
@@ -106,6 +116,9 @@ public:
     QThreadPool* queue();
 
     void setInternationalImageHost(const QString& host) { m_internationalImageHost = host; }
+    // How many images are exported at once; 0 (the default) for one per core, up to MaxExportsAtOnce.
+    void setExportWidth(int width) { m_exportWidth = width; }
+    int exportWidth() const;
     // Test seams: how image files are written and how layers are rendered.
     void setFileWriterForTesting(FileWriter writer) { m_fileWriter = std::move(writer); }
     void setExporterForTesting(Exporter exporter) { m_exporter = std::move(exporter); }
@@ -126,13 +139,38 @@ private:
         QList<YLDesignUploadImageUploadTask> followers;
     };
 
+    // One image to draw: a tile or the quarter image of a huge artboard, an artboard image or a slice.
+    struct ExportItem
+    {
+        enum Kind { Tile, Quarter, Artboard, Slice };
+        Kind kind = Slice;
+        Job job;
+        // What is drawn: a layer of the copy, or an artboard of the snapshot; nothing gives an empty image.
+        std::shared_ptr<MSLayer> layer;
+        QRectF area; // a tile, in the artboard's coordinates
+        double scale = 1;
+        int part = -1;
+        std::shared_ptr<YLDesignUploadHugeImageUploadInfo> info;
+    };
+    // A drawn image: its file name (its content hash), empty when nothing was drawn.
+    struct ExportResult
+    {
+        QString imageName;
+        QSizeF size;
+    };
+
     bool isCancelled() const;
     bool hasDelegate() const;
     void reportFailure(const QVariantMap& failure);
-    // Exports the artboard images, then the slices; stops at the next image after a cancel or a failure.
-    void exportAll(const QList<Job>& artboards, const QList<Job>& slices);
-    bool sliceImageForArtboard(const Job& job);
-    bool sliceImageForExportAndSlice(const Job& job);
+    // The tile records of a huge artboard, and its tiles and quarter image added to the plan (main thread).
+    void planHugeArtboard(const YLModelLayerExportPtr& job, QList<ExportItem>* items);
+    // Starts the workers; each takes the next image of the plan until none is left, a cancel or a failure.
+    void startExports(const std::shared_ptr<const QList<ExportItem>>& items);
+    // On a worker: draws and writes one image; nullopt after a cancel or a failure.
+    std::optional<ExportResult> exportItem(const ExportItem& item);
+    // Main thread: takes in the results in the order of the plan.
+    void takeResult(int index, const ExportResult& result);
+    void finishExport(const ExportItem& item, const ExportResult& result);
     // Writes the image under its content hash; false after reporting a failure.
     bool writeImage(const QByteArray& data, const QString& format, QString* name);
     void uploadImage(const YLDesignUploadImageUploadTask& task);
@@ -164,6 +202,12 @@ private:
     QString m_imageFilePath;
     QString m_internationalImageHost;
     std::atomic<bool> m_failed = false;
+    int m_exportWidth = 0;
+    std::shared_ptr<const MSDocumentData> m_snapshot;
+    // Main thread only: the plan and the results that wait for an earlier one.
+    std::shared_ptr<const QList<ExportItem>> m_items;
+    QHash<int, ExportResult> m_results;
+    int m_nextResult = 0;
 
     mutable QMutex m_progressLock; // the count of finished images
     int m_sliceAndUploadProgress = 0;

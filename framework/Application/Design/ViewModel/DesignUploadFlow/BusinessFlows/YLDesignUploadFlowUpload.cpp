@@ -233,22 +233,68 @@ void YLDesignUploadFlowUpload::uploadAllArtboards()
                   YLI18n::localizedString(u"design_upload_flow_error_discontinue_desc_no_change"_s)}});
         return;
     }
-    auto self = shared_from_this();
-    for (const YLModelArtboardInfoPtr& artboard : artboards) {
+    // The workers read copies of the export results: the jobs themselves stay on the main thread.
+    auto exports = std::make_shared<YLModelLayerExportList>();
+    for (const YLModelLayerExportPtr& job : m_data->needExports) {
+        if (!job)
+            continue;
+        auto copy = std::make_shared<YLModelLayerExport>(*job);
+        copy->exportLayer.reset();
+        exports->append(copy);
+    }
+    m_designData = DesignData{artboards, exports, {}, 0, 0};
+    prepareDesignData();
+}
+
+void YLDesignUploadFlowUpload::prepareDesignData()
+{
+    // Files are read and their bodies built on the step's queue, a bounded number ahead of the sending.
+    DesignData& state = m_designData;
+    const int total = int(state.artboards.size());
+    while (state.nextPrepared < total && state.nextPrepared < state.nextSent + DesignDataAhead) {
+        const int index = state.nextPrepared++;
+        const YLModelArtboardInfoPtr& artboard = state.artboards[index];
         const QString artboardID = artboard->artboardID.value_or(QString());
-        const QString name = artboard->name.value_or(QString());
         const std::optional<QString> path = jsonFilePath(m_param->jsonFileDirPath, artboardID);
-        QFile file(path.value_or(QString()));
-        if (!path || !file.open(QIODevice::ReadOnly)) {
-            reportFailure(u"upload artboard(%1) json data error: %2"_s, name,
-                          YLError{-1, u"the design data could not be read: %1"_s.arg(file.errorString())});
+        queue()->start([self = shared_from_this(), index, artboardID, path, exports = state.exports]() mutable {
+            PreparedData prepared;
+            if (!self->isCancelled()) {
+                QFile file(path.value_or(QString()));
+                if (path && file.open(QIODevice::ReadOnly))
+                    prepared.body = replacePlaceholders(file.readAll(), artboardID, *exports);
+                else
+                    prepared.error = u"the design data could not be read: %1"_s.arg(file.errorString());
+            }
+            // The step (and its queue) is released on the main thread, never by its own worker.
+            YLMainQueue::post([self = std::move(self), index, prepared = std::move(prepared)]() mutable {
+                self->sendDesignData(index, std::move(prepared));
+            });
+        });
+    }
+}
+
+void YLDesignUploadFlowUpload::sendDesignData(int index, PreparedData prepared)
+{
+    DesignData& state = m_designData;
+    state.prepared.insert(index, std::move(prepared));
+    const int total = int(state.artboards.size());
+    // Sent in the order of the artboards, all without waiting for earlier replies.
+    while (state.prepared.contains(state.nextSent)) {
+        const PreparedData next = state.prepared.take(state.nextSent);
+        const YLModelArtboardInfoPtr artboard = state.artboards[state.nextSent];
+        ++state.nextSent;
+        const QString name = artboard->name.value_or(QString());
+        if (isCancelled() || m_failed)
+            return;
+        if (next.error) {
+            reportFailure(u"upload artboard(%1) json data error: %2"_s, name, YLError{-1, *next.error});
             return;
         }
-        const QByteArray data = replacePlaceholders(file.readAll(), artboardID, m_data->needExports);
-        if (isCancelled() || !m_api)
+        if (!m_api)
             return;
+        auto self = shared_from_this();
         m_api->uploadJSONFile(
-            m_param->teamID, data, isOnline(), isEnglish(),
+            m_param->teamID, next.body, isOnline(), isEnglish(),
             [self, artboard, total](const QJsonValue& reply) {
                 if (self->isCancelled())
                     return;
@@ -272,6 +318,7 @@ void YLDesignUploadFlowUpload::uploadAllArtboards()
                 self->reportFailure(u"upload artboard(%1) json data error: %2"_s, name, error);
             });
     }
+    prepareDesignData();
 }
 
 // --- Page records and publishing ------------------------------------------------------------------

@@ -8,12 +8,14 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QThreadPool;
 class YLDesignUploadFlowApi;
@@ -63,7 +65,27 @@ public:
 
     QThreadPool* queue();
 
+    // How many design-data files are read and prepared ahead of the one to send next.
+    static constexpr int DesignDataAhead = 8;
+
 private:
+    // One artboard's design data, ready to send: its body, or why it could not be read.
+    struct PreparedData
+    {
+        QByteArray body;
+        std::optional<QString> error;
+    };
+    struct DesignData
+    {
+        QList<YLModelArtboardInfoPtr> artboards;
+        std::shared_ptr<const YLModelLayerExportList> exports;
+        QHash<int, PreparedData> prepared; // waiting for an earlier artboard
+        int nextPrepared = 0;
+        int nextSent = 0;
+    };
+    void prepareDesignData();
+    void sendDesignData(int index, PreparedData prepared);
+
     bool isCancelled() const;
     bool hasDelegate() const;
     bool isOnline() const;
@@ -97,6 +119,7 @@ private:
     QPointer<YLDesignUploadFlowApi> m_api;
     std::unique_ptr<QThreadPool> m_queue;
     int m_uploadedCount = 0;
+    DesignData m_designData; // main thread
     bool m_failed = false;
     bool m_sourceFileStored = false;
 };
