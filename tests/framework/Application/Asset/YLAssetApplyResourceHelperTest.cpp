@@ -125,7 +125,7 @@ class YLAssetApplyResourceHelperTest : public testing::Test
 protected:
     void TearDown() override
     {
-        YLAssetItemActions::current() = {};
+        YLAssetItemActions::current() = YLAssetItemActions::defaults();
         MSDocumentController::sharedDocumentController()->closeAllDocuments();
     }
 

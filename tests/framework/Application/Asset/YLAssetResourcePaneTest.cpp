@@ -49,7 +49,7 @@ protected:
     void TearDown() override
     {
         YLAssetAddResourceFlow::setReader({});
-        YLAssetItemActions::current() = {};
+        YLAssetItemActions::current() = YLAssetItemActions::defaults();
         YLAssetBaseItemView::setDragRunner(
             [](QDrag* drag, YLAssetBaseItemView*) { return drag->exec(Qt::CopyAction, Qt::CopyAction); });
         YLAssetItemsTest::TearDown();
