@@ -1,6 +1,6 @@
 #include "Application/Common/YLRequest.h"
 
-#include "YLLogCapture.h"
+#include "support/YLLogCapture.h"
 #include "YLStandinServer.h"
 
 #include <QJsonArray>

@@ -17,8 +17,7 @@
 #include "model/MSPage.h"
 #include "model/MSSymbolMaster.h"
 
-#include "YLStandinNetworkAccessManager.h"
-#include "YLStandinServer.h"
+#include "support/YLStandinSession.h"
 #include "support/YLTestSupport.h"
 #include "support/YLTestWait.h"
 
@@ -75,15 +74,10 @@ struct RunRow
     friend void PrintTo(const RunRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class YLDesignUploadFlowRunTest : public testing::TestWithParam<RunRow>
+class YLDesignUploadFlowRunTest : public testing::TestWithParam<RunRow>, public YLStandinSession
 {
 public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_standin.start());
-        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
-        m_request = std::make_unique<YLRequest>(m_network.get());
-    }
+    void SetUp() override { ASSERT_TRUE(startStandin()); }
 
     void TearDown() override
     {
@@ -91,15 +85,7 @@ public:
         MSDocumentController::sharedDocumentController()->closeAllDocuments();
     }
 
-    void connect(bool online)
-    {
-        YLRequestConfig config;
-        config.version = u"5.0.0"_s;
-        config.platform = u"linux"_s;
-        config.domain = m_standin.origin();
-        config.token = u"standin-token-mei"_s;
-        m_request->updateConfig(config, online, false);
-    }
+    void connect(bool online) { signInRequest(defaultToken(), online); }
 
     MSDocument* openSource(const QString& fixture)
     {
@@ -152,9 +138,6 @@ public:
         return summary;
     }
 
-    YLStandinServer m_standin;
-    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
-    std::unique_ptr<YLRequest> m_request;
     QPointer<MSDocument> m_source;
     std::unique_ptr<YLDesignUploadFlow> m_flow;
     Ending m_ending;

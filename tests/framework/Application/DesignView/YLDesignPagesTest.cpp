@@ -22,6 +22,7 @@
 #include "framework/Application/Design/YLDesignWindowTestSupport.h"
 #include "framework/Application/Login/YLLoginTestSupport.h"
 #include "support/YLTestWait.h"
+#include "support/YLWindowDriver.h"
 
 #include "app/MSLayerArray.h"
 #include "model/MSLayerGroup.h"
@@ -55,9 +56,11 @@ private:
     QString m_path;
 };
 
-class YLDesignPagesTest : public YLDesignWindowTest
+class YLDesignPagesTest : public YLDesignWindowTest, public YLWindowDriver
 {
 protected:
+    YLDesignPagesTest() : YLWindowDriver([this] { return m_window.get(); }) {}
+
     void SetUp() override
     {
         YLSecureStore::setShared(std::make_shared<YLMemorySecureStore>());
@@ -104,24 +107,6 @@ protected:
         return home;
     }
 
-    template <typename Page> Page* page() const
-    {
-        return qobject_cast<Page*>(m_window->window()->contentViewController());
-    }
-
-    template <typename Widget = QWidget> static Widget* child(QWidget* parent, const char* name)
-    {
-        return parent ? parent->findChild<Widget*>(QString::fromLatin1(name)) : nullptr;
-    }
-
-    QStringList toasts() const
-    {
-        QStringList texts;
-        for (const YLMessageItem& item : YLMessage::shownItems())
-            texts.append(item.message);
-        return texts;
-    }
-
     // A host that counts frames as artboards, as today's does.
     YLHostVersionScope m_host{u"2025.2.1"_s};
     YLLoginTestResources m_resources;
@@ -139,11 +124,8 @@ TEST_F(YLDesignPagesTest, TeamsAreNumberedWithPaddingFromNineAndNinetyNine)
         QString first;
         QString last;
     } cases[] = {
-        {8, u"1.t1"_s, u"8.t8"_s},
-        {9, u"01.t1"_s, u"09.t9"_s},
-        {98, u"01.t1"_s, u"98.t98"_s},
-        {99, u"001.t1"_s, u"099.t99"_s},
-        {100, u"001.t1"_s, u"100.t100"_s},
+        {8, u"1.t1"_s, u"8.t8"_s},       {9, u"01.t1"_s, u"09.t9"_s},       {98, u"01.t1"_s, u"98.t98"_s},
+        {99, u"001.t1"_s, u"099.t99"_s}, {100, u"001.t1"_s, u"100.t100"_s},
     };
     for (const auto& row : cases) {
         QStringList names;
@@ -281,9 +263,9 @@ TEST_F(YLDesignPagesTest, TheUploadHandsEachRangeOverAndAnEmptyRangeShowsOneToas
         EXPECT_EQ(params.value(u"groupID"_s).toString(), u"root"_s);
         EXPECT_TRUE(params.value(u"isUploadSourceFile"_s).toBool());
         EXPECT_EQ(params.value(u"homeViewModel"_s).value<QObject*>(), viewModel);
-        const QStringList expected = row.name == u"allPages"_s      ? viewModel->allPages()
+        const QStringList expected = row.name == u"allPages"_s       ? viewModel->allPages()
                                      : row.name == u"allArtboards"_s ? viewModel->allArtboards()
-                                                                      : QStringList{artboardID};
+                                                                     : QStringList{artboardID};
         EXPECT_EQ(params.value(u"artboards"_s).toStringList(), expected);
         // The source file must be chosen anew for the next upload.
         EXPECT_FALSE(viewModel->isUploadSourceFile());
@@ -364,8 +346,7 @@ TEST_F(YLDesignPagesTest, TheSuccessPageOpensTheAppWithThePublishedPagesChosen)
     } cases[] = {
         {QVariant(), homepage + u"/app/app-ios/design"_s},
         {QStringList{}, homepage + u"/app/app-ios/design"_s},
-        {QStringList{u"p1"_s, u"p&2"_s},
-         homepage + u"/app/app-ios/design?selectPages=%5B%22p1%22%2C%22p%262%22%5D"_s},
+        {QStringList{u"p1"_s, u"p&2"_s}, homepage + u"/app/app-ios/design?selectPages=%5B%22p1%22%2C%22p%262%22%5D"_s},
     };
     for (const QString& language : {I18N_LANG_ZH_CN, I18N_LANG_EN_US}) {
         YLI18n::changeLanguage(language);
@@ -387,8 +368,7 @@ TEST_F(YLDesignPagesTest, TheSuccessPageOpensTheAppWithThePublishedPagesChosen)
         }
         auto* success = page<YLDesignUploadSuccessViewController>();
         QTest::mouseClick(child<QPushButton>(success, "notifyMemberBtnView"), Qt::LeftButton);
-        EXPECT_EQ(m_browser.visits.last().url.toString(),
-                  homepage + u"/app/app-ios/design?update-notify=design"_s);
+        EXPECT_EQ(m_browser.visits.last().url.toString(), homepage + u"/app/app-ios/design?update-notify=design"_s);
         if (language == I18N_LANG_EN_US) {
             EXPECT_EQ(child(success, "notifyMemberBtnView")->x(), 99);
             EXPECT_EQ(child(success, "notifyMemberBtnView")->width(), 102);
