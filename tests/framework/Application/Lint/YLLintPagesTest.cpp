@@ -646,11 +646,13 @@ TEST_F(YLLintPagesTest, ACancelledCheckReachesNoPage)
         auto before = std::make_shared<YLLintResultLayerNode>();
         m_window->ensureMainViewModel()->setLayerResults({before});
         QPointer<YLViewController> home = page<YLViewController>();
+        // The rows before asked for the library too: this row's check waits for a request of its own.
+        const qsizetype asked = m_standin.receivedApi(u"GET"_s, u"qv/lib/single/new/"_s + kColors).size();
         slowLibrary(300);
         page<YLLintHomeViewController>()->checkDesignSpec();
         YL_TRY_VERIFY(dialog<YLLintCheckProgressViewController>() &&
                       dialog<YLLintCheckProgressViewController>()->lintFlow() &&
-                      m_standin.receivedApi(u"GET"_s, u"qv/lib/single/new/"_s + kColors).size() > 0);
+                      m_standin.receivedApi(u"GET"_s, u"qv/lib/single/new/"_s + kColors).size() > asked);
         QPointer<YLLintCheckProgressViewController> progress = dialog<YLLintCheckProgressViewController>();
         row.cancel(progress);
         YL_TRY_VERIFY(!dialog<YLLintCheckProgressViewController>());
