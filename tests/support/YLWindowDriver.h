@@ -3,6 +3,7 @@
 #include "YLCore/UIComponent/YLMessage.h"
 #include "YLCore/YLAppWindow.h"
 #include "YLCore/YLPanel.h"
+#include "YLCore/YLViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ public:
         return window && window->window() ? window->window()->contentViewController() : nullptr;
     }
 
-    template <typename Page = QWidget> Page* page() const { return dynamic_cast<Page*>(content()); }
+    template <typename Page = YLViewController> Page* page() const { return dynamic_cast<Page*>(content()); }
 
     // The shown dialog whose content is of that kind, if any.
     template <typename Dialog> Dialog* dialog() const
