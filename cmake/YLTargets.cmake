@@ -130,9 +130,14 @@ function(yl_add_module name)
     yl_add_header_check(${name} ROOT ${YL_FRAMEWORK_SOURCE_DIR} HEADERS ${headers} ${widgets})
 endfunction()
 
-# One test executable per suite folder; every test case runs in its own process under ctest,
-# so the shared test main gives each a fresh HOME. SUPPORT picks the test support library (and main)
-# the suite runs on.
+# The orders a whole suite runs in: each seed shuffles its tests differently, and names the order again
+# when a run fails.
+set(YL_TEST_SHUFFLE_SEEDS 1 2 CACHE STRING "Seeds of the shuffled whole-suite test runs")
+
+# One test executable per suite folder. Under ctest every test case runs in its own process, and the
+# whole suite runs once more in one process per seed, shuffled: the test main starts every test on an
+# empty HOME, and whatever else a test changes it must put back. SUPPORT picks the test support
+# library (and main) the suite runs on.
 function(yl_add_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "SUPPORT" "SOURCES;DEPENDS")
     if(NOT arg_SUPPORT)
@@ -146,6 +151,13 @@ function(yl_add_test name)
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                    TIMEOUT 120)
+    foreach(seed IN LISTS YL_TEST_SHUFFLE_SEEDS)
+        add_test(NAME ${name}.whole.seed-${seed}
+            COMMAND ${name} --gtest_shuffle --gtest_random_seed=${seed} --gtest_brief=1)
+        # A long run: started first, so it does not hold up the end of a parallel run.
+        set_tests_properties(${name}.whole.seed-${seed} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 1800 COST 1000 LABELS whole)
+    endforeach()
 endfunction()
 
 # The include map for scripts/check-headers: each module with the modules it links (its own links, and

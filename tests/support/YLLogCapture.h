@@ -14,17 +14,13 @@ class YLLogCapture
 public:
     YLLogCapture()
     {
-        m_file.open();
         std::fflush(stderr);
+        if (!m_file.open())
+            return;
         m_saved = ::dup(STDERR_FILENO);
         ::dup2(m_file.handle(), STDERR_FILENO);
     }
-    ~YLLogCapture()
-    {
-        std::fflush(stderr);
-        ::dup2(m_saved, STDERR_FILENO);
-        ::close(m_saved);
-    }
+    ~YLLogCapture() { restore(); }
     YLLogCapture(const YLLogCapture&) = delete;
     YLLogCapture& operator=(const YLLogCapture&) = delete;
 
@@ -32,12 +28,23 @@ public:
     {
         std::fflush(stderr);
         QFile reader(m_file.fileName());
-        reader.open(QIODevice::ReadOnly);
+        if (!reader.open(QIODevice::ReadOnly))
+            return {};
         return QString::fromUtf8(reader.readAll());
     }
     bool contains(const QString& part) { return text().contains(part); }
 
 private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+
     QTemporaryFile m_file;
     int m_saved = -1;
 };

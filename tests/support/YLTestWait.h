@@ -12,6 +12,6 @@
 
 #define YL_TRY_COMPARE(actual, expected)                                                                               \
     do {                                                                                                               \
-        QTest::qWaitFor([&] { return bool((actual) == (expected)); }, 5000);                                           \
+        (void)QTest::qWaitFor([&] { return bool((actual) == (expected)); }, 5000);                                     \
         EXPECT_EQ(actual, expected);                                                                                   \
     } while (false)

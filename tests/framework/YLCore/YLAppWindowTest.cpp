@@ -1,7 +1,6 @@
 #include "YLCore/YLAppWindow.h"
 #include "support/YLTestWait.h"
 
-#include "Application/YLScenes.h"
 #include "YLCore/UIComponent/YLAssets.h"
 #include "YLCore/YLTimings.h"
 #include "framework/YLCore/YLTestPages.h"
@@ -27,7 +26,6 @@ class YLAppWindowTest : public testing::Test
 protected:
     void SetUp() override
     {
-        YLScenes::registerScenes();
         registerTestScenes();
         m_window.initWindow();
     }

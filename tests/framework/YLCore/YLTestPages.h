@@ -1,5 +1,6 @@
 #pragma once
 
+#include "YLCore/UIComponent/YLAssetsViewController.h"
 #include "YLCore/YLAppWindow.h"
 #include "YLCore/YLPanel.h"
 #include "YLCore/YLStoryboard.h"
@@ -93,8 +94,12 @@ public:
     using YLAppWindow::setUpPanel;
 };
 
+// The test pages, and the image scene every window loads first, as the application registers it.
 inline void registerTestScenes()
 {
+    using namespace Qt::Literals::StringLiterals;
+    YLStoryboard::registerScene(u"CommonAssets"_s, u"YLAssetsViewController"_s,
+                                [] { return new YLAssetsViewController; });
     YLStoryboard::registerScene(QStringLiteral("YLTestView"), QStringLiteral("YLTestHomeViewController"),
                                 [] { return new YLRecordingPage(QStringLiteral("home")); });
     YLStoryboard::registerScene(QStringLiteral("YLTestView"), QStringLiteral("YLTestOtherViewController"),

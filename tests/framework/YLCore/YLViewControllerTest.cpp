@@ -1,6 +1,5 @@
 #include "YLCore/YLViewController.h"
 
-#include "Application/YLScenes.h"
 #include "YLCore/UIComponent/YLLoadingLayer.h"
 #include "YLCore/UIComponent/YLLoadingView.h"
 #include "YLCore/UIComponent/YLMessage.h"
@@ -25,7 +24,6 @@ protected:
     void SetUp() override
     {
         YLTimings::current().loadingRemoval = 40;
-        YLScenes::registerScenes();
         registerTestScenes();
         m_window.initWindow();
         m_window.navigatorByPath(u"/test/home"_s, std::nullopt);

@@ -1,6 +1,5 @@
 #include "YLCore/YLViewRouter.h"
 
-#include "Application/YLScenes.h"
 #include "YLCore/UIComponent/YLMessage.h"
 #include "framework/YLCore/YLTestPages.h"
 #include "support/YLLogCapture.h"
@@ -33,7 +32,6 @@ class YLViewRouterTest : public testing::Test
 protected:
     void SetUp() override
     {
-        YLScenes::registerScenes();
         registerTestScenes();
         m_window.initWindow();
     }

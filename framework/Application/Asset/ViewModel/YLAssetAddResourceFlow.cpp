@@ -34,7 +34,7 @@ YLAssetAddResourceFlow::Reader& installedReader()
 
 void YLAssetAddResourceFlow::setReader(Reader reader)
 {
-    installedReader() = std::move(reader);
+    installedReader() = reader ? std::move(reader) : Reader(readFromHost);
 }
 
 YLAssetAddResourceFlow::YLAssetAddResourceFlow(YLAssetHomeViewModel& model, QObject* parent)

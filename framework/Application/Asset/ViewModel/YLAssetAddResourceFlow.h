@@ -33,7 +33,7 @@ public:
     };
     using Reader = std::function<ReadResult(quint64 type)>;
     // Where the read comes from: the host's current document unless another reader is put in its place.
-    // With an empty one nothing is read.
+    // An empty one puts the host's reader back.
     static void setReader(Reader reader);
 
     enum class Outcome { Added, Refused, Failed, CreateRefused, CreateFailed, UploadFailed, Busy };

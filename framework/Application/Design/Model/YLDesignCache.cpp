@@ -414,3 +414,10 @@ void YLDesignCache::clear()
     for (const QString& key : clearedKeys())
         YLUserDefaults::remove(key);
 }
+
+void YLDesignCache::resetForTesting()
+{
+    currentDocumentID().clear();
+    currentTeamID().clear();
+    currentAppID().clear();
+}

@@ -98,4 +98,6 @@ public:
     static QStringList clearedKeys();
     // Removes those keys; the in-memory identifiers stay.
     static void clear();
+    // The in-memory identifiers back to "", as a host that has just loaded the plug-in has them.
+    static void resetForTesting();
 };

@@ -3,8 +3,7 @@
 #include "Application/Asset/Model/YLAssetLibInfo.h"
 #include "Application/Common/CommonHelper/YLArchiveHelper.h"
 
-#include "YLStandinNetworkAccessManager.h"
-#include "YLStandinServer.h"
+#include "support/YLStandinSession.h"
 #include "support/YLTestWait.h"
 
 #include <QJsonArray>
@@ -15,27 +14,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class YLAssetApiTest : public testing::Test
+class YLAssetApiTest : public testing::Test, public YLStandinSession
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_standin.start());
-        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
-        m_request = std::make_unique<YLRequest>(m_network.get());
-        signIn(u"standin-token-ivo"_s);
+        ASSERT_TRUE(startStandin(u"standin-token-ivo"_s));
         m_api = std::make_unique<YLAssetApi>(*m_request);
     }
 
-    void signIn(const QString& token)
-    {
-        YLRequestConfig config;
-        config.version = u"5.0.0"_s;
-        config.platform = u"linux"_s;
-        config.domain = m_standin.origin();
-        config.token = token;
-        m_request->updateConfig(config, true, false);
-    }
+    void signIn(const QString& token) { signInRequest(token); }
 
     // Runs one call and waits for its one callback; the reply, or null on a transport failure.
     QJsonObject run(const std::function<void(YLAssetApi&, YLAssetApi::Success, YLAssetApi::Failure)>& call)
@@ -77,9 +65,6 @@ protected:
         return {};
     }
 
-    YLStandinServer m_standin;
-    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
-    std::unique_ptr<YLRequest> m_request;
     std::unique_ptr<YLAssetApi> m_api;
 };
 

@@ -3,8 +3,7 @@
 #include "Application/Asset/Model/YLAssetCache.h"
 #include "Application/Login/Model/YLLoginCache.h"
 
-#include "YLStandinNetworkAccessManager.h"
-#include "YLStandinServer.h"
+#include "support/YLStandinSession.h"
 #include "support/YLTestWait.h"
 
 #include <QJsonArray>
@@ -31,20 +30,12 @@ QJsonArray libraryList(const QStringList& ids)
     return list;
 }
 
-class YLAssetHomeViewModelTest : public testing::Test
+class YLAssetHomeViewModelTest : public testing::Test, public YLStandinSession
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_standin.start());
-        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
-        m_request = std::make_unique<YLRequest>(m_network.get());
-        YLRequestConfig config;
-        config.version = u"5.0.0"_s;
-        config.platform = u"linux"_s;
-        config.domain = m_standin.origin();
-        config.token = u"standin-token-ivo"_s;
-        m_request->updateConfig(config, true, false);
+        ASSERT_TRUE(startStandin(u"standin-token-ivo"_s));
         YLAssetCache::clear();
         m_model = std::make_unique<YLAssetHomeViewModel>(*m_request);
         m_model->setTeamInfos({team(u"team-asset-7"_s), team(u"team-x"_s)});
@@ -61,9 +52,6 @@ protected:
         YL_TRY_VERIFY(!hidden.isEmpty() && !hidden.last().at(0).toBool());
     }
 
-    YLStandinServer m_standin;
-    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
-    std::unique_ptr<YLRequest> m_request;
     std::unique_ptr<YLAssetHomeViewModel> m_model;
 };
 

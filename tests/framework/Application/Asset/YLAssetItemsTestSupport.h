@@ -5,8 +5,7 @@
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "YLCore/YLI18n.h"
 
-#include "YLStandinNetworkAccessManager.h"
-#include "YLStandinServer.h"
+#include "support/YLStandinSession.h"
 #include "support/YLTestWait.h"
 
 #include <QJsonArray>
@@ -14,20 +13,12 @@
 
 // The asset window's view model bound to a stand-in service, with the library "lib-asset-1"
 // of team "team-asset-7" loaded as its tree.
-class YLAssetItemsTest : public testing::Test
+class YLAssetItemsTest : public testing::Test, public YLStandinSession
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_standin.start());
-        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
-        m_request = std::make_unique<YLRequest>(m_network.get());
-        YLRequestConfig config;
-        config.version = QStringLiteral("5.0.0");
-        config.platform = QStringLiteral("linux");
-        config.domain = m_standin.origin();
-        config.token = QStringLiteral("standin-token-ivo");
-        m_request->updateConfig(config, true, false);
+        ASSERT_TRUE(startStandin(QStringLiteral("standin-token-ivo")));
         YLAssetCache::clear();
         m_model = std::make_unique<YLAssetHomeViewModel>(*m_request);
         m_model->setIsEditable(true);
@@ -85,16 +76,8 @@ protected:
     // The requests the stand-in received for a method and path, with their bodies.
     QList<QJsonObject> received(const QString& method, const QString& pathPart) const
     {
-        QList<QJsonObject> bodies;
-        for (const auto& request : m_standin.received()) {
-            if (request.method == method && request.path.contains(pathPart))
-                bodies.append(request.json().toObject());
-        }
-        return bodies;
+        return receivedBodies(method, pathPart);
     }
 
-    YLStandinServer m_standin;
-    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
-    std::unique_ptr<YLRequest> m_request;
     std::unique_ptr<YLAssetHomeViewModel> m_model;
 };

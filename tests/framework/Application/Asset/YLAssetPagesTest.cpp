@@ -25,11 +25,11 @@
 #include "YLCore/YLPanel.h"
 #include "YLCore/YLStoryboard.h"
 
-#include "YLStandinNetworkAccessManager.h"
-#include "YLStandinServer.h"
+#include "support/YLStandinSession.h"
 #include "framework/Application/Login/YLLoginTestSupport.h"
 #include "support/YLTestSupport.h"
 #include "support/YLTestWait.h"
+#include "support/YLWindowDriver.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -53,21 +53,15 @@ const QString kTeam = u"team-asset-7"_s;
 const QString kEmptyTeam = u"team-asset-empty-8"_s;
 const QString kToken = u"standin-token-ivo"_s;
 
-class YLAssetPagesTest : public testing::Test
+class YLAssetPagesTest : public testing::Test, public YLStandinSession, public YLWindowDriver
 {
 protected:
+    YLAssetPagesTest() : YLWindowDriver([this] { return m_window.get(); }) {}
+
     void SetUp() override
     {
         YLSecureStore::setShared(std::make_shared<YLMemorySecureStore>());
-        ASSERT_TRUE(m_standin.start());
-        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
-        m_request = std::make_unique<YLRequest>(m_network.get());
-        YLRequestConfig config;
-        config.version = u"5.0.0"_s;
-        config.platform = u"linux"_s;
-        config.domain = m_standin.origin();
-        config.token = kToken;
-        m_request->updateConfig(config, false, false);
+        ASSERT_TRUE(startStandin(kToken, false));
         signIn(kTeam);
         YLLoginCache::setLoginType(LOGIN_TYPE_PD);
         YLAssetCache::clear();
@@ -106,11 +100,6 @@ protected:
         YLLoginCache::setUserLang(language);
     }
 
-    template <typename Page> Page* page() const
-    {
-        return m_window ? qobject_cast<Page*>(m_window->window()->contentViewController()) : nullptr;
-    }
-
     YLAssetHomeViewController* home() const { return page<YLAssetHomeViewController>(); }
 
     // The window shown signed in, once the selected library's tree is drawn.
@@ -125,22 +114,6 @@ protected:
         YL_TRY_VERIFY_FOR(
             home() && home()->treeView() && !home()->treeView()->treeData().isEmpty() && !home()->loadingView(), 10000);
         return home();
-    }
-
-    template <typename Dialog> Dialog* dialog() const
-    {
-        for (QDialog* sheet : m_window->window()->findChildren<QDialog*>()) {
-            if (!sheet->isVisible())
-                continue;
-            if (auto* found = sheet->findChild<Dialog*>())
-                return found;
-        }
-        return nullptr;
-    }
-
-    template <typename Widget = QWidget> static Widget* child(QWidget* parent, const char* name)
-    {
-        return parent ? parent->findChild<Widget*>(QString::fromLatin1(name)) : nullptr;
     }
 
     // The row box of a node once its row is drawn.
@@ -195,9 +168,6 @@ protected:
         });
     }
 
-    YLStandinServer m_standin;
-    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
-    std::unique_ptr<YLRequest> m_request;
     YLLoginTestResources m_resources;
     YLFetchingBrowser m_browser;
     std::unique_ptr<YLAssetWindow> m_window;

@@ -1,31 +1,19 @@
 #include "Application/Asset/ViewModel/YLAssetResourceManager.h"
 
-#include "YLStandinNetworkAccessManager.h"
+#include "support/YLStandinSession.h"
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
-#include "YLStandinServer.h"
 #include "support/YLTestWait.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class YLAssetResourceManagerTest : public testing::Test
+class YLAssetResourceManagerTest : public testing::Test, public YLStandinSession
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_standin.start());
-        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
-        m_request = std::make_unique<YLRequest>(m_network.get());
-        YLRequestConfig config;
-        config.version = u"5.0.0"_s;
-        config.platform = u"linux"_s;
-        config.domain = m_standin.origin();
-        config.token = u"standin-token-ivo"_s;
-        m_request->updateConfig(config, true, false);
-    }
+    void SetUp() override { ASSERT_TRUE(startStandin(u"standin-token-ivo"_s)); }
 
     static QVariantMap readItem(const QString& name)
     {
@@ -57,10 +45,6 @@ protected:
             *m_request);
         return {calls, result};
     }
-
-    YLStandinServer m_standin;
-    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
-    std::unique_ptr<YLRequest> m_request;
 };
 
 } // namespace

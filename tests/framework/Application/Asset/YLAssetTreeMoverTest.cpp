@@ -3,8 +3,7 @@
 #include "Application/Asset/Model/YLAssetHelper.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 
-#include "YLStandinNetworkAccessManager.h"
-#include "YLStandinServer.h"
+#include "support/YLStandinSession.h"
 #include "support/YLTestWait.h"
 
 #include <QJsonArray>
@@ -46,21 +45,13 @@ QJsonObject groups()
                        {u"fontStyle"_s, QJsonArray{group(u"t"_s, u"ROOT"_s, 0)}}};
 }
 
-class YLAssetTreeMoverTest : public testing::Test
+class YLAssetTreeMoverTest : public testing::Test, public YLStandinSession
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_standin.start());
+        ASSERT_TRUE(startStandin(u"standin-token-ivo"_s));
         seedGroups();
-        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
-        m_request = std::make_unique<YLRequest>(m_network.get());
-        YLRequestConfig config;
-        config.version = u"5.0.0"_s;
-        config.platform = u"linux"_s;
-        config.domain = m_standin.origin();
-        config.token = u"standin-token-ivo"_s;
-        m_request->updateConfig(config, true, false);
         m_model = std::make_unique<YLAssetHomeViewModel>(*m_request);
         YLAssetLibInfo library;
         library._id = kLibrary;
@@ -125,9 +116,6 @@ protected:
         YL_TRY_VERIFY(!finished.isEmpty());
     }
 
-    YLStandinServer m_standin;
-    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
-    std::unique_ptr<YLRequest> m_request;
     std::unique_ptr<YLAssetHomeViewModel> m_model;
     std::unique_ptr<YLAssetTreeMover> m_mover;
 };

@@ -5,7 +5,7 @@
 #include "Application/Common/YLPlatformPaths.h"
 #include "Application/Common/YLURLConfig.h"
 
-#include "YLLogCapture.h"
+#include "support/YLLogCapture.h"
 #include "YLStandinRequestFixture.h"
 
 #include <QDir>

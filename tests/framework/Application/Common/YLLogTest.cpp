@@ -1,6 +1,6 @@
 #include "Application/Common/YLLog.h"
 
-#include "YLLogCapture.h"
+#include "support/YLLogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "Application/Common/YLLog.h"
 
-#include "YLLogCapture.h"
+#include "support/YLLogCapture.h"
 #include "YLStandinServer.h"
 
 #include <QJsonArray>

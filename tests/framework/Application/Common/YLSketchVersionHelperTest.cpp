@@ -2,8 +2,9 @@
 
 #include "Application/Common/YLCommonUtils.h"
 
-#include "YLLogCapture.h"
+#include "YLHostVersionScope.h"
 #include "model/YLHostVersion.h"
+#include "support/YLLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,8 @@ TEST(YLSketchVersionHelperTest, BeforeStartUpTheHostReadsAsZero)
 
 TEST(YLSketchVersionHelperTest, TheSharedHelperKeepsWhatStartUpStored)
 {
+    // Puts the shared helper back to today's host afterwards.
+    YLHostVersionScope host(QString::fromLatin1(YLHostVersion::kDefault));
     YLSketchVersionHelper& shared = YLSketchVersionHelper::instance();
     EXPECT_EQ(&shared, &YLSketchVersionHelper::instance());
 
@@ -117,7 +120,7 @@ TEST(YLSketchVersionHelperTest, TheSharedHelperKeepsWhatStartUpStored)
 
 TEST(YLSketchVersionHelperTest, ReadsTheRunningHostsVersionAndLogsIt)
 {
-    YLHostVersion::setCurrent(u"96.1"_s);
+    YLHostVersionScope host(u"96.1"_s);
     YLLogCapture log;
 
     const YLSketchVersion version = YLCommonUtils::getSketchVersion();

@@ -3,8 +3,7 @@
 #include "Application/Common/YLRequest.h"
 #include "Application/Common/YLResult.h"
 
-#include "YLStandinNetworkAccessManager.h"
-#include "YLStandinServer.h"
+#include "support/YLStandinSession.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -16,27 +15,12 @@
 #include <memory>
 
 // A fresh stand-in service and a request layer signed in to it as the stand-in's user.
-class YLStandinRequestFixture : public testing::Test
+class YLStandinRequestFixture : public testing::Test, public YLStandinSession
 {
 public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_standin.start());
-        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
-        m_request = std::make_unique<YLRequest>(m_network.get());
-        configureRequest(true);
-    }
+    void SetUp() override { ASSERT_TRUE(startStandin()); }
 
-    void configureRequest(bool isOnline)
-    {
-        using namespace Qt::Literals::StringLiterals;
-        YLRequestConfig config;
-        config.version = u"5.0.0"_s;
-        config.platform = u"linux"_s;
-        config.domain = m_standin.origin();
-        config.token = u"standin-token-mei"_s;
-        m_request->updateConfig(config, isOnline, false);
-    }
+    void configureRequest(bool isOnline) { signInRequest(defaultToken(), isOnline); }
 
     // Puts an image into the stand-in's storage bucket.
     void storeObject(const QString& key, const QByteArray& data)
@@ -52,10 +36,6 @@ public:
     {
         return m_standin.state().buckets.value(YLStandinServer::storageBucket()).value(key).data;
     }
-
-    YLStandinServer m_standin;
-    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
-    std::unique_ptr<YLRequest> m_request;
 };
 
 // What one call answered: how often each callback ran, with the last reply or error.

@@ -25,10 +25,17 @@ QJsonObject storedDictionary(const QString& key)
     return YLCommonUtils::jsonToObject(storedText(key).value_or(QString())).toObject();
 }
 
+// Every test starts on an empty settings suite and without in-memory ids.
+class YLDesignCacheTest : public testing::Test
+{
+protected:
+    void SetUp() override { YLDesignCache::resetForTesting(); }
+    void TearDown() override { YLDesignCache::resetForTesting(); }
+};
+
 } // namespace
 
-// Each test runs in a process of its own, so the suite and the in-memory ids start fresh.
-TEST(YLDesignCacheTest, FreshSuiteDefaultsAndWriteBacks)
+TEST_F(YLDesignCacheTest, FreshSuiteDefaultsAndWriteBacks)
 {
     const struct
     {
@@ -78,7 +85,7 @@ TEST(YLDesignCacheTest, FreshSuiteDefaultsAndWriteBacks)
     EXPECT_EQ(YLDesignCache::teamID(), QString(u""_s));
 }
 
-TEST(YLDesignCacheTest, DeviceChoiceIsKeptPerAppAndDocument)
+TEST_F(YLDesignCacheTest, DeviceChoiceIsKeptPerAppAndDocument)
 {
     YLDesignCache::setDocumentID(u"doc-1"_s);
     // Before any app is chosen the entries are keyed by "_" and the document id.
@@ -107,7 +114,7 @@ TEST(YLDesignCacheTest, DeviceChoiceIsKeptPerAppAndDocument)
     EXPECT_EQ(storedDictionary(CACHE_DESIGN_APP_ID), QJsonObject({{u"team-1_doc-1"_s, u"app-1"_s}}));
 }
 
-TEST(YLDesignCacheTest, EmptyValuesAreRefused)
+TEST_F(YLDesignCacheTest, EmptyValuesAreRefused)
 {
     YLDesignCache::setDocumentID(u"doc-1"_s);
     YLDesignCache::setTeamID(u"team-1"_s);
@@ -142,7 +149,7 @@ TEST(YLDesignCacheTest, EmptyValuesAreRefused)
     EXPECT_EQ(storedDictionary(CACHE_DESIGN_GROUP_ID), QJsonObject({{u"app-1_doc-1"_s, u"group-1"_s}}));
 }
 
-TEST(YLDesignCacheTest, UnreadableStoredTextIsReturnedThenReplaced)
+TEST_F(YLDesignCacheTest, UnreadableStoredTextIsReturnedThenReplaced)
 {
     YLDesignCache::setDocumentID(u"doc-1"_s);
     YLDesignCache::setTeamID(u"team-1"_s);
@@ -173,7 +180,7 @@ TEST(YLDesignCacheTest, UnreadableStoredTextIsReturnedThenReplaced)
     EXPECT_TRUE(YLDesignCache::referLibs().isEmpty());
 }
 
-TEST(YLDesignCacheTest, ReferenceLibrariesAreEncodedTwice)
+TEST_F(YLDesignCacheTest, ReferenceLibrariesAreEncodedTwice)
 {
     YLDesignCache::setDocumentID(u"doc-1"_s);
     YLDesignCache::setTeamID(u"team-1"_s);
@@ -190,7 +197,7 @@ TEST(YLDesignCacheTest, ReferenceLibrariesAreEncodedTwice)
     EXPECT_TRUE(YLDesignCache::referLibs().isEmpty());
 }
 
-TEST(YLDesignCacheTest, ClearKeepsTheGuideFlagAndTheIdentifiers)
+TEST_F(YLDesignCacheTest, ClearKeepsTheGuideFlagAndTheIdentifiers)
 {
     YLDesignCache::setDocumentID(u"doc-1"_s);
     YLDesignCache::setTeamID(u"team-1"_s);

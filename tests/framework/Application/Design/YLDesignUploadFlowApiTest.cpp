@@ -3,8 +3,7 @@
 #include "Application/Common/YLOSSClient/YLOSSClient.h"
 #include "Application/Common/YLReplyEnvelope.h"
 
-#include "YLStandinNetworkAccessManager.h"
-#include "YLStandinServer.h"
+#include "support/YLStandinSession.h"
 #include "support/YLTestWait.h"
 
 #include <QJsonArray>
@@ -15,20 +14,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class YLDesignUploadFlowApiTest : public testing::Test
+class YLDesignUploadFlowApiTest : public testing::Test, public YLStandinSession
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_standin.start());
-        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
-        m_request = std::make_unique<YLRequest>(m_network.get());
-        YLRequestConfig config;
-        config.version = u"5.0.0"_s;
-        config.platform = u"linux"_s;
-        config.domain = m_standin.origin();
-        config.token = u"standin-token-mei"_s;
-        m_request->updateConfig(config, false, false);
+        ASSERT_TRUE(startStandin(defaultToken(), false));
         m_api = std::make_unique<YLDesignUploadFlowApi>(*m_request);
     }
 
@@ -45,9 +36,6 @@ protected:
         return received.value(0);
     }
 
-    YLStandinServer m_standin;
-    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
-    std::unique_ptr<YLRequest> m_request;
     std::unique_ptr<YLDesignUploadFlowApi> m_api;
 };
 

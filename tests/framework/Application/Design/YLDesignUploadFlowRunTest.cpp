@@ -22,6 +22,7 @@
 #include "YLStandinNetworkAccessManager.h"
 #include "YLStandinServer.h"
 #include "YLStandinState.h"
+#include "support/YLStandinSession.h"
 #include "support/YLTestSupport.h"
 #include "support/YLTestWait.h"
 
@@ -90,15 +91,10 @@ struct RunRow
     friend void PrintTo(const RunRow& row, std::ostream* os) { *os << row.name; }
 };
 
-class YLDesignUploadFlowRunTest : public testing::TestWithParam<RunRow>
+class YLDesignUploadFlowRunTest : public testing::TestWithParam<RunRow>, public YLStandinSession
 {
 public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_standin.start());
-        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
-        m_request = std::make_unique<YLRequest>(m_network.get());
-    }
+    void SetUp() override { ASSERT_TRUE(startStandin()); }
 
     void TearDown() override
     {
@@ -106,15 +102,7 @@ public:
         MSDocumentController::sharedDocumentController()->closeAllDocuments();
     }
 
-    void connect(bool online)
-    {
-        YLRequestConfig config;
-        config.version = u"5.0.0"_s;
-        config.platform = u"linux"_s;
-        config.domain = m_standin.origin();
-        config.token = u"standin-token-mei"_s;
-        m_request->updateConfig(config, online, false);
-    }
+    void connect(bool online) { signInRequest(defaultToken(), online); }
 
     MSDocument* openSource(const QString& fixture)
     {
@@ -167,9 +155,6 @@ public:
         return summary;
     }
 
-    YLStandinServer m_standin;
-    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
-    std::unique_ptr<YLRequest> m_request;
     QPointer<MSDocument> m_source;
     std::unique_ptr<YLDesignUploadFlow> m_flow;
     Ending m_ending;

@@ -24,8 +24,7 @@
 #include "model/MSSymbolMaster.h"
 
 #include "YLStandinDesignRoutes.h"
-#include "YLStandinNetworkAccessManager.h"
-#include "YLStandinServer.h"
+#include "support/YLStandinSession.h"
 #include "support/YLTestSupport.h"
 #include "support/YLTestWait.h"
 
@@ -154,20 +153,12 @@ private:
     }
 };
 
-class YLDesignUploadFlowTest : public testing::Test
+class YLDesignUploadFlowTest : public testing::Test, public YLStandinSession
 {
 public:
     void SetUp() override
     {
-        ASSERT_TRUE(m_standin.start());
-        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
-        m_request = std::make_unique<YLRequest>(m_network.get());
-        YLRequestConfig config;
-        config.version = u"5.0.0"_s;
-        config.platform = u"linux"_s;
-        config.domain = m_standin.origin();
-        config.token = u"standin-token-mei"_s;
-        m_request->updateConfig(config, false, false);
+        ASSERT_TRUE(startStandin(defaultToken(), false));
 
         MSPluginManager* plugins = AppController::sharedInstance()->pluginManager();
         for (const auto& [id, enabled] : {std::pair{YLDesignUploadFlow::PluginIdentifier, true},
@@ -326,9 +317,6 @@ public:
     }
 
     YLHostVersionScope m_host{u"2025.2.1"_s};
-    YLStandinServer m_standin;
-    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
-    std::unique_ptr<YLRequest> m_request;
     QString m_sourcePath;
     QPointer<MSDocument> m_source;
     std::unique_ptr<YLDesignUploadFlow> m_flow;
@@ -896,12 +884,7 @@ void emptyTree(YLDesignUploadFlowTest& t)
 // The storage route: credentials first, then the images go to the object storage.
 void online(YLDesignUploadFlowTest& t, YLDesignUploadParam& p)
 {
-    YLRequestConfig config;
-    config.version = u"5.0.0"_s;
-    config.platform = u"linux"_s;
-    config.domain = t.m_standin.origin();
-    config.token = u"standin-token-mei"_s;
-    t.m_request->updateConfig(config, true, false);
+    t.signInRequest(YLStandinSession::defaultToken(), true);
     p.loginType = u"online"_s;
     p.userLang = u"zh-cn"_s;
 }

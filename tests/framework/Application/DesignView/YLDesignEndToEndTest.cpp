@@ -28,6 +28,7 @@
 #include "framework/Application/Login/YLLoginTestSupport.h"
 #include "framework/Application/YLShellFakes.h"
 #include "support/YLTestSupport.h"
+#include "support/YLWindowDriver.h"
 
 #include "app/AppController.h"
 #include "app/MSDocumentController.h"
@@ -58,9 +59,8 @@ public:
 
     bool anyRunning() const
     {
-        return std::ranges::any_of(m_replies, [](const QPointer<QNetworkReply>& reply) {
-            return reply && reply->isRunning();
-        });
+        return std::ranges::any_of(m_replies,
+                                   [](const QPointer<QNetworkReply>& reply) { return reply && reply->isRunning(); });
     }
 
 protected:
@@ -96,50 +96,11 @@ YLAppWindow* designWindow()
     return YLActionController::window(YLActionController::Design);
 }
 
-QWidget* content()
-{
-    YLAppWindow* window = designWindow();
-    return window ? window->window()->contentViewController() : nullptr;
-}
-
-template <typename Page> Page* shown()
-{
-    return qobject_cast<Page*>(content());
-}
-
-template <typename Dialog> Dialog* shownDialog()
-{
-    YLAppWindow* window = designWindow();
-    if (!window)
-        return nullptr;
-    for (QDialog* sheet : window->window()->findChildren<QDialog*>())
-        if (sheet->isVisible())
-            if (auto* dialog = sheet->findChild<Dialog*>())
-                return dialog;
-    return nullptr;
-}
-
-void click(QWidget* page, const char* name)
-{
-    ASSERT_TRUE(page) << name;
-    auto* button = page->findChild<QPushButton*>(QString::fromLatin1(name));
-    ASSERT_TRUE(button) << name;
-    ASSERT_TRUE(button->isEnabled()) << name;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void choose(QWidget* page, const char* name, int index)
-{
-    auto* box = page->findChild<QComboBox*>(QString::fromLatin1(name));
-    ASSERT_TRUE(box) << name;
-    ASSERT_LT(index, box->count()) << name;
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
-
-class YLDesignEndToEndTest : public testing::Test
+class YLDesignEndToEndTest : public testing::Test, public YLWindowDriver
 {
 protected:
+    YLDesignEndToEndTest() : YLWindowDriver(designWindow) {}
+
     void SetUp() override
     {
         if (realKeyring())
@@ -182,35 +143,35 @@ protected:
     void signIn()
     {
         YLActionController::openWindow(YLActionController::Design);
-        YL_WAIT_UNTIL(shown<YLLoginOnlineViewController>() || shown<YLLoginPdViewController>());
-        if (auto* online = shown<YLLoginOnlineViewController>())
+        YL_WAIT_UNTIL(page<YLLoginOnlineViewController>() || page<YLLoginPdViewController>());
+        if (auto* online = page<YLLoginOnlineViewController>())
             click(online, "pgLoginBtnView");
-        YL_WAIT_UNTIL(shown<YLLoginPdViewController>());
-        auto* pd = shown<YLLoginPdViewController>();
+        YL_WAIT_UNTIL(page<YLLoginPdViewController>());
+        auto* pd = page<YLLoginPdViewController>();
         auto* input = pd->findChild<QLineEdit*>(u"urlInput"_s);
         if (input->text() != m_standin.origin()) {
             input->selectAll();
             QTest::keyClicks(input, m_standin.origin());
         }
         click(pd, "pdLoginBtnView");
-        YL_WAIT_UNTIL(shownDialog<YLLoginPdUserTipsViewController>());
-        click(shownDialog<YLLoginPdUserTipsViewController>(), "continueLoginBtnView");
-        YL_WAIT_UNTIL_FOR(shown<YLDesignHomeViewController>(), 20000);
-        YL_WAIT_UNTIL_FOR(shown<YLDesignHomeViewController>()->viewModel()->selectedGroupInfo() &&
-                              !shown<YLDesignHomeViewController>()->viewModel()->isLoading(),
+        YL_WAIT_UNTIL(dialog<YLLoginPdUserTipsViewController>());
+        click(dialog<YLLoginPdUserTipsViewController>(), "continueLoginBtnView");
+        YL_WAIT_UNTIL_FOR(page<YLDesignHomeViewController>(), 20000);
+        YL_WAIT_UNTIL_FOR(page<YLDesignHomeViewController>()->viewModel()->selectedGroupInfo() &&
+                              !page<YLDesignHomeViewController>()->viewModel()->isLoading(),
                           10000);
     }
 
     // Team, range and upload on the home page; the app and group are the ones it chose.
     void startUpload(int rangeIndex)
     {
-        auto* home = shown<YLDesignHomeViewController>();
+        auto* home = page<YLDesignHomeViewController>();
         ASSERT_TRUE(home);
         choose(home, "teamSelectorView", 0);
         YL_WAIT_UNTIL_FOR(home->viewModel()->selectedGroupInfo() && !home->viewModel()->isLoading(), 10000);
         choose(home, "uploadTypeSelectorView", rangeIndex);
         click(home, "uploadBtnView");
-        YL_WAIT_UNTIL(shown<YLDesignUploadProgressViewController>() || !shown<YLDesignHomeViewController>());
+        YL_WAIT_UNTIL(page<YLDesignUploadProgressViewController>() || !page<YLDesignHomeViewController>());
     }
 
     // What a stopped run must not leave behind.
@@ -252,7 +213,7 @@ TEST_F(YLDesignEndToEndTest, SignInChooseAndUploadADocumentToTheSuccessPage)
     ASSERT_FALSE(HasFatalFailure());
     if (realKeyring())
         EXPECT_EQ(m_store->read(YLLoginCache::tokenKey()).value_or(std::nullopt), u"standin-token-ana"_s);
-    auto* home = shown<YLDesignHomeViewController>();
+    auto* home = page<YLDesignHomeViewController>();
     YLTestSupport::saveScreenshot(designWindow()->window(), u"design-e2e-1-home"_s);
     const QString appID = home->viewModel()->selectedAppInfo()->_id;
     const QStringList artboards = home->viewModel()->allPages();
@@ -261,8 +222,8 @@ TEST_F(YLDesignEndToEndTest, SignInChooseAndUploadADocumentToTheSuccessPage)
     startUpload(0);
     ASSERT_FALSE(HasFatalFailure());
     YLTestSupport::saveScreenshot(designWindow()->window(), u"design-e2e-2-progress"_s);
-    YL_WAIT_UNTIL_FOR(shown<YLDesignUploadSuccessViewController>(), 120000);
-    auto* success = shown<YLDesignUploadSuccessViewController>();
+    YL_WAIT_UNTIL_FOR(page<YLDesignUploadSuccessViewController>(), 120000);
+    auto* success = page<YLDesignUploadSuccessViewController>();
     YLTestSupport::saveScreenshot(designWindow()->window(), u"design-e2e-3-success"_s);
 
     // The stand-in published one page per artboard into the chosen app, each with its image.
@@ -272,7 +233,8 @@ TEST_F(YLDesignEndToEndTest, SignInChooseAndUploadADocumentToTheSuccessPage)
         if (page[u"appID"_s].toString() != appID)
             continue;
         published.append(page[u"_id"_s].toString());
-        EXPECT_FALSE(page[u"states"_s][0][u"imageURL"_s].toString().isEmpty()) << page[u"name"_s].toString().toStdString();
+        EXPECT_FALSE(page[u"states"_s][0][u"imageURL"_s].toString().isEmpty())
+            << page[u"name"_s].toString().toStdString();
     }
     EXPECT_EQ(published.size(), artboards.size());
     EXPECT_EQ(success->viewModel().appID, appID);
@@ -305,16 +267,16 @@ TEST_F(YLDesignEndToEndTest, ACancelOnTheProgressPageOrAClosedWindowLeavesNothin
             designWindow()->window()->close();
             EXPECT_FALSE(designWindow()->window()->isVisible());
         } else {
-            click(shown<YLDesignUploadProgressViewController>(), "cancelUploadBtnView");
-            EXPECT_TRUE(shown<YLDesignHomeViewController>());
+            click(page<YLDesignUploadProgressViewController>(), "cancelUploadBtnView");
+            EXPECT_TRUE(page<YLDesignHomeViewController>());
         }
         expectNothingLeft();
         EXPECT_TRUE(m_standin.data().value(u"designPages"_s).toArray().isEmpty());
         // The window opens again on a home page that can upload.
         YLActionController::openWindow(YLActionController::Design);
-        YL_WAIT_UNTIL(shown<YLDesignHomeViewController>());
-        YL_WAIT_UNTIL_FOR(shown<YLDesignHomeViewController>()->viewModel()->selectedGroupInfo() &&
-                              !shown<YLDesignHomeViewController>()->viewModel()->isLoading(),
+        YL_WAIT_UNTIL(page<YLDesignHomeViewController>());
+        YL_WAIT_UNTIL_FOR(page<YLDesignHomeViewController>()->viewModel()->selectedGroupInfo() &&
+                              !page<YLDesignHomeViewController>()->viewModel()->isLoading(),
                           10000);
     }
 }

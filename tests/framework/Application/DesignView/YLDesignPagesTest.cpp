@@ -23,6 +23,7 @@
 #include "framework/Application/Design/YLDesignWindowTestSupport.h"
 #include "framework/Application/Login/YLLoginTestSupport.h"
 #include "support/YLTestWait.h"
+#include "support/YLWindowDriver.h"
 
 #include "app/MSLayerArray.h"
 #include "model/MSLayerGroup.h"
@@ -56,9 +57,11 @@ private:
     QString m_path;
 };
 
-class YLDesignPagesTest : public YLDesignWindowTest
+class YLDesignPagesTest : public YLDesignWindowTest, public YLWindowDriver
 {
 protected:
+    YLDesignPagesTest() : YLWindowDriver([this] { return m_window.get(); }) {}
+
     void SetUp() override
     {
         YLSecureStore::setShared(std::make_shared<YLMemorySecureStore>());
@@ -103,24 +106,6 @@ protected:
             return nullptr;
         YL_TRY_VERIFY_FOR(home->viewModel()->selectedGroupInfo() && !home->viewModel()->isLoading(), 10000);
         return home;
-    }
-
-    template <typename Page> Page* page() const
-    {
-        return qobject_cast<Page*>(m_window->window()->contentViewController());
-    }
-
-    template <typename Widget = QWidget> static Widget* child(QWidget* parent, const char* name)
-    {
-        return parent ? parent->findChild<Widget*>(QString::fromLatin1(name)) : nullptr;
-    }
-
-    QStringList toasts() const
-    {
-        QStringList texts;
-        for (const YLMessageItem& item : YLMessage::shownItems())
-            texts.append(item.message);
-        return texts;
     }
 
     // A host that counts frames as artboards, as today's does.

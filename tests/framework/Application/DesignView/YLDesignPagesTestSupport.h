@@ -13,6 +13,7 @@
 #include "framework/Application/Login/YLLoginTestSupport.h"
 #include "support/YLTestSupport.h"
 #include "support/YLTestWait.h"
+#include "support/YLWindowDriver.h"
 
 #include <QDialog>
 #include <QTest>
@@ -35,9 +36,11 @@ protected:
 };
 
 // A design window on the stand-in, signed in, with the framework's scenes and a stand-in home page.
-class YLDesignDialogPagesTest : public YLDesignWindowTest
+class YLDesignDialogPagesTest : public YLDesignWindowTest, public YLWindowDriver
 {
 protected:
+    YLDesignDialogPagesTest() : YLWindowDriver([this] { return m_window.get(); }) {}
+
     void SetUp() override
     {
         YLDesignWindowTest::SetUp();
@@ -75,50 +78,7 @@ protected:
         return qobject_cast<YLDesignHomeViewModel*>(m_window->homeViewModel());
     }
 
-    QWidget* content() const { return m_window->window()->contentViewController(); }
-
-    template <typename Page> Page* page() const { return dynamic_cast<Page*>(content()); }
-
     bool isHome() const { return content() && content()->objectName() == QStringLiteral("testHomePage"); }
-
-    // The shown dialog of that scene, if any.
-    template <typename Dialog> Dialog* dialog() const
-    {
-        for (QDialog* sheet : m_window->window()->findChildren<QDialog*>()) {
-            if (!sheet->isVisible())
-                continue;
-            if (auto* found = sheet->findChild<Dialog*>())
-                return found;
-        }
-        return nullptr;
-    }
-
-    int shownDialogs() const
-    {
-        int count = 0;
-        for (QDialog* sheet : m_window->window()->findChildren<QDialog*>())
-            count += sheet->isVisible() ? 1 : 0;
-        return count;
-    }
-
-    template <typename Widget = QWidget> static Widget* child(QWidget* parent, const char* name)
-    {
-        return parent ? parent->findChild<Widget*>(QString::fromLatin1(name)) : nullptr;
-    }
-
-    static void click(QWidget* widget)
-    {
-        ASSERT_TRUE(widget);
-        QTest::mouseClick(widget, Qt::LeftButton);
-    }
-
-    static QStringList toasts()
-    {
-        QStringList texts;
-        for (const YLMessageItem& item : YLMessage::shownItems())
-            texts.append(item.message);
-        return texts;
-    }
 
     static QString text(const char* key) { return YLI18n::localizedString(QString::fromLatin1(key)); }
 

@@ -3,8 +3,7 @@
 #include "Application/Library/Model/YLLibraryInfo.h"
 #include "Application/Library/Model/YLLibraryTeamInfo.h"
 
-#include "YLStandinNetworkAccessManager.h"
-#include "YLStandinServer.h"
+#include "support/YLStandinSession.h"
 #include "support/YLTestWait.h"
 
 #include <QJsonArray>
@@ -14,26 +13,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class YLLibraryApiTest : public testing::Test
+class YLLibraryApiTest : public testing::Test, public YLStandinSession
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_standin.start());
-        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
-        m_request = std::make_unique<YLRequest>(m_network.get());
-        YLRequestConfig config;
-        config.version = u"5.0.0"_s;
-        config.platform = u"linux"_s;
-        config.domain = m_standin.origin();
-        config.token = u"standin-token-mei"_s;
-        m_request->updateConfig(config, true, false);
+        ASSERT_TRUE(startStandin());
         m_api = std::make_unique<YLLibraryApi>(*m_request);
     }
 
-    YLStandinServer m_standin;
-    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
-    std::unique_ptr<YLRequest> m_request;
     std::unique_ptr<YLLibraryApi> m_api;
 };
 

@@ -28,6 +28,7 @@
 #include "model/MSDocumentData.h"
 #include "framework/Application/Login/YLLoginTestSupport.h"
 #include "support/YLTestSupport.h"
+#include "support/YLWindowDriver.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -42,9 +43,11 @@ using namespace YLLibraryWindowSeed;
 
 namespace {
 
-class YLLibraryPagesTest : public YLLibraryStandinTest
+class YLLibraryPagesTest : public YLLibraryStandinTest, public YLWindowDriver
 {
 protected:
+    YLLibraryPagesTest() : YLWindowDriver([this] { return m_window.get(); }) {}
+
     void SetUp() override
     {
         YLSecureStore::setShared(std::make_shared<YLMemorySecureStore>());
@@ -84,54 +87,7 @@ protected:
         return home;
     }
 
-    YLLibraryHomeViewController* home() const
-    {
-        return qobject_cast<YLLibraryHomeViewController*>(m_window->window()->contentViewController());
-    }
-
-    template <typename Page> Page* page() const
-    {
-        return qobject_cast<Page*>(m_window->window()->contentViewController());
-    }
-
-    // The dialog of that scene shown over the window, if any.
-    template <typename Dialog> Dialog* dialog() const
-    {
-        for (QDialog* sheet : m_window->window()->findChildren<QDialog*>()) {
-            if (!sheet->isVisible())
-                continue;
-            if (auto* found = sheet->findChild<Dialog*>())
-                return found;
-        }
-        return nullptr;
-    }
-
-    int shownDialogs() const
-    {
-        int count = 0;
-        for (QDialog* sheet : m_window->window()->findChildren<QDialog*>())
-            count += sheet->isVisible() ? 1 : 0;
-        return count;
-    }
-
-    template <typename Widget = QWidget> static Widget* child(QWidget* parent, const char* name)
-    {
-        return parent ? parent->findChild<Widget*>(QString::fromLatin1(name)) : nullptr;
-    }
-
-    static void click(QWidget* widget)
-    {
-        ASSERT_TRUE(widget);
-        QTest::mouseClick(widget, Qt::LeftButton);
-    }
-
-    QStringList toasts() const
-    {
-        QStringList texts;
-        for (const YLMessageItem& item : YLMessage::shownItems())
-            texts.append(item.message);
-        return texts;
-    }
+    YLLibraryHomeViewController* home() const { return page<YLLibraryHomeViewController>(); }
 
     // A saved library document open in the host as the current document.
     MSDocument* openLibraryDocument(const QString& fixture = u"v112-text-styles.sketch"_s,

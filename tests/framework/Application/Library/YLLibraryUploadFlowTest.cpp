@@ -13,8 +13,7 @@
 #include "model/MSSymbolMaster.h"
 #include "model/MSDocumentData.h"
 
-#include "YLStandinNetworkAccessManager.h"
-#include "YLStandinServer.h"
+#include "support/YLStandinSession.h"
 #include "support/YLSketchFileBuilder.h"
 #include "support/YLTestSketchDocument.h"
 #include "support/YLTestSupport.h"
@@ -133,21 +132,10 @@ QList<LibrarySnapshot> librarySnapshot()
     return snapshot;
 }
 
-class YLLibraryUploadFlowTest : public testing::Test
+class YLLibraryUploadFlowTest : public testing::Test, public YLStandinSession
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_standin.start());
-        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
-        m_request = std::make_unique<YLRequest>(m_network.get());
-        YLRequestConfig config;
-        config.version = u"5.0.0"_s;
-        config.platform = u"linux"_s;
-        config.domain = m_standin.origin();
-        config.token = u"standin-token-mei"_s;
-        m_request->updateConfig(config, false, false);
-    }
+    void SetUp() override { ASSERT_TRUE(startStandin(defaultToken(), false)); }
 
     void TearDown() override
     {
@@ -208,9 +196,6 @@ protected:
     }
 
     YLHostVersionScope m_host{QString::fromLatin1(YLHostVersion::kDefault)};
-    YLStandinServer m_standin;
-    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
-    std::unique_ptr<YLRequest> m_request;
     std::unique_ptr<MSDocument> m_document;
     std::unique_ptr<YLLibraryUploadFlow> m_flow;
     Recorder m_recorder;

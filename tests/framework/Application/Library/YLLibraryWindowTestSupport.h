@@ -10,8 +10,7 @@
 #include "app/MSAssetLibraryController.h"
 #include "app/MSDocumentController.h"
 
-#include "YLStandinNetworkAccessManager.h"
-#include "YLStandinServer.h"
+#include "support/YLStandinSession.h"
 #include "support/YLTestWait.h"
 
 #include <QDir>
@@ -32,27 +31,13 @@ inline const QString TextKit = QStringLiteral("lib-text-kit");           // text
 
 // Signed in to a stand-in on loopback as the library team's owner, with the host's library list emptied
 // afterwards.
-class YLLibraryStandinTest : public testing::Test
+class YLLibraryStandinTest : public testing::Test, public YLStandinSession
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_standin.start());
-        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
-        m_request = std::make_unique<YLRequest>(m_network.get());
-        YLRequestConfig config;
-        config.version = QStringLiteral("5.0.0");
-        config.platform = QStringLiteral("linux");
-        config.domain = m_standin.origin();
-        config.token = YLLibraryWindowSeed::Token;
-        m_request->updateConfig(config, false, false);
-        for (const QJsonValue& user : m_standin.data().value(QStringLiteral("users")).toArray()) {
-            QJsonObject record = user.toObject();
-            if (record.value(QStringLiteral("token")).toString() != YLLibraryWindowSeed::Token)
-                continue;
-            record.remove(QStringLiteral("token"));
-            YLLoginCache::setUserInfo(record);
-        }
+        ASSERT_TRUE(startStandin(YLLibraryWindowSeed::Token, false));
+        YLLoginCache::setUserInfo(seededUser(YLLibraryWindowSeed::Token));
         YLLoginCache::setLoginType(LOGIN_TYPE_PD);
         YLLoginCache::setUserLang(QStringLiteral("en-us"));
         YLLoginCache::updateLoginState(true);
@@ -108,8 +93,4 @@ protected:
     {
         return int(AppController::sharedInstance()->librariesController()->userLibraries().size());
     }
-
-    YLStandinServer m_standin;
-    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
-    std::unique_ptr<YLRequest> m_request;
 };

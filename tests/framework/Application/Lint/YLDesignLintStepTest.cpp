@@ -30,6 +30,7 @@
 #include "YLStandinServer.h"
 #include "framework/Application/Login/YLLoginTestSupport.h"
 #include "framework/Application/YLShellFakes.h"
+#include "support/YLWindowDriver.h"
 #include "support/YLTestSketchDocument.h"
 #include "support/YLTestSupport.h"
 #include "support/YLTestWait.h"
@@ -116,9 +117,11 @@ protected:
     }
 };
 
-class YLDesignLintStepTest : public testing::Test
+class YLDesignLintStepTest : public testing::Test, public YLWindowDriver
 {
 public: // the tables' steps reach the fixture through a pointer
+    YLDesignLintStepTest() : YLWindowDriver([this] { return m_window.get(); }) {}
+
     void SetUp() override
     {
         YLSecureStore::setShared(m_store);
@@ -176,29 +179,9 @@ public: // the tables' steps reach the fixture through a pointer
         m_window->viewRouter()->navigatorByPath(u"/design/lint/main"_s, m_handOver);
     }
 
-    template <typename Page = YLViewController> Page* page() const
-    {
-        return qobject_cast<Page*>(m_window->window()->contentViewController());
-    }
-
     QString pagePath() const { return page() ? page()->objectName() : QString(); }
 
-    template <typename Dialog> Dialog* dialog() const
-    {
-        for (QDialog* sheet : m_window->window()->findChildren<QDialog*>()) {
-            if (!sheet->isVisible())
-                continue;
-            if (auto* found = sheet->findChild<Dialog*>())
-                return found;
-        }
-        return nullptr;
-    }
-
-    template <typename Widget = QWidget> static Widget* child(QWidget* parent, const QString& name)
-    {
-        return parent ? parent->findChild<Widget*>(name) : nullptr;
-    }
-
+    // Clicks the button whether or not it is enabled: a disabled one must do nothing.
     static void click(QWidget* parent, const QString& name)
     {
         auto* button = child<QPushButton>(parent, name);

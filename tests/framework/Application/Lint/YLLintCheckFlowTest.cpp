@@ -5,8 +5,7 @@
 #include "YLCore/YLI18n.h"
 
 #include "../Common/YLHostVersionScope.h"
-#include "YLStandinNetworkAccessManager.h"
-#include "YLStandinServer.h"
+#include "support/YLStandinSession.h"
 #include "support/YLTestSketchDocument.h"
 #include "support/YLTestSupport.h"
 #include "support/YLTestWait.h"
@@ -94,21 +93,10 @@ QStringList idsOf(const std::optional<QList<std::shared_ptr<YLLintResultLayerNod
     return ids;
 }
 
-class YLLintCheckFlowTest : public testing::Test
+class YLLintCheckFlowTest : public testing::Test, public YLStandinSession
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_standin.start());
-        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
-        m_request = std::make_unique<YLRequest>(m_network.get());
-        YLRequestConfig config;
-        config.version = u"5.0.0"_s;
-        config.platform = u"linux"_s;
-        config.domain = m_standin.origin();
-        config.token = u"standin-token-mei"_s;
-        m_request->updateConfig(config, true, false);
-    }
+    void SetUp() override { ASSERT_TRUE(startStandin()); }
 
     void TearDown() override { MSDocumentController::sharedDocumentController()->closeAllDocuments(); }
 
@@ -140,10 +128,6 @@ protected:
             data.insert(u"libraries"_s, libraries);
         });
     }
-
-    YLStandinServer m_standin;
-    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
-    std::unique_ptr<YLRequest> m_request;
 };
 
 } // namespace

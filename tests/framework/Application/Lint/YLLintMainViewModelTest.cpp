@@ -3,8 +3,7 @@
 #include "Application/Common/YLCommonApi.h"
 #include "Application/Common/YLMemorySecureStore.h"
 #include "Application/Login/Model/YLLoginCache.h"
-#include "YLStandinNetworkAccessManager.h"
-#include "YLStandinServer.h"
+#include "support/YLStandinSession.h"
 #include "framework/Application/YLShellFakes.h"
 #include "support/YLTestWait.h"
 
@@ -45,21 +44,13 @@ QStringList libraryIDs(const QList<YLLintLibInfo>& libs)
     return ids;
 }
 
-class YLLintMainViewModelTest : public testing::Test
+class YLLintMainViewModelTest : public testing::Test, public YLStandinSession
 {
 protected:
     void SetUp() override
     {
         YLSecureStore::setShared(std::make_shared<YLMemorySecureStore>());
-        ASSERT_TRUE(m_standin.start());
-        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
-        m_request = std::make_unique<YLRequest>(m_network.get());
-        YLRequestConfig config;
-        config.version = u"5.0.0"_s;
-        config.platform = u"linux"_s;
-        config.domain = m_standin.origin();
-        config.token = u"standin-token-mei"_s;
-        m_request->updateConfig(config, true, false);
+        ASSERT_TRUE(startStandin());
         storeUser(u"team-design-1"_s);
     }
 
@@ -78,9 +69,6 @@ protected:
         return viewModel;
     }
 
-    YLStandinServer m_standin;
-    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
-    std::unique_ptr<YLRequest> m_request;
     PageRecorder m_page;
 };
 

@@ -31,6 +31,7 @@
 #include "support/YLTestSketchDocument.h"
 #include "support/YLTestSupport.h"
 #include "support/YLTestWait.h"
+#include "support/YLWindowDriver.h"
 
 #include "app/MSContentDrawView.h"
 #include "app/MSDocumentController.h"
@@ -87,9 +88,11 @@ QString toast(int index = -1)
     return index < 0 ? items.last().message : items.value(index).message;
 }
 
-class YLLintPagesTest : public testing::Test
+class YLLintPagesTest : public testing::Test, public YLWindowDriver
 {
 protected:
+    YLLintPagesTest() : YLWindowDriver([this] { return m_window.get(); }) {}
+
     void SetUp() override
     {
         // The full suite runs with a keyring: switching user must leave the token in it.
@@ -128,27 +131,6 @@ protected:
         m_window->initWindow();
         m_window->showWindow();
         return *m_window;
-    }
-
-    template <typename Page = YLViewController> Page* page() const
-    {
-        return qobject_cast<Page*>(m_window->window()->contentViewController());
-    }
-
-    template <typename Dialog> Dialog* dialog() const
-    {
-        for (QDialog* sheet : m_window->window()->findChildren<QDialog*>()) {
-            if (!sheet->isVisible())
-                continue;
-            if (auto* found = sheet->findChild<Dialog*>())
-                return found;
-        }
-        return nullptr;
-    }
-
-    template <typename Widget = QWidget> static Widget* child(QWidget* parent, const QString& name)
-    {
-        return parent ? parent->findChild<Widget*>(name) : nullptr;
     }
 
     MSDocument* open(std::unique_ptr<MSDocument> document)
@@ -663,12 +645,14 @@ TEST_F(YLLintPagesTest, ACancelledCheckReachesNoPage)
         showWindow();
         auto before = std::make_shared<YLLintResultLayerNode>();
         m_window->ensureMainViewModel()->setLayerResults({before});
-        QPointer<YLViewController> home = page();
+        QPointer<YLViewController> home = page<YLViewController>();
+        // The rows before asked for the library too: this row's check waits for a request of its own.
+        const qsizetype asked = m_standin.receivedApi(u"GET"_s, u"qv/lib/single/new/"_s + kColors).size();
         slowLibrary(300);
         page<YLLintHomeViewController>()->checkDesignSpec();
         YL_TRY_VERIFY(dialog<YLLintCheckProgressViewController>() &&
                       dialog<YLLintCheckProgressViewController>()->lintFlow() &&
-                      m_standin.receivedApi(u"GET"_s, u"qv/lib/single/new/"_s + kColors).size() > 0);
+                      m_standin.receivedApi(u"GET"_s, u"qv/lib/single/new/"_s + kColors).size() > asked);
         QPointer<YLLintCheckProgressViewController> progress = dialog<YLLintCheckProgressViewController>();
         row.cancel(progress);
         YL_TRY_VERIFY(!dialog<YLLintCheckProgressViewController>());

@@ -23,6 +23,7 @@
 #include "YLStandinServer.h"
 #include "framework/Application/Login/YLLoginTestSupport.h"
 #include "framework/Application/YLShellFakes.h"
+#include "support/YLWindowDriver.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -43,35 +44,10 @@ bool realKeyring()
     return qEnvironmentVariable("YL_REAL_KEYRING") == "1"_L1;
 }
 
-QWidget* content(unsigned slot)
+// The window the menu command of that slot opened.
+YLWindowDriver window(unsigned slot)
 {
-    YLAppWindow* window = YLActionController::window(slot);
-    return window ? window->window()->contentViewController() : nullptr;
-}
-
-template <typename Page> Page* shown(unsigned slot)
-{
-    return qobject_cast<Page*>(content(slot));
-}
-
-template <typename Dialog> Dialog* shownDialog(unsigned slot)
-{
-    YLAppWindow* window = YLActionController::window(slot);
-    if (!window)
-        return nullptr;
-    for (QDialog* sheet : window->window()->findChildren<QDialog*>())
-        if (sheet->isVisible())
-            if (auto* dialog = sheet->findChild<Dialog*>())
-                return dialog;
-    return nullptr;
-}
-
-void click(QWidget* page, const char* name)
-{
-    auto* button = page->findChild<QPushButton*>(QString::fromLatin1(name));
-    ASSERT_TRUE(button) << name;
-    ASSERT_TRUE(button->isEnabled()) << name;
-    QTest::mouseClick(button, Qt::LeftButton);
+    return YLWindowDriver([slot] { return YLActionController::window(slot); });
 }
 
 class YLLoginEndToEndTest : public testing::Test
@@ -103,22 +79,23 @@ protected:
     void signInToThePrivateDeployment()
     {
         YLActionController::openWindow(YLActionController::Design);
-        YL_WAIT_UNTIL(shown<YLLoginOnlineViewController>(YLActionController::Design) ||
-                      shown<YLLoginPdViewController>(YLActionController::Design));
-        if (auto* online = shown<YLLoginOnlineViewController>(YLActionController::Design))
-            click(online, "pgLoginBtnView");
-        YL_WAIT_UNTIL(shown<YLLoginPdViewController>(YLActionController::Design));
-        auto* pd = shown<YLLoginPdViewController>(YLActionController::Design);
+        YL_WAIT_UNTIL(window(YLActionController::Design).page<YLLoginOnlineViewController>() ||
+                      window(YLActionController::Design).page<YLLoginPdViewController>());
+        if (auto* online = window(YLActionController::Design).page<YLLoginOnlineViewController>())
+            YLWindowDriver::click(online, "pgLoginBtnView");
+        YL_WAIT_UNTIL(window(YLActionController::Design).page<YLLoginPdViewController>());
+        auto* pd = window(YLActionController::Design).page<YLLoginPdViewController>();
         auto* input = pd->findChild<QLineEdit*>(u"urlInput"_s);
         if (input->text() != m_standin.origin()) {
             input->selectAll();
             QTest::keyClicks(input, m_standin.origin());
         }
-        click(pd, "pdLoginBtnView");
-        YL_WAIT_UNTIL(shownDialog<YLLoginPdUserTipsViewController>(YLActionController::Design));
-        click(shownDialog<YLLoginPdUserTipsViewController>(YLActionController::Design), "continueLoginBtnView");
+        YLWindowDriver::click(pd, "pdLoginBtnView");
+        YL_WAIT_UNTIL(window(YLActionController::Design).dialog<YLLoginPdUserTipsViewController>());
+        YLWindowDriver::click(window(YLActionController::Design).dialog<YLLoginPdUserTipsViewController>(),
+                              "continueLoginBtnView");
         // The dialog opens the browser; the browser loads the sign-in page; the next poll signs in.
-        YL_WAIT_UNTIL_FOR(content(YLActionController::Design)->objectName() == u"/design/home"_s, 10000);
+        YL_WAIT_UNTIL_FOR(window(YLActionController::Design).content()->objectName() == u"/design/home"_s, 10000);
     }
 
     std::optional<QString> storedToken() const
@@ -216,13 +193,13 @@ TEST_F(YLLoginEndToEndTest, APrivateDeploymentSignInLastsAcrossARestartUntilTheU
     EXPECT_FALSE(storedToken().has_value());
     EXPECT_FALSE(YLLoginCache::userDomain().has_value());
     EXPECT_FALSE(YLLoginCache::userInfo().has_value());
-    EXPECT_TRUE(shown<YLLoginOnlineViewController>(YLActionController::Design));
+    EXPECT_TRUE(window(YLActionController::Design).page<YLLoginOnlineViewController>());
     YLActionController::openWindow(YLActionController::Design);
     // A timer of the same interval, started after the page's deferred choice, fires after it.
     bool deferredRan = false;
     QTimer::singleShot(YLTimings::current().deferral, [&deferredRan] { deferredRan = true; });
     YL_WAIT_UNTIL(deferredRan);
-    EXPECT_TRUE(shown<YLLoginOnlineViewController>(YLActionController::Design)) << "the online choice is back";
+    EXPECT_TRUE(window(YLActionController::Design).page<YLLoginOnlineViewController>()) << "the online choice is back";
 }
 
 TEST_F(YLLoginEndToEndTest, AnOnlineSignInOfADebugBuildLandsOnTheLibraryHome)
@@ -231,10 +208,10 @@ TEST_F(YLLoginEndToEndTest, AnOnlineSignInOfADebugBuildLandsOnTheLibraryHome)
         {{u"isDebug"_s, true}, {u"testApi"_s, m_standin.origin()}, {u"testSign"_s, m_standin.origin()}});
     YLLoginViewModel::refreshRequest();
     YLActionController::openWindow(YLActionController::Library);
-    auto* online = shown<YLLoginOnlineViewController>(YLActionController::Library);
+    auto* online = window(YLActionController::Library).page<YLLoginOnlineViewController>();
     ASSERT_TRUE(online);
-    click(online, "onlineLoginBtnView");
-    YL_WAIT_UNTIL_FOR(content(YLActionController::Library)->objectName() == u"/library/home"_s, 10000);
+    YLWindowDriver::click(online, "onlineLoginBtnView");
+    YL_WAIT_UNTIL_FOR(window(YLActionController::Library).content()->objectName() == u"/library/home"_s, 10000);
     ASSERT_EQ(m_browser.visits.size(), 1);
     EXPECT_TRUE(m_browser.visits[0].url.toString().startsWith(m_standin.origin() + u"/plugin-signin/"_s));
     EXPECT_EQ(storedToken(), u"standin-token-mei"_s);
@@ -253,20 +230,21 @@ TEST_F(YLLoginEndToEndTest, AnAttemptThatTimesOutCanBeRetriedWithANewCode)
     YLLoginViewModel::refreshRequest();
     m_browser.loadsPages = false; // the user never finishes in the browser
     YLActionController::openWindow(YLActionController::Design);
-    click(shown<YLLoginOnlineViewController>(YLActionController::Design), "onlineLoginBtnView");
-    YL_WAIT_UNTIL(shownDialog<YLLoginTimeoutViewController>(YLActionController::Design));
-    EXPECT_FALSE(shownDialog<YLLoginStateCheckViewController>(YLActionController::Design));
+    YLWindowDriver::click(window(YLActionController::Design).page<YLLoginOnlineViewController>(), "onlineLoginBtnView");
+    YL_WAIT_UNTIL(window(YLActionController::Design).dialog<YLLoginTimeoutViewController>());
+    EXPECT_FALSE(window(YLActionController::Design).dialog<YLLoginStateCheckViewController>());
     EXPECT_FALSE(YLLoginCache::isLogin());
     EXPECT_FALSE(storedToken().has_value());
 
-    click(shownDialog<YLLoginTimeoutViewController>(YLActionController::Design), "clickRetryBtnView");
-    YL_WAIT_UNTIL(shownDialog<YLLoginStateCheckViewController>(YLActionController::Design));
+    YLWindowDriver::click(window(YLActionController::Design).dialog<YLLoginTimeoutViewController>(),
+                          "clickRetryBtnView");
+    YL_WAIT_UNTIL(window(YLActionController::Design).dialog<YLLoginStateCheckViewController>());
     ASSERT_EQ(m_browser.visits.size(), 2);
     EXPECT_NE(m_browser.visits[0].url, m_browser.visits[1].url) << "a new code for the new attempt";
 
     // This time the user finishes in the browser.
     m_browser.load(1);
-    YL_WAIT_UNTIL_FOR(content(YLActionController::Design)->objectName() == u"/design/home"_s, 10000);
+    YL_WAIT_UNTIL_FOR(window(YLActionController::Design).content()->objectName() == u"/design/home"_s, 10000);
     EXPECT_EQ(storedToken(), u"standin-token-mei"_s);
 }
 
@@ -286,7 +264,7 @@ TEST(YLLoginRestartTest, TheSignInIsFoundAgain)
     EXPECT_TRUE(YLLoginCache::isLogin());
     YLLoginViewModel::refreshRequest();
     YLActionController::openWindow(YLActionController::Design);
-    EXPECT_EQ(content(YLActionController::Design)->objectName(), u"/design/home"_s);
+    EXPECT_EQ(window(YLActionController::Design).content()->objectName(), u"/design/home"_s);
     bool answered = false;
     YLRequest::instance().get(
         u"utils/foo"_s, {}, {{u"X-Test-Marker"_s, u"after-restart"_s}}, nullptr,

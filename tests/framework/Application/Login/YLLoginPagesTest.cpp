@@ -21,6 +21,7 @@
 #include "framework/Application/Login/YLLoginTestSupport.h"
 #include "framework/Application/YLShellFakes.h"
 #include "support/YLTestSupport.h"
+#include "support/YLWindowDriver.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -59,26 +60,22 @@ protected:
         return window;
     }
 
-    template <typename Page> static Page* page(YLAppWindow& window)
+    static YLWindowDriver driver(YLAppWindow& window)
     {
-        return qobject_cast<Page*>(window.window()->contentViewController());
+        return YLWindowDriver([&window] { return &window; });
     }
+
+    template <typename Page> static Page* page(YLAppWindow& window) { return driver(window).page<Page>(); }
 
     template <typename Widget = QWidget> static Widget* child(QWidget* page, const char* name)
     {
-        return page->findChild<Widget*>(QString::fromLatin1(name));
+        return YLWindowDriver::child<Widget>(page, name);
     }
 
     // The dialog of that scene shown over the window, if any.
     template <typename Dialog> static Dialog* openDialog(YLAppWindow& window)
     {
-        for (QDialog* sheet : window.window()->findChildren<QDialog*>()) {
-            if (!sheet->isVisible())
-                continue;
-            if (auto* dialog = sheet->findChild<Dialog*>())
-                return dialog;
-        }
-        return nullptr;
+        return driver(window).dialog<Dialog>();
     }
 
     // Returns once the one-shot steps pages defer when they load have run: a timer of the same

@@ -1,7 +1,6 @@
 #include "YLCore/UIComponent/YLAssets.h"
 #include "YLBuildPaths.h"
 
-#include "Application/YLScenes.h"
 #include "YLCore/UIComponent/YLAssetsViewController.h"
 #include "YLCore/YLBundle.h"
 #include "YLCore/YLStoryboard.h"
@@ -124,7 +123,9 @@ protected:
 
 TEST_F(YLAssetsTest, TheSceneGivesEveryNamedImageARealPicture)
 {
-    YLScenes::registerScenes();
+    // As the application registers it.
+    YLStoryboard::registerScene(u"CommonAssets"_s, u"YLAssetsViewController"_s,
+                                [] { return new YLAssetsViewController; });
     auto scene = YLStoryboard::instantiateController(u"CommonAssets"_s, u"YLAssetsViewController"_s);
     ASSERT_TRUE(scene);
     std::unique_ptr<QWidget> owner(*scene);

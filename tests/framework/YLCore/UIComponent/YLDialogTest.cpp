@@ -1,6 +1,5 @@
 #include "YLCore/UIComponent/YLDialog.h"
 
-#include "Application/YLScenes.h"
 #include "YLCore/UIComponent/YLMessage.h"
 #include "framework/YLCore/YLTestPages.h"
 #include "support/YLLogCapture.h"
@@ -21,7 +20,6 @@ class YLDialogTest : public testing::Test
 protected:
     void SetUp() override
     {
-        YLScenes::registerScenes();
         registerTestScenes();
         m_window.initWindow();
         m_window.navigatorByPath(u"/test/home"_s, std::nullopt);

@@ -1,6 +1,5 @@
 #include "YLCore/UIComponent/YLMessage.h"
 
-#include "Application/YLScenes.h"
 #include "YLCore/UIComponent/YLMessageOption.h"
 #include "framework/YLCore/YLTestPages.h"
 #include "support/YLTestSupport.h"
@@ -55,7 +54,6 @@ class YLMessageTest : public testing::Test
 protected:
     void SetUp() override
     {
-        YLScenes::registerScenes();
         registerTestScenes();
         m_window.initWindow();
         m_window.navigatorByPath(u"/test/home"_s, std::nullopt);

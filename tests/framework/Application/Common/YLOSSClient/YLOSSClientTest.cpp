@@ -3,9 +3,8 @@
 #include "Application/Common/YLOSSClient/YLNVZRSSignature.h"
 #include "Application/Common/YLReply.h"
 
-#include "../YLLogCapture.h"
-#include "YLStandinNetworkAccessManager.h"
-#include "YLStandinServer.h"
+#include "support/YLLogCapture.h"
+#include "support/YLStandinSession.h"
 
 #include <QCryptographicHash>
 #include <QNetworkReply>
@@ -35,13 +34,12 @@ template <typename Response> struct Outcome
     }
 };
 
-class YLOSSClientTest : public testing::Test
+class YLOSSClientTest : public testing::Test, public YLStandinSession
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_standin.start());
-        m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
+        ASSERT_TRUE(startStandin());
         m_standin.updateState([](YLStandinState& state) {
             state.credentials.insert(u"AK-test"_s, {u"AK-test"_s, u"secret-test"_s, u"sts-test"_s, u"10001"_s});
             state.buckets.insert(u"second"_s, {});
@@ -137,8 +135,6 @@ protected:
     }
 
     QByteArray m_lastReplyBody;
-    YLStandinServer m_standin;
-    std::unique_ptr<YLStandinNetworkAccessManager> m_network;
     std::unique_ptr<YLOSSClient> m_client;
     QObject m_context;
 };
