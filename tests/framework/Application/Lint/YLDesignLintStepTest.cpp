@@ -636,8 +636,10 @@ TEST_F(YLDesignLintStepTest, ACancelledCheckReachesNoPageAndLeavesNothingRunning
         slowLibrary(600);
         QObject context;
         bool answered = false;
-        YLLintApi().getLibraryDetail(
-            kColors, &context, [&](const QJsonValue&) { answered = true; }, [&](const YLError&) { answered = true; });
+        YLLintApi(YLRequest::instance())
+            .getLibraryDetail(
+                kColors, &context, [&](const QJsonValue&) { answered = true; },
+                [&](const YLError&) { answered = true; });
         YL_TRY_VERIFY(answered);
         EXPECT_EQ(pagePath(), row.staysOn);
         if (flow) {
