@@ -58,7 +58,7 @@ YLAppWindow* createWindow(unsigned slot)
     case YLActionController::Asset:
         return new YLAssetWindow;
     case YLActionController::Lint:
-        return new YLLintWindow;
+        return new YLLintWindow(YLRequest::instance());
     case YLActionController::About:
         return new YLAboutWindow;
     default:

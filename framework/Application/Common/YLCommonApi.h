@@ -43,7 +43,7 @@ public:
     // A reply that cannot be used: not JSON, or lacking what the call needs.
     static constexpr int InvalidReplyCode = YLOSSCredentials::InvalidReplyCode;
 
-    explicit YLCommonApi(YLRequest& request = YLRequest::instance(), QObject* parent = nullptr);
+    explicit YLCommonApi(YLRequest& request, QObject* parent = nullptr);
     ~YLCommonApi() override;
 
     // --- Plain calls; the reply's "code" is for the caller to judge ---

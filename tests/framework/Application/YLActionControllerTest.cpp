@@ -331,7 +331,7 @@ TEST_F(YLClearCacheTest, DropsTheDesignAndLintViewModelsKeepsTheAssetsAndNavigat
     auto* asset = static_cast<YLAssetWindow*>(YLActionController::window(YLActionController::Asset));
     auto* lint = static_cast<YLLintWindow*>(YLActionController::window(YLActionController::Lint));
     QPointer<QObject> designModel = new QObject, assetModel = new QObject;
-    QPointer<YLLintMainViewModel> lintModel = new YLLintMainViewModel;
+    QPointer<YLLintMainViewModel> lintModel = new YLLintMainViewModel(lint->request());
     design->setHomeViewModel(designModel);
     asset->setHomeViewModel(assetModel);
     lint->setMainViewModel(lintModel);

@@ -20,7 +20,7 @@ public:
     using Success = YLRequest::Success;
     using Failure = YLRequest::Failure;
 
-    explicit YLAssetApi(YLRequest& request = YLRequest::instance(), QObject* parent = nullptr);
+    explicit YLAssetApi(YLRequest& request, QObject* parent = nullptr);
     ~YLAssetApi() override;
 
     YLRequest& request() const { return m_request; }

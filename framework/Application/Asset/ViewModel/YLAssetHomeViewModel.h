@@ -43,7 +43,7 @@ class YLAssetHomeViewModel final : public YLPageViewModel
     Q_DISABLE_COPY_MOVE(YLAssetHomeViewModel)
 
 public:
-    explicit YLAssetHomeViewModel(YLRequest& request = YLRequest::instance(), QObject* parent = nullptr);
+    explicit YLAssetHomeViewModel(YLRequest& request, QObject* parent = nullptr);
     ~YLAssetHomeViewModel() override;
 
     void dataInit();

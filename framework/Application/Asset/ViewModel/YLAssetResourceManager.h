@@ -27,6 +27,5 @@ public:
     // Colours are colour texts, the other types dictionaries. The callback runs exactly once for types 0-6: at once for
     // colours and styles, after the last upload reply for the others, with an error when any upload failed, was refused
     // or gave no address. A type above 6 does nothing.
-    static void handleResourceData(quint64 type, const QVariantList& items, Callback callback,
-                                   YLRequest& request = YLRequest::instance());
+    static void handleResourceData(quint64 type, const QVariantList& items, Callback callback, YLRequest& request);
 };

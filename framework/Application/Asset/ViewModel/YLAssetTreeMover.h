@@ -30,8 +30,7 @@ class YLAssetTreeMover final : public QObject
     Q_DISABLE_COPY_MOVE(YLAssetTreeMover)
 
 public:
-    explicit YLAssetTreeMover(YLAssetHomeViewModel* viewModel, YLRequest& request = YLRequest::instance(),
-                              QObject* parent = nullptr);
+    explicit YLAssetTreeMover(YLAssetHomeViewModel* viewModel, YLRequest& request, QObject* parent = nullptr);
     ~YLAssetTreeMover() override;
 
     // The asset node of the first node with the id, each node before its children.

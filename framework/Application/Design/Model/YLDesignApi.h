@@ -14,7 +14,7 @@ class QObject;
 class YLDesignApi
 {
 public:
-    explicit YLDesignApi(YLRequest& request = YLRequest::instance()) : m_request(request) {}
+    explicit YLDesignApi(YLRequest& request) : m_request(request) {}
 
     YLRequest& request() const { return m_request; }
 

@@ -45,7 +45,7 @@ class YLDesignHomeViewModel final : public YLPageViewModel
 
 public:
     // The request layer comes from whoever makes the view model, so tests can bind it to the stand-in.
-    explicit YLDesignHomeViewModel(YLRequest& request = YLRequest::instance(), QObject* parent = nullptr);
+    explicit YLDesignHomeViewModel(YLRequest& request, QObject* parent = nullptr);
     ~YLDesignHomeViewModel() override;
 
     // --- State ---

@@ -37,8 +37,7 @@ public:
     static const QString HomeViewModelKey;
 
     // Resets the progress and sets the step weights for the source-file option.
-    explicit YLDesignUploadProgressViewModel(bool isUploadSourceFile, YLRequest& request = YLRequest::instance(),
-                                             QObject* parent = nullptr);
+    explicit YLDesignUploadProgressViewModel(bool isUploadSourceFile, YLRequest& request, QObject* parent = nullptr);
     ~YLDesignUploadProgressViewModel() override;
 
     const QVariantMap& viewRouterParams() const { return m_viewRouterParams; }

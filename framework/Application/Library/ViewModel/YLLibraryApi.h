@@ -20,7 +20,7 @@ public:
     using Failure = YLRequest::Failure;
     using Progress = YLRequest::Progress;
 
-    explicit YLLibraryApi(YLRequest& request = YLRequest::instance(), QObject* parent = nullptr);
+    explicit YLLibraryApi(YLRequest& request, QObject* parent = nullptr);
     ~YLLibraryApi() override;
 
     YLRequest& request() const { return m_request; }

@@ -43,7 +43,7 @@ class YLLibraryHomeViewModel final : public YLPageViewModel, public YLLibraryUpl
 
 public:
     // The request layer comes in from the page, so that a test can hand it one bound to the stand-in.
-    explicit YLLibraryHomeViewModel(YLRequest& request = YLRequest::instance(), QObject* parent = nullptr);
+    explicit YLLibraryHomeViewModel(YLRequest& request, QObject* parent = nullptr);
     // A running upload is cancelled and its folder removed.
     ~YLLibraryHomeViewModel() override;
 

@@ -11,7 +11,7 @@ class QObject;
 class YLLintApi
 {
 public:
-    explicit YLLintApi(YLRequest& request = YLRequest::instance()) : m_request(request) {}
+    explicit YLLintApi(YLRequest& request) : m_request(request) {}
 
     // GET "qv/all/<teamID>?platform=web": the team's libraries under "payload".
     void getAllLibrariesByTeam(const QString& teamID, QObject* context, YLRequest::Success success,

@@ -1,5 +1,7 @@
 #include "Application/Lint/View/YLLintScenes.h"
 
+#include "Application/Common/YLRequest.h"
+
 #include "Application/Lint/View/CheckResult/YLLintCheckPassViewController.h"
 #include "Application/Lint/View/CheckResult/YLLintResultClassifyViewController.h"
 #include "Application/Lint/View/CheckResult/YLLintResultHeaderView.h"
@@ -50,7 +52,14 @@ YLLintMainViewModel* YLLintScenes::mainViewModel(YLViewController* page)
         return window->ensureMainViewModel();
     if (YLLintMainViewModel* own = existingMainViewModel(page))
         return own;
-    return new YLLintMainViewModel(YLRequest::instance(), page);
+    return new YLLintMainViewModel(request(page), page);
+}
+
+YLRequest& YLLintScenes::request(const YLViewController* page)
+{
+    if (auto* window = qobject_cast<YLLintWindow*>(page->window()))
+        return window->request();
+    return YLRequest::instance();
 }
 
 void YLLintScenes::changeUser(YLViewController* page)

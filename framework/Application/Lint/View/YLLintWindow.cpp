@@ -9,6 +9,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+YLLintWindow::YLLintWindow(YLRequest& request, QObject* parent) : YLAppWindow(parent), m_request(request) {}
+
 YLAppWindow* YLLintWindow::initWindow()
 {
     YLAppWindow::initWindow();
@@ -40,7 +42,7 @@ void YLLintWindow::setMainViewModel(YLLintMainViewModel* viewModel)
 YLLintMainViewModel* YLLintWindow::ensureMainViewModel()
 {
     if (!m_mainViewModel)
-        setMainViewModel(new YLLintMainViewModel(YLRequest::instance(), this));
+        setMainViewModel(new YLLintMainViewModel(m_request, this));
     return m_mainViewModel;
 }
 

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QSize>
 
+class YLRequest;
+
 // The lint window: the login pages and the design-lint pages in a 400 by 600 panel.
 class YLLintWindow final : public YLAppWindow
 {
@@ -13,7 +15,8 @@ class YLLintWindow final : public YLAppWindow
     Q_DISABLE_COPY_MOVE(YLLintWindow)
 
 public:
-    using YLAppWindow::YLAppWindow;
+    // Made with the request layer that its pages and view models use.
+    explicit YLLintWindow(YLRequest& request, QObject* parent = nullptr);
     ~YLLintWindow() override;
 
     static constexpr QSize PanelSize{400, 600};
@@ -26,9 +29,11 @@ public:
     YLLintMainViewModel* mainViewModel() const { return m_mainViewModel; }
     // Replaces it (or drops it when given nothing); the previous one is released.
     void setMainViewModel(YLLintMainViewModel* viewModel);
+    YLRequest& request() const { return m_request; }
     // The kept view model, made from the stored user record when there is none.
     YLLintMainViewModel* ensureMainViewModel();
 
 private:
+    YLRequest& m_request;
     QPointer<YLLintMainViewModel> m_mainViewModel;
 };

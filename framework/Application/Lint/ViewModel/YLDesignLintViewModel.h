@@ -14,7 +14,7 @@ class YLDesignLintViewModel final : public QObject
     Q_DISABLE_COPY_MOVE(YLDesignLintViewModel)
 
 public:
-    explicit YLDesignLintViewModel(YLRequest& request = YLRequest::instance(), QObject* parent = nullptr);
+    explicit YLDesignLintViewModel(YLRequest& request, QObject* parent = nullptr);
     ~YLDesignLintViewModel() override;
 
     void dataInit() { m_shared->dataInit(); }

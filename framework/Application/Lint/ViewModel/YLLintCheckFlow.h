@@ -37,7 +37,7 @@ class YLLintCheckFlow final : public QObject
 public:
     static constexpr int MaxConcurrentOperations = 10;
 
-    explicit YLLintCheckFlow(YLRequest& request = YLRequest::instance(), QObject* parent = nullptr);
+    explicit YLLintCheckFlow(YLRequest& request, QObject* parent = nullptr);
     ~YLLintCheckFlow() override;
 
     // Not owned.

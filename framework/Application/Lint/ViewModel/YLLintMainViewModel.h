@@ -33,7 +33,7 @@ class YLLintMainViewModel final : public YLPageViewModel
     Q_DISABLE_COPY_MOVE(YLLintMainViewModel)
 
 public:
-    explicit YLLintMainViewModel(YLRequest& request = YLRequest::instance(), QObject* parent = nullptr);
+    explicit YLLintMainViewModel(YLRequest& request, QObject* parent = nullptr);
     ~YLLintMainViewModel() override;
 
     // Reads the user from the stored record.

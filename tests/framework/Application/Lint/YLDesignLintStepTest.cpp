@@ -159,7 +159,7 @@ public: // the tables' steps reach the fixture through a pointer
         m_window = std::make_unique<YLDesignWindow>();
         m_window->initWindow();
         m_window->showWindow();
-        auto* home = new YLDesignHomeViewModel();
+        auto* home = new YLDesignHomeViewModel(YLRequest::instance());
         m_window->setHomeViewModel(home);
         m_handOver = QVariantMap{{u"homeViewModel"_s, QVariant::fromValue<QObject*>(home)},
                                  {u"teamID"_s, u"team-design-1"_s},
@@ -636,8 +636,10 @@ TEST_F(YLDesignLintStepTest, ACancelledCheckReachesNoPageAndLeavesNothingRunning
         slowLibrary(600);
         QObject context;
         bool answered = false;
-        YLLintApi().getLibraryDetail(
-            kColors, &context, [&](const QJsonValue&) { answered = true; }, [&](const YLError&) { answered = true; });
+        YLLintApi(YLRequest::instance())
+            .getLibraryDetail(
+                kColors, &context, [&](const QJsonValue&) { answered = true; },
+                [&](const YLError&) { answered = true; });
         YL_TRY_VERIFY(answered);
         EXPECT_EQ(pagePath(), row.staysOn);
         if (flow) {

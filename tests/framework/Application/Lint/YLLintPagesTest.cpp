@@ -127,7 +127,7 @@ protected:
 
     YLLintWindow& showWindow()
     {
-        m_window = std::make_unique<YLLintWindow>();
+        m_window = std::make_unique<YLLintWindow>(YLRequest::instance());
         m_window->initWindow();
         m_window->showWindow();
         return *m_window;
@@ -661,8 +661,10 @@ TEST_F(YLLintPagesTest, ACancelledCheckReachesNoPage)
         slowLibrary(600);
         QObject context;
         bool answered = false;
-        YLLintApi().getLibraryDetail(
-            kColors, &context, [&](const QJsonValue&) { answered = true; }, [&](const YLError&) { answered = true; });
+        YLLintApi(YLRequest::instance())
+            .getLibraryDetail(
+                kColors, &context, [&](const QJsonValue&) { answered = true; },
+                [&](const YLError&) { answered = true; });
         YL_TRY_VERIFY(answered);
         EXPECT_EQ(page(), home.data());
         if (m_window->mainViewModel()) {

@@ -55,8 +55,7 @@ public:
     static const QString BetaPluginIdentifier;
 
     // A run for the document: its id and file name are taken now.
-    explicit YLDesignUploadFlow(MSDocument* document, YLRequest& request = YLRequest::instance(),
-                                QObject* parent = nullptr);
+    explicit YLDesignUploadFlow(MSDocument* document, YLRequest& request, QObject* parent = nullptr);
     ~YLDesignUploadFlow() override;
 
     // Not owned; nothing reaches a delegate that is a QObject once it has gone.

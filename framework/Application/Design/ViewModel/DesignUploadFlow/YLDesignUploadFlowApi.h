@@ -41,7 +41,7 @@ public:
     // Storage credentials are reused for this long after they arrived.
     static constexpr qint64 CredentialLifetimeSeconds = 1200000;
 
-    explicit YLDesignUploadFlowApi(YLRequest& request = YLRequest::instance(), QObject* parent = nullptr);
+    explicit YLDesignUploadFlowApi(YLRequest& request, QObject* parent = nullptr);
     ~YLDesignUploadFlowApi() override;
 
     YLRequest& request() const { return m_request; }

@@ -34,7 +34,7 @@ public:
     static inline const QString AddError = QStringLiteral("add library asset error!");
     static inline const QString EnableError = QStringLiteral("enable library asset error!");
 
-    explicit YLLibraryImportFlow(YLRequest& request = YLRequest::instance(), QObject* parent = nullptr);
+    explicit YLLibraryImportFlow(YLRequest& request, QObject* parent = nullptr);
     ~YLLibraryImportFlow() override;
 
     // Returns at once; done is called at most once, never after a cancel.

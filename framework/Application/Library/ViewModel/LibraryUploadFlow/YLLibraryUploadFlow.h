@@ -51,7 +51,7 @@ public:
     // An exporter of a symbol's SVG image; empty data when it fails.
     using SymbolExporter = std::function<QByteArray(const std::shared_ptr<MSLayer>& layer, MSDocument* document)>;
 
-    explicit YLLibraryUploadFlow(YLRequest& request = YLRequest::instance(), QObject* parent = nullptr);
+    explicit YLLibraryUploadFlow(YLRequest& request, QObject* parent = nullptr);
     ~YLLibraryUploadFlow() override;
 
     void setDelegate(YLLibraryUploadFlowDelegate* delegate) { m_delegate = delegate; }

@@ -2,6 +2,7 @@
 
 #include "Application/Common/YLLog.h"
 #include "Application/Design/Model/YLDesignCache.h"
+#include "Application/Lint/View/YLLintScenes.h"
 #include "Application/Login/View/YLLoginViewKit.h"
 #include "YLCore/YLAppWindow.h"
 #include "YLCore/YLI18n.h"
@@ -81,7 +82,7 @@ void YLDesignLintProgressViewController::startLintFlow()
     for (const QJsonValue& lib : YLDesignCache::referLibs())
         libIDs.append(lib.toObject().value(u"_id"_s).toString());
     const QStringList artboards = handOver().value_or(QVariantMap()).value(u"artboards"_s).toStringList();
-    m_lintFlow = std::make_unique<YLLintCheckFlow>();
+    m_lintFlow = std::make_unique<YLLintCheckFlow>(YLLintScenes::request(this));
     m_lintFlow->setDelegate(this);
     m_lintFlow->startLintFlow(artboards, libIDs);
 }

@@ -1,6 +1,7 @@
 #include "Application/Lint/View/DesignLint/YLDesignLintRefLibSelectViewController.h"
 
 #include "Application/Design/Model/YLDesignCache.h"
+#include "Application/Lint/View/YLLintScenes.h"
 
 #include <QJsonObject>
 
@@ -34,7 +35,7 @@ YLDesignLintRefLibSelectViewController::~YLDesignLintRefLibSelectViewController(
 
 YLLintMainViewModel* YLDesignLintRefLibSelectViewController::loadViewModel()
 {
-    m_viewModel = new YLDesignLintViewModel(YLRequest::instance(), this);
+    m_viewModel = new YLDesignLintViewModel(YLLintScenes::request(this), this);
     bindViewModel(m_viewModel->libraries());
     m_selectedLibIDs = YLDesignCache::referLibs();
     return m_viewModel->libraries();

@@ -77,7 +77,7 @@ void YLLintCheckProgressViewController::startLintFlow()
     if (m_closed)
         return;
     cancelLintFlow();
-    m_lintFlow = std::make_unique<YLLintCheckFlow>();
+    m_lintFlow = std::make_unique<YLLintCheckFlow>(YLLintScenes::request(this));
     m_lintFlow->setDelegate(this);
     m_lintFlow->startLintFlow(std::nullopt, std::nullopt);
 }
