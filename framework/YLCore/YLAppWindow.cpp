@@ -36,7 +36,16 @@ QRectF toTopLeft(const QRectF& frame)
 
 } // namespace
 
+YLAppWindow::YLAppWindow(YLRequest& request, QObject* parent) : QObject(parent), m_request(&request) {}
+
 YLAppWindow::YLAppWindow(QObject* parent) : QObject(parent) {}
+
+YLRequest& YLAppWindow::request() const
+{
+    if (!m_request)
+        qFatal("YLAppWindow: a window without a request layer was asked for one");
+    return *m_request;
+}
 
 YLAppWindow::~YLAppWindow()
 {

@@ -13,6 +13,7 @@
 
 class QScreen;
 class YLPanel;
+class YLRequest;
 class YLViewRouter;
 
 // The base of the plug-in's windows: it owns a floating panel (closing only hides it), the
@@ -27,8 +28,15 @@ public:
     static constexpr unsigned SelectionChanged = 1;
     static constexpr unsigned DocumentWindowBecameMain = 2;
 
+    // A window of service pages is made with the request layer its pages and view models use;
+    // a window without them (about, tests of the kit) has none.
+    explicit YLAppWindow(YLRequest& request, QObject* parent = nullptr);
     explicit YLAppWindow(QObject* parent = nullptr);
     ~YLAppWindow() override;
+
+    bool hasRequest() const { return m_request != nullptr; }
+    // The window's request layer; asking a window made without one is a programming error.
+    YLRequest& request() const;
 
     // Builds the panel, router and toast area; concrete windows call it first from their own.
     virtual YLAppWindow* initWindow();
@@ -85,6 +93,7 @@ protected:
     void resignMainWindow() {}
 
 private:
+    YLRequest* m_request = nullptr;
     std::unique_ptr<YLPanel> m_window;
     QPointer<QWidget> m_messageBoxView;
     QPointer<YLViewRouter> m_viewRouter;

@@ -29,6 +29,13 @@ YLAppWindow* YLViewController::window() const
     return m_window;
 }
 
+YLRequest& YLViewController::request() const
+{
+    if (!m_window)
+        qFatal("YLViewController: a page outside a window was asked for its request layer");
+    return m_window->request();
+}
+
 void YLViewController::setWindow(YLAppWindow* window)
 {
     m_window = window;

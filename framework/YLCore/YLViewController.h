@@ -10,6 +10,7 @@ class YLAppWindow;
 class YLLoadingView;
 class YLMessageOption;
 class YLPageViewModel;
+class YLRequest;
 struct YLPageToast;
 class YLViewRouter;
 
@@ -69,6 +70,8 @@ public:
     void setDelegate(QObject* delegate) { m_delegate = delegate; }
     YLAppWindow* window() const;
     void setWindow(YLAppWindow* window);
+    // The request layer of the page's window, which its view models are made with.
+    YLRequest& request() const;
     YLViewRouter* viewRouter() const;
     void setViewRouter(YLViewRouter* router);
     YLViewController* rootViewController() const { return m_rootViewController; }

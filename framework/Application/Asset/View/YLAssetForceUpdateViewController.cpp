@@ -2,7 +2,7 @@
 
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Asset/View/YLAssetWindow.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QLabel>
@@ -20,9 +20,9 @@ void YLAssetForceUpdateViewController::viewDidLoad()
     if (width() < 100)
         resize(YLAssetWindow::PanelSize);
     const int left = (width() - 400) / 2;
-    m_tipsView = YLLoginViewKit::label(this, u"tipsView"_s, QRect(left, 220, 400, 60), Qt::AlignCenter, 15);
+    m_tipsView = YLPageKit::label(this, u"tipsView"_s, QRect(left, 220, 400, 60), Qt::AlignCenter, 15);
     m_tipsView->setWordWrap(true);
-    m_updateBtn = YLLoginViewKit::primaryButton(this, u"updateBtn"_s, QRect(left + 130, 300, 140, 32));
+    m_updateBtn = YLPageKit::primaryButton(this, u"updateBtn"_s, QRect(left + 130, 300, 140, 32));
     connect(m_updateBtn, &QPushButton::clicked, this, &YLAssetForceUpdateViewController::downloadPlugin);
     YLViewController::viewDidLoad();
     m_downloadURL = viewRouterParams().value_or(QVariantMap()).value(u"downloadURL"_s).toString();

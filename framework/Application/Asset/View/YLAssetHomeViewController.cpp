@@ -8,7 +8,7 @@
 #include "Application/Common/YLPluginConfigs.h"
 #include "Application/Common/YLRequest.h"
 #include "Application/Login/Model/YLLoginCache.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/UIComponent/YLAssets.h"
 #include "YLCore/UIComponent/YLKitBox.h"
 #include "YLCore/YLAppWindow.h"
@@ -35,7 +35,7 @@ QString text(const QString& key)
 
 QPushButton* iconButton(QWidget* parent, const QString& objectName, const QRect& frame, const QString& glyph)
 {
-    QPushButton* button = YLLoginViewKit::linkButton(parent, objectName, frame);
+    QPushButton* button = YLPageKit::linkButton(parent, objectName, frame);
     button->setText(glyph);
     return button;
 }
@@ -138,14 +138,14 @@ void YLAssetHomeViewController::buildViews()
         m_readonlyImageView->setText(u"⊘"_s);
     }
     m_showSearchView = iconButton(this, u"showSearchBtnView"_s, QRect(w - 210, 12, 24, 24), u"⌕"_s);
-    m_createLibBtnView = YLLoginViewKit::primaryButton(this, u"createLibBtnView"_s, QRect(w - 180, 10, 130, 28));
+    m_createLibBtnView = YLPageKit::primaryButton(this, u"createLibBtnView"_s, QRect(w - 180, 10, 130, 28));
     m_userAvatarView = new QPushButton(this);
     m_userAvatarView->setObjectName(u"userAvatarView"_s);
     m_userAvatarView->setGeometry(w - 44, 10, 28, 28);
     m_userAvatarView->setIconSize(QSize(24, 24));
     m_userAvatarView->setStyleSheet(u"QPushButton { border: 1.5px solid white; border-radius: 10px; }"_s);
 
-    m_searchBoxView = YLLoginViewKit::box(this, u"searchBoxView"_s, QRect(306, 8, w - 306 - 216, 32));
+    m_searchBoxView = YLPageKit::box(this, u"searchBoxView"_s, QRect(306, 8, w - 306 - 216, 32));
     m_searchInputView = new QLineEdit(m_searchBoxView);
     m_searchInputView->setObjectName(u"searchInputView"_s);
     m_searchInputView->setGeometry(0, 2, m_searchBoxView->width() - 56, 28);
@@ -163,8 +163,8 @@ void YLAssetHomeViewController::buildViews()
     m_listBoxView->setObjectName(u"listBoxView"_s);
     m_listBoxView->setGeometry(220, top, w - 220, h - top);
     m_pluginVersionView =
-        YLLoginViewKit::label(m_treeBoxView, u"pluginVersionView"_s, QRect(12, m_treeBoxView->height() - 30, 196, 20),
-                              Qt::AlignLeft | Qt::AlignVCenter, 0);
+        YLPageKit::label(m_treeBoxView, u"pluginVersionView"_s, QRect(12, m_treeBoxView->height() - 30, 196, 20),
+                         Qt::AlignLeft | Qt::AlignVCenter, 0);
 
     connect(m_libSelectorView, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!m_fillingLibraries && index >= 0)
@@ -239,9 +239,9 @@ void YLAssetHomeViewController::updateLocalizedString()
     m_showSearchView->setToolTip(text(u"asset_view_home_search_input_placeholder"_s));
     if (YLI18n::language() == I18N_LANG_EN_US) {
         // Wider for the English title, keeping the right edge clear of the avatar.
-        YLLoginViewKit::setX(m_createLibBtnView, width() - 44 - 6 - 163);
-        YLLoginViewKit::setWidth(m_createLibBtnView, 163);
-        YLLoginViewKit::setX(m_showSearchView, width() - 44 - 6 - 163 - 30);
+        YLPageKit::setX(m_createLibBtnView, width() - 44 - 6 - 163);
+        YLPageKit::setWidth(m_createLibBtnView, 163);
+        YLPageKit::setX(m_showSearchView, width() - 44 - 6 - 163 - 30);
     }
 }
 

@@ -6,7 +6,7 @@
 #include "Application/Common/YLURLConfig.h"
 #include "Application/Login/Model/YLLoginCache.h"
 #include "Application/Login/Model/YLUserInfo.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QLabel>
@@ -24,14 +24,13 @@ void YLAssetNoTeamViewController::viewDidLoad()
     if (width() < 100)
         resize(YLAssetWindow::PanelSize);
     const int left = (width() - 400) / 2;
-    m_noTeamTitle1View =
-        YLLoginViewKit::label(this, u"noTeamTitle1View"_s, QRect(left, 210, 400, 28), Qt::AlignCenter, 16);
-    m_noTeamTitle2View = YLLoginViewKit::label(this, u"noTeamTitle2View"_s, QRect(left, 244, 400, 44), Qt::AlignCenter);
+    m_noTeamTitle1View = YLPageKit::label(this, u"noTeamTitle1View"_s, QRect(left, 210, 400, 28), Qt::AlignCenter, 16);
+    m_noTeamTitle2View = YLPageKit::label(this, u"noTeamTitle2View"_s, QRect(left, 244, 400, 44), Qt::AlignCenter);
     m_noTeamTitle2View->setWordWrap(true);
-    m_lookDetailBtnView = YLLoginViewKit::primaryButton(this, u"lookDetailBtnView"_s, QRect(left + 130, 304, 140, 32));
-    m_userNameView = YLLoginViewKit::label(this, u"userNameView"_s, QRect(20, height() - 36, 260, 24),
-                                           Qt::AlignLeft | Qt::AlignVCenter);
-    m_switchUserBtnView = YLLoginViewKit::linkButton(this, u"switchUserBtnView"_s, QRect(286, height() - 36, 110, 24));
+    m_lookDetailBtnView = YLPageKit::primaryButton(this, u"lookDetailBtnView"_s, QRect(left + 130, 304, 140, 32));
+    m_userNameView =
+        YLPageKit::label(this, u"userNameView"_s, QRect(20, height() - 36, 260, 24), Qt::AlignLeft | Qt::AlignVCenter);
+    m_switchUserBtnView = YLPageKit::linkButton(this, u"switchUserBtnView"_s, QRect(286, height() - 36, 110, 24));
     connect(m_lookDetailBtnView, &QPushButton::clicked, this, &YLAssetNoTeamViewController::viewDetail);
     connect(m_switchUserBtnView, &QPushButton::clicked, this, &YLAssetNoTeamViewController::changeUser);
     YLViewController::viewDidLoad();

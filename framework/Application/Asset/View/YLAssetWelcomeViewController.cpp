@@ -4,7 +4,7 @@
 #include "Application/Asset/View/YLAssetScenes.h"
 #include "Application/Asset/View/YLAssetWindow.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QLabel>
@@ -28,12 +28,10 @@ void YLAssetWelcomeViewController::viewDidLoad()
     m_userAvatarView->setGeometry(width() - 44, 10, 28, 28);
     m_userAvatarView->setIconSize(QSize(24, 24));
     m_userAvatarView->setStyleSheet(u"QPushButton { border: 1.5px solid white; border-radius: 10px; }"_s);
-    m_welcomeTitleView =
-        YLLoginViewKit::label(this, u"welcomeTitleView"_s, QRect(left, 200, 440, 30), Qt::AlignCenter, 18);
-    m_welcomeTipsView = YLLoginViewKit::label(this, u"welcomeTipsView"_s, QRect(left, 238, 440, 48), Qt::AlignCenter);
+    m_welcomeTitleView = YLPageKit::label(this, u"welcomeTitleView"_s, QRect(left, 200, 440, 30), Qt::AlignCenter, 18);
+    m_welcomeTipsView = YLPageKit::label(this, u"welcomeTipsView"_s, QRect(left, 238, 440, 48), Qt::AlignCenter);
     m_welcomeTipsView->setWordWrap(true);
-    m_createLibraryBtnView =
-        YLLoginViewKit::primaryButton(this, u"createLibraryBtnView"_s, QRect(left + 130, 304, 180, 32));
+    m_createLibraryBtnView = YLPageKit::primaryButton(this, u"createLibraryBtnView"_s, QRect(left + 130, 304, 180, 32));
     connect(m_userAvatarView, &QPushButton::clicked, this, &YLAssetWelcomeViewController::showMoreMenu);
     connect(m_createLibraryBtnView, &QPushButton::clicked, this, &YLAssetWelcomeViewController::createLibrary);
 

@@ -9,7 +9,7 @@
 #include "Application/Design/View/YLDesignWindow.h"
 #include "Application/Design/ViewModel/YLDesignHomeViewModel.h"
 #include "Application/Login/Model/YLLoginCache.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/UIComponent/YLCheckbox.h"
 #include "YLCore/UIComponent/YLKitBox.h"
 #include "YLCore/UIComponent/YLMessage.h"
@@ -94,7 +94,7 @@ void YLDesignHomeViewController::buildViews()
     setObjectName(u"YLDesignHomeViewController"_s);
     resize(YLDesignWindow::PanelSize);
     m_teamSelectorView = popUp(this, u"teamSelectorView"_s, QRect(16, 12, 196, 28));
-    m_refreshBtnView = YLLoginViewKit::linkButton(this, u"refreshBtnView"_s, QRect(218, 14, 24, 24));
+    m_refreshBtnView = YLPageKit::linkButton(this, u"refreshBtnView"_s, QRect(218, 14, 24, 24));
     m_refreshBtnView->setText(u"↻"_s);
     m_userAvatarView = new QPushButton(this);
     m_userAvatarView->setObjectName(u"userAvatarView"_s);
@@ -103,14 +103,14 @@ void YLDesignHomeViewController::buildViews()
     m_userAvatarView->setStyleSheet(u"QPushButton { border: none; border-radius: 10px; }"_s);
 
     m_appLabelView =
-        YLLoginViewKit::label(this, u"appLabelView"_s, QRect(16, 56, 268, 18), Qt::AlignLeft | Qt::AlignVCenter, 0);
+        YLPageKit::label(this, u"appLabelView"_s, QRect(16, 56, 268, 18), Qt::AlignLeft | Qt::AlignVCenter, 0);
     m_appSelectorView = selectorButton(this, u"appSelectorView"_s, QRect(16, 78, 268, 30));
     m_groupSelectorView = selectorButton(this, u"groupSelectorView"_s, QRect(16, 114, 268, 30));
-    m_uploadTypeLabelView = YLLoginViewKit::label(this, u"uploadTypeLabelView"_s, QRect(16, 158, 268, 18),
-                                                  Qt::AlignLeft | Qt::AlignVCenter, 0);
+    m_uploadTypeLabelView =
+        YLPageKit::label(this, u"uploadTypeLabelView"_s, QRect(16, 158, 268, 18), Qt::AlignLeft | Qt::AlignVCenter, 0);
     m_uploadTypeSelectorView = popUp(this, u"uploadTypeSelectorView"_s, QRect(16, 180, 268, 28));
-    m_deviceSizeLabelView = YLLoginViewKit::label(this, u"deviceSizeLabelView"_s, QRect(16, 222, 268, 18),
-                                                  Qt::AlignLeft | Qt::AlignVCenter, 0);
+    m_deviceSizeLabelView =
+        YLPageKit::label(this, u"deviceSizeLabelView"_s, QRect(16, 222, 268, 18), Qt::AlignLeft | Qt::AlignVCenter, 0);
     m_deviceTypeSelectorView = popUp(this, u"deviceTypeSelectorView"_s, QRect(16, 244, 203, 28));
     m_deviceSizeSelectorView = popUp(this, u"deviceSizeSelectorView"_s, QRect(118, 244, 166, 28));
 
@@ -118,20 +118,20 @@ void YLDesignHomeViewController::buildViews()
     m_uploadSourceFileView->setObjectName(u"uploadSourceFileView"_s);
     m_uploadSourceFileView->setGeometry(86, 360, 130, 20);
     m_uploadSourceFileView->setDelegate(this);
-    m_appHomeBtnView = YLLoginViewKit::linkButton(this, u"appHomeBtnView"_s, QRect(214, 360, 70, 20));
-    m_uploadBtnView = YLLoginViewKit::primaryButton(this, u"uploadBtnView"_s, QRect(16, 390, 268, 34));
+    m_appHomeBtnView = YLPageKit::linkButton(this, u"appHomeBtnView"_s, QRect(214, 360, 70, 20));
+    m_uploadBtnView = YLPageKit::primaryButton(this, u"uploadBtnView"_s, QRect(16, 390, 268, 34));
 
-    m_pluginVersionTextView = YLLoginViewKit::label(this, u"pluginVersionTextView"_s, QRect(16, 440, 120, 20),
-                                                    Qt::AlignLeft | Qt::AlignVCenter, 0);
+    m_pluginVersionTextView = YLPageKit::label(this, u"pluginVersionTextView"_s, QRect(16, 440, 120, 20),
+                                               Qt::AlignLeft | Qt::AlignVCenter, 0);
     m_pluginVersionTextView->setWordWrap(false);
-    m_pluginVersionBtnView = YLLoginViewKit::linkButton(this, u"pluginVersionBtnView"_s, QRect(16, 440, 120, 20));
+    m_pluginVersionBtnView = YLPageKit::linkButton(this, u"pluginVersionBtnView"_s, QRect(16, 440, 120, 20));
     m_pluginVersionDotView = new YLKitBox(this);
     m_pluginVersionDotView->setObjectName(u"pluginVersionDotView"_s);
     m_pluginVersionDotView->setGeometry(160, 442, 6, 6);
     m_pluginVersionDotView->setCornerRadius(3);
     m_pluginVersionDotView->setFillColor(QColor(0xf5, 0x3f, 0x3f));
-    m_feedbackBtnView = YLLoginViewKit::linkButton(this, u"feedbackBtnView"_s, QRect(176, 440, 76, 20));
-    m_moreMenuBtnView = YLLoginViewKit::linkButton(this, u"moreMenuBtnView"_s, QRect(256, 436, 28, 28));
+    m_feedbackBtnView = YLPageKit::linkButton(this, u"feedbackBtnView"_s, QRect(176, 440, 76, 20));
+    m_moreMenuBtnView = YLPageKit::linkButton(this, u"moreMenuBtnView"_s, QRect(256, 436, 28, 28));
     m_moreMenuBtnView->setText(u"⋯"_s);
 
     connect(m_teamSelectorView, &QComboBox::activated, this, &YLDesignHomeViewController::changeTeam);
@@ -230,14 +230,14 @@ void YLDesignHomeViewController::showVersion()
     m_pluginVersionTextView->setFont(font);
     m_pluginVersionBtnView->setFont(font);
     const int width = QFontMetrics(font).horizontalAdvance(version) + 2;
-    YLLoginViewKit::setWidth(m_pluginVersionTextView, width);
-    YLLoginViewKit::setWidth(m_pluginVersionBtnView, width);
+    YLPageKit::setWidth(m_pluginVersionTextView, width);
+    YLPageKit::setWidth(m_pluginVersionBtnView, width);
     // As tall as a line of the 13-point font, around the same middle.
     const int lineHeight = QFontMetrics(font).height() + 4;
     for (QWidget* view :
          {static_cast<QWidget*>(m_pluginVersionTextView), static_cast<QWidget*>(m_pluginVersionBtnView)})
         view->setGeometry(view->x(), 450 - lineHeight / 2, view->width(), lineHeight);
-    YLLoginViewKit::setX(m_pluginVersionDotView, width + 40);
+    YLPageKit::setX(m_pluginVersionDotView, width + 40);
 }
 
 void YLDesignHomeViewController::createMenuView()
@@ -264,7 +264,7 @@ void YLDesignHomeViewController::createMenuView()
 void YLDesignHomeViewController::updateLocalizedString()
 {
     // Once the texts are in, no fixed frame cuts a line of them.
-    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
+    const auto fit = qScopeGuard([this] { YLPageKit::fitTexts(this); });
     if (!m_uploadBtnView)
         return;
     m_appLabelView->setText(text(u"design_view_home_app_label"_s));
@@ -275,10 +275,10 @@ void YLDesignHomeViewController::updateLocalizedString()
     m_appHomeBtnView->setText(text(u"design_view_home_open_app_home"_s));
     m_feedbackBtnView->setText(text(u"design_view_home_feedback"_s));
     if (YLI18n::language() == I18N_LANG_EN_US) {
-        YLLoginViewKit::setX(m_uploadSourceFileView, 66);
-        YLLoginViewKit::setWidth(m_uploadSourceFileView, 169);
-        YLLoginViewKit::setX(m_appHomeBtnView, 218);
-        YLLoginViewKit::setWidth(m_appHomeBtnView, 70);
+        YLPageKit::setX(m_uploadSourceFileView, 66);
+        YLPageKit::setWidth(m_uploadSourceFileView, 169);
+        YLPageKit::setX(m_appHomeBtnView, 218);
+        YLPageKit::setWidth(m_appHomeBtnView, 70);
         m_uploadSourceFileView->setLabel(text(u"design_view_home_upload_source_file_label"_s));
     }
 }
@@ -379,13 +379,13 @@ void YLDesignHomeViewController::updateDeviceSizes()
     }
     if (!entry || entry->sizes.isEmpty()) {
         m_deviceSizeSelectorView->hide();
-        YLLoginViewKit::setWidth(m_deviceTypeSelectorView, 203);
+        YLPageKit::setWidth(m_deviceTypeSelectorView, 203);
         return;
     }
     const QString platform = entry->platform;
     const QList<YLDesignDeviceSizeEntry> sizes = entry->sizes;
     m_deviceSizeSelectorView->show();
-    YLLoginViewKit::setWidth(m_deviceTypeSelectorView, 96);
+    YLPageKit::setWidth(m_deviceTypeSelectorView, 96);
     m_filling = true;
     m_deviceSizeSelectorView->clear();
     int selected = -1;

@@ -1,6 +1,6 @@
 #include "Application/Design/View/YLDesignUploadFailureViewController.h"
 
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QScopeGuard>
@@ -17,19 +17,18 @@ void YLDesignUploadFailureViewController::viewDidLoad()
 {
     setObjectName(u"YLDesignUploadFailureViewController"_s);
     resize(300, 473);
-    m_errorImageView = YLLoginViewKit::label(this, u"errorImageView"_s, QRect(110, 90, 80, 80), Qt::AlignCenter, 44);
+    m_errorImageView = YLPageKit::label(this, u"errorImageView"_s, QRect(110, 90, 80, 80), Qt::AlignCenter, 44);
     m_errorImageView->setText(u"✕"_s);
     m_errorImageView->setStyleSheet(u"color: #f53f3f;"_s);
-    m_warnImageView = YLLoginViewKit::label(this, u"warnImageView"_s, QRect(110, 90, 80, 80), Qt::AlignCenter, 44);
+    m_warnImageView = YLPageKit::label(this, u"warnImageView"_s, QRect(110, 90, 80, 80), Qt::AlignCenter, 44);
     m_warnImageView->setText(u"⚠"_s);
     m_warnImageView->setStyleSheet(u"color: #ff9a2e;"_s);
-    m_failureTitleView =
-        YLLoginViewKit::label(this, u"failureTitleView"_s, QRect(20, 186, 260, 28), Qt::AlignCenter, 16);
+    m_failureTitleView = YLPageKit::label(this, u"failureTitleView"_s, QRect(20, 186, 260, 28), Qt::AlignCenter, 16);
     m_failureDescView =
-        YLLoginViewKit::label(this, u"failureDescView"_s, QRect(24, 220, 252, 96), Qt::AlignHCenter | Qt::AlignTop, 0);
+        YLPageKit::label(this, u"failureDescView"_s, QRect(24, 220, 252, 96), Qt::AlignHCenter | Qt::AlignTop, 0);
     m_failureDescView->setWordWrap(true);
-    m_backHomeBtnView = YLLoginViewKit::primaryButton(this, u"backHomeBtnView"_s, QRect(70, 340, 160, 34));
-    m_contactYalvoBtnView = YLLoginViewKit::linkButton(this, u"contactYalvoBtnView"_s, QRect(110, 386, 80, 24));
+    m_backHomeBtnView = YLPageKit::primaryButton(this, u"backHomeBtnView"_s, QRect(70, 340, 160, 34));
+    m_contactYalvoBtnView = YLPageKit::linkButton(this, u"contactYalvoBtnView"_s, QRect(110, 386, 80, 24));
     connect(m_backHomeBtnView, &QPushButton::clicked, this, &YLDesignUploadFailureViewController::goBackHome);
     connect(m_contactYalvoBtnView, &QPushButton::clicked, this, &YLDesignUploadFailureViewController::contactYalvo);
     YLViewController::viewDidLoad();
@@ -46,14 +45,14 @@ void YLDesignUploadFailureViewController::viewDidLoad()
 void YLDesignUploadFailureViewController::updateLocalizedString()
 {
     // Once the texts are in, no fixed frame cuts a line of them.
-    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
+    const auto fit = qScopeGuard([this] { YLPageKit::fitTexts(this); });
     if (!m_backHomeBtnView)
         return;
     m_backHomeBtnView->setText(YLI18n::localizedString(u"design_view_upload_failure_back_home"_s));
     m_contactYalvoBtnView->setText(YLI18n::localizedString(u"design_view_upload_failure_contact_yalvo"_s));
     if (YLI18n::language() == I18N_LANG_EN_US) {
-        YLLoginViewKit::setX(m_contactYalvoBtnView, 115);
-        YLLoginViewKit::setWidth(m_contactYalvoBtnView, 70);
+        YLPageKit::setX(m_contactYalvoBtnView, 115);
+        YLPageKit::setWidth(m_contactYalvoBtnView, 70);
     }
 }
 

@@ -4,7 +4,7 @@
 #include "Application/Design/View/YLDesignScenes.h"
 #include "Application/Design/ViewModel/YLDesignHomeViewModel.h"
 #include "Application/Design/ViewModel/YLDesignUploadProgressViewModel.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/UIComponent/YLKitBox.h"
 #include "YLCore/UIComponent/YLMessage.h"
 #include "YLCore/UIComponent/YLMessageOption.h"
@@ -47,13 +47,11 @@ void YLDesignUploadProgressViewController::viewDidLoad()
     m_progressBox = new YLKitBox(this);
     m_progressBox->setObjectName(u"progressBox"_s);
     m_progressBox->setGeometry(90, 80, 120, 120);
-    m_progressTipsView =
-        YLLoginViewKit::label(this, u"progressTipsView"_s, QRect(20, 220, 260, 24), Qt::AlignCenter, 15);
-    m_waitTipsView = YLLoginViewKit::label(this, u"waitTipsView"_s, QRect(20, 248, 260, 36), Qt::AlignCenter, 0);
-    m_abstractTextView =
-        YLLoginViewKit::label(this, u"abstractTextView"_s, QRect(30, 310, 240, 80), Qt::AlignCenter, 0);
+    m_progressTipsView = YLPageKit::label(this, u"progressTipsView"_s, QRect(20, 220, 260, 24), Qt::AlignCenter, 15);
+    m_waitTipsView = YLPageKit::label(this, u"waitTipsView"_s, QRect(20, 248, 260, 36), Qt::AlignCenter, 0);
+    m_abstractTextView = YLPageKit::label(this, u"abstractTextView"_s, QRect(30, 310, 240, 80), Qt::AlignCenter, 0);
     m_abstractTextView->setWordWrap(true);
-    auto* cancel = YLLoginViewKit::linkButton(this, u"cancelUploadBtnView"_s, QRect(110, 420, 80, 24));
+    auto* cancel = YLPageKit::linkButton(this, u"cancelUploadBtnView"_s, QRect(110, 420, 80, 24));
     connect(cancel, &QPushButton::clicked, this, &YLDesignUploadProgressViewController::cancelUploadFlow);
     YLViewController::viewDidLoad();
     cancel->setText(YLI18n::localizedString(u"common_view_btn_cancel"_s));

@@ -1,6 +1,6 @@
 #include "Application/Design/View/YLDesignUploadSuccessViewController.h"
 
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QScopeGuard>
@@ -17,14 +17,14 @@ void YLDesignUploadSuccessViewController::viewDidLoad()
 {
     setObjectName(u"YLDesignUploadSuccessViewController"_s);
     resize(300, 473);
-    QLabel* icon = YLLoginViewKit::label(this, u"successImageView"_s, QRect(110, 100, 80, 80), Qt::AlignCenter, 48);
+    QLabel* icon = YLPageKit::label(this, u"successImageView"_s, QRect(110, 100, 80, 80), Qt::AlignCenter, 48);
     icon->setText(u"✓"_s);
     icon->setStyleSheet(u"color: #1fb36b;"_s);
     m_uploadSuccessTitleView =
-        YLLoginViewKit::label(this, u"uploadSuccessTitleView"_s, QRect(20, 196, 260, 28), Qt::AlignCenter, 16);
-    m_lookAppBtnView = YLLoginViewKit::primaryButton(this, u"lookAppBtnView"_s, QRect(70, 260, 160, 34));
-    m_notifyMemberBtnView = YLLoginViewKit::linkButton(this, u"notifyMemberBtnView"_s, QRect(110, 306, 80, 24));
-    m_backHomeBtnView = YLLoginViewKit::linkButton(this, u"backHomeBtnView"_s, QRect(110, 420, 80, 24));
+        YLPageKit::label(this, u"uploadSuccessTitleView"_s, QRect(20, 196, 260, 28), Qt::AlignCenter, 16);
+    m_lookAppBtnView = YLPageKit::primaryButton(this, u"lookAppBtnView"_s, QRect(70, 260, 160, 34));
+    m_notifyMemberBtnView = YLPageKit::linkButton(this, u"notifyMemberBtnView"_s, QRect(110, 306, 80, 24));
+    m_backHomeBtnView = YLPageKit::linkButton(this, u"backHomeBtnView"_s, QRect(110, 420, 80, 24));
     connect(m_lookAppBtnView, &QPushButton::clicked, this, &YLDesignUploadSuccessViewController::lookDesignApp);
     connect(m_notifyMemberBtnView, &QPushButton::clicked, this, &YLDesignUploadSuccessViewController::notifyAppMember);
     connect(m_backHomeBtnView, &QPushButton::clicked, this, &YLDesignUploadSuccessViewController::goBackHome);
@@ -39,7 +39,7 @@ void YLDesignUploadSuccessViewController::viewDidLoad()
 void YLDesignUploadSuccessViewController::updateLocalizedString()
 {
     // Once the texts are in, no fixed frame cuts a line of them.
-    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
+    const auto fit = qScopeGuard([this] { YLPageKit::fitTexts(this); });
     if (!m_uploadSuccessTitleView)
         return;
     m_uploadSuccessTitleView->setText(YLI18n::localizedString(u"design_view_upload_success_title"_s));
@@ -47,8 +47,8 @@ void YLDesignUploadSuccessViewController::updateLocalizedString()
     m_notifyMemberBtnView->setText(YLI18n::localizedString(u"design_view_upload_success_notify_member"_s));
     m_backHomeBtnView->setText(YLI18n::localizedString(u"common_view_btn_back"_s));
     if (YLI18n::language() == I18N_LANG_EN_US) {
-        YLLoginViewKit::setX(m_notifyMemberBtnView, 99);
-        YLLoginViewKit::setWidth(m_notifyMemberBtnView, 102);
+        YLPageKit::setX(m_notifyMemberBtnView, 99);
+        YLPageKit::setWidth(m_notifyMemberBtnView, 102);
     }
 }
 

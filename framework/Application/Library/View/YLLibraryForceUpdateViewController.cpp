@@ -1,7 +1,7 @@
 #include "Application/Library/View/YLLibraryForceUpdateViewController.h"
 
 #include "Application/Common/YLCommonUtils.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QLabel>
@@ -17,8 +17,8 @@ void YLLibraryForceUpdateViewController::viewDidLoad()
 {
     setObjectName(u"YLLibraryForceUpdateViewController"_s);
     resize(520, 512);
-    m_tipsView = YLLoginViewKit::label(this, u"tipsView"_s, QRect(60, 180, 400, 60), Qt::AlignCenter, 15);
-    m_updateBtn = YLLoginViewKit::primaryButton(this, u"updateBtn"_s, QRect(190, 260, 140, 32));
+    m_tipsView = YLPageKit::label(this, u"tipsView"_s, QRect(60, 180, 400, 60), Qt::AlignCenter, 15);
+    m_updateBtn = YLPageKit::primaryButton(this, u"updateBtn"_s, QRect(190, 260, 140, 32));
     connect(m_updateBtn, &QPushButton::clicked, this, &YLLibraryForceUpdateViewController::downloadPlugin);
     YLViewController::viewDidLoad();
     m_downloadURL = viewRouterParams().value_or(QVariantMap()).value(u"downloadURL"_s).toString();

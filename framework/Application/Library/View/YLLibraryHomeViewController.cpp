@@ -7,7 +7,7 @@
 #include "Application/Library/ViewModel/LibraryUploadFlow/YLLibraryUploadFlow.h"
 #include "Application/Library/ViewModel/YLLibraryHomeViewModel.h"
 #include "Application/Login/Model/YLLoginCache.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLAppWindow.h"
 #include "YLCore/YLI18n.h"
 #include "YLCore/YLPlainText.h"
@@ -52,9 +52,9 @@ void YLLibraryHomeViewController::buildViews()
     m_teamSelectorView = new QComboBox(this);
     m_teamSelectorView->setObjectName(u"teamSelectorView"_s);
     m_teamSelectorView->setGeometry(20, 10, 220, 28);
-    m_refreshView = YLLoginViewKit::linkButton(this, u"refreshBtnView"_s, QRect(246, 12, 24, 24));
+    m_refreshView = YLPageKit::linkButton(this, u"refreshBtnView"_s, QRect(246, 12, 24, 24));
     m_refreshView->setText(u"↻"_s);
-    m_moreMenuView = YLLoginViewKit::linkButton(this, u"moreMenuView"_s, QRect(434, 10, 28, 28));
+    m_moreMenuView = YLPageKit::linkButton(this, u"moreMenuView"_s, QRect(434, 10, 28, 28));
     m_moreMenuView->setText(u"⋯"_s);
     m_userAvatarView = new QPushButton(this);
     m_userAvatarView->setObjectName(u"userAvatarView"_s);
@@ -62,16 +62,16 @@ void YLLibraryHomeViewController::buildViews()
     m_userAvatarView->setIconSize(QSize(24, 24));
     // Round, clipped, with a white border.
     m_userAvatarView->setStyleSheet(u"QPushButton { border: 1.5px solid white; border-radius: 10px; }"_s);
-    m_pluginVersionView = YLLoginViewKit::label(this, u"pluginVersionView"_s, QRect(20, 482, 200, 20),
-                                                Qt::AlignLeft | Qt::AlignVCenter, 0);
+    m_pluginVersionView =
+        YLPageKit::label(this, u"pluginVersionView"_s, QRect(20, 482, 200, 20), Qt::AlignLeft | Qt::AlignVCenter, 0);
     m_pluginVersionView->setWordWrap(false);
-    m_uploadBtnView = YLLoginViewKit::primaryButton(this, u"library_upload_btn"_s, QRect(380, 478, 120, 28));
+    m_uploadBtnView = YLPageKit::primaryButton(this, u"library_upload_btn"_s, QRect(380, 478, 120, 28));
 
     // The empty state over the list's place.
-    QWidget* empty = YLLoginViewKit::box(this, u"library_list_empty"_s, QRect(20, 42, 480, 420));
-    YLLoginViewKit::label(empty, u"emptyTitleView"_s, QRect(40, 140, 400, 26), Qt::AlignCenter, 15);
-    YLLoginViewKit::label(empty, u"emptyContentView"_s, QRect(40, 172, 400, 44), Qt::AlignCenter, 0);
-    QPushButton* emptyUpload = YLLoginViewKit::primaryButton(empty, u"emptyUploadBtnView"_s, QRect(170, 230, 140, 30));
+    QWidget* empty = YLPageKit::box(this, u"library_list_empty"_s, QRect(20, 42, 480, 420));
+    YLPageKit::label(empty, u"emptyTitleView"_s, QRect(40, 140, 400, 26), Qt::AlignCenter, 15);
+    YLPageKit::label(empty, u"emptyContentView"_s, QRect(40, 172, 400, 44), Qt::AlignCenter, 0);
+    QPushButton* emptyUpload = YLPageKit::primaryButton(empty, u"emptyUploadBtnView"_s, QRect(170, 230, 140, 30));
 
     connect(m_teamSelectorView, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!m_fillingTeams && index >= 0)
@@ -117,7 +117,7 @@ void YLLibraryHomeViewController::viewDidLoad()
     QFont font = m_pluginVersionView->font();
     font.setPointSize(13);
     m_pluginVersionView->setFont(font);
-    YLLoginViewKit::setWidth(m_pluginVersionView, QFontMetrics(font).horizontalAdvance(version) + 2);
+    YLPageKit::setWidth(m_pluginVersionView, QFontMetrics(font).horizontalAdvance(version) + 2);
 }
 
 void YLLibraryHomeViewController::createMenuView()
@@ -148,8 +148,8 @@ void YLLibraryHomeViewController::updateLocalizedString()
         return;
     m_uploadBtnView->setText(text(u"library_view_home_button_upload"_s));
     if (YLI18n::language() == I18N_LANG_EN_US) {
-        YLLoginViewKit::setX(m_uploadBtnView, 326);
-        YLLoginViewKit::setWidth(m_uploadBtnView, 174);
+        YLPageKit::setX(m_uploadBtnView, 326);
+        YLPageKit::setWidth(m_uploadBtnView, 174);
     }
 }
 

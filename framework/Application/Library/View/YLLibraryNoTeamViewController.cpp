@@ -4,7 +4,7 @@
 #include "Application/Common/YLURLConfig.h"
 #include "Application/Login/Model/YLLoginCache.h"
 #include "Application/Login/Model/YLUserInfo.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QLabel>
@@ -20,13 +20,12 @@ void YLLibraryNoTeamViewController::viewDidLoad()
 {
     setObjectName(u"YLLibraryNoTeamViewController"_s);
     resize(520, 512);
-    m_noTeamTitle1View =
-        YLLoginViewKit::label(this, u"noTeamTitle1View"_s, QRect(60, 170, 400, 28), Qt::AlignCenter, 16);
-    m_noTeamTitle2View = YLLoginViewKit::label(this, u"noTeamTitle2View"_s, QRect(60, 204, 400, 44), Qt::AlignCenter);
-    m_lookDetailBtnView = YLLoginViewKit::primaryButton(this, u"lookDetailBtnView"_s, QRect(190, 264, 140, 32));
+    m_noTeamTitle1View = YLPageKit::label(this, u"noTeamTitle1View"_s, QRect(60, 170, 400, 28), Qt::AlignCenter, 16);
+    m_noTeamTitle2View = YLPageKit::label(this, u"noTeamTitle2View"_s, QRect(60, 204, 400, 44), Qt::AlignCenter);
+    m_lookDetailBtnView = YLPageKit::primaryButton(this, u"lookDetailBtnView"_s, QRect(190, 264, 140, 32));
     m_userNameView =
-        YLLoginViewKit::label(this, u"userNameView"_s, QRect(20, 472, 200, 24), Qt::AlignLeft | Qt::AlignVCenter);
-    m_switchUserBtnView = YLLoginViewKit::linkButton(this, u"switchUserBtnView"_s, QRect(226, 472, 80, 24));
+        YLPageKit::label(this, u"userNameView"_s, QRect(20, 472, 200, 24), Qt::AlignLeft | Qt::AlignVCenter);
+    m_switchUserBtnView = YLPageKit::linkButton(this, u"switchUserBtnView"_s, QRect(226, 472, 80, 24));
     connect(m_lookDetailBtnView, &QPushButton::clicked, this, &YLLibraryNoTeamViewController::viewDetail);
     connect(m_switchUserBtnView, &QPushButton::clicked, this, &YLLibraryNoTeamViewController::changeUser);
     YLViewController::viewDidLoad();
@@ -46,8 +45,8 @@ void YLLibraryNoTeamViewController::updateLocalizedString()
     m_lookDetailBtnView->setText(YLI18n::localizedString(u"library_view_noteam_button_look_detail"_s));
     m_switchUserBtnView->setText(YLI18n::localizedString(u"library_view_noteam_button_switch_user"_s));
     if (YLI18n::language() == I18N_LANG_EN_US) {
-        YLLoginViewKit::setX(m_switchUserBtnView, 211);
-        YLLoginViewKit::setWidth(m_switchUserBtnView, 98);
+        YLPageKit::setX(m_switchUserBtnView, 211);
+        YLPageKit::setWidth(m_switchUserBtnView, 98);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "Application/Lint/View/YLLintForceUpdateViewController.h"
 
 #include "Application/Common/YLCommonUtils.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QLabel>
@@ -19,8 +19,8 @@ YLLintForceUpdateViewController::~YLLintForceUpdateViewController() = default;
 void YLLintForceUpdateViewController::viewDidLoad()
 {
     resize(400, 600);
-    m_tipsView = YLLoginViewKit::label(this, u"tipsView"_s, QRect(40, 230, 320, 60), Qt::AlignCenter, 14);
-    m_updateBtn = YLLoginViewKit::primaryButton(this, u"updateBtn"_s, QRect(125, 310, 150, 36));
+    m_tipsView = YLPageKit::label(this, u"tipsView"_s, QRect(40, 230, 320, 60), Qt::AlignCenter, 14);
+    m_updateBtn = YLPageKit::primaryButton(this, u"updateBtn"_s, QRect(125, 310, 150, 36));
     connect(m_updateBtn, &QPushButton::clicked, this, &YLLintForceUpdateViewController::downloadPlugin);
     YLViewController::viewDidLoad();
     if (viewRouterParams())

@@ -5,7 +5,7 @@
 #include "Application/Lint/View/CheckResult/YLLintResultHeaderView.h"
 #include "Application/Lint/View/YLLintScenes.h"
 #include "Application/Lint/ViewModel/YLLintMainViewModel.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QLabel>
@@ -23,14 +23,13 @@ YLLintHomeViewController::~YLLintHomeViewController() = default;
 void YLLintHomeViewController::buildViews()
 {
     resize(400, 600);
-    m_welcomeTitleView =
-        YLLoginViewKit::label(this, u"welcomeTitleView"_s, QRect(0, 170, 400, 32), Qt::AlignCenter, 20);
-    m_welcomeTextView = YLLoginViewKit::label(this, u"welcomeTextView"_s, QRect(40, 210, 320, 44), Qt::AlignCenter);
-    m_selectRefLibBtnView = YLLoginViewKit::linkButton(this, u"selectRefLibBtnView"_s, QRect(125, 290, 150, 28));
-    m_checkDesignBtnView = YLLoginViewKit::primaryButton(this, u"checkDesignBtnView"_s, QRect(125, 330, 150, 36));
+    m_welcomeTitleView = YLPageKit::label(this, u"welcomeTitleView"_s, QRect(0, 170, 400, 32), Qt::AlignCenter, 20);
+    m_welcomeTextView = YLPageKit::label(this, u"welcomeTextView"_s, QRect(40, 210, 320, 44), Qt::AlignCenter);
+    m_selectRefLibBtnView = YLPageKit::linkButton(this, u"selectRefLibBtnView"_s, QRect(125, 290, 150, 28));
+    m_checkDesignBtnView = YLPageKit::primaryButton(this, u"checkDesignBtnView"_s, QRect(125, 330, 150, 36));
     m_pluginVersionView =
-        YLLoginViewKit::label(this, u"pluginVersionView"_s, QRect(16, 568, 280, 20), Qt::AlignLeft | Qt::AlignVCenter);
-    m_lookTutorialBtnView = YLLoginViewKit::linkButton(this, u"lookTutorialBtnView"_s, QRect(330, 568, 50, 20));
+        YLPageKit::label(this, u"pluginVersionView"_s, QRect(16, 568, 280, 20), Qt::AlignLeft | Qt::AlignVCenter);
+    m_lookTutorialBtnView = YLPageKit::linkButton(this, u"lookTutorialBtnView"_s, QRect(330, 568, 50, 20));
     connect(m_selectRefLibBtnView, &QPushButton::clicked, this, &YLLintHomeViewController::selectReferLib);
     connect(m_checkDesignBtnView, &QPushButton::clicked, this, &YLLintHomeViewController::checkDesignSpec);
     connect(m_lookTutorialBtnView, &QPushButton::clicked, this, &YLLintHomeViewController::viewLintTutorial);
@@ -59,12 +58,12 @@ void YLLintHomeViewController::updateLocalizedString()
     m_checkDesignBtnView->setText(YLI18n::localizedString(u"lint_view_home_button_check_design"_s));
     m_lookTutorialBtnView->setText(YLI18n::localizedString(u"lint_view_home_button_look_toturial"_s));
     if (YLI18n::language() == I18N_LANG_EN_US) {
-        YLLoginViewKit::setX(m_selectRefLibBtnView, 112);
-        YLLoginViewKit::setWidth(m_selectRefLibBtnView, 182);
-        YLLoginViewKit::setX(m_checkDesignBtnView, 108);
-        YLLoginViewKit::setWidth(m_checkDesignBtnView, 184);
-        YLLoginViewKit::setX(m_lookTutorialBtnView, 325);
-        YLLoginViewKit::setWidth(m_lookTutorialBtnView, 60);
+        YLPageKit::setX(m_selectRefLibBtnView, 112);
+        YLPageKit::setWidth(m_selectRefLibBtnView, 182);
+        YLPageKit::setX(m_checkDesignBtnView, 108);
+        YLPageKit::setWidth(m_checkDesignBtnView, 184);
+        YLPageKit::setX(m_lookTutorialBtnView, 325);
+        YLPageKit::setWidth(m_lookTutorialBtnView, 60);
     }
 }
 

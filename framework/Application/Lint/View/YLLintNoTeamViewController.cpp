@@ -4,7 +4,7 @@
 #include "Application/Lint/View/YLLintScenes.h"
 #include "Application/Login/Model/YLLoginCache.h"
 #include "Application/Login/Model/YLUserInfo.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QLabel>
@@ -22,12 +22,12 @@ YLLintNoTeamViewController::~YLLintNoTeamViewController() = default;
 void YLLintNoTeamViewController::viewDidLoad()
 {
     resize(400, 600);
-    m_tips1TextView = YLLoginViewKit::label(this, u"tips1TextView"_s, QRect(30, 200, 340, 28), Qt::AlignCenter, 16);
-    m_tips2TextView = YLLoginViewKit::label(this, u"tips2TextView"_s, QRect(30, 232, 340, 44), Qt::AlignCenter);
-    m_lookDetailBtnView = YLLoginViewKit::primaryButton(this, u"lookDetailBtnView"_s, QRect(125, 300, 150, 36));
+    m_tips1TextView = YLPageKit::label(this, u"tips1TextView"_s, QRect(30, 200, 340, 28), Qt::AlignCenter, 16);
+    m_tips2TextView = YLPageKit::label(this, u"tips2TextView"_s, QRect(30, 232, 340, 44), Qt::AlignCenter);
+    m_lookDetailBtnView = YLPageKit::primaryButton(this, u"lookDetailBtnView"_s, QRect(125, 300, 150, 36));
     m_userNameView =
-        YLLoginViewKit::label(this, u"userNameView"_s, QRect(16, 568, 250, 20), Qt::AlignLeft | Qt::AlignVCenter);
-    m_changeUserBtnView = YLLoginViewKit::linkButton(this, u"changeUserBtnView"_s, QRect(290, 568, 94, 20));
+        YLPageKit::label(this, u"userNameView"_s, QRect(16, 568, 250, 20), Qt::AlignLeft | Qt::AlignVCenter);
+    m_changeUserBtnView = YLPageKit::linkButton(this, u"changeUserBtnView"_s, QRect(290, 568, 94, 20));
     connect(m_lookDetailBtnView, &QPushButton::clicked, this, &YLLintNoTeamViewController::viewDetail);
     connect(m_changeUserBtnView, &QPushButton::clicked, this, &YLLintNoTeamViewController::changeUser);
     YLViewController::viewDidLoad();

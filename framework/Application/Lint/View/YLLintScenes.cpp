@@ -1,6 +1,7 @@
 #include "Application/Lint/View/YLLintScenes.h"
 
 #include "Application/Common/YLRequest.h"
+#include "YLCore/YLAppWindow.h"
 
 #include "Application/Lint/View/CheckResult/YLLintCheckPassViewController.h"
 #include "Application/Lint/View/CheckResult/YLLintResultClassifyViewController.h"
@@ -57,8 +58,9 @@ YLLintMainViewModel* YLLintScenes::mainViewModel(YLViewController* page)
 
 YLRequest& YLLintScenes::request(const YLViewController* page)
 {
-    if (auto* window = qobject_cast<YLLintWindow*>(page->window()))
-        return window->request();
+    // The design window's lint step runs in a window that does not hold one yet.
+    if (page->window() && page->window()->hasRequest())
+        return page->window()->request();
     return YLRequest::instance();
 }
 

@@ -9,8 +9,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-YLLintWindow::YLLintWindow(YLRequest& request, QObject* parent) : YLAppWindow(parent), m_request(request) {}
-
 YLAppWindow* YLLintWindow::initWindow()
 {
     YLAppWindow::initWindow();
@@ -42,7 +40,7 @@ void YLLintWindow::setMainViewModel(YLLintMainViewModel* viewModel)
 YLLintMainViewModel* YLLintWindow::ensureMainViewModel()
 {
     if (!m_mainViewModel)
-        setMainViewModel(new YLLintMainViewModel(m_request, this));
+        setMainViewModel(new YLLintMainViewModel(request(), this));
     return m_mainViewModel;
 }
 

@@ -6,8 +6,6 @@
 #include <QPointer>
 #include <QSize>
 
-class YLRequest;
-
 // The lint window: the login pages and the design-lint pages in a 400 by 600 panel.
 class YLLintWindow final : public YLAppWindow
 {
@@ -16,7 +14,7 @@ class YLLintWindow final : public YLAppWindow
 
 public:
     // Made with the request layer that its pages and view models use.
-    explicit YLLintWindow(YLRequest& request, QObject* parent = nullptr);
+    explicit YLLintWindow(YLRequest& request, QObject* parent = nullptr) : YLAppWindow(request, parent) {}
     ~YLLintWindow() override;
 
     static constexpr QSize PanelSize{400, 600};
@@ -29,11 +27,9 @@ public:
     YLLintMainViewModel* mainViewModel() const { return m_mainViewModel; }
     // Replaces it (or drops it when given nothing); the previous one is released.
     void setMainViewModel(YLLintMainViewModel* viewModel);
-    YLRequest& request() const { return m_request; }
     // The kept view model, made from the stored user record when there is none.
     YLLintMainViewModel* ensureMainViewModel();
 
 private:
-    YLRequest& m_request;
     QPointer<YLLintMainViewModel> m_mainViewModel;
 };

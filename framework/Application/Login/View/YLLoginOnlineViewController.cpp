@@ -3,7 +3,7 @@
 #include "Application/Common/YLRequest.h"
 #include "Application/Login/Model/YLLoginCache.h"
 #include "Application/Login/View/YLLoginScenes.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "Application/Login/ViewModel/YLLoginViewModel.h"
 #include "YLCore/YLAppWindow.h"
 #include "YLCore/YLI18n.h"
@@ -23,16 +23,15 @@ YLLoginOnlineViewController::~YLLoginOnlineViewController() = default;
 void YLLoginOnlineViewController::buildViews()
 {
     setObjectName(u"YLLoginOnlineViewController"_s);
-    QWidget* content = YLLoginViewKit::box(this, u"contentView"_s, QRect(0, 0, 300, 260));
-    m_iconImageView = YLLoginViewKit::logo(content, u"iconImageView"_s, QRect(118, 6, 64, 64));
-    m_welcomeTitleView =
-        YLLoginViewKit::label(content, u"welcomeTitleView"_s, QRect(0, 84, 300, 32), Qt::AlignCenter, 18);
-    m_onlineLoginBtnView = YLLoginViewKit::primaryButton(content, u"onlineLoginBtnView"_s, QRect(50, 140, 200, 36));
-    m_pgLoginBtnView = YLLoginViewKit::linkButton(content, u"pgLoginBtnView"_s, QRect(70, 190, 160, 28));
+    QWidget* content = YLPageKit::box(this, u"contentView"_s, QRect(0, 0, 300, 260));
+    m_iconImageView = YLPageKit::logo(content, u"iconImageView"_s, QRect(118, 6, 64, 64));
+    m_welcomeTitleView = YLPageKit::label(content, u"welcomeTitleView"_s, QRect(0, 84, 300, 32), Qt::AlignCenter, 18);
+    m_onlineLoginBtnView = YLPageKit::primaryButton(content, u"onlineLoginBtnView"_s, QRect(50, 140, 200, 36));
+    m_pgLoginBtnView = YLPageKit::linkButton(content, u"pgLoginBtnView"_s, QRect(70, 190, 160, 28));
 
-    m_registerBtnView = YLLoginViewKit::linkButton(nullptr, u"registerBtnView"_s, QRect(0, 0, 40, 24));
-    m_settingBtnView = YLLoginViewKit::linkButton(nullptr, u"settingBtnView"_s, QRect(0, 0, 40, 24));
-    YLLoginViewKit::bottomBar(this, m_registerBtnView, m_settingBtnView);
+    m_registerBtnView = YLPageKit::linkButton(nullptr, u"registerBtnView"_s, QRect(0, 0, 40, 24));
+    m_settingBtnView = YLPageKit::linkButton(nullptr, u"settingBtnView"_s, QRect(0, 0, 40, 24));
+    YLPageKit::bottomBar(this, m_registerBtnView, m_settingBtnView);
 
     connect(m_onlineLoginBtnView, &QPushButton::clicked, this, &YLLoginOnlineViewController::browerLogin);
     connect(m_pgLoginBtnView, &QPushButton::clicked, this, &YLLoginOnlineViewController::openPdLogin);
@@ -45,7 +44,7 @@ void YLLoginOnlineViewController::viewDidLoad()
     buildViews();
     YLViewController::viewDidLoad();
     m_viewModel = new YLLoginViewModel(YLLoginApi(&YLRequest::instance()), this);
-    YLLoginViewKit::layOutPage(this, YLLoginScenes::windowSize(this));
+    YLPageKit::layOutPage(this, YLLoginScenes::windowSize(this));
     // A user who last chose a private deployment (and a private-deployment build at first) goes there.
     QTimer::singleShot(YLTimings::current().deferral, this, [this] {
         // A page already replaced (its release is pending) no longer decides.
@@ -67,12 +66,12 @@ void YLLoginOnlineViewController::updateLocalizedString()
     m_registerBtnView->setText(YLI18n::localizedString(u"login_view_online_btn_register"_s));
     m_settingBtnView->setText(YLI18n::localizedString(u"login_view_online_btn_setting"_s));
     if (YLI18n::language() == I18N_LANG_EN_US) {
-        YLLoginViewKit::setX(m_pgLoginBtnView, 51);
-        YLLoginViewKit::setWidth(m_pgLoginBtnView, 198);
+        YLPageKit::setX(m_pgLoginBtnView, 51);
+        YLPageKit::setWidth(m_pgLoginBtnView, 198);
     }
-    const QString editionLogo = YLLoginViewKit::editionLogoName();
+    const QString editionLogo = YLPageKit::editionLogoName();
     if (!editionLogo.isEmpty())
-        YLLoginViewKit::setLogoImage(m_iconImageView, editionLogo);
+        YLPageKit::setLogoImage(m_iconImageView, editionLogo);
 }
 
 void YLLoginOnlineViewController::browerLogin()

@@ -2,7 +2,7 @@
 
 #include "Application/Common/YLRequest.h"
 #include "Application/Login/View/YLLoginScenes.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "Application/Login/ViewModel/YLLoginViewModel.h"
 #include "YLCore/YLAppWindow.h"
 #include "YLCore/YLI18n.h"
@@ -28,24 +28,24 @@ YLLoginPdViewController::~YLLoginPdViewController()
 void YLLoginPdViewController::buildViews()
 {
     setObjectName(u"YLLoginPdViewController"_s);
-    QWidget* content = YLLoginViewKit::box(this, u"contentView"_s, QRect(0, 0, 300, 260));
-    m_iconImageView = YLLoginViewKit::logo(content, u"iconImageView"_s, QRect(118, 6, 64, 64));
-    m_inputBoxView = YLLoginViewKit::box(content, u"inputBoxView"_s, QRect(20, 96, 260, 36));
+    QWidget* content = YLPageKit::box(this, u"contentView"_s, QRect(0, 0, 300, 260));
+    m_iconImageView = YLPageKit::logo(content, u"iconImageView"_s, QRect(118, 6, 64, 64));
+    m_inputBoxView = YLPageKit::box(content, u"inputBoxView"_s, QRect(20, 96, 260, 36));
     m_urlInput = new QLineEdit(m_inputBoxView);
     m_urlInput->setObjectName(u"urlInput"_s);
     m_urlInput->setFrame(false);
     m_urlInput->setGeometry(8, 4, 216, 28);
-    m_urlHelpTipBtnView = YLLoginViewKit::linkButton(m_inputBoxView, u"urlHelpTipBtnView"_s, QRect(228, 6, 24, 24));
+    m_urlHelpTipBtnView = YLPageKit::linkButton(m_inputBoxView, u"urlHelpTipBtnView"_s, QRect(228, 6, 24, 24));
     m_urlHelpTipBtnView->setText(u"?"_s);
     // Two lines, for the longer English messages.
     m_inputURLErrorView =
-        YLLoginViewKit::label(content, u"inputURLErrorView"_s, QRect(20, 134, 260, 36), Qt::AlignLeft | Qt::AlignTop);
+        YLPageKit::label(content, u"inputURLErrorView"_s, QRect(20, 134, 260, 36), Qt::AlignLeft | Qt::AlignTop);
     m_inputURLErrorView->setStyleSheet(u"color: #e5484d;"_s);
-    m_pdLoginBtnView = YLLoginViewKit::primaryButton(content, u"pdLoginBtnView"_s, QRect(50, 176, 200, 36));
+    m_pdLoginBtnView = YLPageKit::primaryButton(content, u"pdLoginBtnView"_s, QRect(50, 176, 200, 36));
 
-    m_onlineLoginBtnView = YLLoginViewKit::linkButton(nullptr, u"onlineLoginBtnView"_s, QRect(0, 0, 80, 24));
-    m_helpBtnView = YLLoginViewKit::linkButton(nullptr, u"helpBtnView"_s, QRect(0, 0, 60, 24));
-    YLLoginViewKit::bottomBar(this, m_onlineLoginBtnView, m_helpBtnView);
+    m_onlineLoginBtnView = YLPageKit::linkButton(nullptr, u"onlineLoginBtnView"_s, QRect(0, 0, 80, 24));
+    m_helpBtnView = YLPageKit::linkButton(nullptr, u"helpBtnView"_s, QRect(0, 0, 60, 24));
+    YLPageKit::bottomBar(this, m_onlineLoginBtnView, m_helpBtnView);
 
     connect(m_pdLoginBtnView, &QPushButton::clicked, this, &YLLoginPdViewController::browerLogin);
     connect(m_onlineLoginBtnView, &QPushButton::clicked, this, &YLLoginPdViewController::openOnlineLogin);
@@ -58,7 +58,7 @@ void YLLoginPdViewController::viewDidLoad()
     buildViews();
     YLViewController::viewDidLoad();
     m_viewModel = new YLLoginViewModel(YLLoginApi(&YLRequest::instance()), this);
-    YLLoginViewKit::layOutPage(this, YLLoginScenes::windowSize(this));
+    YLPageKit::layOutPage(this, YLLoginScenes::windowSize(this));
     connect(m_viewModel, &YLLoginViewModel::changed, this, &YLLoginPdViewController::render);
     m_viewModel->loadAddress();
     m_urlInput->setText(m_viewModel->address());
@@ -77,9 +77,9 @@ void YLLoginPdViewController::updateLocalizedString()
         render();
     else
         updateURLErrorStateView(QString());
-    const QString editionLogo = YLLoginViewKit::editionLogoName();
+    const QString editionLogo = YLPageKit::editionLogoName();
     if (!editionLogo.isEmpty())
-        YLLoginViewKit::setLogoImage(m_iconImageView, editionLogo);
+        YLPageKit::setLogoImage(m_iconImageView, editionLogo);
 }
 
 void YLLoginPdViewController::render()

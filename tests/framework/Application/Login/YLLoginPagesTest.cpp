@@ -11,7 +11,7 @@
 #include "Application/Login/View/YLLoginScenes.h"
 #include "Application/Login/View/YLLoginSettingViewController.h"
 #include "Application/Login/View/YLLoginTestViewController.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "Application/YLScenes.h"
 #include "YLCore/YLI18n.h"
 #include "YLCore/YLPanel.h"
@@ -137,7 +137,7 @@ TEST_F(YLLoginPagesTest, ASignedOutWindowShowsTheOnlinePageAndAStoredPdChoiceMov
 // The bar's buttons sit at its two ends in every language, each wide enough for its text.
 void expectBottomBar(QWidget* page, const char* leading, const char* trailing, int width)
 {
-    const int margin = YLLoginViewKit::BottomBarMargin;
+    const int margin = YLPageKit::BottomBarMargin;
     QWidget* left = page->findChild<QWidget*>(QString::fromLatin1(leading));
     QWidget* right = page->findChild<QWidget*>(QString::fromLatin1(trailing));
     ASSERT_TRUE(left && right);

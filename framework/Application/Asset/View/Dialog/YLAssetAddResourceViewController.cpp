@@ -4,7 +4,7 @@
 #include "Application/Asset/ViewModel/YLAssetAddResourceFlow.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "Application/Common/YLCommonUtils.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/UIComponent/YLAssets.h"
 #include "YLCore/UIComponent/YLBoxView.h"
 #include "YLCore/UIComponent/YLColorView.h"

@@ -3,7 +3,7 @@
 #include "Application/Asset/View/YLAssetHomeViewController.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "Application/Asset/ViewModel/YLAssetItemFormat.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/UIComponent/YLAppearance.h"
 #include "YLCore/UIComponent/YLKitBox.h"
 #include "YLCore/UIComponent/YLListView/YLListRowView.h"
@@ -51,9 +51,8 @@ void YLAssetChangeTeamViewController::viewDidLoad()
     setObjectName(u"YLAssetChangeTeamViewController"_s);
     setFixedSize(320, 320);
     m_homeViewModel = YLAssetHomeViewController::windowViewModel(this);
-    m_titleView =
-        YLLoginViewKit::label(this, u"titleView"_s, QRect(20, 16, 250, 24), Qt::AlignLeft | Qt::AlignVCenter, 15);
-    QPushButton* close = YLLoginViewKit::closeButton(this, u"closeBtnView"_s, QRect(284, 16, 20, 20));
+    m_titleView = YLPageKit::label(this, u"titleView"_s, QRect(20, 16, 250, 24), Qt::AlignLeft | Qt::AlignVCenter, 15);
+    QPushButton* close = YLPageKit::closeButton(this, u"closeBtnView"_s, QRect(284, 16, 20, 20));
     connect(close, &QPushButton::clicked, this, &YLAssetChangeTeamViewController::closeTeamDialog);
     m_listBoxView = new YLKitBox(this);
     m_listBoxView->setObjectName(u"listBoxView"_s);

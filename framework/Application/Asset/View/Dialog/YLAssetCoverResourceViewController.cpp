@@ -6,7 +6,7 @@
 #include "Application/Asset/ViewModel/YLAssetResourceManager.h"
 #include "Application/Asset/ViewModel/YLAssetTreeEditing.h"
 #include "Application/Common/YLReplyEnvelope.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QJsonObject>
@@ -29,7 +29,7 @@ void YLAssetCoverResourceViewController::viewDidLoad()
     m_oldData = param.value(u"oldData"_s).toMap();
     m_coverData = param.value(u"coverData"_s).toMap();
     m_tipsView =
-        YLLoginViewKit::label(this, u"deleteResourceTipsView"_s, QRect(20, 50, 360, 60), Qt::AlignLeft | Qt::AlignTop);
+        YLPageKit::label(this, u"deleteResourceTipsView"_s, QRect(20, 50, 360, 60), Qt::AlignLeft | Qt::AlignTop);
     YLAssetDialogViewController::viewDidLoad();
 }
 

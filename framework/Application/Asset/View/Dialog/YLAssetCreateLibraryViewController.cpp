@@ -5,7 +5,7 @@
 #include "Application/Asset/ViewModel/YLAssetApi.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "Application/Common/YLReplyEnvelope.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QEvent>
@@ -87,17 +87,17 @@ void YLAssetCreateLibraryViewController::viewDidLoad()
     setFixedSize(360, 190);
     m_homeViewModel = YLAssetHomeViewController::windowViewModel(this);
     m_createTitleView =
-        YLLoginViewKit::label(this, u"createTitleView"_s, QRect(20, 18, 320, 24), Qt::AlignLeft | Qt::AlignVCenter, 15);
+        YLPageKit::label(this, u"createTitleView"_s, QRect(20, 18, 320, 24), Qt::AlignLeft | Qt::AlignVCenter, 15);
     m_inputLibNameView = new QLineEdit(this);
     m_inputLibNameView->setObjectName(u"inputLibNameView"_s);
     m_inputLibNameView->setGeometry(20, 56, 320, 30);
     m_nameErrorTipsView =
-        YLLoginViewKit::label(this, u"nameErrorTipsView"_s, QRect(20, 90, 320, 20), Qt::AlignLeft | Qt::AlignVCenter);
+        YLPageKit::label(this, u"nameErrorTipsView"_s, QRect(20, 90, 320, 20), Qt::AlignLeft | Qt::AlignVCenter);
     m_nameErrorTipsView->setStyleSheet(u"color: #e5484d;"_s);
     m_cancelBtnView = new QPushButton(this);
     m_cancelBtnView->setObjectName(u"cancelBtnView"_s);
     m_cancelBtnView->setGeometry(170, 140, 80, 30);
-    m_okBtnView = YLLoginViewKit::primaryButton(this, u"okBtnView"_s, QRect(260, 140, 80, 30));
+    m_okBtnView = YLPageKit::primaryButton(this, u"okBtnView"_s, QRect(260, 140, 80, 30));
     connect(m_okBtnView, &QPushButton::clicked, this, &YLAssetCreateLibraryViewController::createLibrary);
     connect(m_cancelBtnView, &QPushButton::clicked, this, &YLAssetCreateLibraryViewController::closeCreateDialog);
 

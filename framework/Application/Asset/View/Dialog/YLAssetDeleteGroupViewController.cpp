@@ -5,7 +5,7 @@
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "Application/Asset/ViewModel/YLAssetTreeEditing.h"
 #include "Application/Common/YLReplyEnvelope.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QJsonObject>
@@ -30,8 +30,7 @@ void YLAssetDeleteGroupViewController::viewDidLoad()
                 {u"collectionID"_s, param.value(u"collectionID"_s)}};
     m_treeNode = param.value(u"treeNode"_s).value<YLAssetTreeNodePtr>();
     m_parentNode = param.value(u"parentNode"_s).value<YLAssetTreeNodePtr>();
-    m_tipsView =
-        YLLoginViewKit::label(this, u"deleteGroupTipsView"_s, QRect(20, 50, 360, 48), Qt::AlignLeft | Qt::AlignTop);
+    m_tipsView = YLPageKit::label(this, u"deleteGroupTipsView"_s, QRect(20, 50, 360, 48), Qt::AlignLeft | Qt::AlignTop);
     YLAssetDialogViewController::viewDidLoad();
 }
 

@@ -3,7 +3,7 @@
 #include "Application/Asset/ViewModel/YLAssetApi.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "Application/Common/YLReplyEnvelope.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QJsonObject>
@@ -28,7 +28,7 @@ void YLAssetDeleteResourceViewController::viewDidLoad()
                 {u"collectionID"_s, param.value(u"collectionID"_s)},
                 {u"itemID"_s, param.value(u"itemID"_s)}};
     m_tipsView =
-        YLLoginViewKit::label(this, u"deleteResourceTipsView"_s, QRect(20, 50, 360, 48), Qt::AlignLeft | Qt::AlignTop);
+        YLPageKit::label(this, u"deleteResourceTipsView"_s, QRect(20, 50, 360, 48), Qt::AlignLeft | Qt::AlignTop);
     YLAssetDialogViewController::viewDidLoad();
 }
 

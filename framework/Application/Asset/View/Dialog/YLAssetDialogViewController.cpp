@@ -4,7 +4,7 @@
 #include "Application/Asset/ViewModel/YLAssetApi.h"
 #include "Application/Asset/ViewModel/YLAssetHomeViewModel.h"
 #include "Application/Asset/ViewModel/YLAssetPageRequest.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QLabel>
@@ -29,13 +29,12 @@ void YLAssetDialogViewController::buildFrame(const QString& objectName, const QS
             m_homeViewModel = qobject_cast<YLAssetHomeViewModel*>(window->homeViewModel());
     }
     setFixedSize(size);
-    m_titleView = YLLoginViewKit::label(this, u"titleView"_s, QRect(20, 16, size.width() - 40, 24),
-                                        Qt::AlignLeft | Qt::AlignVCenter, 15);
+    m_titleView = YLPageKit::label(this, u"titleView"_s, QRect(20, 16, size.width() - 40, 24),
+                                   Qt::AlignLeft | Qt::AlignVCenter, 15);
     m_cancelBtnView = new QPushButton(this);
     m_cancelBtnView->setObjectName(u"cancelBtnView"_s);
     m_cancelBtnView->setGeometry(size.width() - 220, size.height() - 52, 90, 32);
-    m_okBtnView =
-        YLLoginViewKit::primaryButton(this, u"okBtnView"_s, QRect(size.width() - 110, size.height() - 52, 90, 32));
+    m_okBtnView = YLPageKit::primaryButton(this, u"okBtnView"_s, QRect(size.width() - 110, size.height() - 52, 90, 32));
     connect(m_cancelBtnView, &QPushButton::clicked, this, &YLAssetDialogViewController::close);
     connect(m_okBtnView, &QPushButton::clicked, this, [this] {
         if (!m_sending && m_homeViewModel)
@@ -82,7 +81,7 @@ void YLAssetDialogViewController::setSending(bool sending)
 
 QLabel* YLAssetDialogViewController::errorLabel(const QString& objectName, const QRect& frame)
 {
-    QLabel* label = YLLoginViewKit::label(this, objectName, frame, Qt::AlignLeft | Qt::AlignVCenter);
+    QLabel* label = YLPageKit::label(this, objectName, frame, Qt::AlignLeft | Qt::AlignVCenter);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::red);
     label->setPalette(palette);

@@ -1,6 +1,6 @@
 #include "Application/Asset/View/Dialog/YLAssetUpdateSharedStyleTipsViewController.h"
 
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/UIComponent/YLAssets.h"
 #include "YLCore/YLI18n.h"
 
@@ -30,8 +30,7 @@ QString YLAssetUpdateSharedStyleTipsViewController::imageNameFor(const QString& 
 void YLAssetUpdateSharedStyleTipsViewController::viewDidLoad()
 {
     buildFrame(u"YLAssetUpdateSharedStyleTipsViewController"_s, QSize(440, 400));
-    m_tipsTextView =
-        YLLoginViewKit::label(this, u"tipsTextView"_s, QRect(20, 20, 400, 60), Qt::AlignLeft | Qt::AlignTop);
+    m_tipsTextView = YLPageKit::label(this, u"tipsTextView"_s, QRect(20, 20, 400, 60), Qt::AlignLeft | Qt::AlignTop);
     m_tipsImageView = new QLabel(this);
     m_tipsImageView->setObjectName(u"tipsImageView"_s);
     m_tipsImageView->setGeometry(20, 90, 400, 240);

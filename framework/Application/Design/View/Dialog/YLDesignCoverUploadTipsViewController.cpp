@@ -1,6 +1,6 @@
 #include "Application/Design/View/Dialog/YLDesignCoverUploadTipsViewController.h"
 
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QScopeGuard>
@@ -26,10 +26,10 @@ void YLDesignCoverUploadTipsViewController::viewDidLoad()
     setObjectName(u"YLDesignCoverUploadTipsViewController"_s);
     setFixedSize(268, DialogHeight);
     m_coverTips1TextView =
-        YLLoginViewKit::label(this, u"coverTips1TextView"_s, QRect(16, 24, 237, 40), Qt::AlignLeft | Qt::AlignTop);
+        YLPageKit::label(this, u"coverTips1TextView"_s, QRect(16, 24, 237, 40), Qt::AlignLeft | Qt::AlignTop);
     m_coverTips2TextView =
-        YLLoginViewKit::label(this, u"coverTips2TextView"_s, QRect(16, 72, 237, 40), Qt::AlignLeft | Qt::AlignTop);
-    m_okBtnView = YLLoginViewKit::primaryButton(this, u"okBtnView"_s, QRect(84, 140, 100, 30));
+        YLPageKit::label(this, u"coverTips2TextView"_s, QRect(16, 72, 237, 40), Qt::AlignLeft | Qt::AlignTop);
+    m_okBtnView = YLPageKit::primaryButton(this, u"okBtnView"_s, QRect(84, 140, 100, 30));
     connect(m_okBtnView, &QPushButton::clicked, this, &YLDesignCoverUploadTipsViewController::closeCoverUploadTips);
     YLViewController::viewDidLoad();
 }
@@ -37,7 +37,7 @@ void YLDesignCoverUploadTipsViewController::viewDidLoad()
 void YLDesignCoverUploadTipsViewController::updateLocalizedString()
 {
     // Once the texts are in, no fixed frame cuts a line of them.
-    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
+    const auto fit = qScopeGuard([this] { YLPageKit::fitTexts(this); });
     if (!m_coverTips1TextView)
         return;
     m_coverTips1TextView->setText(YLI18n::localizedString(u"design_view_cover_upload_help_tips1"_s));

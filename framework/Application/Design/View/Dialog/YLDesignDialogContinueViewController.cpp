@@ -1,6 +1,6 @@
 #include "Application/Design/View/Dialog/YLDesignDialogContinueViewController.h"
 
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QScopeGuard>
@@ -21,11 +21,11 @@ void YLDesignDialogContinueViewController::viewDidLoad()
     setObjectName(u"YLDesignDialogContinueViewController"_s);
     setFixedSize(268, 150);
     m_continueUploadTitleView =
-        YLLoginViewKit::label(this, u"continueUploadTitleView"_s, QRect(20, 20, 228, 64), Qt::AlignCenter, 13);
+        YLPageKit::label(this, u"continueUploadTitleView"_s, QRect(20, 20, 228, 64), Qt::AlignCenter, 13);
     m_cancelBtnView = new QPushButton(this);
     m_cancelBtnView->setObjectName(u"cancelBtnView"_s);
     m_cancelBtnView->setGeometry(20, 100, 110, 30);
-    m_continueUploadBtnView = YLLoginViewKit::primaryButton(this, u"continueUploadBtnView"_s, QRect(138, 100, 110, 30));
+    m_continueUploadBtnView = YLPageKit::primaryButton(this, u"continueUploadBtnView"_s, QRect(138, 100, 110, 30));
     connect(m_cancelBtnView, &QPushButton::clicked, this, &YLDesignDialogContinueViewController::cancelUpload);
     connect(m_continueUploadBtnView, &QPushButton::clicked, this,
             &YLDesignDialogContinueViewController::continueUpload);
@@ -35,7 +35,7 @@ void YLDesignDialogContinueViewController::viewDidLoad()
 void YLDesignDialogContinueViewController::updateLocalizedString()
 {
     // Once the texts are in, no fixed frame cuts a line of them.
-    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
+    const auto fit = qScopeGuard([this] { YLPageKit::fitTexts(this); });
     if (!m_continueUploadTitleView)
         return;
     m_continueUploadTitleView->setText(YLI18n::localizedString(u"design_view_continue_upload_title"_s));

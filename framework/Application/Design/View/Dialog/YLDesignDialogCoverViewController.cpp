@@ -3,7 +3,7 @@
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLRequest.h"
 #include "Application/Design/View/Dialog/YLDesignDialogPreviewImageViewController.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/UIComponent/YLAppearance.h"
 #include "YLCore/UIComponent/YLAssets.h"
 #include "YLCore/UIComponent/YLListView/YLListRowView.h"
@@ -65,9 +65,9 @@ void YLDesignDialogCoverViewController::viewDidLoad()
     m_selectState = m_states.value(0);
 
     setFixedSize(DialogWidth, DialogHeight);
-    m_coverTitleTextView = YLLoginViewKit::label(this, u"coverTitleTextView"_s, QRect(20, 14, 200, 24),
-                                                 Qt::AlignLeft | Qt::AlignVCenter, 13);
-    m_coverHelpBtnView = YLLoginViewKit::linkButton(this, u"coverHelpBtnView"_s, QRect(222, 16, 20, 20));
+    m_coverTitleTextView =
+        YLPageKit::label(this, u"coverTitleTextView"_s, QRect(20, 14, 200, 24), Qt::AlignLeft | Qt::AlignVCenter, 13);
+    m_coverHelpBtnView = YLPageKit::linkButton(this, u"coverHelpBtnView"_s, QRect(222, 16, 20, 20));
     m_coverHelpBtnView->setText(u"?"_s);
     m_coverRadioView = new QRadioButton(this);
     m_coverRadioView->setObjectName(u"coverRadioView"_s);
@@ -83,7 +83,7 @@ void YLDesignDialogCoverViewController::viewDidLoad()
     m_cancelBtnView = new QPushButton(this);
     m_cancelBtnView->setObjectName(u"cancelBtnView"_s);
     m_cancelBtnView->setGeometry(16, 344, 110, 30);
-    m_continueUploadBtnView = YLLoginViewKit::primaryButton(this, u"continueUploadBtnView"_s, QRect(142, 344, 110, 30));
+    m_continueUploadBtnView = YLPageKit::primaryButton(this, u"continueUploadBtnView"_s, QRect(142, 344, 110, 30));
 
     connect(m_coverHelpBtnView, &QPushButton::clicked, this, &YLDesignDialogCoverViewController::lookCoverTips);
     connect(m_coverRadioView, &QRadioButton::clicked, this, &YLDesignDialogCoverViewController::changeCoverUpload);
@@ -102,7 +102,7 @@ void YLDesignDialogCoverViewController::viewDidLoad()
 void YLDesignDialogCoverViewController::updateLocalizedString()
 {
     // Once the texts are in, no fixed frame cuts a line of them.
-    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
+    const auto fit = qScopeGuard([this] { YLPageKit::fitTexts(this); });
     if (!m_coverTitleTextView)
         return;
     m_coverTitleTextView->setText(YLI18n::localizedString(u"design_view_cover_upload_title"_s));
@@ -114,11 +114,11 @@ void YLDesignDialogCoverViewController::updateLocalizedString()
     if (YLI18n::language() == I18N_LANG_EN_US) {
         m_coverTitleTextView->setGeometry(fromBottom(20, 343, 228, 32));
         m_coverHelpBtnView->move(118, fromBottom(118, 341, 20, 20).y());
-        YLLoginViewKit::setWidth(m_coverRadioView, 168);
-        YLLoginViewKit::setWidth(m_createRadioView, 111);
+        YLPageKit::setWidth(m_coverRadioView, 168);
+        YLPageKit::setWidth(m_createRadioView, 111);
         // The title ends before the help button beside it, which sits just clear of the first choice.
-        YLLoginViewKit::setWidth(m_coverTitleTextView, m_coverHelpBtnView->x() - m_coverTitleTextView->x() - 2);
-        YLLoginViewKit::setY(m_coverHelpBtnView, m_coverRadioView->y() - m_coverHelpBtnView->height() - 1);
+        YLPageKit::setWidth(m_coverTitleTextView, m_coverHelpBtnView->x() - m_coverTitleTextView->x() - 2);
+        YLPageKit::setY(m_coverHelpBtnView, m_coverRadioView->y() - m_coverHelpBtnView->height() - 1);
     }
 }
 

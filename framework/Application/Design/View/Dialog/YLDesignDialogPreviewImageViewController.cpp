@@ -5,7 +5,7 @@
 #include "Application/Design/View/YLDesignWindow.h"
 #include "Application/Design/ViewModel/YLDesignDialogViewModel.h"
 #include "Application/Design/ViewModel/YLDesignHomeViewModel.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QImage>
@@ -41,7 +41,7 @@ void YLDesignDialogPreviewImageViewController::viewDidLoad()
     m_thumPreviewView->setObjectName(u"thumPreviewView"_s);
     m_thumPreviewView->setFlat(true);
     m_thumPreviewView->setGeometry(10, 36, 400, 274);
-    m_closeBtnView = YLLoginViewKit::closeButton(this, u"closeBtnView"_s, QRect(392, 8, 20, 20));
+    m_closeBtnView = YLPageKit::closeButton(this, u"closeBtnView"_s, QRect(392, 8, 20, 20));
     connect(m_closeBtnView, &QPushButton::clicked, this, &YLDesignDialogPreviewImageViewController::closePreviewDialog);
     YLViewController::viewDidLoad();
 

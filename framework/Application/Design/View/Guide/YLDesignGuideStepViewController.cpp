@@ -1,7 +1,7 @@
 #include "Application/Design/View/Guide/YLDesignGuideStepViewController.h"
 
 #include "Application/Design/View/Guide/YLDesignGuideDelegate.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QScopeGuard>
@@ -37,15 +37,14 @@ void YLDesignGuideStepViewController::viewDidLoad()
     setObjectName(m_scene.name);
     setFixedSize(220, 116);
     m_guideTitleView =
-        YLLoginViewKit::label(this, u"guideTitleView"_s, QRect(12, 12, 196, 20), Qt::AlignLeft | Qt::AlignVCenter, 13);
-    m_guideDescView =
-        YLLoginViewKit::label(this, u"guideDescView"_s, QRect(12, 36, 196, 32), Qt::AlignLeft | Qt::AlignTop);
+        YLPageKit::label(this, u"guideTitleView"_s, QRect(12, 12, 196, 20), Qt::AlignLeft | Qt::AlignVCenter, 13);
+    m_guideDescView = YLPageKit::label(this, u"guideDescView"_s, QRect(12, 36, 196, 32), Qt::AlignLeft | Qt::AlignTop);
     if (isLast()) {
-        m_doneBtnView = YLLoginViewKit::primaryButton(this, u"doneBtnView"_s, QRect(146, 80, 62, 24));
+        m_doneBtnView = YLPageKit::primaryButton(this, u"doneBtnView"_s, QRect(146, 80, 62, 24));
         connect(m_doneBtnView, &QPushButton::clicked, this, &YLDesignGuideStepViewController::viewGuideDone);
     } else {
-        m_skipBtnView = YLLoginViewKit::linkButton(this, u"skipBtnView"_s, QRect(12, 80, 40, 24));
-        m_nextBtnView = YLLoginViewKit::primaryButton(this, u"nextBtnView"_s, QRect(146, 80, 62, 24));
+        m_skipBtnView = YLPageKit::linkButton(this, u"skipBtnView"_s, QRect(12, 80, 40, 24));
+        m_nextBtnView = YLPageKit::primaryButton(this, u"nextBtnView"_s, QRect(146, 80, 62, 24));
         connect(m_skipBtnView, &QPushButton::clicked, this, &YLDesignGuideStepViewController::skipGuide);
         connect(m_nextBtnView, &QPushButton::clicked, this, &YLDesignGuideStepViewController::nextStepGuide);
     }
@@ -55,7 +54,7 @@ void YLDesignGuideStepViewController::viewDidLoad()
 void YLDesignGuideStepViewController::updateLocalizedString()
 {
     // Once the texts are in, no fixed frame cuts a line of them.
-    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
+    const auto fit = qScopeGuard([this] { YLPageKit::fitTexts(this); });
     if (!m_guideTitleView)
         return;
     m_guideTitleView->setText(YLI18n::localizedString(m_scene.titleKey));
@@ -70,19 +69,19 @@ void YLDesignGuideStepViewController::updateLocalizedString()
         return;
     // The English texts are longer: wider buttons and description, and the scene 16 points taller.
     if (isLast()) {
-        YLLoginViewKit::setX(m_doneBtnView, m_doneBtnView->x() + 2);
-        YLLoginViewKit::setWidth(m_doneBtnView, m_doneBtnView->width() - 2);
+        YLPageKit::setX(m_doneBtnView, m_doneBtnView->x() + 2);
+        YLPageKit::setWidth(m_doneBtnView, m_doneBtnView->width() - 2);
     } else {
-        YLLoginViewKit::setX(m_skipBtnView, m_skipBtnView->x() + 12);
-        YLLoginViewKit::setX(m_nextBtnView, m_nextBtnView->x() + 12);
-        YLLoginViewKit::setWidth(m_nextBtnView, 32);
+        YLPageKit::setX(m_skipBtnView, m_skipBtnView->x() + 12);
+        YLPageKit::setX(m_nextBtnView, m_nextBtnView->x() + 12);
+        YLPageKit::setWidth(m_nextBtnView, 32);
     }
-    YLLoginViewKit::setY(m_guideTitleView, m_guideTitleView->y() - 16);
+    YLPageKit::setY(m_guideTitleView, m_guideTitleView->y() - 16);
     m_guideDescView->setGeometry(m_guideDescView->x(), m_guideDescView->y() + m_scene.englishDescDrop, 180,
                                  m_scene.englishDescHeight);
     setFixedSize(width(), height() + 16);
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        YLLoginViewKit::setY(child, child->y() + 16);
+        YLPageKit::setY(child, child->y() + 16);
     // Where the taller description reaches the buttons, the buttons and the scene move down.
     QPushButton* button = isLast() ? m_doneBtnView.data() : m_nextBtnView.data();
     const int overlap = m_guideDescView->geometry().bottom() + 4 - button->y();
@@ -90,7 +89,7 @@ void YLDesignGuideStepViewController::updateLocalizedString()
         return;
     for (QPushButton* each : {m_doneBtnView.data(), m_skipBtnView.data(), m_nextBtnView.data()}) {
         if (each)
-            YLLoginViewKit::setY(each, each->y() + overlap);
+            YLPageKit::setY(each, each->y() + overlap);
     }
     setFixedSize(width(), height() + overlap);
 }
@@ -104,7 +103,7 @@ void YLDesignGuideStepViewController::setArrow(Qt::Edge edge, int x)
     m_arrowX = std::clamp(x, 2 * ArrowSize, width() - 2 * ArrowSize);
     if (m_arrowEdge == Qt::TopEdge) {
         for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            YLLoginViewKit::setY(child, child->y() + ArrowSize);
+            YLPageKit::setY(child, child->y() + ArrowSize);
     }
     setFixedSize(width(), height() + ArrowSize);
     update();

@@ -2,7 +2,7 @@
 
 #include "Application/Design/View/Notice/YLDesignNoticeKit.h"
 #include "Application/Design/ViewModel/YLDesignSimpleViewModel.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QScopeGuard>
@@ -26,9 +26,9 @@ void YLDesignUpgradeTeamTipViewController::viewDidLoad()
     m_viewModel = new YLDesignSimpleViewModel(this);
 
     setFixedSize(268, 150);
-    m_closeBtnView = YLLoginViewKit::closeButton(this, u"closeBtnView"_s, QRect(240, 8, 20, 20));
-    m_tipsContentView = YLLoginViewKit::label(this, u"tipsContentView"_s, QRect(20, 34, 228, 32), Qt::AlignCenter, 13);
-    m_upgradeBtnView = YLLoginViewKit::primaryButton(this, u"upgradeBtnView"_s, QRect(84, 96, 100, 30));
+    m_closeBtnView = YLPageKit::closeButton(this, u"closeBtnView"_s, QRect(240, 8, 20, 20));
+    m_tipsContentView = YLPageKit::label(this, u"tipsContentView"_s, QRect(20, 34, 228, 32), Qt::AlignCenter, 13);
+    m_upgradeBtnView = YLPageKit::primaryButton(this, u"upgradeBtnView"_s, QRect(84, 96, 100, 30));
     connect(m_upgradeBtnView, &QPushButton::clicked, this, &YLDesignUpgradeTeamTipViewController::upgradeTeam);
     connect(m_closeBtnView, &QPushButton::clicked, this, &YLDesignUpgradeTeamTipViewController::closeTipsDialog);
     YLViewController::viewDidLoad();
@@ -37,7 +37,7 @@ void YLDesignUpgradeTeamTipViewController::viewDidLoad()
 void YLDesignUpgradeTeamTipViewController::updateLocalizedString()
 {
     // Once the texts are in, no fixed frame cuts a line of them.
-    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
+    const auto fit = qScopeGuard([this] { YLPageKit::fitTexts(this); });
     if (!m_tipsContentView)
         return;
     if (m_state == 1) {
@@ -48,9 +48,9 @@ void YLDesignUpgradeTeamTipViewController::updateLocalizedString()
         m_upgradeBtnView->setText(YLI18n::localizedString(u"common_view_btn_renew_team"_s));
     }
     if (YLI18n::language() == I18N_LANG_EN_US) {
-        YLLoginViewKit::setHeight(m_tipsContentView, 48);
-        YLLoginViewKit::setX(m_upgradeBtnView, 78);
-        YLLoginViewKit::setWidth(m_upgradeBtnView, 112);
+        YLPageKit::setHeight(m_tipsContentView, 48);
+        YLPageKit::setX(m_upgradeBtnView, 78);
+        YLPageKit::setWidth(m_upgradeBtnView, 112);
     }
 }
 

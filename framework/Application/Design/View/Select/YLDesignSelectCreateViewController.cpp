@@ -3,7 +3,7 @@
 #include "Application/Design/View/Select/YLDesignSelectCreateViewDelegate.h"
 #include "Application/Design/ViewModel/YLDesignHomeViewModel.h"
 #include "Application/Design/ViewModel/YLDesignTreeSelectorViewModel.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 #include "YLCore/YLPlainText.h"
 
@@ -47,20 +47,20 @@ void YLDesignSelectCreateViewController::viewDidLoad()
 
     setFixedSize(300, 186);
     m_createTitleView =
-        YLLoginViewKit::label(this, u"createTitleView"_s, QRect(20, 16, 240, 24), Qt::AlignLeft | Qt::AlignVCenter, 14);
-    m_closeBtnView = YLLoginViewKit::closeButton(this, u"closeBtnView"_s, QRect(268, 12, 20, 20));
+        YLPageKit::label(this, u"createTitleView"_s, QRect(20, 16, 240, 24), Qt::AlignLeft | Qt::AlignVCenter, 14);
+    m_closeBtnView = YLPageKit::closeButton(this, u"closeBtnView"_s, QRect(268, 12, 20, 20));
     m_createInputView = new QLineEdit(this);
     m_createInputView->setObjectName(u"createInputView"_s);
     m_createInputView->setGeometry(20, 52, 260, 30);
     m_createPositionView =
-        YLLoginViewKit::label(this, u"createPositionView"_s, QRect(20, 94, 64, 20), Qt::AlignLeft | Qt::AlignVCenter);
+        YLPageKit::label(this, u"createPositionView"_s, QRect(20, 94, 64, 20), Qt::AlignLeft | Qt::AlignVCenter);
     m_createPathView =
-        YLLoginViewKit::label(this, u"createPathView"_s, QRect(84, 94, 196, 20), Qt::AlignLeft | Qt::AlignVCenter);
+        YLPageKit::label(this, u"createPathView"_s, QRect(84, 94, 196, 20), Qt::AlignLeft | Qt::AlignVCenter);
     m_createPathView->setWordWrap(false);
     m_cancelBtnView = new QPushButton(this);
     m_cancelBtnView->setObjectName(u"cancelBtnView"_s);
     m_cancelBtnView->setGeometry(110, 138, 80, 30);
-    m_okBtnView = YLLoginViewKit::primaryButton(this, u"okBtnView"_s, QRect(200, 138, 80, 30));
+    m_okBtnView = YLPageKit::primaryButton(this, u"okBtnView"_s, QRect(200, 138, 80, 30));
     m_okBtnView->setEnabled(false);
 
     connect(m_createInputView, &QLineEdit::textChanged, this,
@@ -84,8 +84,8 @@ void YLDesignSelectCreateViewController::viewDidLoad()
         m_createPositionView->hide();
         m_createPathView->hide();
         setFixedSize(300, 186 - PathRow);
-        YLLoginViewKit::setY(m_okBtnView, m_okBtnView->y() - PathRow);
-        YLLoginViewKit::setY(m_cancelBtnView, m_cancelBtnView->y() - PathRow);
+        YLPageKit::setY(m_okBtnView, m_okBtnView->y() - PathRow);
+        YLPageKit::setY(m_cancelBtnView, m_cancelBtnView->y() - PathRow);
     }
     YLViewController::viewDidLoad();
 }
@@ -93,7 +93,7 @@ void YLDesignSelectCreateViewController::viewDidLoad()
 void YLDesignSelectCreateViewController::updateLocalizedString()
 {
     // Once the texts are in, no fixed frame cuts a line of them.
-    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
+    const auto fit = qScopeGuard([this] { YLPageKit::fitTexts(this); });
     if (!m_createTitleView)
         return;
     const bool app = isApp();

@@ -4,7 +4,7 @@
 #include "Application/Design/View/YLDesignWindow.h"
 #include "Application/Design/ViewModel/YLDesignHomeViewModel.h"
 #include "Application/Design/ViewModel/YLDesignTreeSelectorViewModel.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QScopeGuard>
@@ -46,16 +46,16 @@ void YLDesignSelectViewController::viewDidLoad()
     connect(m_viewModel, &YLDesignTreeSelectorViewModel::loadingChanged, this,
             [this](bool loading) { loading ? showLoading() : hideLoading(); });
 
-    m_backBtnView = YLLoginViewKit::linkButton(this, u"backBtnView"_s, QRect(8, 10, 24, 24));
+    m_backBtnView = YLPageKit::linkButton(this, u"backBtnView"_s, QRect(8, 10, 24, 24));
     m_backBtnView->setText(u"‹"_s);
-    m_titleView = YLLoginViewKit::label(this, u"titleView"_s, QRect(40, 10, 220, 24), Qt::AlignCenter, 14);
-    m_addBtnView = YLLoginViewKit::linkButton(this, u"addBtnView"_s, QRect(268, 10, 24, 24));
+    m_titleView = YLPageKit::label(this, u"titleView"_s, QRect(40, 10, 220, 24), Qt::AlignCenter, 14);
+    m_addBtnView = YLPageKit::linkButton(this, u"addBtnView"_s, QRect(268, 10, 24, 24));
     m_addBtnView->setText(u"+"_s);
     m_searchInputView = new QLineEdit(this);
     m_searchInputView->setObjectName(u"searchInputView"_s);
     m_searchInputView->setGeometry(12, 44, 276, 28);
     m_searchInputView->setTextMargins(0, 0, 24, 0);
-    m_clearIconView = YLLoginViewKit::closeButton(this, u"clearIconView"_s, QRect(262, 48, 20, 20));
+    m_clearIconView = YLPageKit::closeButton(this, u"clearIconView"_s, QRect(262, 48, 20, 20));
 
     m_treeView = new YLDesignSelectorTreeView(QRect(8, 83, 284, 390), this);
     m_treeView->setDelegate(this);
@@ -76,7 +76,7 @@ void YLDesignSelectViewController::viewDidLoad()
 void YLDesignSelectViewController::updateLocalizedString()
 {
     // Once the texts are in, no fixed frame cuts a line of them.
-    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
+    const auto fit = qScopeGuard([this] { YLPageKit::fitTexts(this); });
     if (!m_searchInputView)
         return;
     m_titleView->setText(YLI18n::localizedString(titleKey()));

@@ -3,7 +3,7 @@
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLURLConfig.h"
 #include "Application/Login/Model/YLLoginCache.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QScopeGuard>
@@ -33,9 +33,8 @@ void YLDesignSettingTipsViewController::viewDidLoad()
 {
     setObjectName(m_sceneName);
     setFixedSize(DialogWidth, DialogHeight);
-    m_tipsTextView =
-        YLLoginViewKit::label(this, u"tipsTextView"_s, QRect(20, 20, 228, 64), Qt::AlignLeft | Qt::AlignTop);
-    m_okBtnView = YLLoginViewKit::primaryButton(this, u"okBtnView"_s, QRect(84, 100, 100, 30));
+    m_tipsTextView = YLPageKit::label(this, u"tipsTextView"_s, QRect(20, 20, 228, 64), Qt::AlignLeft | Qt::AlignTop);
+    m_okBtnView = YLPageKit::primaryButton(this, u"okBtnView"_s, QRect(84, 100, 100, 30));
     connect(m_okBtnView, &QPushButton::clicked, this, &YLDesignSettingTipsViewController::closeTipsDialog);
     YLViewController::viewDidLoad();
 }
@@ -43,7 +42,7 @@ void YLDesignSettingTipsViewController::viewDidLoad()
 void YLDesignSettingTipsViewController::updateLocalizedString()
 {
     // Once the texts are in, no fixed frame cuts a line of them.
-    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
+    const auto fit = qScopeGuard([this] { YLPageKit::fitTexts(this); });
     if (!m_tipsTextView)
         return;
     m_tipsTextView->setText(YLI18n::localizedString(m_textKey));
@@ -51,8 +50,8 @@ void YLDesignSettingTipsViewController::updateLocalizedString()
     if (YLI18n::language() == I18N_LANG_EN_US && m_extraHeight > 0) {
         // The longer English text: the sheet grows, the text takes the room and the button moves down.
         setFixedSize(width(), height() + m_extraHeight);
-        YLLoginViewKit::setHeight(m_tipsTextView, m_englishTextHeight);
-        YLLoginViewKit::setY(m_okBtnView, m_okBtnView->y() + m_extraHeight);
+        YLPageKit::setHeight(m_tipsTextView, m_englishTextHeight);
+        YLPageKit::setY(m_okBtnView, m_okBtnView->y() + m_extraHeight);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "Application/Design/View/Setting/YLDesignSettingViewController.h"
 
 #include "Application/Design/ViewModel/YLDesignSettingViewModel.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/UIComponent/YLCheckbox.h"
 #include "YLCore/YLI18n.h"
 
@@ -59,7 +59,7 @@ YLCheckbox* YLDesignSettingViewController::addCheckbox(const QString& objectName
 
 QPushButton* YLDesignSettingViewController::addTipsButton(const QString& objectName, int x, int y)
 {
-    QPushButton* button = YLLoginViewKit::linkButton(this, objectName, QRect(x, y + 2, 18, 18));
+    QPushButton* button = YLPageKit::linkButton(this, objectName, QRect(x, y + 2, 18, 18));
     button->setText(u"ⓘ"_s);
     return button;
 }
@@ -71,23 +71,22 @@ void YLDesignSettingViewController::viewDidLoad()
     m_viewModel = new YLDesignSettingViewModel(this);
     m_viewModel->getCacheSettings();
 
-    m_backBtnView = YLLoginViewKit::linkButton(this, u"backBtnView"_s, QRect(8, 10, 24, 24));
+    m_backBtnView = YLPageKit::linkButton(this, u"backBtnView"_s, QRect(8, 10, 24, 24));
     m_backBtnView->setText(u"‹"_s);
-    m_settingsTitleView =
-        YLLoginViewKit::label(this, u"settingsTitleView"_s, QRect(40, 10, 220, 24), Qt::AlignCenter, 14);
+    m_settingsTitleView = YLPageKit::label(this, u"settingsTitleView"_s, QRect(40, 10, 220, 24), Qt::AlignCenter, 14);
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    m_uploadTitleView = YLLoginViewKit::label(this, u"uploadTitleView"_s, QRect(16, 50, 268, 20), left);
+    m_uploadTitleView = YLPageKit::label(this, u"uploadTitleView"_s, QRect(16, 50, 268, 20), left);
     m_isUploadHQDesignView = addCheckbox(u"isUploadHQDesignView"_s, u"isUploadHQDesign"_s, 76);
     m_isUploadHDSliceView = addCheckbox(u"isUploadHDSliceView"_s, u"isUploadHDSlice"_s, 104);
     m_isUploadSymbolArtboardView = addCheckbox(u"isUploadSymbolArtboardView"_s, u"isUploadSymbolArtboard"_s, 132);
     m_isAutoCheckDeletedArtboardView =
         addCheckbox(u"isAutoCheckDeletedArtboardView"_s, u"isAutoCheckDeletedArtboard"_s, 160);
     m_autoDeleteTipsBtnView = addTipsButton(u"autoDeleteTipsBtnView"_s, 168, 160);
-    m_coverTitleView = YLLoginViewKit::label(this, u"coverTitleView"_s, QRect(16, 200, 268, 20), left);
+    m_coverTitleView = YLPageKit::label(this, u"coverTitleView"_s, QRect(16, 200, 268, 20), left);
     m_uploadArtboardNumber = addCheckbox(u"uploadArtboardNumber"_s, u"uploadArtboardNumber"_s, 226);
     m_alwaysCoverOldStateView = addCheckbox(u"alwaysCoverOldStateView"_s, u"alwaysCoverOldState"_s, 254);
     m_closeCoverTipsBtnView = addTipsButton(u"closeCoverTipsBtnView"_s, 168, 254);
-    m_otherTitleView = YLLoginViewKit::label(this, u"otherTitleView"_s, QRect(16, 294, 268, 20), left);
+    m_otherTitleView = YLPageKit::label(this, u"otherTitleView"_s, QRect(16, 294, 268, 20), left);
     m_identifyByNameView = addCheckbox(u"identifyByNameView"_s, u"identifyByName"_s, 320);
     m_identifyByNameTipsBtnView = addTipsButton(u"identifyByNameTipsBtnView"_s, 168, 320);
     m_syncPagesOrderView = addCheckbox(u"syncPagesOrderView"_s, u"syncPagesOrder"_s, 348);
@@ -97,7 +96,7 @@ void YLDesignSettingViewController::viewDidLoad()
     // A checkbox with a tips button leaves it the room after itself.
     for (YLCheckbox* checkbox : {m_isAutoCheckDeletedArtboardView.data(), m_alwaysCoverOldStateView.data(),
                                  m_identifyByNameView.data(), m_isMarkVisibleAreaView.data()})
-        YLLoginViewKit::setWidth(checkbox, 150);
+        YLPageKit::setWidth(checkbox, 150);
 
     connect(m_backBtnView, &QPushButton::clicked, this, &YLDesignSettingViewController::goBackHome);
     connect(m_autoDeleteTipsBtnView, &QPushButton::clicked, this, &YLDesignSettingViewController::openAutoDeleteTips);
@@ -111,7 +110,7 @@ void YLDesignSettingViewController::viewDidLoad()
 void YLDesignSettingViewController::updateLocalizedString()
 {
     // Once the texts are in, no fixed frame cuts a line of them.
-    const auto fit = qScopeGuard([this] { YLLoginViewKit::fitTexts(this); });
+    const auto fit = qScopeGuard([this] { YLPageKit::fitTexts(this); });
     if (!m_settingsTitleView)
         return;
     m_settingsTitleView->setText(YLI18n::localizedString(u"design_view_settings_title"_s));
@@ -127,11 +126,11 @@ void YLDesignSettingViewController::updateLocalizedString()
             {m_isMarkVisibleAreaView, 196},
         };
         for (const auto& [checkbox, width] : widths)
-            YLLoginViewKit::setWidth(checkbox, width);
-        YLLoginViewKit::setX(m_autoDeleteTipsBtnView, 170);
-        YLLoginViewKit::setX(m_closeCoverTipsBtnView, 212);
-        YLLoginViewKit::setX(m_identifyByNameTipsBtnView, 231);
-        YLLoginViewKit::setX(m_markAreaTipsBtnView, 212);
+            YLPageKit::setWidth(checkbox, width);
+        YLPageKit::setX(m_autoDeleteTipsBtnView, 170);
+        YLPageKit::setX(m_closeCoverTipsBtnView, 212);
+        YLPageKit::setX(m_identifyByNameTipsBtnView, 231);
+        YLPageKit::setX(m_markAreaTipsBtnView, 212);
     }
     // A checkbox sizes its label to its width when the label is set, so the widths come first.
     for (YLCheckbox* checkbox : findChildren<YLCheckbox*>(Qt::FindDirectChildrenOnly))

@@ -3,7 +3,7 @@
 #include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Library/Model/YLLibraryHelper.h"
 #include "Application/Library/ViewModel/YLLibraryApi.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/UIComponent/YLCheckbox.h"
 #include "YLCore/YLI18n.h"
 
@@ -52,23 +52,23 @@ void YLLibraryDeleteDialogViewController::viewDidLoad()
 
     setFixedSize(360, 200);
     m_deleteTitleView =
-        YLLoginViewKit::label(this, u"deleteTitleView"_s, QRect(20, 18, 320, 24), Qt::AlignLeft | Qt::AlignVCenter, 15);
+        YLPageKit::label(this, u"deleteTitleView"_s, QRect(20, 18, 320, 24), Qt::AlignLeft | Qt::AlignVCenter, 15);
     m_contentTextView =
-        YLLoginViewKit::label(this, u"contentTextView"_s, QRect(20, 50, 320, 48), Qt::AlignLeft | Qt::AlignTop);
+        YLPageKit::label(this, u"contentTextView"_s, QRect(20, 50, 320, 48), Qt::AlignLeft | Qt::AlignTop);
     m_deleteCloudLibraryView = new YLCheckbox(this);
     m_deleteCloudLibraryView->setObjectName(u"deleteCloudLibraryView"_s);
     m_deleteCloudLibraryView->setGeometry(20, 108, 320, 24);
     m_cancelBtnView = new QPushButton(this);
     m_cancelBtnView->setObjectName(u"cancelBtnView"_s);
     m_cancelBtnView->setGeometry(170, 152, 80, 30);
-    m_okBtnView = YLLoginViewKit::primaryButton(this, u"okBtnView"_s, QRect(260, 152, 80, 30));
+    m_okBtnView = YLPageKit::primaryButton(this, u"okBtnView"_s, QRect(260, 152, 80, 30));
     connect(m_okBtnView, &QPushButton::clicked, this, &YLLibraryDeleteDialogViewController::deleteLibrary);
     connect(m_cancelBtnView, &QPushButton::clicked, this, &YLLibraryDeleteDialogViewController::cancelDelete);
 
     if (!form.checkboxShown) {
         m_deleteCloudLibraryView->hide();
-        YLLoginViewKit::setY(m_okBtnView, m_okBtnView->y() - CheckboxRow);
-        YLLoginViewKit::setY(m_cancelBtnView, m_cancelBtnView->y() - CheckboxRow);
+        YLPageKit::setY(m_okBtnView, m_okBtnView->y() - CheckboxRow);
+        YLPageKit::setY(m_cancelBtnView, m_cancelBtnView->y() - CheckboxRow);
         setFixedSize(360, 200 - CheckboxRow);
     }
     m_okBtnView->setEnabled(form.okEnabled);

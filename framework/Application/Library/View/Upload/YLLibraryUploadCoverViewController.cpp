@@ -4,7 +4,7 @@
 #include "Application/Common/YLLog.h"
 #include "Application/Library/View/YLLibraryHomeViewController.h"
 #include "Application/Library/ViewModel/YLLibraryHomeViewModel.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QDateTime>
@@ -48,24 +48,24 @@ void YLLibraryUploadCoverViewController::viewDidLoad()
     setObjectName(u"YLLibraryUploadCoverViewController"_s);
     setFixedSize(400, 230);
     m_coverTitleView =
-        YLLoginViewKit::label(this, u"coverTitleView"_s, QRect(20, 16, 330, 24), Qt::AlignLeft | Qt::AlignVCenter, 15);
-    m_closeBtnView = YLLoginViewKit::closeButton(this, u"closeBtnView"_s, QRect(364, 14, 22, 22));
+        YLPageKit::label(this, u"coverTitleView"_s, QRect(20, 16, 330, 24), Qt::AlignLeft | Qt::AlignVCenter, 15);
+    m_closeBtnView = YLPageKit::closeButton(this, u"closeBtnView"_s, QRect(364, 14, 22, 22));
     m_libraryThumImageView = new QLabel(this);
     m_libraryThumImageView->setObjectName(u"libraryThumImageView"_s);
     m_libraryThumImageView->setGeometry(20, 60, 44, 44);
     m_libraryThumImageView->setAlignment(Qt::AlignCenter);
     m_libraryThumImageView->setStyleSheet(u"QLabel { background: white; border-radius: 4px; }"_s);
-    m_libraryNameView = YLLoginViewKit::label(this, u"libraryNameView"_s, QRect(NameX, 60, NameAreaWidth, 22),
-                                              Qt::AlignLeft | Qt::AlignVCenter, 14);
+    m_libraryNameView = YLPageKit::label(this, u"libraryNameView"_s, QRect(NameX, 60, NameAreaWidth, 22),
+                                         Qt::AlignLeft | Qt::AlignVCenter, 14);
     m_libraryNameView->setWordWrap(false);
-    m_libraryAuthView = YLLoginViewKit::label(this, u"libraryAuthView"_s, QRect(NameX, 61, 49, 20), Qt::AlignCenter);
+    m_libraryAuthView = YLPageKit::label(this, u"libraryAuthView"_s, QRect(NameX, 61, 49, 20), Qt::AlignCenter);
     m_libraryAuthView->setStyleSheet(u"QLabel { border: 1px solid palette(mid); border-radius: 3px; }"_s);
     m_libraryInfoView =
-        YLLoginViewKit::label(this, u"libraryInfoView"_s, QRect(NameX, 86, 300, 18), Qt::AlignLeft | Qt::AlignVCenter);
+        YLPageKit::label(this, u"libraryInfoView"_s, QRect(NameX, 86, 300, 18), Qt::AlignLeft | Qt::AlignVCenter);
     m_coverBtnView = new QPushButton(this);
     m_coverBtnView->setObjectName(u"coverBtnView"_s);
     m_coverBtnView->setGeometry(90, 170, 100, 32);
-    m_createBtnView = YLLoginViewKit::primaryButton(this, u"createBtnView"_s, QRect(210, 170, 100, 32));
+    m_createBtnView = YLPageKit::primaryButton(this, u"createBtnView"_s, QRect(210, 170, 100, 32));
     connect(m_coverBtnView, &QPushButton::clicked, this, &YLLibraryUploadCoverViewController::coverUpload);
     connect(m_createBtnView, &QPushButton::clicked, this, &YLLibraryUploadCoverViewController::createUpload);
     connect(m_closeBtnView, &QPushButton::clicked, this, &YLLibraryUploadCoverViewController::cancelUploadFlow);
@@ -100,7 +100,7 @@ void YLLibraryUploadCoverViewController::viewDidLoad()
         m_libraryAuthView->setText(YLI18n::localizedString(u"library_view_dialog_cover_readonly"_s));
         const int measured = QFontMetrics(m_libraryNameView->font()).horizontalAdvance(library.name);
         const TagLayout layout = tagLayout(measured, m_libraryNameView->width(), english);
-        YLLoginViewKit::setWidth(m_libraryNameView, layout.nameWidth);
+        YLPageKit::setWidth(m_libraryNameView, layout.nameWidth);
         m_libraryAuthView->setGeometry(layout.tagX, m_libraryAuthView->y(), layout.tagWidth,
                                        m_libraryAuthView->height());
         m_libraryAuthView->show();

@@ -3,7 +3,7 @@
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLURLConfig.h"
 #include "Application/Login/Model/YLLoginCache.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QLabel>
@@ -22,12 +22,12 @@ void YLLibraryUploadFailureViewController::viewDidLoad()
 {
     setObjectName(u"YLLibraryUploadFailureViewController"_s);
     setFixedSize(360, 180);
-    YLLoginViewKit::label(this, u"failureIconView"_s, QRect(160, 24, 40, 40), Qt::AlignCenter, 26)->setText(u"✕"_s);
-    m_titleView = YLLoginViewKit::label(this, u"titleView"_s, QRect(20, 72, 320, 28), Qt::AlignCenter, 15);
+    YLPageKit::label(this, u"failureIconView"_s, QRect(160, 24, 40, 40), Qt::AlignCenter, 26)->setText(u"✕"_s);
+    m_titleView = YLPageKit::label(this, u"titleView"_s, QRect(20, 72, 320, 28), Qt::AlignCenter, 15);
     m_contactYalvoBtnView = new QPushButton(this);
     m_contactYalvoBtnView->setObjectName(u"contactYalvoBtnView"_s);
     m_contactYalvoBtnView->setGeometry(110, 124, 110, 32);
-    m_backBtnView = YLLoginViewKit::primaryButton(this, u"backBtnView"_s, QRect(230, 124, 110, 32));
+    m_backBtnView = YLPageKit::primaryButton(this, u"backBtnView"_s, QRect(230, 124, 110, 32));
     connect(m_backBtnView, &QPushButton::clicked, this, &YLLibraryUploadFailureViewController::backHome);
     connect(m_contactYalvoBtnView, &QPushButton::clicked, this, &YLLibraryUploadFailureViewController::contactYalvo);
     YLViewController::viewDidLoad();

@@ -1,7 +1,7 @@
 #include "Application/Library/View/Upload/YLLibraryUploadNameViewController.h"
 
 #include "Application/Library/ViewModel/YLLibraryHomeViewModel.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QLabel>
@@ -34,19 +34,18 @@ void YLLibraryUploadNameViewController::viewDidLoad()
     setObjectName(u"YLLibraryUploadNameViewController"_s);
     setFixedSize(400, 230);
     m_nameTitleView =
-        YLLoginViewKit::label(this, u"nameTitleView"_s, QRect(20, 16, 330, 24), Qt::AlignLeft | Qt::AlignVCenter, 15);
-    m_closeBtnView = YLLoginViewKit::closeButton(this, u"closeBtnView"_s, QRect(364, 14, 22, 22));
-    m_nameTipsView =
-        YLLoginViewKit::label(this, u"nameTipsView"_s, QRect(20, 50, 360, 36), Qt::AlignLeft | Qt::AlignTop);
+        YLPageKit::label(this, u"nameTitleView"_s, QRect(20, 16, 330, 24), Qt::AlignLeft | Qt::AlignVCenter, 15);
+    m_closeBtnView = YLPageKit::closeButton(this, u"closeBtnView"_s, QRect(364, 14, 22, 22));
+    m_nameTipsView = YLPageKit::label(this, u"nameTipsView"_s, QRect(20, 50, 360, 36), Qt::AlignLeft | Qt::AlignTop);
     m_nameInputView = new QLineEdit(this);
     m_nameInputView->setObjectName(u"nameInputView"_s);
     m_nameInputView->setGeometry(20, 94, 360, 30);
     m_nameErrorTipsView =
-        YLLoginViewKit::label(this, u"nameErrorTipsView"_s, QRect(20, 128, 360, 20), Qt::AlignLeft | Qt::AlignVCenter);
+        YLPageKit::label(this, u"nameErrorTipsView"_s, QRect(20, 128, 360, 20), Qt::AlignLeft | Qt::AlignVCenter);
     QPalette palette = m_nameErrorTipsView->palette();
     palette.setColor(QPalette::WindowText, Qt::red);
     m_nameErrorTipsView->setPalette(palette);
-    m_uploadBtnView = YLLoginViewKit::primaryButton(this, u"uploadBtnView"_s, QRect(140, 170, 120, 32));
+    m_uploadBtnView = YLPageKit::primaryButton(this, u"uploadBtnView"_s, QRect(140, 170, 120, 32));
     connect(m_uploadBtnView, &QPushButton::clicked, this, &YLLibraryUploadNameViewController::startUpload);
     connect(m_closeBtnView, &QPushButton::clicked, this, &YLLibraryUploadNameViewController::cancelUpload);
     // Checked at every change; the connections end with the input.

@@ -1,6 +1,6 @@
 #include "Application/Library/View/Upload/YLLibraryUploadProgressViewController.h"
 
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/UIComponent/YLProgressView.h"
 #include "YLCore/YLI18n.h"
 
@@ -31,11 +31,10 @@ double YLLibraryUploadProgressViewController::share(const QString& type, int per
 YLLibraryUploadProgressViewController::Row YLLibraryUploadProgressViewController::makeRow(const QString& name, int y)
 {
     Row row;
-    row.box = YLLoginViewKit::box(this, name + u"BoxView"_s, QRect(150, y, 230, 24));
-    row.text =
-        YLLoginViewKit::label(row.box, name + u"TextView"_s, QRect(28, 0, 200, 24), Qt::AlignLeft | Qt::AlignVCenter);
+    row.box = YLPageKit::box(this, name + u"BoxView"_s, QRect(150, y, 230, 24));
+    row.text = YLPageKit::label(row.box, name + u"TextView"_s, QRect(28, 0, 200, 24), Qt::AlignLeft | Qt::AlignVCenter);
     row.text->setWordWrap(false);
-    row.done = YLLoginViewKit::label(row.box, name + u"DoneView"_s, QRect(0, 2, 20, 20));
+    row.done = YLPageKit::label(row.box, name + u"DoneView"_s, QRect(0, 2, 20, 20));
     row.done->setText(u"✓"_s);
     row.done->hide();
     row.wait = new QProgressBar(row.box);
@@ -58,7 +57,7 @@ void YLLibraryUploadProgressViewController::viewDidLoad()
 {
     setObjectName(u"YLLibraryUploadProgressViewController"_s);
     setFixedSize(400, 220);
-    m_progressBoxView = YLLoginViewKit::box(this, u"progressBoxView"_s, QRect(36, 40, 80, 80));
+    m_progressBoxView = YLPageKit::box(this, u"progressBoxView"_s, QRect(36, 40, 80, 80));
     m_progressView = new YLProgressView(m_progressBoxView);
     m_progressView->setObjectName(u"progressView"_s);
     m_progressView->setGeometry(0, 0, 80, 80);
@@ -67,7 +66,7 @@ void YLLibraryUploadProgressViewController::viewDidLoad()
     m_progressView->setLineWidth(8);
     m_progressView->setProgress(0);
     m_totalProgressTitleView =
-        YLLoginViewKit::label(this, u"totalProgressTitleView"_s, QRect(16, 128, 120, 22), Qt::AlignCenter);
+        YLPageKit::label(this, u"totalProgressTitleView"_s, QRect(16, 128, 120, 22), Qt::AlignCenter);
     m_uploadFile = makeRow(u"uploadFile"_s, 40);
     m_parseInfo = makeRow(u"parseInfo"_s, 70);
     m_uploadInfo = makeRow(u"uploadInfo"_s, 100);
@@ -88,7 +87,7 @@ void YLLibraryUploadProgressViewController::updateLocalizedString()
     for (Row* row : {&m_uploadFile, &m_parseInfo, &m_uploadInfo}) {
         row->text->setText(row->title.arg(0).arg(u"%"_s));
         if (YLI18n::language() == I18N_LANG_EN_US)
-            YLLoginViewKit::setX(row->box, row->box->x() - 20);
+            YLPageKit::setX(row->box, row->box->x() - 20);
     }
     m_totalProgressTitleView->setText(YLI18n::localizedString(u"library_view_dialog_progress_total_title"_s));
     m_cancelUploadBtnView->setText(YLI18n::localizedString(u"library_view_dialog_progress_button_cancel"_s));

@@ -1,6 +1,6 @@
 #include "Application/Library/View/Upload/YLLibraryUploadSuccessViewController.h"
 
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QLabel>
@@ -19,9 +19,9 @@ void YLLibraryUploadSuccessViewController::viewDidLoad()
 {
     setObjectName(u"YLLibraryUploadSuccessViewController"_s);
     setFixedSize(360, 180);
-    YLLoginViewKit::label(this, u"successIconView"_s, QRect(160, 24, 40, 40), Qt::AlignCenter, 26)->setText(u"✓"_s);
-    m_titleView = YLLoginViewKit::label(this, u"titleView"_s, QRect(20, 72, 320, 28), Qt::AlignCenter, 15);
-    m_backBtnView = YLLoginViewKit::primaryButton(this, u"backBtnView"_s, QRect(120, 124, 120, 32));
+    YLPageKit::label(this, u"successIconView"_s, QRect(160, 24, 40, 40), Qt::AlignCenter, 26)->setText(u"✓"_s);
+    m_titleView = YLPageKit::label(this, u"titleView"_s, QRect(20, 72, 320, 28), Qt::AlignCenter, 15);
+    m_backBtnView = YLPageKit::primaryButton(this, u"backBtnView"_s, QRect(120, 124, 120, 32));
     connect(m_backBtnView, &QPushButton::clicked, this, &YLLibraryUploadSuccessViewController::backHome);
     YLViewController::viewDidLoad();
 }

@@ -2,7 +2,7 @@
 
 #include "Application/Lint/View/CheckResult/YLLintResultHeaderView.h"
 #include "Application/Lint/View/YLLintScenes.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QLabel>
@@ -20,9 +20,9 @@ YLLintCheckPassViewController::~YLLintCheckPassViewController() = default;
 void YLLintCheckPassViewController::viewDidLoad()
 {
     resize(400, 600);
-    m_passTitleView = YLLoginViewKit::label(this, u"passTitleView"_s, QRect(0, 200, 400, 32), Qt::AlignCenter, 20);
-    m_passTipsView = YLLoginViewKit::label(this, u"passTipsView"_s, QRect(40, 240, 320, 44), Qt::AlignCenter);
-    m_recheckBtnView = YLLoginViewKit::primaryButton(this, u"recheckBtnView"_s, QRect(125, 310, 150, 36));
+    m_passTitleView = YLPageKit::label(this, u"passTitleView"_s, QRect(0, 200, 400, 32), Qt::AlignCenter, 20);
+    m_passTipsView = YLPageKit::label(this, u"passTipsView"_s, QRect(40, 240, 320, 44), Qt::AlignCenter);
+    m_recheckBtnView = YLPageKit::primaryButton(this, u"recheckBtnView"_s, QRect(125, 310, 150, 36));
     connect(m_recheckBtnView, &QPushButton::clicked, this, &YLLintCheckPassViewController::reCheck);
     YLViewController::viewDidLoad();
     m_viewModel = YLLintScenes::mainViewModel(this);

@@ -4,7 +4,7 @@
 #include "Application/Lint/View/CheckResult/YLLintResultLayerViewController.h"
 #include "Application/Lint/View/YLLintScenes.h"
 #include "Application/Lint/ViewModel/YLLintMainViewModel.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 
 #include <QLabel>
 
@@ -20,7 +20,7 @@ YLLintResultClassifyViewController::~YLLintResultClassifyViewController() = defa
 void YLLintResultClassifyViewController::viewDidLoad()
 {
     resize(400, 600);
-    m_classifyListBoxView = YLLoginViewKit::box(this, u"classifyListBoxView"_s, QRect(0, 40, 400, 520));
+    m_classifyListBoxView = YLPageKit::box(this, u"classifyListBoxView"_s, QRect(0, 40, 400, 520));
     YLViewController::viewDidLoad();
     m_viewModel = YLLintScenes::mainViewModel(this);
     bindViewModel(m_viewModel);

@@ -3,7 +3,7 @@
 #include "Application/Lint/View/CheckResult/YLLintResultHeaderView.h"
 #include "Application/Lint/View/YLLintScenes.h"
 #include "Application/Lint/ViewModel/YLLintMainViewModel.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QLabel>
@@ -53,10 +53,8 @@ void YLLintResultLayerViewController::showTotal(QLabel* label, qint64 total)
 void YLLintResultLayerViewController::buildFooter(YLViewController* page, QPointer<QLabel>& title,
                                                   QPointer<QLabel>& number)
 {
-    title = YLLoginViewKit::label(page, u"errorTotalTitleView"_s, QRect(16, 568, 200, 20),
-                                  Qt::AlignLeft | Qt::AlignVCenter);
-    number =
-        YLLoginViewKit::label(page, u"errorTotalNumView"_s, QRect(300, 568, 84, 20), Qt::AlignRight | Qt::AlignVCenter);
+    title = YLPageKit::label(page, u"errorTotalTitleView"_s, QRect(16, 568, 200, 20), Qt::AlignLeft | Qt::AlignVCenter);
+    number = YLPageKit::label(page, u"errorTotalNumView"_s, QRect(300, 568, 84, 20), Qt::AlignRight | Qt::AlignVCenter);
     number->setStyleSheet(u"color: #f53f3f;"_s);
     title->setText(YLI18n::localizedString(u"lint_view_footer_error_total"_s));
 }
@@ -73,7 +71,7 @@ void YLLintResultLayerViewController::refreshAfterIgnore(YLViewController* page,
 void YLLintResultLayerViewController::viewDidLoad()
 {
     resize(400, 600);
-    m_treeBoxView = YLLoginViewKit::box(this, u"treeBoxView"_s, QRect(0, 40, 400, 520));
+    m_treeBoxView = YLPageKit::box(this, u"treeBoxView"_s, QRect(0, 40, 400, 520));
     YLViewController::viewDidLoad();
     m_viewModel = YLLintScenes::mainViewModel(this);
     bindViewModel(m_viewModel);

@@ -1,7 +1,7 @@
 #include "Application/Lint/View/DesignLint/YLDesignLintMainViewController.h"
 
 #include "Application/Design/Model/YLDesignCache.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QJsonObject>
@@ -21,17 +21,16 @@ void YLDesignLintMainViewController::viewDidLoad()
 {
     resize(300, 473);
     m_titleTextView =
-        YLLoginViewKit::label(this, u"titleTextView"_s, QRect(16, 16, 268, 24), Qt::AlignLeft | Qt::AlignVCenter, 15);
-    m_tipsTextView =
-        YLLoginViewKit::label(this, u"tipsTextView"_s, QRect(16, 44, 268, 52), Qt::AlignLeft | Qt::AlignTop);
+        YLPageKit::label(this, u"titleTextView"_s, QRect(16, 16, 268, 24), Qt::AlignLeft | Qt::AlignVCenter, 15);
+    m_tipsTextView = YLPageKit::label(this, u"tipsTextView"_s, QRect(16, 44, 268, 52), Qt::AlignLeft | Qt::AlignTop);
     m_tipsTextView->setWordWrap(true);
-    m_selectRefLibBtnView = YLLoginViewKit::linkButton(this, u"selectRefLibBtnView"_s, QRect(16, 100, 268, 28));
-    m_selectedLibsListView = YLLoginViewKit::box(this, u"selectedLibsListView"_s, QRect(16, 136, 268, 182));
-    m_refLibsEmptyTextView = YLLoginViewKit::label(this, u"refLibsEmptyTextView"_s, QRect(16, 206, 268, 40));
+    m_selectRefLibBtnView = YLPageKit::linkButton(this, u"selectRefLibBtnView"_s, QRect(16, 100, 268, 28));
+    m_selectedLibsListView = YLPageKit::box(this, u"selectedLibsListView"_s, QRect(16, 136, 268, 182));
+    m_refLibsEmptyTextView = YLPageKit::label(this, u"refLibsEmptyTextView"_s, QRect(16, 206, 268, 40));
     m_refLibsEmptyTextView->setWordWrap(true);
-    m_designLintBtnView = YLLoginViewKit::primaryButton(this, u"designLintBtnView"_s, QRect(16, 334, 268, 34));
-    m_skipLintBtnView = YLLoginViewKit::linkButton(this, u"skipLintBtnView"_s, QRect(16, 376, 268, 30));
-    m_backBtnView = YLLoginViewKit::linkButton(this, u"backBtnView"_s, QRect(16, 424, 80, 30));
+    m_designLintBtnView = YLPageKit::primaryButton(this, u"designLintBtnView"_s, QRect(16, 334, 268, 34));
+    m_skipLintBtnView = YLPageKit::linkButton(this, u"skipLintBtnView"_s, QRect(16, 376, 268, 30));
+    m_backBtnView = YLPageKit::linkButton(this, u"backBtnView"_s, QRect(16, 424, 80, 30));
     connect(m_selectRefLibBtnView, &QPushButton::clicked, this, &YLDesignLintMainViewController::selectRefLibrary);
     connect(m_designLintBtnView, &QPushButton::clicked, this, &YLDesignLintMainViewController::designLint);
     connect(m_skipLintBtnView, &QPushButton::clicked, this, &YLDesignLintMainViewController::skipLint);

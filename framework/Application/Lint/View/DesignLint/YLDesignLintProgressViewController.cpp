@@ -3,7 +3,7 @@
 #include "Application/Common/YLLog.h"
 #include "Application/Design/Model/YLDesignCache.h"
 #include "Application/Lint/View/YLLintScenes.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLAppWindow.h"
 #include "YLCore/YLI18n.h"
 #include "YLCore/YLPanel.h"
@@ -30,12 +30,11 @@ YLDesignLintProgressViewController::~YLDesignLintProgressViewController()
 void YLDesignLintProgressViewController::viewDidLoad()
 {
     resize(300, 473);
-    m_progressBoxView = YLLoginViewKit::box(this, u"progressBoxView"_s, QRect(118, 150, 64, 64));
-    m_progressTextView =
-        YLLoginViewKit::label(this, u"progressTextView"_s, QRect(0, 230, 300, 22), Qt::AlignCenter, 14);
-    m_lintTipsTextView = YLLoginViewKit::label(this, u"lintTipsTextView"_s, QRect(20, 256, 260, 36), Qt::AlignCenter);
+    m_progressBoxView = YLPageKit::box(this, u"progressBoxView"_s, QRect(118, 150, 64, 64));
+    m_progressTextView = YLPageKit::label(this, u"progressTextView"_s, QRect(0, 230, 300, 22), Qt::AlignCenter, 14);
+    m_lintTipsTextView = YLPageKit::label(this, u"lintTipsTextView"_s, QRect(20, 256, 260, 36), Qt::AlignCenter);
     m_lintTipsTextView->setWordWrap(true);
-    m_cancelBtnView = YLLoginViewKit::linkButton(this, u"cancelBtnView"_s, QRect(100, 410, 100, 28));
+    m_cancelBtnView = YLPageKit::linkButton(this, u"cancelBtnView"_s, QRect(100, 410, 100, 28));
     connect(m_cancelBtnView, &QPushButton::clicked, this, &YLDesignLintProgressViewController::cancelDesignLint);
     YLViewController::viewDidLoad();
 

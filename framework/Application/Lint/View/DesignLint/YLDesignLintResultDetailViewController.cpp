@@ -2,7 +2,7 @@
 
 #include "Application/Lint/View/CheckResult/YLLintResultTreeViewBase.h"
 #include "Application/Lint/View/Dialog/YLLintResultDetailViewController.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -27,8 +27,8 @@ void YLDesignLintResultDetailViewController::viewDidLoad()
 {
     setFixedSize(280, 360);
     m_layerNameView =
-        YLLoginViewKit::label(this, u"layerNameView"_s, QRect(12, 8, 230, 22), Qt::AlignLeft | Qt::AlignVCenter, 14);
-    m_closeBtnView = YLLoginViewKit::closeButton(this, u"closeBtnView"_s, QRect(248, 7, 24, 24));
+        YLPageKit::label(this, u"layerNameView"_s, QRect(12, 8, 230, 22), Qt::AlignLeft | Qt::AlignVCenter, 14);
+    m_closeBtnView = YLPageKit::closeButton(this, u"closeBtnView"_s, QRect(248, 7, 24, 24));
     connect(m_closeBtnView, &QPushButton::clicked, this, &YLDesignLintResultDetailViewController::closeDetailDialog);
     YLViewController::viewDidLoad();
     if (viewRouterParams())

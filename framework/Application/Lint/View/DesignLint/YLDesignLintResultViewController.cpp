@@ -3,7 +3,7 @@
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLLog.h"
 #include "Application/Lint/ViewModel/YLDesignLintReport.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLFileViewer.h"
 #include "YLCore/YLI18n.h"
 
@@ -23,14 +23,13 @@ void YLDesignLintResultViewController::viewDidLoad()
 {
     resize(300, 473);
     m_titleTextView =
-        YLLoginViewKit::label(this, u"titleTextView"_s, QRect(16, 14, 268, 24), Qt::AlignLeft | Qt::AlignVCenter, 15);
-    m_tipsTextView =
-        YLLoginViewKit::label(this, u"tipsTextView"_s, QRect(16, 40, 268, 34), Qt::AlignLeft | Qt::AlignTop);
+        YLPageKit::label(this, u"titleTextView"_s, QRect(16, 14, 268, 24), Qt::AlignLeft | Qt::AlignVCenter, 15);
+    m_tipsTextView = YLPageKit::label(this, u"tipsTextView"_s, QRect(16, 40, 268, 34), Qt::AlignLeft | Qt::AlignTop);
     m_tipsTextView->setWordWrap(true);
-    m_lintResultBoxView = YLLoginViewKit::box(this, u"lintResultBoxView"_s, QRect(8, 80, 284, 330));
-    m_backBtnView = YLLoginViewKit::linkButton(this, u"backBtnView"_s, QRect(8, 424, 60, 32));
-    m_downloadBtnView = YLLoginViewKit::linkButton(this, u"downloadBtnView"_s, QRect(70, 424, 100, 32));
-    m_continueBtnView = YLLoginViewKit::primaryButton(this, u"continueBtnView"_s, QRect(176, 424, 112, 32));
+    m_lintResultBoxView = YLPageKit::box(this, u"lintResultBoxView"_s, QRect(8, 80, 284, 330));
+    m_backBtnView = YLPageKit::linkButton(this, u"backBtnView"_s, QRect(8, 424, 60, 32));
+    m_downloadBtnView = YLPageKit::linkButton(this, u"downloadBtnView"_s, QRect(70, 424, 100, 32));
+    m_continueBtnView = YLPageKit::primaryButton(this, u"continueBtnView"_s, QRect(176, 424, 112, 32));
     connect(m_backBtnView, &QPushButton::clicked, this, &YLDesignLintResultViewController::backDesignHome);
     connect(m_downloadBtnView, &QPushButton::clicked, this, &YLDesignLintResultViewController::downloadLintResult);
     connect(m_continueBtnView, &QPushButton::clicked, this, &YLDesignLintResultViewController::continueDesignUpload);

@@ -1,7 +1,7 @@
 #include "Application/Lint/View/DesignLint/YLDesignSkipLintViewController.h"
 
 #include "Application/Design/Model/YLDesignCache.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QCheckBox>
@@ -21,13 +21,13 @@ void YLDesignSkipLintViewController::viewDidLoad()
 {
     setFixedSize(280, 170);
     m_skipTipTextView =
-        YLLoginViewKit::label(this, u"skipTipTextView"_s, QRect(20, 20, 240, 60), Qt::AlignLeft | Qt::AlignTop, 13);
+        YLPageKit::label(this, u"skipTipTextView"_s, QRect(20, 20, 240, 60), Qt::AlignLeft | Qt::AlignTop, 13);
     m_skipTipTextView->setWordWrap(true);
     m_noPromptCheckboxView = new QCheckBox(this);
     m_noPromptCheckboxView->setObjectName(u"noPromptCheckboxView"_s);
     m_noPromptCheckboxView->setGeometry(20, 88, 240, 20);
-    m_cancelBtnView = YLLoginViewKit::linkButton(this, u"cancelBtnView"_s, QRect(80, 124, 86, 30));
-    m_okBtnView = YLLoginViewKit::primaryButton(this, u"okBtnView"_s, QRect(174, 124, 86, 30));
+    m_cancelBtnView = YLPageKit::linkButton(this, u"cancelBtnView"_s, QRect(80, 124, 86, 30));
+    m_okBtnView = YLPageKit::primaryButton(this, u"okBtnView"_s, QRect(174, 124, 86, 30));
     connect(m_cancelBtnView, &QPushButton::clicked, this, &YLDesignSkipLintViewController::closeSkipDialog);
     connect(m_okBtnView, &QPushButton::clicked, this, &YLDesignSkipLintViewController::skipDesignLint);
     YLViewController::viewDidLoad();

@@ -4,7 +4,7 @@
 #include "Application/Lint/View/YLLintScenes.h"
 #include "Application/Lint/ViewModel/YLLintCheckFlow.h"
 #include "Application/Lint/ViewModel/YLLintMainViewModel.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/UIComponent/YLProgressView.h"
 #include "YLCore/YLAppWindow.h"
 #include "YLCore/YLI18n.h"
@@ -29,11 +29,10 @@ YLLintCheckProgressViewController::~YLLintCheckProgressViewController()
 void YLLintCheckProgressViewController::viewDidLoad()
 {
     setFixedSize(320, 190);
-    m_progressBoxView = YLLoginViewKit::box(this, u"progressBoxView"_s, QRect(128, 24, 64, 64));
-    m_progressTitleView =
-        YLLoginViewKit::label(this, u"progressTitleView"_s, QRect(0, 100, 320, 22), Qt::AlignCenter, 14);
-    m_lintTipsView = YLLoginViewKit::label(this, u"lintTipsView"_s, QRect(20, 124, 280, 20), Qt::AlignCenter);
-    m_cancelBtnView = YLLoginViewKit::linkButton(this, u"cancelBtnView"_s, QRect(110, 152, 100, 26));
+    m_progressBoxView = YLPageKit::box(this, u"progressBoxView"_s, QRect(128, 24, 64, 64));
+    m_progressTitleView = YLPageKit::label(this, u"progressTitleView"_s, QRect(0, 100, 320, 22), Qt::AlignCenter, 14);
+    m_lintTipsView = YLPageKit::label(this, u"lintTipsView"_s, QRect(20, 124, 280, 20), Qt::AlignCenter);
+    m_cancelBtnView = YLPageKit::linkButton(this, u"cancelBtnView"_s, QRect(110, 152, 100, 26));
     connect(m_cancelBtnView, &QPushButton::clicked, this, &YLLintCheckProgressViewController::cancelCheckDesignSpec);
     YLViewController::viewDidLoad();
 

@@ -1,6 +1,6 @@
 #include "Application/Lint/View/Dialog/YLLintReferLibSelectBase.h"
 
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/UIComponent/YLKitBox.h"
 #include "YLCore/UIComponent/YLListView/YLListRowView.h"
 #include "YLCore/YLI18n.h"
@@ -25,23 +25,23 @@ void YLLintReferLibSelectBase::viewDidLoad()
 {
     setFixedSize(m_layout.size);
     m_selectTitleView =
-        YLLoginViewKit::label(this, u"selectTitleView"_s, QRect(0, 14, m_layout.size.width(), 24), Qt::AlignCenter, 15);
+        YLPageKit::label(this, u"selectTitleView"_s, QRect(0, 14, m_layout.size.width(), 24), Qt::AlignCenter, 15);
     m_selectorLabelView =
-        YLLoginViewKit::label(this, u"selectorLabelView"_s, m_layout.selectorLabel, Qt::AlignLeft | Qt::AlignVCenter);
+        YLPageKit::label(this, u"selectorLabelView"_s, m_layout.selectorLabel, Qt::AlignLeft | Qt::AlignVCenter);
     m_teamSelectorView = new QComboBox(this);
     m_teamSelectorView->setObjectName(u"teamSelectorView"_s);
     m_teamSelectorView->setGeometry(m_layout.teamSelector);
     m_selectorTipsView =
-        YLLoginViewKit::label(this, u"selectorTipsView"_s, m_layout.selectorTips, Qt::AlignLeft | Qt::AlignVCenter);
-    m_listBoxView = YLLoginViewKit::box(this, u"listBoxView"_s, m_layout.listBox);
-    m_listEmptyView = YLLoginViewKit::box(this, u"listEmptyView"_s, m_layout.listBox);
-    m_emptyTipsView = YLLoginViewKit::label(m_listEmptyView, u"emptyTipsView"_s, m_layout.emptyTips,
-                                            Qt::AlignRight | Qt::AlignVCenter);
-    m_emptyBtnView = YLLoginViewKit::linkButton(m_listEmptyView, u"emptyBtnView"_s, m_layout.emptyBtn);
+        YLPageKit::label(this, u"selectorTipsView"_s, m_layout.selectorTips, Qt::AlignLeft | Qt::AlignVCenter);
+    m_listBoxView = YLPageKit::box(this, u"listBoxView"_s, m_layout.listBox);
+    m_listEmptyView = YLPageKit::box(this, u"listEmptyView"_s, m_layout.listBox);
+    m_emptyTipsView =
+        YLPageKit::label(m_listEmptyView, u"emptyTipsView"_s, m_layout.emptyTips, Qt::AlignRight | Qt::AlignVCenter);
+    m_emptyBtnView = YLPageKit::linkButton(m_listEmptyView, u"emptyBtnView"_s, m_layout.emptyBtn);
     // Neither the list nor the empty state shows before the team's libraries are known.
     m_listEmptyView->hide();
-    m_cancelBtnView = YLLoginViewKit::linkButton(this, u"cancelBtnView"_s, m_layout.cancelBtn);
-    m_okBtnView = YLLoginViewKit::primaryButton(this, u"okBtnView"_s, m_layout.okBtn);
+    m_cancelBtnView = YLPageKit::linkButton(this, u"cancelBtnView"_s, m_layout.cancelBtn);
+    m_okBtnView = YLPageKit::primaryButton(this, u"okBtnView"_s, m_layout.okBtn);
     connect(m_teamSelectorView, &QComboBox::activated, this, &YLLintReferLibSelectBase::changeTeam);
     connect(m_emptyBtnView, &QPushButton::clicked, this, &YLLintReferLibSelectBase::createLibrary);
     connect(m_okBtnView, &QPushButton::clicked, this, &YLLintReferLibSelectBase::changeReferLib);
@@ -89,11 +89,11 @@ void YLLintReferLibSelectBase::updateLocalizedString()
     m_cancelBtnView->setText(YLI18n::localizedString(u"common_view_btn_cancel"_s));
     m_okBtnView->setText(YLI18n::localizedString(u"common_view_btn_sure"_s));
     if (YLI18n::language() == I18N_LANG_EN_US) {
-        YLLoginViewKit::setWidth(m_emptyTipsView, 168);
-        YLLoginViewKit::setX(m_emptyBtnView, 170);
-        YLLoginViewKit::setWidth(m_emptyBtnView, 100);
+        YLPageKit::setWidth(m_emptyTipsView, 168);
+        YLPageKit::setX(m_emptyBtnView, 170);
+        YLPageKit::setWidth(m_emptyBtnView, 100);
         if (m_layout.englishEmptyTipsX >= 0)
-            YLLoginViewKit::setX(m_emptyTipsView, m_layout.englishEmptyTipsX);
+            YLPageKit::setX(m_emptyTipsView, m_layout.englishEmptyTipsX);
     }
 }
 

@@ -3,7 +3,7 @@
 #include "Application/Lint/View/CheckResult/YLLintResultTreeView.h"
 #include "Application/Lint/View/YLLintScenes.h"
 #include "Application/Lint/ViewModel/YLLintMainViewModel.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -33,8 +33,8 @@ void YLLintResultDetailViewController::viewDidLoad()
 {
     setFixedSize(360, 440);
     m_layerNameView =
-        YLLoginViewKit::label(this, u"layerNameView"_s, QRect(16, 14, 300, 22), Qt::AlignLeft | Qt::AlignVCenter, 14);
-    m_closeBtnView = YLLoginViewKit::closeButton(this, u"closeBtnView"_s, QRect(326, 12, 24, 24));
+        YLPageKit::label(this, u"layerNameView"_s, QRect(16, 14, 300, 22), Qt::AlignLeft | Qt::AlignVCenter, 14);
+    m_closeBtnView = YLPageKit::closeButton(this, u"closeBtnView"_s, QRect(326, 12, 24, 24));
     connect(m_closeBtnView, &QPushButton::clicked, this, &YLLintResultDetailViewController::closeDetailDialog);
     YLViewController::viewDidLoad();
     m_viewModel = YLLintScenes::mainViewModel(this);

@@ -1,6 +1,6 @@
 #include "Application/Login/View/Dialog/YLLoginHttpTipsViewController.h"
 
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QLabel>
@@ -14,10 +14,9 @@ void YLLoginHttpTipsViewController::viewDidLoad()
 {
     setObjectName(u"YLLoginHttpTipsViewController"_s);
     setFixedSize(280, 160);
-    m_httpTipsTitleView =
-        YLLoginViewKit::label(this, u"httpTipsTitleView"_s, QRect(20, 20, 240, 24), Qt::AlignCenter, 14);
-    m_httpTipsTextView = YLLoginViewKit::label(this, u"httpTipsTextView"_s, QRect(20, 52, 240, 50));
-    m_okBtnView = YLLoginViewKit::primaryButton(this, u"okBtnView"_s, QRect(100, 114, 80, 30));
+    m_httpTipsTitleView = YLPageKit::label(this, u"httpTipsTitleView"_s, QRect(20, 20, 240, 24), Qt::AlignCenter, 14);
+    m_httpTipsTextView = YLPageKit::label(this, u"httpTipsTextView"_s, QRect(20, 52, 240, 50));
+    m_okBtnView = YLPageKit::primaryButton(this, u"okBtnView"_s, QRect(100, 114, 80, 30));
     connect(m_okBtnView, &QPushButton::clicked, this, &YLLoginHttpTipsViewController::closeTipsDialog);
     YLViewController::viewDidLoad();
 }
@@ -32,8 +31,8 @@ void YLLoginHttpTipsViewController::updateLocalizedString()
     if (YLI18n::language() == I18N_LANG_EN_US) {
         // English needs more room for the text: the dialog and its text grow, the button keeps its place below.
         setFixedSize(width(), height() + 40);
-        YLLoginViewKit::setHeight(m_httpTipsTextView, m_httpTipsTextView->height() + 40);
-        YLLoginViewKit::setY(m_okBtnView, m_okBtnView->y() + 40);
+        YLPageKit::setHeight(m_httpTipsTextView, m_httpTipsTextView->height() + 40);
+        YLPageKit::setY(m_okBtnView, m_okBtnView->y() + 40);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "Application/Common/YLRequest.h"
 #include "Application/Login/View/Dialog/YLLoginStateCheckDelegate.h"
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QHideEvent>
@@ -30,16 +30,16 @@ void YLLoginStateCheckViewController::buildViews()
 {
     setObjectName(u"YLLoginStateCheckViewController"_s);
     setFixedSize(DialogSize);
-    m_closeBtnView = YLLoginViewKit::closeButton(this, u"closeBtnView"_s, QRect(232, 6, 22, 22));
+    m_closeBtnView = YLPageKit::closeButton(this, u"closeBtnView"_s, QRect(232, 6, 22, 22));
     m_browserLoginTitleView =
-        YLLoginViewKit::label(this, u"browserLoginTitleView"_s, QRect(10, 40, 240, 44), Qt::AlignCenter, 14);
+        YLPageKit::label(this, u"browserLoginTitleView"_s, QRect(10, 40, 240, 44), Qt::AlignCenter, 14);
     m_loginDoneTipsView =
-        YLLoginViewKit::label(this, u"loginDoneTipsView"_s, QRect(45, 102, 110, 26), Qt::AlignRight | Qt::AlignVCenter);
-    m_checkLoginBtnView = YLLoginViewKit::linkButton(this, u"checkLoginBtnView"_s, QRect(155, 102, 70, 26));
-    m_noLoginTipsView = YLLoginViewKit::label(this, u"noLoginTipsView"_s, QRect(10, 96, 240, 40));
-    m_loginErrorTipsView = YLLoginViewKit::label(this, u"loginErrorTipsView"_s, QRect(41, 102, 130, 26),
-                                                 Qt::AlignRight | Qt::AlignVCenter);
-    m_getSupportBtnView = YLLoginViewKit::linkButton(this, u"getSupportBtnView"_s, QRect(171, 102, 56, 26));
+        YLPageKit::label(this, u"loginDoneTipsView"_s, QRect(45, 102, 110, 26), Qt::AlignRight | Qt::AlignVCenter);
+    m_checkLoginBtnView = YLPageKit::linkButton(this, u"checkLoginBtnView"_s, QRect(155, 102, 70, 26));
+    m_noLoginTipsView = YLPageKit::label(this, u"noLoginTipsView"_s, QRect(10, 96, 240, 40));
+    m_loginErrorTipsView =
+        YLPageKit::label(this, u"loginErrorTipsView"_s, QRect(41, 102, 130, 26), Qt::AlignRight | Qt::AlignVCenter);
+    m_getSupportBtnView = YLPageKit::linkButton(this, u"getSupportBtnView"_s, QRect(171, 102, 56, 26));
     m_loginErrorTipsView->setStyleSheet(u"color: #e5484d;"_s);
 
     connect(m_closeBtnView, &QPushButton::clicked, this, &YLLoginStateCheckViewController::closeDialog);
@@ -69,14 +69,14 @@ void YLLoginStateCheckViewController::updateLocalizedString()
     m_loginErrorTipsView->setText(YLI18n::localizedString(u"login_view_browser_login_error_tips"_s));
     m_getSupportBtnView->setText(YLI18n::localizedString(u"login_view_browser_login_btn_support"_s));
     if (YLI18n::language() == I18N_LANG_EN_US) {
-        YLLoginViewKit::setX(m_loginDoneTipsView, 35);
-        YLLoginViewKit::setWidth(m_loginDoneTipsView, 124);
-        YLLoginViewKit::setX(m_checkLoginBtnView, 163);
-        YLLoginViewKit::setWidth(m_checkLoginBtnView, 76);
-        YLLoginViewKit::setX(m_loginErrorTipsView, 31);
-        YLLoginViewKit::setWidth(m_loginErrorTipsView, 140);
-        YLLoginViewKit::setX(m_getSupportBtnView, 175);
-        YLLoginViewKit::setWidth(m_getSupportBtnView, 66);
+        YLPageKit::setX(m_loginDoneTipsView, 35);
+        YLPageKit::setWidth(m_loginDoneTipsView, 124);
+        YLPageKit::setX(m_checkLoginBtnView, 163);
+        YLPageKit::setWidth(m_checkLoginBtnView, 76);
+        YLPageKit::setX(m_loginErrorTipsView, 31);
+        YLPageKit::setWidth(m_loginErrorTipsView, 140);
+        YLPageKit::setX(m_getSupportBtnView, 175);
+        YLPageKit::setWidth(m_getSupportBtnView, 66);
     }
 }
 

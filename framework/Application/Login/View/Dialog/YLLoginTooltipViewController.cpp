@@ -1,6 +1,6 @@
 #include "Application/Login/View/Dialog/YLLoginTooltipViewController.h"
 
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
 #include <QDialog>
@@ -15,8 +15,8 @@ void YLLoginTooltipViewController::viewDidLoad()
 {
     setObjectName(u"YLLoginTooltipViewController"_s);
     setFixedSize(260, 140);
-    m_tooltipTitleView = YLLoginViewKit::label(this, u"tooltipTitleView"_s, QRect(16, 16, 228, 64));
-    m_okBtnView = YLLoginViewKit::primaryButton(this, u"okBtnView"_s, QRect(90, 96, 80, 30));
+    m_tooltipTitleView = YLPageKit::label(this, u"tooltipTitleView"_s, QRect(16, 16, 228, 64));
+    m_okBtnView = YLPageKit::primaryButton(this, u"okBtnView"_s, QRect(90, 96, 80, 30));
     connect(m_okBtnView, &QPushButton::clicked, this, &YLLoginTooltipViewController::closeDialog);
     YLViewController::viewDidLoad();
 }
@@ -29,8 +29,8 @@ void YLLoginTooltipViewController::updateLocalizedString()
     m_okBtnView->setText(YLI18n::localizedString(u"common_view_btn_sure"_s));
     if (YLI18n::language() == I18N_LANG_EN_US) {
         setFixedSize(width(), height() + 16);
-        YLLoginViewKit::setHeight(m_tooltipTitleView, m_tooltipTitleView->height() + 16);
-        YLLoginViewKit::setY(m_okBtnView, m_okBtnView->y() + 20);
+        YLPageKit::setHeight(m_tooltipTitleView, m_tooltipTitleView->height() + 16);
+        YLPageKit::setY(m_okBtnView, m_okBtnView->y() + 20);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "Application/Login/View/YLLoginViewKit.h"
+#include "YLCore/UIComponent/YLPageKit.h"
 
 #include "Application/Common/YLPluginConfigs.h"
 #include "YLCore/UIComponent/YLAssets.h"
@@ -17,8 +17,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-QLabel* YLLoginViewKit::label(QWidget* parent, const QString& objectName, const QRect& frame, Qt::Alignment alignment,
-                              int pointSize)
+QLabel* YLPageKit::label(QWidget* parent, const QString& objectName, const QRect& frame, Qt::Alignment alignment,
+                         int pointSize)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(objectName);
@@ -34,7 +34,7 @@ QLabel* YLLoginViewKit::label(QWidget* parent, const QString& objectName, const 
     return label;
 }
 
-QPushButton* YLLoginViewKit::primaryButton(QWidget* parent, const QString& objectName, const QRect& frame)
+QPushButton* YLPageKit::primaryButton(QWidget* parent, const QString& objectName, const QRect& frame)
 {
     auto* button = new YLButton(parent);
     button->setObjectName(objectName);
@@ -43,7 +43,7 @@ QPushButton* YLLoginViewKit::primaryButton(QWidget* parent, const QString& objec
     return button;
 }
 
-QPushButton* YLLoginViewKit::linkButton(QWidget* parent, const QString& objectName, const QRect& frame)
+QPushButton* YLPageKit::linkButton(QWidget* parent, const QString& objectName, const QRect& frame)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(objectName);
@@ -55,7 +55,7 @@ QPushButton* YLLoginViewKit::linkButton(QWidget* parent, const QString& objectNa
     return button;
 }
 
-QPushButton* YLLoginViewKit::closeButton(QWidget* parent, const QString& objectName, const QRect& frame)
+QPushButton* YLPageKit::closeButton(QWidget* parent, const QString& objectName, const QRect& frame)
 {
     auto* button = new QPushButton(u"✕"_s, parent);
     button->setObjectName(objectName);
@@ -65,7 +65,7 @@ QPushButton* YLLoginViewKit::closeButton(QWidget* parent, const QString& objectN
     return button;
 }
 
-QWidget* YLLoginViewKit::box(QWidget* parent, const QString& objectName, const QRect& frame)
+QWidget* YLPageKit::box(QWidget* parent, const QString& objectName, const QRect& frame)
 {
     auto* box = new QWidget(parent);
     box->setObjectName(objectName);
@@ -73,7 +73,7 @@ QWidget* YLLoginViewKit::box(QWidget* parent, const QString& objectName, const Q
     return box;
 }
 
-QLabel* YLLoginViewKit::logo(QWidget* parent, const QString& objectName, const QRect& frame)
+QLabel* YLPageKit::logo(QWidget* parent, const QString& objectName, const QRect& frame)
 {
     auto* logo = new QLabel(parent);
     logo->setObjectName(objectName);
@@ -85,14 +85,14 @@ QLabel* YLLoginViewKit::logo(QWidget* parent, const QString& objectName, const Q
     return logo;
 }
 
-void YLLoginViewKit::setLogoImage(QLabel* logo, const QString& imageName)
+void YLPageKit::setLogoImage(QLabel* logo, const QString& imageName)
 {
     const QIcon image = YLAssets::loadImage(imageName);
     logo->setPixmap(image.pixmap(logo->size()));
     logo->setProperty("imageName", imageName);
 }
 
-QString YLLoginViewKit::editionLogoName()
+QString YLPageKit::editionLogoName()
 {
     if (YLPluginConfigs::isNorvik())
         return u"yl_img_nv_logo"_s;
@@ -105,27 +105,27 @@ QString YLLoginViewKit::editionLogoName()
     return QString();
 }
 
-void YLLoginViewKit::setX(QWidget* view, int x)
+void YLPageKit::setX(QWidget* view, int x)
 {
     view->move(x, view->y());
 }
 
-void YLLoginViewKit::setY(QWidget* view, int y)
+void YLPageKit::setY(QWidget* view, int y)
 {
     view->move(view->x(), y);
 }
 
-void YLLoginViewKit::setWidth(QWidget* view, int width)
+void YLPageKit::setWidth(QWidget* view, int width)
 {
     view->resize(width, view->height());
 }
 
-void YLLoginViewKit::setHeight(QWidget* view, int height)
+void YLPageKit::setHeight(QWidget* view, int height)
 {
     view->resize(view->width(), height);
 }
 
-QWidget* YLLoginViewKit::bottomBar(QWidget* page, QWidget* leading, QWidget* trailing)
+QWidget* YLPageKit::bottomBar(QWidget* page, QWidget* leading, QWidget* trailing)
 {
     QWidget* bar = box(page, u"bottomBarView"_s, QRect(0, 0, 300, 40));
     auto* column = new QVBoxLayout(bar);
@@ -153,7 +153,7 @@ QWidget* YLLoginViewKit::bottomBar(QWidget* page, QWidget* leading, QWidget* tra
     return bar;
 }
 
-void YLLoginViewKit::layOutPage(QWidget* page, const QSize& windowSize)
+void YLPageKit::layOutPage(QWidget* page, const QSize& windowSize)
 {
     const float width = float(windowSize.width());
     const float height = float(windowSize.height());
@@ -200,7 +200,7 @@ int missingHeight(const QWidget* widget)
 
 } // namespace
 
-void YLLoginViewKit::fitTexts(QWidget* root)
+void YLPageKit::fitTexts(QWidget* root)
 {
     if (!root)
         return;

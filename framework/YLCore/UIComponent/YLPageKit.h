@@ -7,8 +7,8 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-// The widgets the sign-in scenes are drawn with, placed by frame as their scenes lay them out.
-class YLLoginViewKit
+// The widgets every module's pages are drawn with, placed by frame as their scenes lay them out.
+class YLPageKit
 {
 public:
     // A plain-text label (service text is never interpreted).
