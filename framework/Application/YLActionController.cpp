@@ -52,11 +52,11 @@ YLAppWindow* createWindow(unsigned slot)
 {
     switch (slot) {
     case YLActionController::Design:
-        return new YLDesignWindow;
+        return new YLDesignWindow(YLRequest::instance());
     case YLActionController::Library:
-        return new YLLibraryWindow;
+        return new YLLibraryWindow(YLRequest::instance());
     case YLActionController::Asset:
-        return new YLAssetWindow;
+        return new YLAssetWindow(YLRequest::instance());
     case YLActionController::Lint:
         return new YLLintWindow(YLRequest::instance());
     case YLActionController::About:
@@ -172,6 +172,8 @@ QStringList YLActionController::temporaryPaths()
 void YLActionController::clearCache()
 {
     YLLoginCache::clear();
+    // Every window holds the process's request layer: its session ends with the sign-in state.
+    YLRequest::instance().endSession();
     YLDesignCache::clear();
     YLLintCache::clear();
     YLAssetCache::clear();

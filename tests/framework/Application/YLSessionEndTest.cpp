@@ -3,7 +3,9 @@
 #include "Application/Common/YLPlatformPaths.h"
 #include "Application/Common/YLRequest.h"
 #include "Application/Asset/View/YLAssetHomeViewController.h"
+#include "Application/Asset/View/YLAssetWindow.h"
 #include "Application/Design/View/YLDesignHomeViewController.h"
+#include "Application/Design/View/YLDesignWindow.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadData.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlow.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowDefines.h"
@@ -11,10 +13,12 @@
 #include "Application/Library/Model/YLLibraryHelper.h"
 #include "Application/Library/Model/YLLibraryInfo.h"
 #include "Application/Library/View/YLLibraryHomeViewController.h"
+#include "Application/Library/View/YLLibraryWindow.h"
 #include "Application/Library/ViewModel/LibraryImportFlow/YLLibraryImportFlow.h"
 #include "Application/Library/ViewModel/LibraryUploadFlow/YLLibraryUploadFlow.h"
 #include "Application/Library/ViewModel/LibraryUploadFlow/YLLibraryUploadParam.h"
 #include "Application/Lint/View/YLLintScenes.h"
+#include "Application/Lint/View/YLLintWindow.h"
 #include "Application/Lint/ViewModel/YLLintCheckFlow.h"
 #include "Application/Login/Model/YLLoginCache.h"
 
@@ -107,7 +111,8 @@ protected:
     {
         ASSERT_TRUE(m_standin.start());
         m_network = std::make_unique<YLStandinNetworkAccessManager>(m_standin.port());
-        // Sign-outs reach the process-wide layer, so the runs use it too.
+        // The pages sign out in windows that hold the process's layer, as the application makes them, so
+        // the runs use it too.
         m_previousNetwork = YLRequest::instance().networkAccessManager();
         YLRequest::instance().setNetworkAccessManager(m_network.get());
     }
@@ -240,25 +245,33 @@ TEST_F(YLSessionEndTest, SigningOutAnywhereOrANewTokenStopsEveryRunOfTheSession)
     } rows[] = {
         {"design window",
          [] {
+             YLDesignWindow window(YLRequest::instance());
              YLDesignHomeViewController page;
+             page.setWindow(&window);
              page.changeUser();
          },
          true},
         {"library window",
          [] {
+             YLLibraryWindow window(YLRequest::instance());
              YLLibraryHomeViewController page;
+             page.setWindow(&window);
              page.changeUser();
          },
          true},
         {"asset window",
          [] {
+             YLAssetWindow window(YLRequest::instance());
              YLViewController page;
+             page.setWindow(&window);
              YLAssetHomeViewController::changeUserFrom(&page);
          },
          true},
         {"lint window",
          [] {
+             YLLintWindow window(YLRequest::instance());
              YLViewController page;
+             page.setWindow(&window);
              YLLintScenes::changeUser(&page);
          },
          true},

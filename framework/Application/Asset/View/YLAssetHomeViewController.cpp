@@ -111,7 +111,7 @@ QMenu* YLAssetHomeViewController::createAccountMenu(YLViewController* page, YLAs
 
 void YLAssetHomeViewController::changeUserFrom(YLViewController* page)
 {
-    YLLoginCache::updateLoginState(false);
+    YLLoginCache::signOut(page->request());
     if (auto* window = qobject_cast<YLAssetWindow*>(page->window()))
         window->setHomeViewModel(nullptr);
     page->navigatorByPath(u"/login/online"_s, std::nullopt);

@@ -421,7 +421,7 @@ void YLDesignHomeViewController::viewUserInfo()
 
 void YLDesignHomeViewController::changeUser()
 {
-    YLLoginCache::updateLoginState(false);
+    YLLoginCache::signOut(request());
     if (auto* designWindow = qobject_cast<YLDesignWindow*>(window()))
         designWindow->setHomeViewModel(nullptr);
     navigatorByPath(u"/login/online"_s, std::nullopt);

@@ -194,7 +194,7 @@ void YLLibraryHomeViewController::viewMoreMenu()
 
 void YLLibraryHomeViewController::changeUser()
 {
-    YLLoginCache::updateLoginState(false);
+    YLLoginCache::signOut(request());
     navigatorByPath(u"/login/online"_s, std::nullopt);
 }
 

@@ -52,7 +52,7 @@ void YLLibraryNoTeamViewController::updateLocalizedString()
 
 void YLLibraryNoTeamViewController::changeUser()
 {
-    YLLoginCache::updateLoginState(false);
+    YLLoginCache::signOut(request());
     navigatorByPath(u"/login/online"_s, std::nullopt);
 }
 

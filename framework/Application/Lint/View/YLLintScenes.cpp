@@ -66,7 +66,7 @@ YLRequest& YLLintScenes::request(const YLViewController* page)
 
 void YLLintScenes::changeUser(YLViewController* page)
 {
-    YLLoginCache::updateLoginState(false);
+    YLLoginCache::signOut(request(page));
     if (auto* window = qobject_cast<YLLintWindow*>(page->window()))
         window->setMainViewModel(nullptr);
     page->navigatorByPath(u"/login/online"_s, std::nullopt);

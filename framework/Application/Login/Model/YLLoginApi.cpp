@@ -7,8 +7,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-YLLoginApi::YLLoginApi() : m_request(&YLRequest::instance()) {}
-
 QString YLLoginApi::apiPathPrefix()
 {
     if (YLPluginConfigs::isDebug())

@@ -5,15 +5,14 @@
 #include <QString>
 
 // The service calls of the sign-in: the poll for a browser sign-in by plug-in code, and the probe
-// of a private deployment's server address. Each caller makes its own object.
+// of a private deployment's server address. Each caller makes its own object, with the request layer
+// of the window it serves.
 class YLLoginApi
 {
 public:
-    // Takes the process-wide request layer.
-    YLLoginApi();
-    explicit YLLoginApi(YLRequest* request) : m_request(request) {}
+    explicit YLLoginApi(YLRequest& request) : m_request(&request) {}
 
-    YLRequest* request() const { return m_request; }
+    YLRequest& request() const { return *m_request; }
 
     // Asks whether a user has signed in in the browser with `pluginCode`. The callbacks run only
     // while `context` lives.

@@ -145,9 +145,13 @@ std::optional<QJsonObject> YLLoginCache::userInfo()
 void YLLoginCache::updateLoginState(bool isLogin)
 {
     isLoginSetting.set(isLogin);
+}
+
+void YLLoginCache::signOut(YLRequest& request)
+{
+    updateLoginState(false);
     // Signing out, from any window, stops every run that holds the session.
-    if (!isLogin)
-        YLRequest::instance().endSession();
+    request.endSession();
 }
 
 void YLLoginCache::setLoginType(const QString& loginType)
@@ -228,5 +232,4 @@ void YLLoginCache::clear()
     const auto removed = YLSecureStore::shared()->remove(tokenKey());
     if (!removed)
         YL_LOG(QStringLiteral("cannot remove the user token from the secure store: %1").arg(removed.error().message));
-    YLRequest::instance().endSession();
 }

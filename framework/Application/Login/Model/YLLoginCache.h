@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class YLRequest;
+
 inline const QString LOGIN_TYPE_ONLINE = QStringLiteral("online");
 inline const QString LOGIN_TYPE_PD = QStringLiteral("pd");
 
@@ -40,8 +42,11 @@ public:
     static std::optional<QString> userLang();
     static std::optional<QJsonObject> userInfo();
 
-    // Signing out (false) ends the request layer's session, which stops every run that holds it.
+    // Sets the signed-in flag only; a sign-out goes through signOut, which also ends the session.
     static void updateLoginState(bool isLogin);
+    // Clears the flag and ends the session of the request layer that signed in, which stops every run
+    // that holds it.
+    static void signOut(YLRequest& request);
     static void setLoginType(const QString& loginType);
     static void setUserToken(const QString& token);
     // Removes the token from the secure store and the session.
@@ -52,6 +57,7 @@ public:
     // Writes a newly chosen team into the stored record's "defaultQiroTeamID", keeping its other keys.
     static void updateDefaultTeam(const QString& teamID);
 
-    // Removes the sign-in state from the suite and the token from the secure store, and ends the session.
+    // Removes the sign-in state from the suite and the token from the secure store; the caller ends
+    // the session of its request layer.
     static void clear();
 };

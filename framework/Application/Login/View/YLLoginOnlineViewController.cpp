@@ -43,7 +43,7 @@ void YLLoginOnlineViewController::viewDidLoad()
 {
     buildViews();
     YLViewController::viewDidLoad();
-    m_viewModel = new YLLoginViewModel(YLLoginApi(&YLRequest::instance()), this);
+    m_viewModel = new YLLoginViewModel(YLLoginApi(request()), this);
     YLPageKit::layOutPage(this, YLLoginScenes::windowSize(this));
     // A user who last chose a private deployment (and a private-deployment build at first) goes there.
     QTimer::singleShot(YLTimings::current().deferral, this, [this] {

@@ -57,7 +57,7 @@ void YLLoginPdViewController::viewDidLoad()
 {
     buildViews();
     YLViewController::viewDidLoad();
-    m_viewModel = new YLLoginViewModel(YLLoginApi(&YLRequest::instance()), this);
+    m_viewModel = new YLLoginViewModel(YLLoginApi(request()), this);
     YLPageKit::layOutPage(this, YLLoginScenes::windowSize(this));
     connect(m_viewModel, &YLLoginViewModel::changed, this, &YLLoginPdViewController::render);
     m_viewModel->loadAddress();

@@ -47,6 +47,6 @@ void YLLoginScenes::completeSignIn(YLViewController* page)
 {
     YL_LOG(u"登录成功！"_s);
     YLLoginCache::updateLoginState(true);
-    YLLoginViewModel::refreshRequest();
+    YLLoginViewModel::refreshRequest(page->request());
     page->navigatorByName(u"home"_s, std::nullopt);
 }

@@ -16,7 +16,7 @@ public:
 
     // The size of the window a page is shown in (the page's own size when it has none).
     static QSize windowSize(const YLViewController* page);
-    // What a page does once the browser sign-in succeeded: the signed-in flag, the request layer
-    // refreshed from the stored state, and the window's route named "home".
+    // What a page does once the browser sign-in succeeded: the signed-in flag, the window's request
+    // layer refreshed from the stored state, and the window's route named "home".
     static void completeSignIn(YLViewController* page);
 };

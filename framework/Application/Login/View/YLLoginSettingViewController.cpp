@@ -42,7 +42,7 @@ void YLLoginSettingViewController::viewDidLoad()
 {
     buildViews();
     YLViewController::viewDidLoad();
-    m_viewModel = new YLLoginViewModel(YLLoginApi(&YLRequest::instance()), this);
+    m_viewModel = new YLLoginViewModel(YLLoginApi(request()), this);
     m_langSelector->setCurrentText(YLLoginViewModel::getCurrentLang());
     // Connected after the selection is set, so that only the user's choice acts.
     connect(m_langSelector, &QComboBox::activated, this, &YLLoginSettingViewController::changeUserLang);

@@ -25,7 +25,7 @@ void YLLoginTestViewController::viewDidLoad()
     m_combBox->setObjectName(u"combBox"_s);
     m_combBox->setGeometry(20, 60, 160, 28);
     YLViewController::viewDidLoad();
-    m_viewModel = new YLLoginViewModel(YLLoginApi(&YLRequest::instance()), this);
+    m_viewModel = new YLLoginViewModel(YLLoginApi(request()), this);
     const QSize size = YLLoginScenes::windowSize(this);
     setGeometry(0, 0, size.width(), size.height());
 

@@ -43,7 +43,7 @@ YLRequestConfig storedRequestConfig(bool& online, bool& debug)
 } // namespace
 
 YLLoginViewModel::YLLoginViewModel(YLLoginApi api, QObject* parent)
-    : QObject(parent), m_request(*api.request()), m_api(api)
+    : QObject(parent), m_request(api.request()), m_api(api)
 {
     for (QTimer* timer : {&m_pollTimer, &m_timeoutTimer, &m_noLoginReturnTimer}) {
         timer->setSingleShot(true);
@@ -377,11 +377,6 @@ void YLLoginViewModel::refreshRequest(YLRequest& request)
     YLRequestConfig config = storedRequestConfig(online, debug);
     config.token = token;
     request.updateConfig(config, online, debug);
-}
-
-void YLLoginViewModel::refreshRequest()
-{
-    refreshRequest(YLRequest::instance());
 }
 
 QString YLLoginViewModel::getCurrentLang()

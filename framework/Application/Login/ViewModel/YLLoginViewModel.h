@@ -98,7 +98,6 @@ public:
 
     // Applies the stored sign-in state (token, login type, language, server address) to a request layer.
     static void refreshRequest(YLRequest& request);
-    static void refreshRequest();
     // "English" for the stored language "en-us", otherwise "中文".
     static QString getCurrentLang();
     // "中文" stores "zh-cn", "English" stores "en-us", then the interface switches; other texts change nothing.

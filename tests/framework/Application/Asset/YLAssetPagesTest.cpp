@@ -107,7 +107,7 @@ protected:
     {
         setLanguage(language);
         if (!m_window) {
-            m_window = std::make_unique<YLAssetWindow>();
+            m_window = std::make_unique<YLAssetWindow>(*m_request);
             m_window->initWindow();
         }
         m_window->showWindow();
@@ -209,7 +209,7 @@ TEST_F(YLAssetPagesTest, HomeShowsTheSeededLibraryInBothLanguages)
 TEST_F(YLAssetPagesTest, SignedOutShowsTheSignInPage)
 {
     YLLoginCache::updateLoginState(false);
-    m_window = std::make_unique<YLAssetWindow>();
+    m_window = std::make_unique<YLAssetWindow>(*m_request);
     m_window->initWindow();
     m_window->showWindow();
     ASSERT_TRUE(m_window->window()->contentViewController());
@@ -327,7 +327,7 @@ TEST_F(YLAssetPagesTest, NoTeamWelcomeAndForcedUpdatePages)
         SCOPED_TRACE(language.toStdString());
         setLanguage(language);
         m_standin.scriptApi(u"GET"_s, u"team"_s, YLStandinReply::ok(QJsonArray()));
-        m_window = std::make_unique<YLAssetWindow>();
+        m_window = std::make_unique<YLAssetWindow>(*m_request);
         m_window->initWindow();
         m_window->showWindow();
         YL_TRY_VERIFY(page<YLAssetNoTeamViewController>());
@@ -338,7 +338,7 @@ TEST_F(YLAssetPagesTest, NoTeamWelcomeAndForcedUpdatePages)
 
         m_window.reset();
         signIn(kEmptyTeam);
-        m_window = std::make_unique<YLAssetWindow>();
+        m_window = std::make_unique<YLAssetWindow>(*m_request);
         m_window->initWindow();
         m_window->showWindow();
         YL_TRY_VERIFY(page<YLAssetWelcomeViewController>());
@@ -361,7 +361,7 @@ TEST_F(YLAssetPagesTest, WelcomeButtonIsDisabledForObservers)
 {
     changeTeamRole(kEmptyTeam, u"observer"_s);
     signIn(kEmptyTeam);
-    m_window = std::make_unique<YLAssetWindow>();
+    m_window = std::make_unique<YLAssetWindow>(*m_request);
     m_window->initWindow();
     m_window->showWindow();
     YL_TRY_VERIFY(page<YLAssetWelcomeViewController>());
@@ -404,7 +404,7 @@ TEST_F(YLAssetPagesTest, CreateDialogChecksTheNameAndALibraryMadeOnWelcomeIsSele
         setLanguage(language);
         clearTeamLibraries(kEmptyTeam);
         signIn(kEmptyTeam);
-        m_window = std::make_unique<YLAssetWindow>();
+        m_window = std::make_unique<YLAssetWindow>(*m_request);
         m_window->initWindow();
         m_window->showWindow();
         YL_TRY_VERIFY(page<YLAssetWelcomeViewController>());

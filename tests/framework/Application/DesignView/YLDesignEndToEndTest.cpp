@@ -111,7 +111,7 @@ protected:
         YLStandinLoginRoutes::setSignInUser(m_standin, u"ana.ruiz@example.com"_s);
         m_resources.setConfigs({{u"language"_s, u"zh-cn"_s}});
         YLScenes::registerScenes();
-        YLLoginViewModel::refreshRequest();
+        YLLoginViewModel::refreshRequest(YLRequest::instance());
         // Storage host names reach the stand-in; nothing else about the requests changes.
         m_network = std::make_unique<YLTrackingNetwork>(m_standin.port());
         m_processNetwork = YLRequest::instance().networkAccessManager();

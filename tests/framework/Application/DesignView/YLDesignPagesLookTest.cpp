@@ -64,7 +64,7 @@ protected:
     {
         YLI18n::changeLanguage(language);
         YLLoginCache::setUserLang(language);
-        m_window = std::make_unique<YLDesignWindow>();
+        m_window = std::make_unique<YLDesignWindow>(*m_request);
         m_window->initWindow();
         m_window->showWindow();
         auto* home = page<YLDesignHomeViewController>();

@@ -98,7 +98,7 @@ protected:
     {
         YLI18n::changeLanguage(language);
         YLLoginCache::setUserLang(language);
-        m_window = std::make_unique<YLDesignWindow>();
+        m_window = std::make_unique<YLDesignWindow>(*m_request);
         m_window->initWindow();
         m_window->showWindow();
         YLDesignHomeViewController* home = page<YLDesignHomeViewController>();
@@ -367,7 +367,7 @@ TEST_F(YLDesignPagesTest, TheFailurePageShowsTheWarningOnlyForAStop)
                  {u"program_error"_s, false}};
     for (const QString& language : {I18N_LANG_ZH_CN, I18N_LANG_EN_US}) {
         YLI18n::changeLanguage(language);
-        m_window = std::make_unique<YLDesignWindow>();
+        m_window = std::make_unique<YLDesignWindow>(*m_request);
         m_window->initWindow();
         m_window->YLAppWindow::showWindow();
         for (const auto& row : cases) {
@@ -413,7 +413,7 @@ TEST_F(YLDesignPagesTest, TheSuccessPageOpensTheAppWithThePublishedPagesChosen)
     };
     for (const QString& language : {I18N_LANG_ZH_CN, I18N_LANG_EN_US}) {
         YLI18n::changeLanguage(language);
-        m_window = std::make_unique<YLDesignWindow>();
+        m_window = std::make_unique<YLDesignWindow>(*m_request);
         m_window->initWindow();
         m_window->YLAppWindow::showWindow();
         for (const auto& row : cases) {

@@ -145,7 +145,7 @@ protected:
             if (dynamic_cast<MSLayerGroup*>(layer.get()))
                 artboards.append(layer);
         }
-        m_window = std::make_unique<YLDesignWindow>();
+        m_window = std::make_unique<YLDesignWindow>(*m_request);
         m_window->initWindow();
         m_window->showWindow();
         return artboards;

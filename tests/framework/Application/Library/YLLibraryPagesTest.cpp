@@ -75,7 +75,7 @@ protected:
     {
         YLI18n::changeLanguage(language);
         YLLoginCache::setUserLang(language);
-        m_window = std::make_unique<YLLibraryWindow>();
+        m_window = std::make_unique<YLLibraryWindow>(*m_request);
         m_window->initWindow();
         m_window->showWindow();
         YLLibraryHomeViewController* home = this->home();
@@ -140,7 +140,7 @@ TEST_F(YLLibraryPagesTest, TheWindowShowsTheEmptyStateTheNoTeamAndTheForcedUpdat
         SCOPED_TRACE(language.toStdString());
         YLI18n::changeLanguage(language);
         m_standin.scriptApi(u"GET"_s, u"qv/lib/teamSketchLibs/"_s + Team, YLStandinReply::ok(QJsonArray()));
-        m_window = std::make_unique<YLLibraryWindow>();
+        m_window = std::make_unique<YLLibraryWindow>(*m_request);
         m_window->initWindow();
         m_window->showWindow();
         YLLibraryHomeViewController* home = this->home();

@@ -66,7 +66,7 @@ protected:
         registerStandInPages();
         YLLoginScenes::registerScenes();
         // What start-up does before any window is shown.
-        YLLoginViewModel::refreshRequest();
+        YLLoginViewModel::refreshRequest(YLRequest::instance());
     }
     void TearDown() override
     {
@@ -206,7 +206,7 @@ TEST_F(YLLoginEndToEndTest, AnOnlineSignInOfADebugBuildLandsOnTheLibraryHome)
 {
     m_resources.setConfigs(
         {{u"isDebug"_s, true}, {u"testApi"_s, m_standin.origin()}, {u"testSign"_s, m_standin.origin()}});
-    YLLoginViewModel::refreshRequest();
+    YLLoginViewModel::refreshRequest(YLRequest::instance());
     YLActionController::openWindow(YLActionController::Library);
     auto* online = window(YLActionController::Library).page<YLLoginOnlineViewController>();
     ASSERT_TRUE(online);
@@ -227,7 +227,7 @@ TEST_F(YLLoginEndToEndTest, AnAttemptThatTimesOutCanBeRetriedWithANewCode)
     YLShortLoginTimings timings(100, 700, 150);
     m_resources.setConfigs(
         {{u"isDebug"_s, true}, {u"testApi"_s, m_standin.origin()}, {u"testSign"_s, m_standin.origin()}});
-    YLLoginViewModel::refreshRequest();
+    YLLoginViewModel::refreshRequest(YLRequest::instance());
     m_browser.loadsPages = false; // the user never finishes in the browser
     YLActionController::openWindow(YLActionController::Design);
     YLWindowDriver::click(window(YLActionController::Design).page<YLLoginOnlineViewController>(), "onlineLoginBtnView");
@@ -262,7 +262,7 @@ TEST(YLLoginRestartTest, TheSignInIsFoundAgain)
     YLFakeAlerts alerts;
 
     EXPECT_TRUE(YLLoginCache::isLogin());
-    YLLoginViewModel::refreshRequest();
+    YLLoginViewModel::refreshRequest(YLRequest::instance());
     YLActionController::openWindow(YLActionController::Design);
     EXPECT_EQ(window(YLActionController::Design).content()->objectName(), u"/design/home"_s);
     bool answered = false;

@@ -106,11 +106,14 @@ protected:
 
     YLLoginTestResources m_resources;
     YLFetchingBrowser m_browser;
+    // The request layer the test's windows are made with.
+    QNetworkAccessManager m_network;
+    YLRequest m_request{&m_network};
 };
 
 TEST_F(YLLoginPagesTest, ASignedOutWindowShowsTheOnlinePageAndAStoredPdChoiceMovesOn)
 {
-    YLDesignWindow window;
+    YLDesignWindow window(m_request);
     show(window);
     auto* online = page<YLLoginOnlineViewController>(window);
     ASSERT_TRUE(online);
@@ -152,8 +155,8 @@ TEST_F(YLLoginPagesTest, ThePagesFollowTheWindowSizeAndTheLanguage)
     for (const QString& lang : {I18N_LANG_ZH_CN, I18N_LANG_EN_US}) {
         YLI18n::changeLanguage(lang);
         const bool english = lang == I18N_LANG_EN_US;
-        YLDesignWindow design;
-        YLLibraryWindow library;
+        YLDesignWindow design(m_request);
+        YLLibraryWindow library(m_request);
         for (YLAppWindow* window :
              {static_cast<YLAppWindow*>(&show(design)), static_cast<YLAppWindow*>(&show(library))}) {
             const QSize size = window->window()->size();
@@ -208,7 +211,7 @@ TEST_F(YLLoginPagesTest, ClientEditionsShowTheirLogo)
             {{u"isNorvik"_s, false}, {u"isTarsel"_s, false}, {u"isBrakken"_s, false}, {u"isORBA"_s, false}});
         if (*row.flag)
             m_resources.setConfigs({{QString::fromLatin1(row.flag), true}});
-        YLDesignWindow window;
+        YLDesignWindow window(m_request);
         show(window);
         auto* online = page<YLLoginOnlineViewController>(window);
         ASSERT_TRUE(online);
@@ -221,27 +224,34 @@ TEST_F(YLLoginPagesTest, ClientEditionsShowTheirLogo)
     }
 }
 
-TEST_F(YLLoginPagesTest, ASuccessfulSignInShowsTheWindowsOwnHome)
+TEST_F(YLLoginPagesTest, ASuccessfulSignInShowsTheWindowsOwnHomeWithItsRequestLayerRefreshed)
 {
     YLLoginCache::setUserToken(u"fresh-token"_s);
     YLLoginCache::setUserLang(I18N_LANG_EN_US);
-    YLLibraryWindow library;
+    YLLibraryWindow library(m_request);
     show(library);
     auto* online = page<YLLoginOnlineViewController>(library);
     ASSERT_TRUE(online);
     online->loginSuccess();
     EXPECT_TRUE(YLLoginCache::isLogin());
-    EXPECT_EQ(YLRequest::instance().config().token, u"fresh-token"_s);
-    EXPECT_TRUE(YLRequest::instance().config().baseUrl->endsWith(u"/v1"_s));
+    EXPECT_EQ(m_request.config().token, u"fresh-token"_s);
+    EXPECT_TRUE(m_request.config().baseUrl->endsWith(u"/v1"_s));
     EXPECT_EQ(library.window()->contentViewController()->objectName(), u"/library/home"_s);
 
+    // A window with a request layer of its own: the sign-in in it refreshes that one.
     YLLoginCache::updateLoginState(false);
-    YLDesignWindow design;
+    YLLoginCache::setUserToken(u"second-token"_s);
+    QNetworkAccessManager designNetwork;
+    YLRequest designRequest(&designNetwork);
+    YLDesignWindow design(designRequest);
     show(design);
     auto* pd = showPdPage(design);
     ASSERT_TRUE(pd);
     pd->loginSuccess();
     EXPECT_EQ(design.window()->contentViewController()->objectName(), u"/design/home"_s);
+    EXPECT_EQ(designRequest.config().token, u"second-token"_s);
+    EXPECT_TRUE(designRequest.config().baseUrl->endsWith(u"/apiforapp/v1"_s));
+    EXPECT_EQ(m_request.config().token, u"fresh-token"_s) << "the other window's layer is left as it was";
 }
 
 TEST_F(YLLoginPagesTest, TheAddressIsCheckedAsItIsTyped)
@@ -261,7 +271,7 @@ TEST_F(YLLoginPagesTest, TheAddressIsCheckedAsItIsTyped)
         {"Https", u"https://design.example"_s, true, QString()},
         {"Http", u"http://10.0.0.2"_s, true, QString()},
     };
-    YLDesignWindow window;
+    YLDesignWindow window(m_request);
     show(window);
     auto* pd = showPdPage(window);
     ASSERT_TRUE(pd);
@@ -285,8 +295,8 @@ TEST_F(YLLoginPagesTest, APlainHttpNameIsStoppedWithTheNoticeBeforeAnyRequest)
 {
     YLStandinServer standin;
     ASSERT_TRUE(standin.start());
-    configureRequestLayer(standin.origin(), false, false);
-    YLDesignWindow window;
+    configureRequestLayer(m_request, standin.origin(), false, false);
+    YLDesignWindow window(m_request);
     show(window);
     auto* pd = showPdPage(window);
     typeAddress(pd, u"http://localhost:%1"_s.arg(standin.port()));
@@ -312,9 +322,9 @@ TEST_F(YLLoginPagesTest, TheSignInButtonProbesTheServerThenAsksAPublicBuildsUser
 {
     YLStandinServer standin;
     ASSERT_TRUE(standin.start());
-    configureRequestLayer(u"https://api.example.test"_s, true, false);
+    configureRequestLayer(m_request, u"https://api.example.test"_s, true, false);
     m_browser.loadsPages = false;
-    YLDesignWindow window;
+    YLDesignWindow window(m_request);
     show(window);
     auto* pd = showPdPage(window);
     auto* signIn = child<QPushButton>(pd, "pdLoginBtnView");
@@ -363,9 +373,9 @@ TEST_F(YLLoginPagesTest, APrivateDeploymentBuildGoesStraightToTheStateCheck)
     YLLoginCache::clear(); // a first run: no login type chosen yet
     YLStandinServer standin;
     ASSERT_TRUE(standin.start());
-    configureRequestLayer(standin.origin(), false, false);
+    configureRequestLayer(m_request, standin.origin(), false, false);
     m_browser.loadsPages = false;
-    YLDesignWindow window;
+    YLDesignWindow window(m_request);
     show(window);
     // A private-deployment build starts on its page.
     YL_WAIT_UNTIL(page<YLLoginPdViewController>(window));
@@ -381,9 +391,9 @@ TEST_F(YLLoginPagesTest, HelpOpensTheServersHelpPageOnlyWhenItAnswers)
 {
     YLStandinServer standin;
     ASSERT_TRUE(standin.start());
-    configureRequestLayer(standin.origin(), false, false);
+    configureRequestLayer(m_request, standin.origin(), false, false);
     m_browser.loadsPages = false;
-    YLDesignWindow window;
+    YLDesignWindow window(m_request);
     show(window);
     auto* pd = showPdPage(window);
     auto* help = child<QPushButton>(pd, "helpBtnView");
@@ -416,7 +426,7 @@ TEST_F(YLLoginPagesTest, HelpOpensTheServersHelpPageOnlyWhenItAnswers)
 TEST_F(YLLoginPagesTest, TheSettingsPageSwitchesTheLanguageAndRebuildsItself)
 {
     YLLoginCache::setUserLang(I18N_LANG_ZH_TW);
-    YLDesignWindow window;
+    YLDesignWindow window(m_request);
     show(window);
     QTest::mouseClick(child<QPushButton>(page<YLLoginOnlineViewController>(window), "settingBtnView"), Qt::LeftButton);
     auto* setting = page<YLLoginSettingViewController>(window);
@@ -450,7 +460,7 @@ TEST_F(YLLoginPagesTest, TheSettingsPageSwitchesTheLanguageAndRebuildsItself)
 
 TEST_F(YLLoginPagesTest, TheDevelopersTestPageHasItsLongMenu)
 {
-    YLDesignWindow window;
+    YLDesignWindow window(m_request);
     show(window);
     window.navigatorByPath(u"/login/test"_s, std::nullopt);
     auto* test = page<YLLoginTestViewController>(window);
@@ -465,7 +475,7 @@ TEST_F(YLLoginPagesTest, DialogScreenshotsInChineseAndEnglish)
 {
     for (const QString& lang : {I18N_LANG_ZH_CN, I18N_LANG_EN_US}) {
         YLI18n::changeLanguage(lang);
-        YLDesignWindow window;
+        YLDesignWindow window(m_request);
         show(window);
         auto* pd = showPdPage(window);
         for (const char* scene : {"YLLoginHttpTipsViewController", "YLLoginPdUserTipsViewController"}) {

@@ -16,6 +16,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QTest>
 
@@ -34,7 +35,8 @@ public:
     QList<qint64> sentAt; // milliseconds after the dialog opened
     QElapsedTimer clock;
 
-    ScriptedViewModel() : YLLoginViewModel(YLLoginApi(&YLRequest::instance())) {}
+    // Nothing is sent: the request layer only completes the view model.
+    explicit ScriptedViewModel(YLRequest& request) : YLLoginViewModel(YLLoginApi(request)) {}
     using YLLoginViewModel::pollNow;
     using YLLoginViewModel::restartTimeout;
 
@@ -76,7 +78,7 @@ protected:
     // Opens the dialog over the opener with a scripted view model.
     YLLoginStateCheckViewController* open()
     {
-        m_viewModel = new ScriptedViewModel;
+        m_viewModel = new ScriptedViewModel(m_request);
         YLStoryboard::registerScene(YLLoginScenes::Storyboard, u"YLLoginStateCheckViewController"_s,
                                     [this] { return new YLLoginStateCheckViewController(m_viewModel); });
         m_dialog = qobject_cast<YLLoginStateCheckViewController*>(
@@ -105,6 +107,8 @@ protected:
 
     static constexpr int ShortTimeout = 300;
     YLShortLoginTimings m_timings{100, 600000, 150};
+    QNetworkAccessManager m_network;
+    YLRequest m_request{&m_network};
     YLTestWindow m_window;
     YLLoginOpenerPage* m_opener = nullptr;
     ScriptedViewModel* m_viewModel = nullptr; // owned by the dialog

@@ -162,8 +162,8 @@ public:
     int reports() const { return successes + timeouts; }
 };
 
-// Points the process's request layer at an API server, as start-up does.
-inline void configureRequestLayer(const QString& domain, bool isOnline, bool isDebug,
+// Points a request layer at an API server, as start-up does.
+inline void configureRequestLayer(YLRequest& request, const QString& domain, bool isOnline, bool isDebug,
                                   const std::optional<QString>& token = std::nullopt)
 {
     YLRequestConfig config;
@@ -171,5 +171,12 @@ inline void configureRequestLayer(const QString& domain, bool isOnline, bool isD
     config.platform = QStringLiteral("linux");
     config.domain = domain;
     config.token = token;
-    YLRequest::instance().updateConfig(config, isOnline, isDebug);
+    request.updateConfig(config, isOnline, isDebug);
+}
+
+// The same for the process's request layer, which the windows the application opens hold.
+inline void configureRequestLayer(const QString& domain, bool isOnline, bool isDebug,
+                                  const std::optional<QString>& token = std::nullopt)
+{
+    configureRequestLayer(YLRequest::instance(), domain, isOnline, isDebug, token);
 }

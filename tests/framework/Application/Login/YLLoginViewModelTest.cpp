@@ -73,6 +73,9 @@ protected:
 
     std::shared_ptr<YLMemorySecureStore> m_store = std::make_shared<YLMemorySecureStore>();
     YLLoginTestResources m_resources;
+    // The request layer of the window the view model serves.
+    QNetworkAccessManager m_network;
+    YLRequest m_request{&m_network};
 };
 
 TEST_F(YLLoginViewModelTest, PluginCodesAreFreshLowerCaseHexInTheLayoutOfAUuid)
@@ -91,7 +94,7 @@ TEST_F(YLLoginViewModelTest, TheBrowserOpensTheSignInPageOfTheStoredLoginType)
 {
     YLFetchingBrowser browser;
     browser.loadsPages = false;
-    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
+    YLLoginViewModel viewModel(YLLoginApi{m_request});
 
     YLLoginCache::setLoginType(LOGIN_TYPE_ONLINE);
     YLLoginCache::setUserLang(I18N_LANG_EN_US);
@@ -186,8 +189,8 @@ TEST_F(YLLoginViewModelTest, RefreshingTheRequestLayerTakesTheStoredState)
         m_resources.setConfigs({{u"isDebug"_s, row.debug}, {u"testApi"_s, u"http://test-api.example"_s}});
         YLLoginCache::setLoginType(row.loginType);
         YLLoginCache::setUserLang(row.lang);
-        YLLoginViewModel::refreshRequest();
-        const YLRequestConfig config = YLRequest::instance().config();
+        YLLoginViewModel::refreshRequest(m_request);
+        const YLRequestConfig config = m_request.config();
         EXPECT_EQ(config.baseUrl, row.expectedBase);
         EXPECT_EQ(config.token, u"stored-token"_s);
         EXPECT_EQ(config.version, u"5.0.0"_s);
@@ -205,7 +208,7 @@ protected:
         m_resources.setConfigs({{u"isDebug"_s, false}});
         YLLoginCache::setLoginType(LOGIN_TYPE_PD);
         YLLoginCache::setUserDomain(m_standin.origin());
-        configureRequestLayer(m_standin.origin(), false, false);
+        configureRequestLayer(m_request, m_standin.origin(), false, false);
     }
 
     // Polls once with a fresh code; the answer, or nothing when none came in time.
@@ -231,7 +234,7 @@ TEST_F(YLLoginViewModelServiceTest, ASignedInCodeStoresTheTokenAndUserAndArmsThe
 {
     YLFetchingBrowser browser;
     browser.loadsPages = false;
-    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
+    YLLoginViewModel viewModel(YLLoginApi{m_request});
     viewModel.openBrwoserLogin();
     EXPECT_EQ(pollOnce(viewModel), false) << "nobody has signed in with the code yet";
     expectNothingStored();
@@ -249,7 +252,7 @@ TEST_F(YLLoginViewModelServiceTest, ASignedInCodeStoresTheTokenAndUserAndArmsThe
     EXPECT_EQ(user->value(u"email"_s).toString(), u"mei.lin@example.com"_s);
     EXPECT_FALSE(user->contains(u"token"_s));
     EXPECT_FALSE(YLLoginCache::isLogin()) << "the page that receives the success sets the flag";
-    EXPECT_EQ(YLRequest::instance().config().token, u"standin-token-mei"_s);
+    EXPECT_EQ(m_request.config().token, u"standin-token-mei"_s);
 
     const auto polls = m_standin.receivedApi(u"GET"_s, u"user/checkPluginLogin"_s);
     ASSERT_EQ(polls.size(), 2);
@@ -278,7 +281,7 @@ TEST_F(YLLoginViewModelServiceTest, OnlyACompleteSuccessSignsIn)
         {"ServerError", YLStandinReply::raw(500, "{}", "application/json")},
         {"DroppedConnection", YLStandinReply::dropped()},
     };
-    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
+    YLLoginViewModel viewModel(YLLoginApi{m_request});
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         m_standin.scriptApi(u"GET"_s, u"user/checkPluginLogin"_s, row.reply);
@@ -296,7 +299,7 @@ TEST_F(YLLoginViewModelServiceTest, APollThatNeverAnswersFailsAfterItsTransferTi
         YLStandinReply::ok(QJsonObject{{u"token"_s, u"late"_s}, {u"user"_s, QJsonObject{}}}).delayed(3000));
     YLFetchingBrowser browser;
     browser.loadsPages = false;
-    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
+    YLLoginViewModel viewModel(YLLoginApi{m_request});
     viewModel.openBrwoserLogin();
     YLLogCapture log;
     QElapsedTimer clock;
@@ -310,7 +313,7 @@ TEST_F(YLLoginViewModelServiceTest, APollThatNeverAnswersFailsAfterItsTransferTi
 TEST_F(YLLoginViewModelServiceTest, AnswersToCancelledPollsAreDroppedAndStoreNothing)
 {
     YLFetchingBrowser browser;
-    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
+    YLLoginViewModel viewModel(YLLoginApi{m_request});
     viewModel.openBrwoserLogin();
     ASSERT_TRUE(QTest::qWaitFor([&browser] { return browser.finishedVisits() == 1; }, 10000));
     m_standin.scriptApi(
@@ -318,7 +321,7 @@ TEST_F(YLLoginViewModelServiceTest, AnswersToCancelledPollsAreDroppedAndStoreNot
         YLStandinReply::ok(QJsonObject{{u"token"_s, u"slow"_s}, {u"user"_s, QJsonObject{}}}).delayed(200));
     bool answered = false;
     // The poll's reply ending (answered or cut off) decides whether anything comes of it.
-    QSignalSpy replies(YLRequest::instance().networkAccessManager(), &QNetworkAccessManager::finished);
+    QSignalSpy replies(&m_network, &QNetworkAccessManager::finished);
     viewModel.checkLoginState([&answered](bool) { answered = true; });
     viewModel.cancelChecks();
     YL_WAIT_UNTIL(replies.count() >= 1);
@@ -330,9 +333,9 @@ TEST_F(YLLoginViewModelServiceTest, AnswersToCancelledPollsAreDroppedAndStoreNot
 TEST_F(YLLoginViewModelServiceTest, TheProbeCutsOneSlashStoresAReachableServerAndSendsNoToken)
 {
     // The request layer talks to another service with a token, which the typed server must not see.
-    configureRequestLayer(u"https://api.example.test"_s, true, false, u"previous-user-token"_s);
+    configureRequestLayer(m_request, u"https://api.example.test"_s, true, false, u"previous-user-token"_s);
     YLLoginCache::clear();
-    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
+    YLLoginViewModel viewModel(YLLoginApi{m_request});
     std::optional<bool> answer;
     viewModel.validDomain(m_standin.origin() + u"/"_s, [&answer](bool reachable) { answer = reachable; });
     ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000));
@@ -358,7 +361,7 @@ TEST_F(YLLoginViewModelServiceTest, AnUnreachableOrUnacceptableServerIsNotStored
     const QString withUserInfo = m_standin.origin().replace(u"http://"_s, u"http://admin:secret@"_s);
     const QString rows[] = {closedOrigin, u"ftp://127.0.0.1"_s, u"file:///etc"_s, withUserInfo, u""_s, u"https://"_s};
     YLLoginCache::clear();
-    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
+    YLLoginViewModel viewModel(YLLoginApi{m_request});
     for (const QString& address : rows) {
         SCOPED_TRACE(address.toStdString());
         std::optional<bool> answer;
@@ -412,8 +415,8 @@ TEST_F(YLLoginViewModelServiceTest, AnAttemptThatEndsWhileTheTokenIsWrittenStore
 {
     auto store = std::make_shared<YLHookedSecureStore>();
     YLSecureStore::setShared(store);
-    configureRequestLayer(m_standin.origin(), false, false, u"earlier-token"_s);
-    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
+    configureRequestLayer(m_request, m_standin.origin(), false, false, u"earlier-token"_s);
+    YLLoginViewModel viewModel(YLLoginApi{m_request});
     approveInTheBrowser(m_standin, viewModel);
     // The window closes (or the time-out fires) while the keyring is busy with the token.
     store->onWrite = [&viewModel] { viewModel.cancelChecks(); };
@@ -422,14 +425,14 @@ TEST_F(YLLoginViewModelServiceTest, AnAttemptThatEndsWhileTheTokenIsWrittenStore
     YL_WAIT_UNTIL(store->writes >= 1);
     EXPECT_FALSE(answered);
     expectNothingStored();
-    EXPECT_EQ(YLRequest::instance().config().token, u"earlier-token"_s);
+    EXPECT_EQ(m_request.config().token, u"earlier-token"_s);
 }
 
 TEST_F(YLLoginViewModelServiceTest, AnApprovalWhileTheTokenIsWrittenIsNotStoredAgain)
 {
     auto store = std::make_shared<YLHookedSecureStore>();
     YLSecureStore::setShared(store);
-    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
+    YLLoginViewModel viewModel(YLLoginApi{m_request});
     approveInTheBrowser(m_standin, viewModel);
     std::optional<bool> second;
     store->onWrite = [&] {
@@ -445,11 +448,11 @@ TEST_F(YLLoginViewModelServiceTest, AnApprovalWhileTheTokenIsWrittenIsNotStoredA
 TEST_F(YLLoginViewModelServiceTest, ASignInSetsTheRequestLayersServerWithItsToken)
 {
     // The request layer still talks to another service when the private deployment's user signs in.
-    configureRequestLayer(u"https://api.example.test"_s, true, false, u"previous-user-token"_s);
-    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
+    configureRequestLayer(m_request, u"https://api.example.test"_s, true, false, u"previous-user-token"_s);
+    YLLoginViewModel viewModel(YLLoginApi{m_request});
     approveInTheBrowser(m_standin, viewModel);
     EXPECT_EQ(pollOnce(viewModel), true);
-    const YLRequestConfig config = YLRequest::instance().config();
+    const YLRequestConfig config = m_request.config();
     EXPECT_EQ(config.token, u"standin-token-mei"_s);
     EXPECT_EQ(config.domain, m_standin.origin());
     EXPECT_EQ(config.baseUrl, m_standin.origin() + u"/apiforapp/v1"_s);
@@ -457,19 +460,20 @@ TEST_F(YLLoginViewModelServiceTest, ASignInSetsTheRequestLayersServerWithItsToke
 
 TEST_F(YLLoginViewModelServiceTest, ASignInArmsTheRequestLayerOfItsApiAndNoOther)
 {
-    configureRequestLayer(m_standin.origin(), false, false, u"process-wide-token"_s);
+    // Another window's request layer, signed in to the same server as someone else.
+    configureRequestLayer(m_request, m_standin.origin(), false, false, u"other-window-token"_s);
     QNetworkAccessManager network;
     YLRequest request(&network);
-    request.updateConfig(YLRequest::instance().config(), false, false);
-    YLLoginViewModel viewModel(YLLoginApi{&request});
+    request.updateConfig(m_request.config(), false, false);
+    YLLoginViewModel viewModel(YLLoginApi{request});
     approveInTheBrowser(m_standin, viewModel);
     QSignalSpy sent(&network, &QNetworkAccessManager::finished);
-    QSignalSpy sentProcessWide(YLRequest::instance().networkAccessManager(), &QNetworkAccessManager::finished);
+    QSignalSpy sentOther(&m_network, &QNetworkAccessManager::finished);
     EXPECT_EQ(pollOnce(viewModel), true);
     EXPECT_EQ(sent.size(), 1) << "the poll goes through the API's request layer";
-    EXPECT_EQ(sentProcessWide.size(), 0);
+    EXPECT_EQ(sentOther.size(), 0);
     EXPECT_EQ(request.config().token, u"standin-token-mei"_s);
-    EXPECT_EQ(YLRequest::instance().config().token, u"process-wide-token"_s);
+    EXPECT_EQ(m_request.config().token, u"other-window-token"_s);
 }
 
 TEST_F(YLLoginViewModelServiceTest, ThePluginCodeNeverReachesTheLog)
@@ -479,13 +483,13 @@ TEST_F(YLLoginViewModelServiceTest, ThePluginCodeNeverReachesTheLog)
     browser.loadsPages = false;
     // The public service takes the code as the last segment of the sign-in page's path.
     YLLoginCache::setLoginType(LOGIN_TYPE_ONLINE);
-    YLLoginViewModel online(YLLoginApi{&YLRequest::instance()});
+    YLLoginViewModel online(YLLoginApi{m_request});
     online.openBrwoserLogin();
     ASSERT_EQ(browser.visits.size(), 1);
     ASSERT_TRUE(browser.visits[0].url.path().endsWith(online.pluginCode()));
 
     YLLoginCache::setLoginType(LOGIN_TYPE_PD);
-    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
+    YLLoginViewModel viewModel(YLLoginApi{m_request});
     viewModel.openBrwoserLogin();
     EXPECT_EQ(pollOnce(viewModel), false);
     YLStandinLoginRoutes::approve(m_standin, viewModel.pluginCode());
@@ -503,7 +507,7 @@ TEST_F(YLLoginViewModelServiceTest, TheAddressFormFollowsEachIntent)
     using Outcome = YLLoginViewModel::SubmitOutcome;
     using Probe = YLLoginViewModel::ProbeState;
     YLLoginCache::clear();
-    YLLoginViewModel viewModel(YLLoginApi{&YLRequest::instance()});
+    YLLoginViewModel viewModel(YLLoginApi{m_request});
     int changes = 0;
     QObject::connect(&viewModel, &YLLoginViewModel::changed, [&changes] { ++changes; });
     std::optional<Outcome> outcome;
@@ -548,7 +552,7 @@ TEST_F(YLLoginViewModelServiceTest, TheAddressFormFollowsEachIntent)
 class YLScriptedPollsViewModel final : public YLLoginViewModel
 {
 public:
-    YLScriptedPollsViewModel() : YLLoginViewModel(YLLoginApi(&YLRequest::instance())) {}
+    explicit YLScriptedPollsViewModel(YLRequest& request) : YLLoginViewModel(YLLoginApi(request)) {}
     QList<Callback> pending;
     void openBrwoserLogin() override { setPluginCode(u"0000aaaa-0000-0000-0000-000000000001"_s); }
     void checkLoginState(Callback callback) override { pending.append(std::move(callback)); }
@@ -559,7 +563,7 @@ TEST_F(YLLoginViewModelTest, TheAttemptFollowsEachIntentAndAnswer)
 {
     using State = YLLoginViewModel::AttemptState;
     YLShortLoginTimings timings(100, 5000, 100);
-    YLScriptedPollsViewModel viewModel;
+    YLScriptedPollsViewModel viewModel(m_request);
     struct Row
     {
         const char* name;

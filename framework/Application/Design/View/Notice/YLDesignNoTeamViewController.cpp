@@ -69,7 +69,7 @@ void YLDesignNoTeamViewController::viewDetail()
 
 void YLDesignNoTeamViewController::changeUser()
 {
-    YLLoginCache::updateLoginState(false);
+    YLLoginCache::signOut(request());
     if (auto* designWindow = qobject_cast<YLDesignWindow*>(window()))
         designWindow->setHomeViewModel(nullptr);
     navigatorByPath(u"/login/online"_s, std::nullopt);

@@ -53,7 +53,7 @@ void YLLoginStateCheckViewController::viewDidLoad()
     YLViewController::viewDidLoad();
     updateCheckState(CheckState);
     if (!m_viewModel)
-        m_viewModel = new YLLoginViewModel(YLLoginApi(&YLRequest::instance()), this);
+        m_viewModel = new YLLoginViewModel(YLLoginApi(request()), this);
     connect(m_viewModel, &YLLoginViewModel::changed, this, &YLLoginStateCheckViewController::render);
     m_viewModel->startAttempt();
 }
