@@ -21,6 +21,8 @@
 #include "Application/Lint/View/YLLintWindow.h"
 #include "Application/Lint/ViewModel/YLLintCheckFlow.h"
 #include "Application/Login/Model/YLLoginCache.h"
+#include "Application/YLActionController.h"
+#include "framework/Application/YLShellFakes.h"
 
 #include "Common/YLHostVersionScope.h"
 
@@ -273,6 +275,12 @@ TEST_F(YLSessionEndTest, SigningOutAnywhereOrANewTokenStopsEveryRunOfTheSession)
              YLViewController page;
              page.setWindow(&window);
              YLLintScenes::changeUser(&page);
+         },
+         true},
+        {"clearing the caches",
+         [] {
+             YLFakeAlerts alerts;
+             YLActionController::clearCache();
          },
          true},
         {"a new token", [this] { signIn(u"standin-token-lena"_s); }, false},

@@ -1,6 +1,7 @@
 #include "Application/Login/Model/YLLoginCache.h"
 
 #include "Application/Common/YLPlatformPaths.h"
+#include "Application/Common/YLRequest.h"
 #include "Application/Common/YLSecureStore.h"
 #include "Application/Login/Model/YLUserInfo.h"
 #include "framework/YLTestResources.h"
@@ -8,8 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QNetworkAccessManager>
 #include <QSettings>
+#include <QSignalSpy>
 
+using namespace Qt::Literals::StringLiterals;
 using testing::HasSubstr;
 
 namespace {
@@ -274,6 +278,41 @@ TEST_F(YLLoginCacheTest, ClearRemovesTheSignInStateOnly)
     EXPECT_EQ(YLLoginCache::userDomain(), std::nullopt);
     EXPECT_EQ(YLLoginCache::userInfo(), std::nullopt);
     EXPECT_EQ(YLLoginCache::userLang(), QStringLiteral("zh-tw"));
+}
+
+TEST_F(YLLoginCacheTest, OnlySigningOutEndsASessionAndOnlyThatOfTheGivenRequestLayer)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void(YLRequest&)> act;
+        bool endsSession;
+        bool keepsToken;
+    };
+    const Row rows[] = {
+        {"SignOut", [](YLRequest& request) { YLLoginCache::signOut(request); }, true, true},
+        {"FlagOnly", [](YLRequest&) { YLLoginCache::updateLoginState(false); }, false, true},
+        // The caller that clears the store ends the session of its own layer.
+        {"Clear", [](YLRequest&) { YLLoginCache::clear(); }, false, false},
+    };
+    QNetworkAccessManager network;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        YLRequest window(&network);
+        YLRequest otherWindow(&network);
+        QSignalSpy ended(&window, &YLRequest::sessionEnded);
+        QSignalSpy otherEnded(&otherWindow, &YLRequest::sessionEnded);
+        YLLoginCache::updateLoginState(true);
+        YLLoginCache::setUserToken(u"token"_s);
+
+        row.act(window);
+        EXPECT_FALSE(YLLoginCache::isLogin());
+        EXPECT_EQ(YLLoginCache::userToken().has_value(), row.keepsToken);
+        ASSERT_EQ(ended.size(), row.endsSession ? 1 : 0);
+        if (row.endsSession)
+            EXPECT_TRUE(ended.first().first().toBool()) << "announced as a sign-out";
+        EXPECT_EQ(otherEnded.size(), 0);
+    }
 }
 
 TEST_F(YLLoginCacheTest, UnreadableStoredValuesReadAsUnsetAndAreLeftInPlace)

@@ -328,6 +328,11 @@ TEST_F(YLLoginPagesTest, TheSignInButtonProbesTheServerThenAsksAPublicBuildsUser
     show(window);
     auto* pd = showPdPage(window);
     auto* signIn = child<QPushButton>(pd, "pdLoginBtnView");
+    // The page's requests go through its window's request layer.
+    QStringList sentPaths;
+    QObject listening;
+    QObject::connect(&m_network, &QNetworkAccessManager::finished, &listening,
+                     [&sentPaths](QNetworkReply* reply) { sentPaths.append(reply->url().path()); });
 
     // An unreachable server: the message, and the button back.
     YLStandinServer closed;
@@ -365,6 +370,7 @@ TEST_F(YLLoginPagesTest, TheSignInButtonProbesTheServerThenAsksAPublicBuildsUser
     ASSERT_EQ(m_browser.visits.size(), 1);
     EXPECT_TRUE(m_browser.visits[0].url.toString().startsWith(standin.origin() + u"/signin?next=sketch&plugCode="_s));
     EXPECT_EQ(standin.received(u"GET"_s, u"/apiforapp/v1/utils/foo"_s).size(), 2);
+    EXPECT_EQ(sentPaths.count(u"/apiforapp/v1/utils/foo"_s), 3) << "the unreachable server's probe too";
 }
 
 TEST_F(YLLoginPagesTest, APrivateDeploymentBuildGoesStraightToTheStateCheck)
