@@ -178,7 +178,7 @@ TEST_F(YLLoginEndToEndTest, APrivateDeploymentSignInLastsAcrossARestartUntilTheU
     }
 
     // Changing user keeps everything but the flag; the next sign-in replaces token and record.
-    YLLoginCache::updateLoginState(false);
+    YLLoginCache::signOut(YLRequest::instance());
     YLActionController::window(YLActionController::Design)->navigatorByPath(u"/login/online"_s, std::nullopt);
     EXPECT_EQ(storedToken(), u"standin-token-mei"_s);
     YLStandinLoginRoutes::setSignInUser(m_standin, u"jonas.berg@example.com"_s);
