@@ -54,9 +54,9 @@ YLAppWindow* createWindow(unsigned slot)
     case YLActionController::Design:
         return new YLDesignWindow;
     case YLActionController::Library:
-        return new YLLibraryWindow;
+        return new YLLibraryWindow(YLRequest::instance());
     case YLActionController::Asset:
-        return new YLAssetWindow;
+        return new YLAssetWindow(YLRequest::instance());
     case YLActionController::Lint:
         return new YLLintWindow(YLRequest::instance());
     case YLActionController::About:

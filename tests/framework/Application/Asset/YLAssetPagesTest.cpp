@@ -66,7 +66,6 @@ protected:
         YLLoginCache::setLoginType(LOGIN_TYPE_PD);
         YLAssetCache::clear();
         YLScenes::registerScenes();
-        YLAssetHomeViewController::setRequestForTesting(m_request.get());
         YLMessage::resetForTesting();
         m_browser.loadsPages = false;
     }
@@ -74,7 +73,6 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        YLAssetHomeViewController::setRequestForTesting(nullptr);
         YLStoryboard::clearForTesting();
         YLAssetCache::clear();
         m_standin.stop();
@@ -107,7 +105,7 @@ protected:
     {
         setLanguage(language);
         if (!m_window) {
-            m_window = std::make_unique<YLAssetWindow>();
+            m_window = std::make_unique<YLAssetWindow>(*m_request);
             m_window->initWindow();
         }
         m_window->showWindow();
@@ -209,7 +207,7 @@ TEST_F(YLAssetPagesTest, HomeShowsTheSeededLibraryInBothLanguages)
 TEST_F(YLAssetPagesTest, SignedOutShowsTheSignInPage)
 {
     YLLoginCache::updateLoginState(false);
-    m_window = std::make_unique<YLAssetWindow>();
+    m_window = std::make_unique<YLAssetWindow>(*m_request);
     m_window->initWindow();
     m_window->showWindow();
     ASSERT_TRUE(m_window->window()->contentViewController());
@@ -327,7 +325,7 @@ TEST_F(YLAssetPagesTest, NoTeamWelcomeAndForcedUpdatePages)
         SCOPED_TRACE(language.toStdString());
         setLanguage(language);
         m_standin.scriptApi(u"GET"_s, u"team"_s, YLStandinReply::ok(QJsonArray()));
-        m_window = std::make_unique<YLAssetWindow>();
+        m_window = std::make_unique<YLAssetWindow>(*m_request);
         m_window->initWindow();
         m_window->showWindow();
         YL_TRY_VERIFY(page<YLAssetNoTeamViewController>());
@@ -338,7 +336,7 @@ TEST_F(YLAssetPagesTest, NoTeamWelcomeAndForcedUpdatePages)
 
         m_window.reset();
         signIn(kEmptyTeam);
-        m_window = std::make_unique<YLAssetWindow>();
+        m_window = std::make_unique<YLAssetWindow>(*m_request);
         m_window->initWindow();
         m_window->showWindow();
         YL_TRY_VERIFY(page<YLAssetWelcomeViewController>());
@@ -361,7 +359,7 @@ TEST_F(YLAssetPagesTest, WelcomeButtonIsDisabledForObservers)
 {
     changeTeamRole(kEmptyTeam, u"observer"_s);
     signIn(kEmptyTeam);
-    m_window = std::make_unique<YLAssetWindow>();
+    m_window = std::make_unique<YLAssetWindow>(*m_request);
     m_window->initWindow();
     m_window->showWindow();
     YL_TRY_VERIFY(page<YLAssetWelcomeViewController>());
@@ -404,7 +402,7 @@ TEST_F(YLAssetPagesTest, CreateDialogChecksTheNameAndALibraryMadeOnWelcomeIsSele
         setLanguage(language);
         clearTeamLibraries(kEmptyTeam);
         signIn(kEmptyTeam);
-        m_window = std::make_unique<YLAssetWindow>();
+        m_window = std::make_unique<YLAssetWindow>(*m_request);
         m_window->initWindow();
         m_window->showWindow();
         YL_TRY_VERIFY(page<YLAssetWelcomeViewController>());

@@ -53,8 +53,6 @@ protected:
         YLSecureStore::setShared(std::make_shared<YLMemorySecureStore>());
         YLLibraryStandinTest::SetUp();
         YLScenes::registerScenes();
-        YLLibraryHomeViewController::setRequestForTesting(m_request.get());
-        YLLibraryDeleteDialogViewController::setRequestForTesting(m_request.get());
         YLI18n::changeLanguage(I18N_LANG_ZH_CN);
         YLMessage::resetForTesting();
         // Addresses are only recorded, never loaded.
@@ -64,8 +62,6 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        YLLibraryHomeViewController::setRequestForTesting(nullptr);
-        YLLibraryDeleteDialogViewController::setRequestForTesting(nullptr);
         YLStoryboard::clearForTesting();
         YLLibraryStandinTest::TearDown();
     }
@@ -75,7 +71,7 @@ protected:
     {
         YLI18n::changeLanguage(language);
         YLLoginCache::setUserLang(language);
-        m_window = std::make_unique<YLLibraryWindow>();
+        m_window = std::make_unique<YLLibraryWindow>(*m_request);
         m_window->initWindow();
         m_window->showWindow();
         YLLibraryHomeViewController* home = this->home();
@@ -140,7 +136,7 @@ TEST_F(YLLibraryPagesTest, TheWindowShowsTheEmptyStateTheNoTeamAndTheForcedUpdat
         SCOPED_TRACE(language.toStdString());
         YLI18n::changeLanguage(language);
         m_standin.scriptApi(u"GET"_s, u"qv/lib/teamSketchLibs/"_s + Team, YLStandinReply::ok(QJsonArray()));
-        m_window = std::make_unique<YLLibraryWindow>();
+        m_window = std::make_unique<YLLibraryWindow>(*m_request);
         m_window->initWindow();
         m_window->showWindow();
         YLLibraryHomeViewController* home = this->home();

@@ -153,7 +153,7 @@ TEST_F(YLLoginPagesTest, ThePagesFollowTheWindowSizeAndTheLanguage)
         YLI18n::changeLanguage(lang);
         const bool english = lang == I18N_LANG_EN_US;
         YLDesignWindow design;
-        YLLibraryWindow library;
+        YLLibraryWindow library(YLRequest::instance());
         for (YLAppWindow* window :
              {static_cast<YLAppWindow*>(&show(design)), static_cast<YLAppWindow*>(&show(library))}) {
             const QSize size = window->window()->size();
@@ -225,7 +225,7 @@ TEST_F(YLLoginPagesTest, ASuccessfulSignInShowsTheWindowsOwnHome)
 {
     YLLoginCache::setUserToken(u"fresh-token"_s);
     YLLoginCache::setUserLang(I18N_LANG_EN_US);
-    YLLibraryWindow library;
+    YLLibraryWindow library(YLRequest::instance());
     show(library);
     auto* online = page<YLLoginOnlineViewController>(library);
     ASSERT_TRUE(online);
