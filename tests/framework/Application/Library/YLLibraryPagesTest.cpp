@@ -465,6 +465,8 @@ TEST_F(YLLibraryPagesTest, AReplaceGoesThroughTheCoverDialog)
     EXPECT_TRUE(child<QPushButton>(cover, "coverBtnView")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(cover, "createBtnView")->isEnabled());
     EXPECT_TRUE(child(cover, "libraryAuthView")->isHidden());
+    // The library's cover comes from the service through the window's request layer.
+    YL_TRY_VERIFY(!child<QLabel>(cover, "libraryThumImageView")->pixmap().isNull());
     YLTestSupport::saveScreenshot(cover, u"library-upload-cover-zh-cn"_s);
     click(child<QPushButton>(cover, "coverBtnView"));
     YL_TRY_VERIFY_FOR(dialog<YLLibraryUploadSuccessViewController>(), 30000);
