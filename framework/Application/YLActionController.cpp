@@ -52,7 +52,7 @@ YLAppWindow* createWindow(unsigned slot)
 {
     switch (slot) {
     case YLActionController::Design:
-        return new YLDesignWindow;
+        return new YLDesignWindow(YLRequest::instance());
     case YLActionController::Library:
         return new YLLibraryWindow(YLRequest::instance());
     case YLActionController::Asset:

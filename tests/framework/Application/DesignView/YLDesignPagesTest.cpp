@@ -67,8 +67,6 @@ protected:
         YLSecureStore::setShared(std::make_shared<YLMemorySecureStore>());
         YLDesignWindowTest::SetUp();
         YLScenes::registerScenes();
-        YLDesignHomeViewController::setRequestForTesting(m_request.get());
-        YLDesignUploadProgressViewController::setRequestForTesting(m_request.get());
         YLMessage::resetForTesting();
         YLHandOverRecorder::received.clear();
         YLDesignCache::setShowGuide(false);
@@ -78,8 +76,6 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        YLDesignHomeViewController::setRequestForTesting(nullptr);
-        YLDesignUploadProgressViewController::setRequestForTesting(nullptr);
         YLStoryboard::clearForTesting();
         YLI18n::changeLanguage(I18N_LANG_ZH_CN);
         YLDesignWindowTest::TearDown();
@@ -98,7 +94,7 @@ protected:
     {
         YLI18n::changeLanguage(language);
         YLLoginCache::setUserLang(language);
-        m_window = std::make_unique<YLDesignWindow>();
+        m_window = std::make_unique<YLDesignWindow>(*m_request);
         m_window->initWindow();
         m_window->showWindow();
         YLDesignHomeViewController* home = page<YLDesignHomeViewController>();
@@ -367,7 +363,7 @@ TEST_F(YLDesignPagesTest, TheFailurePageShowsTheWarningOnlyForAStop)
                  {u"program_error"_s, false}};
     for (const QString& language : {I18N_LANG_ZH_CN, I18N_LANG_EN_US}) {
         YLI18n::changeLanguage(language);
-        m_window = std::make_unique<YLDesignWindow>();
+        m_window = std::make_unique<YLDesignWindow>(*m_request);
         m_window->initWindow();
         m_window->YLAppWindow::showWindow();
         for (const auto& row : cases) {
@@ -413,7 +409,7 @@ TEST_F(YLDesignPagesTest, TheSuccessPageOpensTheAppWithThePublishedPagesChosen)
     };
     for (const QString& language : {I18N_LANG_ZH_CN, I18N_LANG_EN_US}) {
         YLI18n::changeLanguage(language);
-        m_window = std::make_unique<YLDesignWindow>();
+        m_window = std::make_unique<YLDesignWindow>(*m_request);
         m_window->initWindow();
         m_window->YLAppWindow::showWindow();
         for (const auto& row : cases) {

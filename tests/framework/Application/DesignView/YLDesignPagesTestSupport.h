@@ -66,7 +66,7 @@ protected:
     {
         YLI18n::changeLanguage(language);
         YLLoginCache::setUserLang(language);
-        m_window = std::make_unique<YLDesignWindow>();
+        m_window = std::make_unique<YLDesignWindow>(*m_request);
         m_window->initWindow();
         m_window->setHomeViewModel(new YLDesignHomeViewModel(*m_request));
         m_window->showWindow();

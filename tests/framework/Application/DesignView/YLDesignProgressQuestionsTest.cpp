@@ -39,8 +39,6 @@ protected:
         YLSecureStore::setShared(std::make_shared<YLMemorySecureStore>());
         YLDesignWindowTest::SetUp();
         YLScenes::registerScenes();
-        YLDesignHomeViewController::setRequestForTesting(m_request.get());
-        YLDesignUploadProgressViewController::setRequestForTesting(m_request.get());
         YLMessage::resetForTesting();
         YLDesignCache::setShowGuide(false);
         m_browser.loadsPages = false;
@@ -49,8 +47,6 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        YLDesignHomeViewController::setRequestForTesting(nullptr);
-        YLDesignUploadProgressViewController::setRequestForTesting(nullptr);
         YLStoryboard::clearForTesting();
         YLDesignWindowTest::TearDown();
     }
@@ -145,7 +141,7 @@ protected:
             if (dynamic_cast<MSLayerGroup*>(layer.get()))
                 artboards.append(layer);
         }
-        m_window = std::make_unique<YLDesignWindow>();
+        m_window = std::make_unique<YLDesignWindow>(*m_request);
         m_window->initWindow();
         m_window->showWindow();
         return artboards;

@@ -110,7 +110,7 @@ protected:
 
 TEST_F(YLLoginPagesTest, ASignedOutWindowShowsTheOnlinePageAndAStoredPdChoiceMovesOn)
 {
-    YLDesignWindow window;
+    YLDesignWindow window(YLRequest::instance());
     show(window);
     auto* online = page<YLLoginOnlineViewController>(window);
     ASSERT_TRUE(online);
@@ -152,7 +152,7 @@ TEST_F(YLLoginPagesTest, ThePagesFollowTheWindowSizeAndTheLanguage)
     for (const QString& lang : {I18N_LANG_ZH_CN, I18N_LANG_EN_US}) {
         YLI18n::changeLanguage(lang);
         const bool english = lang == I18N_LANG_EN_US;
-        YLDesignWindow design;
+        YLDesignWindow design(YLRequest::instance());
         YLLibraryWindow library(YLRequest::instance());
         for (YLAppWindow* window :
              {static_cast<YLAppWindow*>(&show(design)), static_cast<YLAppWindow*>(&show(library))}) {
@@ -208,7 +208,7 @@ TEST_F(YLLoginPagesTest, ClientEditionsShowTheirLogo)
             {{u"isNorvik"_s, false}, {u"isTarsel"_s, false}, {u"isBrakken"_s, false}, {u"isORBA"_s, false}});
         if (*row.flag)
             m_resources.setConfigs({{QString::fromLatin1(row.flag), true}});
-        YLDesignWindow window;
+        YLDesignWindow window(YLRequest::instance());
         show(window);
         auto* online = page<YLLoginOnlineViewController>(window);
         ASSERT_TRUE(online);
@@ -236,7 +236,7 @@ TEST_F(YLLoginPagesTest, ASuccessfulSignInShowsTheWindowsOwnHome)
     EXPECT_EQ(library.window()->contentViewController()->objectName(), u"/library/home"_s);
 
     YLLoginCache::updateLoginState(false);
-    YLDesignWindow design;
+    YLDesignWindow design(YLRequest::instance());
     show(design);
     auto* pd = showPdPage(design);
     ASSERT_TRUE(pd);
@@ -261,7 +261,7 @@ TEST_F(YLLoginPagesTest, TheAddressIsCheckedAsItIsTyped)
         {"Https", u"https://design.example"_s, true, QString()},
         {"Http", u"http://10.0.0.2"_s, true, QString()},
     };
-    YLDesignWindow window;
+    YLDesignWindow window(YLRequest::instance());
     show(window);
     auto* pd = showPdPage(window);
     ASSERT_TRUE(pd);
@@ -286,7 +286,7 @@ TEST_F(YLLoginPagesTest, APlainHttpNameIsStoppedWithTheNoticeBeforeAnyRequest)
     YLStandinServer standin;
     ASSERT_TRUE(standin.start());
     configureRequestLayer(standin.origin(), false, false);
-    YLDesignWindow window;
+    YLDesignWindow window(YLRequest::instance());
     show(window);
     auto* pd = showPdPage(window);
     typeAddress(pd, u"http://localhost:%1"_s.arg(standin.port()));
@@ -314,7 +314,7 @@ TEST_F(YLLoginPagesTest, TheSignInButtonProbesTheServerThenAsksAPublicBuildsUser
     ASSERT_TRUE(standin.start());
     configureRequestLayer(u"https://api.example.test"_s, true, false);
     m_browser.loadsPages = false;
-    YLDesignWindow window;
+    YLDesignWindow window(YLRequest::instance());
     show(window);
     auto* pd = showPdPage(window);
     auto* signIn = child<QPushButton>(pd, "pdLoginBtnView");
@@ -365,7 +365,7 @@ TEST_F(YLLoginPagesTest, APrivateDeploymentBuildGoesStraightToTheStateCheck)
     ASSERT_TRUE(standin.start());
     configureRequestLayer(standin.origin(), false, false);
     m_browser.loadsPages = false;
-    YLDesignWindow window;
+    YLDesignWindow window(YLRequest::instance());
     show(window);
     // A private-deployment build starts on its page.
     YL_WAIT_UNTIL(page<YLLoginPdViewController>(window));
@@ -383,7 +383,7 @@ TEST_F(YLLoginPagesTest, HelpOpensTheServersHelpPageOnlyWhenItAnswers)
     ASSERT_TRUE(standin.start());
     configureRequestLayer(standin.origin(), false, false);
     m_browser.loadsPages = false;
-    YLDesignWindow window;
+    YLDesignWindow window(YLRequest::instance());
     show(window);
     auto* pd = showPdPage(window);
     auto* help = child<QPushButton>(pd, "helpBtnView");
@@ -416,7 +416,7 @@ TEST_F(YLLoginPagesTest, HelpOpensTheServersHelpPageOnlyWhenItAnswers)
 TEST_F(YLLoginPagesTest, TheSettingsPageSwitchesTheLanguageAndRebuildsItself)
 {
     YLLoginCache::setUserLang(I18N_LANG_ZH_TW);
-    YLDesignWindow window;
+    YLDesignWindow window(YLRequest::instance());
     show(window);
     QTest::mouseClick(child<QPushButton>(page<YLLoginOnlineViewController>(window), "settingBtnView"), Qt::LeftButton);
     auto* setting = page<YLLoginSettingViewController>(window);
@@ -450,7 +450,7 @@ TEST_F(YLLoginPagesTest, TheSettingsPageSwitchesTheLanguageAndRebuildsItself)
 
 TEST_F(YLLoginPagesTest, TheDevelopersTestPageHasItsLongMenu)
 {
-    YLDesignWindow window;
+    YLDesignWindow window(YLRequest::instance());
     show(window);
     window.navigatorByPath(u"/login/test"_s, std::nullopt);
     auto* test = page<YLLoginTestViewController>(window);
@@ -465,7 +465,7 @@ TEST_F(YLLoginPagesTest, DialogScreenshotsInChineseAndEnglish)
 {
     for (const QString& lang : {I18N_LANG_ZH_CN, I18N_LANG_EN_US}) {
         YLI18n::changeLanguage(lang);
-        YLDesignWindow window;
+        YLDesignWindow window(YLRequest::instance());
         show(window);
         auto* pd = showPdPage(window);
         for (const char* scene : {"YLLoginHttpTipsViewController", "YLLoginPdUserTipsViewController"}) {
