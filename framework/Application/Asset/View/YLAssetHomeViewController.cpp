@@ -26,8 +26,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-YLRequest* s_request = nullptr;
-
 QString text(const QString& key)
 {
     return YLI18n::localizedString(key);
@@ -64,16 +62,6 @@ YLAssetHomeViewController::YLAssetHomeViewController(QWidget* parent) : YLViewCo
 
 YLAssetHomeViewController::~YLAssetHomeViewController() = default;
 
-void YLAssetHomeViewController::setRequestForTesting(YLRequest* request)
-{
-    s_request = request;
-}
-
-YLRequest& YLAssetHomeViewController::request()
-{
-    return s_request ? *s_request : YLRequest::instance();
-}
-
 YLAssetHomeViewModel* YLAssetHomeViewController::windowViewModel(YLViewController* page, bool* created)
 {
     auto* window = qobject_cast<YLAssetWindow*>(page->window());
@@ -81,7 +69,7 @@ YLAssetHomeViewModel* YLAssetHomeViewController::windowViewModel(YLViewControlle
     if (created)
         *created = !viewModel;
     if (!viewModel) {
-        viewModel = new YLAssetHomeViewModel(request());
+        viewModel = new YLAssetHomeViewModel(page->request());
         if (window)
             window->setHomeViewModel(viewModel);
         else
@@ -203,7 +191,6 @@ void YLAssetHomeViewController::viewDidLoad()
     m_treeView->setGeometry(0, 0, m_treeBoxView->width(), m_treeBoxView->height() - 40);
     m_treeView->createListView();
     m_treeView->setHomeViewModel(m_viewModel);
-    m_treeView->setRequest(&request());
     connect(m_treeView, &YLAssetClassifyTreeView::dialogRequested, this,
             [this](const QString& viewControllerID, const QVariantMap& param) {
                 openDialog(YLAssetScenes::Storyboard, viewControllerID, param);

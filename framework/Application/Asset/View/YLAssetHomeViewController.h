@@ -17,7 +17,6 @@ class YLAssetClassifyTreeView;
 class YLAssetHomeViewModel;
 class YLAssetWindow;
 class YLKitBox;
-class YLRequest;
 
 // "/asset/home": the library picker, the account menu, the search bar, the new-library button, the
 // read-only badge, the type and group tree on the left and the resource pane on the right. It does
@@ -31,9 +30,6 @@ public:
     explicit YLAssetHomeViewController(QWidget* parent = nullptr);
     ~YLAssetHomeViewController() override;
 
-    // The request layer of the asset pages, their view model and dialogs; the process's unless a test sets one.
-    static void setRequestForTesting(YLRequest* request);
-    static YLRequest& request();
     // The window's home view model, created and stored in the window when it has none; `created` tells which.
     static YLAssetHomeViewModel* windowViewModel(YLViewController* page, bool* created = nullptr);
     // Builds the account menu shared by the home and welcome pages.

@@ -12,7 +12,8 @@ class YLAssetWindow final : public YLAppWindow
     Q_DISABLE_COPY_MOVE(YLAssetWindow)
 
 public:
-    using YLAppWindow::YLAppWindow;
+    // Made with the request layer that its pages and view models use.
+    explicit YLAssetWindow(YLRequest& request, QObject* parent = nullptr) : YLAppWindow(request, parent) {}
 
     static constexpr QSize PanelSize{800, 600};
 

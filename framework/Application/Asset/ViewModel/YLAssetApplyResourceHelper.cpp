@@ -644,13 +644,13 @@ std::optional<MSPasteboardLayers> pasteboardOf(const YLHostUnarchivedObject& obj
 }
 
 // The archive's bytes: the record's "layerData", else the file at "fileURL" (events run meanwhile).
-std::optional<QByteArray> archiveBytes(const QVariantMap& record)
+std::optional<QByteArray> archiveBytes(YLRequest& request, const QVariantMap& record)
 {
     std::optional<QByteArray> data;
     if (present(record, u"layerData"_s)) {
         data = record.value(u"layerData"_s).toString().toUtf8();
     } else if (present(record, u"fileURL"_s)) {
-        data = YLAssetFileReader::readSync(YLRequest::instance(), record.value(u"fileURL"_s).toString(),
+        data = YLAssetFileReader::readSync(request, record.value(u"fileURL"_s).toString(),
                                            YLAssetApplyResourceHelper::archiveTimeoutMs(),
                                            YLAssetApplyResourceHelper::archiveSizeCap());
     }
@@ -669,9 +669,10 @@ std::optional<QByteArray> archiveBytes(const QVariantMap& record)
 // The object of the record's archive, read while the target's document stays open. Nothing, logged,
 // for an archive that cannot be read or holds nothing that can be dropped (no layer, or a page, which
 // cannot go into a group): such an archive is refused before anything in the document changes.
-std::optional<YLHostUnarchivedObject> archivedObject(const QVariantMap& record, const DropTarget& target)
+std::optional<YLHostUnarchivedObject> archivedObject(YLRequest& request, const QVariantMap& record,
+                                                     const DropTarget& target)
 {
-    const std::optional<QByteArray> data = archiveBytes(record);
+    const std::optional<QByteArray> data = archiveBytes(request, record);
     if (!data)
         return std::nullopt;
     if (!target.isOpen()) {
@@ -795,11 +796,12 @@ YLAssetApplyResourceHelper::getLocalSymbolMaster(const std::shared_ptr<MSSymbolM
     return localMaster(master, target);
 }
 
-std::optional<MSPasteboardLayers> YLAssetApplyResourceHelper::loadSketchLayers(const QVariantMap& record)
+std::optional<MSPasteboardLayers> YLAssetApplyResourceHelper::loadSketchLayers(YLRequest& request,
+                                                                               const QVariantMap& record)
 {
     DropTarget target(YLCommonUtils::getSelectedDocument());
     try {
-        const std::optional<YLHostUnarchivedObject> object = archivedObject(record, target);
+        const std::optional<YLHostUnarchivedObject> object = archivedObject(request, record, target);
         return object ? pasteboardInto(*object, target) : std::nullopt;
     } catch (const std::exception& error) {
         logArchiveError(QString::fromUtf8(error.what()));
@@ -807,7 +809,7 @@ std::optional<MSPasteboardLayers> YLAssetApplyResourceHelper::loadSketchLayers(c
     }
 }
 
-void YLAssetApplyResourceHelper::dragComponentToSketch(const QVariantMap& record)
+void YLAssetApplyResourceHelper::dragComponentToSketch(YLRequest& request, const QVariantMap& record)
 {
     // Everything lands in the document dropped on, whichever is current once the archive is read.
     DropTarget target(YLCommonUtils::getSelectedDocument());
@@ -822,7 +824,7 @@ void YLAssetApplyResourceHelper::dragComponentToSketch(const QVariantMap& record
     }
     const MSLayerPtr placeholder = selected.first();
     try {
-        const std::optional<YLHostUnarchivedObject> object = archivedObject(record, target);
+        const std::optional<YLHostUnarchivedObject> object = archivedObject(request, record, target);
         if (!object)
             return;
         // The user may have deleted the placeholder while the archive was read.

@@ -18,6 +18,7 @@ class MSGradient;
 class MSLayer;
 class MSLayerGroup;
 class MSSymbolMaster;
+class YLRequest;
 
 // Applies asset resources to the layers selected in the host's current document: a colour to fills,
 // borders or text, and text-style or layer-style records turned back into host styles, linked to the
@@ -58,12 +59,12 @@ public:
                                                             const QVariantList& innerShadows);
 
     // Replaces the one selected layer (the placeholder) with the component of the resource record. The
-    // drop stays with the document it was dropped on while the archive downloads; a drop that fails
-    // takes out the masters it added.
-    static void dragComponentToSketch(const QVariantMap& record);
-    // The layers of the record's archive ("layerData", else the file at "fileURL"); nothing, logged,
-    // when it cannot be read or holds no layer or a page.
-    static std::optional<MSPasteboardLayers> loadSketchLayers(const QVariantMap& record);
+    // drop stays with the document it was dropped on while the archive downloads through `request`; a
+    // drop that fails takes out the masters it added.
+    static void dragComponentToSketch(YLRequest& request, const QVariantMap& record);
+    // The layers of the record's archive ("layerData", else the file at "fileURL", read through
+    // `request`); nothing, logged, when it cannot be read or holds no layer or a page.
+    static std::optional<MSPasteboardLayers> loadSketchLayers(YLRequest& request, const QVariantMap& record);
     // The current document's master with the master's symbolID, made from it on the symbols page when
     // the document has none.
     static std::shared_ptr<MSSymbolMaster> getLocalSymbolMaster(const std::shared_ptr<MSSymbolMaster>& master);

@@ -2,7 +2,6 @@
 
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLPluginConfigs.h"
-#include "Application/Common/YLRequest.h"
 #include "Application/Design/Model/YLDesignCache.h"
 #include "Application/Design/View/Guide/YLDesignGuideStepViewController.h"
 #include "Application/Design/View/YLDesignScenes.h"
@@ -37,8 +36,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-YLRequest* s_request = nullptr;
-
 QString text(const QString& key)
 {
     return YLI18n::localizedString(key);
@@ -68,16 +65,6 @@ YLDesignHomeViewController::YLDesignHomeViewController(QWidget* parent) : YLView
 YLDesignHomeViewController::~YLDesignHomeViewController()
 {
     dismissGuide();
-}
-
-void YLDesignHomeViewController::setRequestForTesting(YLRequest* request)
-{
-    s_request = request;
-}
-
-YLRequest& YLDesignHomeViewController::request()
-{
-    return s_request ? *s_request : YLRequest::instance();
 }
 
 QStringList YLDesignHomeViewController::teamTitles(const QStringList& names)

@@ -14,7 +14,6 @@ class QLabel;
 class QPushButton;
 class YLCheckbox;
 class YLKitBox;
-class YLRequest;
 
 // "/design/home": team, app, group, upload range, device platform and size and the source-file
 // option, and the upload button that hands the choice over to the progress page (or the lint step).
@@ -31,9 +30,6 @@ public:
     explicit YLDesignHomeViewController(QWidget* parent = nullptr);
     ~YLDesignHomeViewController() override;
 
-    // The request layer a new view model uses; the process's unless a test sets one first.
-    static void setRequestForTesting(YLRequest* request);
-    static YLRequest& request();
     // "%d.%@" numbered from 1; from 9 teams on "%02d.%@", from 99 on "%03d.%@".
     static QStringList teamTitles(const QStringList& names);
 

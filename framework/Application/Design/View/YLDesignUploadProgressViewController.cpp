@@ -1,6 +1,5 @@
 #include "Application/Design/View/YLDesignUploadProgressViewController.h"
 
-#include "Application/Common/YLRequest.h"
 #include "Application/Design/View/YLDesignScenes.h"
 #include "Application/Design/ViewModel/YLDesignHomeViewModel.h"
 #include "Application/Design/ViewModel/YLDesignUploadProgressViewModel.h"
@@ -20,12 +19,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-YLRequest* s_request = nullptr;
-
-} // namespace
-
 YLDesignUploadProgressViewController::YLDesignUploadProgressViewController(QWidget* parent) : YLViewController(parent)
 {
 }
@@ -33,11 +26,6 @@ YLDesignUploadProgressViewController::YLDesignUploadProgressViewController(QWidg
 YLDesignUploadProgressViewController::~YLDesignUploadProgressViewController()
 {
     m_timer.stop();
-}
-
-void YLDesignUploadProgressViewController::setRequestForTesting(YLRequest* request)
-{
-    s_request = request;
 }
 
 void YLDesignUploadProgressViewController::viewDidLoad()
@@ -57,8 +45,7 @@ void YLDesignUploadProgressViewController::viewDidLoad()
     cancel->setText(YLI18n::localizedString(u"common_view_btn_cancel"_s));
 
     const QVariantMap params = viewRouterParams().value_or(QVariantMap());
-    m_viewModel = new YLDesignUploadProgressViewModel(params.value(u"isUploadSourceFile"_s).toBool(),
-                                                      s_request ? *s_request : YLRequest::instance(), this);
+    m_viewModel = new YLDesignUploadProgressViewModel(params.value(u"isUploadSourceFile"_s).toBool(), request(), this);
     m_viewModel->setViewRouterParams(params);
     m_viewModel->setHomeViewModel(qobject_cast<YLDesignHomeViewModel*>(
         params.value(YLDesignUploadProgressViewModel::HomeViewModelKey).value<QObject*>()));

@@ -9,7 +9,6 @@
 class QLabel;
 class YLDesignUploadProgressViewModel;
 class YLKitBox;
-class YLRequest;
 
 // "/design/upload/progress": the ring, the step texts and a changing tip while the run works. It
 // owns the view model and with it the run; leaving the page or closing the window cancels the run.
@@ -21,8 +20,6 @@ class YLDesignUploadProgressViewController final : public YLViewController
 public:
     explicit YLDesignUploadProgressViewController(QWidget* parent = nullptr);
     ~YLDesignUploadProgressViewController() override;
-
-    static void setRequestForTesting(YLRequest* request);
 
     void updateView(const QString& key, const QVariant& param) override;
     // The page's own cancel, and a question dialog's.

@@ -12,7 +12,8 @@ class YLDesignWindow final : public YLAppWindow
     Q_DISABLE_COPY_MOVE(YLDesignWindow)
 
 public:
-    using YLAppWindow::YLAppWindow;
+    // Made with the request layer that its pages and view models use.
+    explicit YLDesignWindow(YLRequest& request, QObject* parent = nullptr) : YLAppWindow(request, parent) {}
 
     static constexpr QSize PanelSize{300, 473};
 

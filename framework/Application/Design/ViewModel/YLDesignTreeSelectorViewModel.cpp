@@ -88,9 +88,9 @@ void insertApp(QList<YLDesignAppInfoPtr>& apps, const YLDesignAppInfoPtr& app)
 
 } // namespace
 
-YLDesignTreeSelectorViewModel::YLDesignTreeSelectorViewModel(YLDesignHomeViewModel* homeViewModel, QObject* parent)
-    : YLPageViewModel(homeViewModel ? homeViewModel->request() : YLRequest::instance(), parent),
-      m_homeViewModel(homeViewModel), m_designApi(request())
+YLDesignTreeSelectorViewModel::YLDesignTreeSelectorViewModel(YLRequest& request, YLDesignHomeViewModel* homeViewModel,
+                                                             QObject* parent)
+    : YLPageViewModel(request, parent), m_homeViewModel(homeViewModel), m_designApi(request)
 {
 }
 

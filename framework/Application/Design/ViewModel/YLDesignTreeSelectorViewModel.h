@@ -33,7 +33,8 @@ public:
     // Gets the error (nothing on success) and the created record.
     using CreateCallback = std::function<void(const std::optional<YLError>& error, const QJsonObject& payload)>;
 
-    explicit YLDesignTreeSelectorViewModel(YLDesignHomeViewModel* homeViewModel, QObject* parent = nullptr);
+    // Made with the request layer of the page that shows it (the home view model's too).
+    YLDesignTreeSelectorViewModel(YLRequest& request, YLDesignHomeViewModel* homeViewModel, QObject* parent = nullptr);
     ~YLDesignTreeSelectorViewModel() override;
 
     YLDesignHomeViewModel* homeViewModel() const { return m_homeViewModel; }

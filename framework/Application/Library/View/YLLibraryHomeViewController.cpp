@@ -22,8 +22,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-YLRequest* s_request = nullptr;
-
 QString text(const QString& key)
 {
     return YLI18n::localizedString(key);
@@ -34,16 +32,6 @@ QString text(const QString& key)
 YLLibraryHomeViewController::YLLibraryHomeViewController(QWidget* parent) : YLViewController(parent) {}
 
 YLLibraryHomeViewController::~YLLibraryHomeViewController() = default;
-
-void YLLibraryHomeViewController::setRequestForTesting(YLRequest* request)
-{
-    s_request = request;
-}
-
-YLRequest& YLLibraryHomeViewController::request()
-{
-    return s_request ? *s_request : YLRequest::instance();
-}
 
 void YLLibraryHomeViewController::buildViews()
 {

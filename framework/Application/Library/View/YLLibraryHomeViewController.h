@@ -11,7 +11,6 @@ class QLabel;
 class QPushButton;
 class YLLibraryHomeListView;
 class YLLibraryHomeViewModel;
-class YLRequest;
 
 // "/library/home": the team picker, the user and more menus, the plug-in version, the upload button
 // and the list of the chosen team's libraries. It owns its view model and list; the upload dialogs
@@ -24,10 +23,6 @@ class YLLibraryHomeViewController final : public YLViewController, public YLLibr
 public:
     explicit YLLibraryHomeViewController(QWidget* parent = nullptr);
     ~YLLibraryHomeViewController() override;
-
-    // The request layer the page's view model and list use; the process's unless a test sets one first.
-    static void setRequestForTesting(YLRequest* request);
-    static YLRequest& request();
 
     void updateLocalizedString() override;
     void updateView(const QString& key, const QVariant& param) override;

@@ -12,7 +12,8 @@ class YLLibraryWindow final : public YLAppWindow
     Q_DISABLE_COPY_MOVE(YLLibraryWindow)
 
 public:
-    using YLAppWindow::YLAppWindow;
+    // Made with the request layer that its pages and view models use.
+    explicit YLLibraryWindow(YLRequest& request, QObject* parent = nullptr) : YLAppWindow(request, parent) {}
 
     static constexpr QSize PanelSize{520, 512};
 

@@ -1,6 +1,5 @@
 #include "Application/Lint/View/YLLintScenes.h"
 
-#include "Application/Common/YLRequest.h"
 #include "YLCore/YLAppWindow.h"
 
 #include "Application/Lint/View/CheckResult/YLLintCheckPassViewController.h"
@@ -53,20 +52,12 @@ YLLintMainViewModel* YLLintScenes::mainViewModel(YLViewController* page)
         return window->ensureMainViewModel();
     if (YLLintMainViewModel* own = existingMainViewModel(page))
         return own;
-    return new YLLintMainViewModel(request(page), page);
-}
-
-YLRequest& YLLintScenes::request(const YLViewController* page)
-{
-    // The design window's lint step runs in a window that does not hold one yet.
-    if (page->window() && page->window()->hasRequest())
-        return page->window()->request();
-    return YLRequest::instance();
+    return new YLLintMainViewModel(page->request(), page);
 }
 
 void YLLintScenes::changeUser(YLViewController* page)
 {
-    YLLoginCache::signOut(request(page));
+    YLLoginCache::signOut(page->request());
     if (auto* window = qobject_cast<YLLintWindow*>(page->window()))
         window->setMainViewModel(nullptr);
     page->navigatorByPath(u"/login/online"_s, std::nullopt);

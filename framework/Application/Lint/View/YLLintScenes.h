@@ -3,7 +3,6 @@
 #include <QString>
 
 class YLLintMainViewModel;
-class YLRequest;
 class YLViewController;
 
 // The storyboard "YLLintView": the lint window's pages and dialogs.
@@ -18,8 +17,6 @@ public:
     // The lint window's kept view model, made and kept there when missing; a page shown outside a
     // lint window gets one of its own.
     static YLLintMainViewModel* mainViewModel(YLViewController* page);
-    // The request layer of the page's window: the lint window's own, the process's in the design window.
-    static YLRequest& request(const YLViewController* page);
     // The kept view model as it is, or none.
     static YLLintMainViewModel* existingMainViewModel(const YLViewController* page);
     // Signs the user out of the window: the stored flag only, the kept view model dropped, the sign-in page shown.

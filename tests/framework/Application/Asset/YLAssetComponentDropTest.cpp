@@ -77,10 +77,6 @@ protected:
     void SetUp() override
     {
         YLAssetItemsTest::SetUp();
-        // The drop reads archives through the plug-in's shared request, as in the host.
-        YLRequestConfig config;
-        config.domain = m_standin.origin();
-        YLRequest::instance().updateConfig(config, true, false);
         // Drops reach the open document through the real actions, whatever an earlier test left.
         YLAssetItemActions::current() = YLAssetItemActions::defaults();
     }
@@ -153,7 +149,7 @@ TEST_F(YLAssetComponentDropTest, aSingleMasterMakesTheSymbolsPageAndASecondDropR
                                  {u"fileURL"_s, u"/asset/not-read.skla"_s},
                                  {u"layerData"_s, masterArchive()},
                                  {u"symbolMasterId"_s, u"MASTER-IN-SOURCE"_s}};
-        YLAssetApplyResourceHelper::dragComponentToSketch(record);
+        YLAssetApplyResourceHelper::dragComponentToSketch(*m_request, record);
 
         const std::shared_ptr<MSPage> symbols = data()->symbolsPage();
         ASSERT_TRUE(symbols);
@@ -179,7 +175,7 @@ TEST_F(YLAssetComponentDropTest, aSingleMasterMakesTheSymbolsPageAndASecondDropR
         EXPECT_NE(first->objectID(), u"ARCH-MASTER"_s);
 
         placeholderAt(200, 400);
-        YLAssetApplyResourceHelper::dragComponentToSketch(record);
+        YLAssetApplyResourceHelper::dragComponentToSketch(*m_request, record);
         EXPECT_EQ(mastersWithSymbolID(kMasterSymbol), 1);
         ASSERT_EQ(selected().size(), 1);
         auto second = std::dynamic_pointer_cast<MSSymbolInstance>(selected().first());
@@ -197,7 +193,7 @@ TEST_F(YLAssetComponentDropTest, pasteboardAndInstanceArchives)
     openDocument();
     // The stored archive of the seeded button: its instance with its master.
     const QVariantMap button{{u"name"_s, u"Button"_s}, {u"fileURL"_s, u"/asset/button.skla"_s}};
-    YLAssetApplyResourceHelper::dragComponentToSketch(button);
+    YLAssetApplyResourceHelper::dragComponentToSketch(*m_request, button);
     EXPECT_EQ(m_standin.received(u"GET"_s, u"/asset/button.skla"_s).size(), 1);
     ASSERT_EQ(selected().size(), 1);
     auto instance = std::dynamic_pointer_cast<MSSymbolInstance>(selected().first());
@@ -207,7 +203,7 @@ TEST_F(YLAssetComponentDropTest, pasteboardAndInstanceArchives)
     ASSERT_TRUE(instance->symbolMaster());
     EXPECT_EQ(instance->symbolMaster()->parentPage(), data()->symbolsPage().get());
     placeholderAt(10, 10);
-    YLAssetApplyResourceHelper::dragComponentToSketch(button);
+    YLAssetApplyResourceHelper::dragComponentToSketch(*m_request, button);
     EXPECT_EQ(mastersWithSymbolID(u"SEED-BUTTON-SYMBOL"_s), 1);
     EXPECT_NE(selected().first()->objectID(), instance->objectID());
 
@@ -215,6 +211,7 @@ TEST_F(YLAssetComponentDropTest, pasteboardAndInstanceArchives)
     MSDocumentController::sharedDocumentController()->closeAllDocuments();
     openDocument();
     YLAssetApplyResourceHelper::dragComponentToSketch(
+        *m_request,
         {{u"name"_s, u"Card"_s}, {u"fileURL"_s, u"/asset/card.skla"_s}, {u"layerData"_s, instanceArchive()}});
     ASSERT_EQ(selected().size(), 1);
     auto card = std::dynamic_pointer_cast<MSSymbolInstance>(selected().first());
@@ -230,7 +227,7 @@ TEST_F(YLAssetComponentDropTest, outsideItsArtboardItLandsOnThePageWhereItWas)
     openDocument();
     placeholderAt(500, 60);
     YLAssetApplyResourceHelper::dragComponentToSketch(
-        {{u"name"_s, u"Primary"_s}, {u"fileURL"_s, u"/f.skla"_s}, {u"layerData"_s, masterArchive()}});
+        *m_request, {{u"name"_s, u"Primary"_s}, {u"fileURL"_s, u"/f.skla"_s}, {u"layerData"_s, masterArchive()}});
     ASSERT_EQ(selected().size(), 1);
     const MSLayerPtr dropped = selected().first();
     EXPECT_EQ(dropped->parentGroup(), m_document->currentPage().get());
@@ -301,7 +298,7 @@ TEST_F(YLAssetComponentDropTest, whatCannotBeDroppedLeavesTheDocumentAsItWas)
         YLAssetApplyResourceHelper::archiveSizeCap() = row.sizeCap;
         const QList<MSLayerPtr> before = selected();
         YLLogCapture log;
-        YLAssetApplyResourceHelper::dragComponentToSketch(row.record);
+        YLAssetApplyResourceHelper::dragComponentToSketch(*m_request, row.record);
         EXPECT_TRUE(log.contains(row.logged)) << log.text().toStdString();
         EXPECT_EQ(selected(), before);
         ASSERT_TRUE(data()->layerWithID(u"PH"_s));
@@ -455,11 +452,11 @@ TEST_F(YLAssetComponentDropTest, componentReadInOneDocumentLandsInAnother)
     const QVariantMap record{{u"name"_s, u"Copied"_s},
                              {u"fileURL"_s, u"/asset/copied.skla"_s},
                              {u"symbolMasterId"_s, sourceMaster->objectID()}};
-    YLAssetApplyResourceHelper::dragComponentToSketch(record);
+    YLAssetApplyResourceHelper::dragComponentToSketch(*m_request, record);
     ASSERT_EQ(selected().size(), 1);
     const QString droppedID = selected().first()->objectID();
     placeholderAt(200, 400);
-    YLAssetApplyResourceHelper::dragComponentToSketch(record);
+    YLAssetApplyResourceHelper::dragComponentToSketch(*m_request, record);
     ASSERT_EQ(selected().size(), 1);
     const QString secondID = selected().first()->objectID();
 
@@ -543,7 +540,7 @@ TEST_F(YLAssetComponentDropTest, theDropStaysWithItsDocumentWhileTheArchiveDownl
         YLLogCapture log;
         dropping = true;
         YLAssetApplyResourceHelper::dragComponentToSketch(
-            {{u"name"_s, u"Button"_s}, {u"fileURL"_s, u"/asset/button.skla"_s}});
+            *m_request, {{u"name"_s, u"Button"_s}, {u"fileURL"_s, u"/asset/button.skla"_s}});
         dropping = false;
         ASSERT_TRUE(happenedMeanwhile);
         if (other) {

@@ -66,7 +66,6 @@ protected:
         YLLoginCache::setLoginType(LOGIN_TYPE_PD);
         YLAssetCache::clear();
         YLScenes::registerScenes();
-        YLAssetHomeViewController::setRequestForTesting(m_request.get());
         YLMessage::resetForTesting();
         m_browser.loadsPages = false;
     }
@@ -74,7 +73,6 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        YLAssetHomeViewController::setRequestForTesting(nullptr);
         YLStoryboard::clearForTesting();
         YLAssetCache::clear();
         m_standin.stop();

@@ -347,7 +347,11 @@ TEST_F(YLAssetResourcePaneTest, thumbnailTiles)
     ASSERT_EQ(component->contextMenu()->actions().size(), 1);
     EXPECT_EQ(component->contextMenu()->actions().first()->data().toInt(), 2);
     QVariantMap dropped;
-    YLAssetItemActions::current().dragComponentToSketch = [&](const QVariantMap& record) { dropped = record; };
+    YLRequest* droppedThrough = nullptr;
+    YLAssetItemActions::current().dragComponentToSketch = [&](YLRequest& request, const QVariantMap& record) {
+        dropped = record;
+        droppedThrough = &request;
+    };
     QByteArray pdf;
     YLAssetBaseItemView::setDragRunner([&](QDrag* drag, YLAssetBaseItemView*) {
         pdf = drag->mimeData()->data(u"application/pdf"_s);
@@ -359,11 +363,24 @@ TEST_F(YLAssetResourcePaneTest, thumbnailTiles)
     YL_TRY_VERIFY(!started.isEmpty());
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(dropped.value(u"_id"_s), u"k"_s);
+    // The archive is read through the request layer of the item's view model, which its window made.
+    EXPECT_EQ(droppedThrough, m_request.get());
 
     // A release before the delay starts no drag.
     QTest::mousePress(component->thumbBoxView(), Qt::LeftButton);
     QTest::mouseRelease(component->thumbBoxView(), Qt::LeftButton);
     EXPECT_FALSE(component->isPressPending());
+
+    // Its view model gone while the drag ran (the window dropped it), there is no request layer to read
+    // the archive through: the placeholder is left as it is.
+    dropped.clear();
+    YLAssetBaseItemView::setDragRunner([&](QDrag*, YLAssetBaseItemView* source) {
+        source->homeViewModel = nullptr;
+        return Qt::CopyAction;
+    });
+    QTest::mousePress(component->thumbBoxView(), Qt::LeftButton);
+    YL_TRY_VERIFY(started.size() == 2);
+    EXPECT_TRUE(dropped.isEmpty());
 }
 
 TEST_F(YLAssetResourcePaneTest, addFlowFromTheHeader)

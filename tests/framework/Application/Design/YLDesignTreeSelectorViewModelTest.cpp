@@ -78,7 +78,7 @@ protected:
         m_home = std::make_unique<YLDesignHomeViewModel>(*m_request);
         m_home->getTeamsAndDefaultTeam();
         YL_TRY_VERIFY(m_home->selectedGroupInfo() && !m_home->isLoading());
-        m_selector = std::make_unique<YLDesignTreeSelectorViewModel>(m_home.get());
+        m_selector = std::make_unique<YLDesignTreeSelectorViewModel>(*m_request, m_home.get());
         QObject::connect(m_selector.get(), &YLDesignTreeSelectorViewModel::updateView, m_selector.get(),
                          [this](const QString& key) { m_log.events.append(u"update "_s + key); });
         QObject::connect(m_selector.get(), &YLDesignTreeSelectorViewModel::toastRequested, m_selector.get(),

@@ -48,15 +48,8 @@ protected:
     {
         YLDesignDialogPagesTest::SetUp();
         YLDesignCache::setShowGuide(false);
-        YLDesignHomeViewController::setRequestForTesting(m_request.get());
         YLStoryboard::registerScene(YLDesignScenes::Storyboard, u"YLDesignHomeViewController"_s,
                                     [] { return new YLDesignHomeViewController; });
-    }
-
-    void TearDown() override
-    {
-        YLDesignHomeViewController::setRequestForTesting(nullptr);
-        YLDesignDialogPagesTest::TearDown();
     }
 
     // The design window on its real home page, once teams, app and groups have loaded.

@@ -67,8 +67,6 @@ protected:
         YLSecureStore::setShared(std::make_shared<YLMemorySecureStore>());
         YLDesignWindowTest::SetUp();
         YLScenes::registerScenes();
-        YLDesignHomeViewController::setRequestForTesting(m_request.get());
-        YLDesignUploadProgressViewController::setRequestForTesting(m_request.get());
         YLMessage::resetForTesting();
         YLHandOverRecorder::received.clear();
         YLDesignCache::setShowGuide(false);
@@ -78,8 +76,6 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        YLDesignHomeViewController::setRequestForTesting(nullptr);
-        YLDesignUploadProgressViewController::setRequestForTesting(nullptr);
         YLStoryboard::clearForTesting();
         YLI18n::changeLanguage(I18N_LANG_ZH_CN);
         YLDesignWindowTest::TearDown();

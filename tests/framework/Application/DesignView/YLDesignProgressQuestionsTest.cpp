@@ -39,8 +39,6 @@ protected:
         YLSecureStore::setShared(std::make_shared<YLMemorySecureStore>());
         YLDesignWindowTest::SetUp();
         YLScenes::registerScenes();
-        YLDesignHomeViewController::setRequestForTesting(m_request.get());
-        YLDesignUploadProgressViewController::setRequestForTesting(m_request.get());
         YLMessage::resetForTesting();
         YLDesignCache::setShowGuide(false);
         m_browser.loadsPages = false;
@@ -49,8 +47,6 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        YLDesignHomeViewController::setRequestForTesting(nullptr);
-        YLDesignUploadProgressViewController::setRequestForTesting(nullptr);
         YLStoryboard::clearForTesting();
         YLDesignWindowTest::TearDown();
     }

@@ -53,8 +53,6 @@ protected:
         YLSecureStore::setShared(std::make_shared<YLMemorySecureStore>());
         YLLibraryStandinTest::SetUp();
         YLScenes::registerScenes();
-        YLLibraryHomeViewController::setRequestForTesting(m_request.get());
-        YLLibraryDeleteDialogViewController::setRequestForTesting(m_request.get());
         YLI18n::changeLanguage(I18N_LANG_ZH_CN);
         YLMessage::resetForTesting();
         // Addresses are only recorded, never loaded.
@@ -64,8 +62,6 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        YLLibraryHomeViewController::setRequestForTesting(nullptr);
-        YLLibraryDeleteDialogViewController::setRequestForTesting(nullptr);
         YLStoryboard::clearForTesting();
         YLLibraryStandinTest::TearDown();
     }
@@ -469,6 +465,8 @@ TEST_F(YLLibraryPagesTest, AReplaceGoesThroughTheCoverDialog)
     EXPECT_TRUE(child<QPushButton>(cover, "coverBtnView")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(cover, "createBtnView")->isEnabled());
     EXPECT_TRUE(child(cover, "libraryAuthView")->isHidden());
+    // The library's cover comes from the service through the window's request layer.
+    YL_TRY_VERIFY(!child<QLabel>(cover, "libraryThumImageView")->pixmap().isNull());
     YLTestSupport::saveScreenshot(cover, u"library-upload-cover-zh-cn"_s);
     click(child<QPushButton>(cover, "coverBtnView"));
     YL_TRY_VERIFY_FOR(dialog<YLLibraryUploadSuccessViewController>(), 30000);

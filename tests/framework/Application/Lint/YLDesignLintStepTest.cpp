@@ -27,9 +27,9 @@
 #include "YLCore/YLPanel.h"
 #include "YLCore/YLStoryboard.h"
 #include "YLCore/YLViewRouter.h"
-#include "YLStandinServer.h"
 #include "framework/Application/Login/YLLoginTestSupport.h"
 #include "framework/Application/YLShellFakes.h"
+#include "support/YLStandinSession.h"
 #include "support/YLWindowDriver.h"
 #include "support/YLTestSketchDocument.h"
 #include "support/YLTestSupport.h"
@@ -117,7 +117,7 @@ protected:
     }
 };
 
-class YLDesignLintStepTest : public testing::Test, public YLWindowDriver
+class YLDesignLintStepTest : public testing::Test, public YLStandinSession, public YLWindowDriver
 {
 public: // the tables' steps reach the fixture through a pointer
     YLDesignLintStepTest() : YLWindowDriver([this] { return m_window.get(); }) {}
@@ -133,14 +133,13 @@ public: // the tables' steps reach the fixture through a pointer
         registerStandInPage(u"YLDesignView"_s, u"YLDesignHomeViewController"_s, u"/design/home"_s);
         registerStandInPage(u"YLDesignView"_s, u"YLDesignUploadProgressViewController"_s, u"/design/upload/progress"_s);
         YLI18n::changeLanguage(I18N_LANG_ZH_CN);
-        ASSERT_TRUE(m_standin.start());
+        ASSERT_TRUE(startStandin(u"standin-token-mei"_s, false));
         YLLoginCache::setUserToken(u"standin-token-mei"_s);
         YLLoginCache::setUserInfo(QJsonObject{{u"id"_s, 10001},
                                               {u"name"_s, u"Mei Lin"_s},
                                               {u"email"_s, u"mei.lin@example.com"_s},
                                               {u"defaultQiroTeamID"_s, u"team-design-1"_s}});
         YLLoginCache::updateLoginState(true);
-        configureRequestLayer(m_standin.origin(), false, false, u"standin-token-mei"_s);
         YLDesignCache::setDocumentID(u"doc-1"_s);
         YLDesignCache::setTeamID(u"team-design-1"_s);
         YLDesignCache::setAppID(u"app-1"_s);
@@ -156,10 +155,10 @@ public: // the tables' steps reach the fixture through a pointer
     // The design window on its home page, holding the home view model that the hand-over names.
     YLDesignWindow& showWindow()
     {
-        m_window = std::make_unique<YLDesignWindow>();
+        m_window = std::make_unique<YLDesignWindow>(*m_request);
         m_window->initWindow();
         m_window->showWindow();
-        auto* home = new YLDesignHomeViewModel(YLRequest::instance());
+        auto* home = new YLDesignHomeViewModel(*m_request);
         m_window->setHomeViewModel(home);
         m_handOver = QVariantMap{{u"homeViewModel"_s, QVariant::fromValue<QObject*>(home)},
                                  {u"teamID"_s, u"team-design-1"_s},
@@ -202,7 +201,6 @@ public: // the tables' steps reach the fixture through a pointer
     }
 
     std::shared_ptr<YLSecureStore> m_store = std::make_shared<YLMemorySecureStore>();
-    YLStandinServer m_standin;
     YLLoginTestResources m_resources;
     YLFakeBrowser m_browser;
     YLFakeFileViewer m_viewer;
@@ -636,7 +634,7 @@ TEST_F(YLDesignLintStepTest, ACancelledCheckReachesNoPageAndLeavesNothingRunning
         slowLibrary(600);
         QObject context;
         bool answered = false;
-        YLLintApi(YLRequest::instance())
+        YLLintApi(*m_request)
             .getLibraryDetail(
                 kColors, &context, [&](const QJsonValue&) { answered = true; },
                 [&](const YLError&) { answered = true; });

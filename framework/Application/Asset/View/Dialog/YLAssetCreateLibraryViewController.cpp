@@ -142,7 +142,7 @@ void YLAssetCreateLibraryViewController::createLibrary()
         return;
     const QString teamID = m_homeViewModel->selectedTeamInfo()->id;
     const QVariantMap params{{u"teamID"_s, teamID}, {u"name"_s, m_inputLibNameView->text()}, {u"type"_s, u"blank"_s}};
-    auto* api = new YLAssetApi(YLAssetHomeViewController::request(), this);
+    auto* api = new YLAssetApi(request(), this);
     QPointer<YLAssetCreateLibraryViewController> self(this);
     api->createLibrary(
         params, this,

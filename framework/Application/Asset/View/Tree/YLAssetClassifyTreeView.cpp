@@ -131,11 +131,6 @@ void YLAssetClassifyTreeView::createListView()
     m_treeView->show();
 }
 
-void YLAssetClassifyTreeView::setRequest(YLRequest* request)
-{
-    m_request = request;
-}
-
 YLAssetTreeNodePtr YLAssetClassifyTreeView::assetNodeOf(const YLTreeNodePtr& node)
 {
     return node ? node->data.value<YLAssetTreeNodePtr>() : nullptr;
@@ -407,7 +402,7 @@ void YLAssetClassifyTreeView::dropOnRow(const YLAssetTreeNodePtr& target, const 
     if (!m_homeViewModel || !m_homeViewModel->isEditable() || !target)
         return;
     if (!m_mover) {
-        m_mover = new YLAssetTreeMover(m_homeViewModel, m_request ? *m_request : YLRequest::instance(), this);
+        m_mover = new YLAssetTreeMover(m_homeViewModel, m_homeViewModel->request(), this);
         connect(m_mover, &YLAssetTreeMover::groupMoved, this,
                 [this](qint32 from, const YLAssetTreeNodePtr& oldParent, qint32 to,
                        const YLAssetTreeNodePtr& newParent) { moveItemAtIndex(from, oldParent, to, newParent); });

@@ -13,7 +13,6 @@
 class QMimeData;
 class QTimer;
 class YLAssetTreeMover;
-class YLRequest;
 class YLTreeRowView;
 class YLTreeView;
 
@@ -49,7 +48,6 @@ public:
     void createListView();
     void setHomeViewModel(YLAssetHomeViewModel* viewModel) { m_homeViewModel = viewModel; }
     YLAssetHomeViewModel* homeViewModel() const { return m_homeViewModel; }
-    void setRequest(YLRequest* request);
 
     void updateData(const QList<YLAssetTreeNodePtr>& data);
     void insertItemAtIndex(qint32 index, const YLAssetTreeNodePtr& parent, const YLAssetTreeNodePtr& node);
@@ -98,7 +96,6 @@ private:
     YLTreeNodePtr m_selectedTreeNode;
     QPointer<YLAssetHomeViewModel> m_homeViewModel;
     YLAssetTreeMover* m_mover = nullptr;
-    YLRequest* m_request = nullptr;
     QPointer<QTimer> m_scrollTimer;
     bool m_canDraggable = false;
 };

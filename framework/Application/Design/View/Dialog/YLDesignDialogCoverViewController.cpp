@@ -2,7 +2,6 @@
 
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLRequest.h"
-#include "Application/Design/View/Dialog/YLDesignDialogPreviewImageViewController.h"
 #include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/UIComponent/YLAppearance.h"
 #include "YLCore/UIComponent/YLAssets.h"
@@ -259,8 +258,7 @@ void YLDesignDialogCoverViewController::handleThumViewAction(const QString& stat
     for (const QVariantMap& state : m_states) {
         if (state.value(u"_id"_s).toString() != stateID)
             continue;
-        const QString imageURL = YLDesignDialogPreviewImageViewController::requestFor(this).completionURL(
-            state.value(u"imageURL"_s).toString());
+        const QString imageURL = request().completionURL(state.value(u"imageURL"_s).toString());
         YL_LOG(u"cover image url: %1"_s.arg(YLLog::redactedUrl(imageURL)));
         openDialog(u"YLDesignView"_s, u"YLDesignDialogPreviewImageViewController"_s,
                    QVariantMap{{u"imageURL"_s, imageURL}});

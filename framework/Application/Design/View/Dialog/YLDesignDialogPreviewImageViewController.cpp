@@ -2,9 +2,7 @@
 
 #include "Application/Common/YLCommonApi.h"
 #include "Application/Common/YLRequest.h"
-#include "Application/Design/View/YLDesignWindow.h"
 #include "Application/Design/ViewModel/YLDesignDialogViewModel.h"
-#include "Application/Design/ViewModel/YLDesignHomeViewModel.h"
 #include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
 
@@ -26,13 +24,6 @@ QPushButton* YLDesignDialogPreviewImageViewController::thumPreviewView() const
     return m_thumPreviewView;
 }
 
-YLRequest& YLDesignDialogPreviewImageViewController::requestFor(const YLViewController* page)
-{
-    auto* designWindow = page ? qobject_cast<YLDesignWindow*>(page->window()) : nullptr;
-    auto* home = designWindow ? qobject_cast<YLDesignHomeViewModel*>(designWindow->homeViewModel()) : nullptr;
-    return home ? home->request() : YLRequest::instance();
-}
-
 void YLDesignDialogPreviewImageViewController::viewDidLoad()
 {
     setObjectName(u"YLDesignDialogPreviewImageViewController"_s);
@@ -49,7 +40,7 @@ void YLDesignDialogPreviewImageViewController::viewDidLoad()
         viewRouterParams().value_or(QVariantMap()).value(u"dialogParam"_s).toMap().value(u"imageURL"_s).toString();
     m_viewModel = new YLDesignDialogViewModel(this);
     // The API object lives with the dialog: a dialog closed before the image arrives gets no answer.
-    auto* api = new YLCommonApi(requestFor(this), this);
+    auto* api = new YLCommonApi(request(), this);
     QPointer<YLDesignDialogPreviewImageViewController> self(this);
     api->loadImage(
         imageURL, this,

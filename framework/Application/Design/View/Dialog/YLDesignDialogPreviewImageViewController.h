@@ -6,7 +6,6 @@
 
 class QPushButton;
 class YLDesignDialogViewModel;
-class YLRequest;
 
 // Shows one state's image; its parameter: {"imageURL": the image's address}.
 class YLDesignDialogPreviewImageViewController final : public YLViewController
@@ -17,9 +16,6 @@ class YLDesignDialogPreviewImageViewController final : public YLViewController
 public:
     explicit YLDesignDialogPreviewImageViewController(QWidget* parent = nullptr);
     ~YLDesignDialogPreviewImageViewController() override;
-
-    // The request layer of the design window that shows the page, else the process's.
-    static YLRequest& requestFor(const YLViewController* page);
 
     QPushButton* thumPreviewView() const;
     void closePreviewDialog();

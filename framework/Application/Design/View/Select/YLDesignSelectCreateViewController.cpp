@@ -40,7 +40,7 @@ void YLDesignSelectCreateViewController::viewDidLoad()
     setObjectName(u"YLDesignSelectCreateViewController"_s);
     const QVariantMap param = viewRouterParams().value_or(QVariantMap()).value(u"dialogParam"_s).toMap();
     auto* homeViewModel = qobject_cast<YLDesignHomeViewModel*>(param.value(u"homeViewModel"_s).value<QObject*>());
-    m_viewModel = new YLDesignTreeSelectorViewModel(homeViewModel, this);
+    m_viewModel = new YLDesignTreeSelectorViewModel(request(), homeViewModel, this);
     m_viewModel->setCreateType(param.value(u"createType"_s).toString());
     m_viewModel->setCreatePaths(param.value(u"createPaths"_s).toString());
     m_viewModel->setCreateParentID(param.value(u"createParentID"_s).toString());

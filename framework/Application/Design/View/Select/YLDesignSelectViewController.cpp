@@ -41,7 +41,7 @@ YLDesignHomeViewModel* YLDesignSelectViewController::homeViewModel() const
 void YLDesignSelectViewController::viewDidLoad()
 {
     resize(300, 473);
-    m_viewModel = new YLDesignTreeSelectorViewModel(homeViewModel(), this);
+    m_viewModel = new YLDesignTreeSelectorViewModel(request(), homeViewModel(), this);
     connect(m_viewModel, &YLDesignTreeSelectorViewModel::updateView, this, &YLDesignSelectViewController::updateView);
     connect(m_viewModel, &YLDesignTreeSelectorViewModel::loadingChanged, this,
             [this](bool loading) { loading ? showLoading() : hideLoading(); });

@@ -15,8 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-YLRequest* s_request = nullptr;
-
 // Height of the check box's row, taken away when it is hidden.
 constexpr int CheckboxRow = 50;
 
@@ -29,11 +27,6 @@ YLLibraryDeleteDialogViewController::~YLLibraryDeleteDialogViewController() = de
 YLCheckbox* YLLibraryDeleteDialogViewController::deleteCloudLibraryView() const
 {
     return m_deleteCloudLibraryView;
-}
-
-void YLLibraryDeleteDialogViewController::setRequestForTesting(YLRequest* request)
-{
-    s_request = request;
 }
 
 YLLibraryDeleteDialogViewController::Form YLLibraryDeleteDialogViewController::formFor(const YLLibraryInfo& library)
@@ -102,7 +95,7 @@ void YLLibraryDeleteDialogViewController::deleteLibrary()
         return;
     }
     m_okBtnView->setEnabled(false);
-    m_api = new YLLibraryApi(s_request ? *s_request : YLRequest::instance(), this);
+    m_api = new YLLibraryApi(request(), this);
     m_api->deleteLibrary(
         library.libID, this,
         [this](const QJsonValue& reply) {

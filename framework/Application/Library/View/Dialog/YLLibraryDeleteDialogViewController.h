@@ -14,7 +14,6 @@ class QLabel;
 class QPushButton;
 class YLCheckbox;
 class YLLibraryApi;
-class YLRequest;
 
 // The delete dialog's parameter: the library, and what to tell when it is gone: whether the cloud
 // library was deleted too, and the error of a cloud deletion that failed.
@@ -44,7 +43,6 @@ public:
     explicit YLLibraryDeleteDialogViewController(QWidget* parent = nullptr);
     ~YLLibraryDeleteDialogViewController() override;
 
-    static void setRequestForTesting(YLRequest* request);
     static Form formFor(const YLLibraryInfo& library);
 
     void updateLocalizedString() override;

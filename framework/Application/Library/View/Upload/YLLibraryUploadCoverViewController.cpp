@@ -2,7 +2,7 @@
 
 #include "Application/Common/YLCommonApi.h"
 #include "Application/Common/YLLog.h"
-#include "Application/Library/View/YLLibraryHomeViewController.h"
+#include "Application/Common/YLRequest.h"
 #include "Application/Library/ViewModel/YLLibraryHomeViewModel.h"
 #include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLI18n.h"
@@ -80,7 +80,7 @@ void YLLibraryUploadCoverViewController::viewDidLoad()
         return;
     }
     const YLLibraryInfo& library = *m_param.library;
-    YLRequest& request = YLLibraryHomeViewController::request();
+    YLRequest& request = this->request();
     auto* api = new YLCommonApi(request, this);
     QPointer<QLabel> thumbnail = m_libraryThumImageView;
     if (!library.coverUrl.isEmpty()) {

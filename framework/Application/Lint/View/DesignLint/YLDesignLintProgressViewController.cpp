@@ -2,7 +2,6 @@
 
 #include "Application/Common/YLLog.h"
 #include "Application/Design/Model/YLDesignCache.h"
-#include "Application/Lint/View/YLLintScenes.h"
 #include "YLCore/UIComponent/YLPageKit.h"
 #include "YLCore/YLAppWindow.h"
 #include "YLCore/YLI18n.h"
@@ -81,7 +80,7 @@ void YLDesignLintProgressViewController::startLintFlow()
     for (const QJsonValue& lib : YLDesignCache::referLibs())
         libIDs.append(lib.toObject().value(u"_id"_s).toString());
     const QStringList artboards = handOver().value_or(QVariantMap()).value(u"artboards"_s).toStringList();
-    m_lintFlow = std::make_unique<YLLintCheckFlow>(YLLintScenes::request(this));
+    m_lintFlow = std::make_unique<YLLintCheckFlow>(request());
     m_lintFlow->setDelegate(this);
     m_lintFlow->startLintFlow(artboards, libIDs);
 }

@@ -1,7 +1,6 @@
 #include "Application/Lint/View/DesignLint/YLDesignLintRefLibSelectViewController.h"
 
 #include "Application/Design/Model/YLDesignCache.h"
-#include "Application/Lint/View/YLLintScenes.h"
 
 #include <QJsonObject>
 
@@ -35,7 +34,7 @@ YLDesignLintRefLibSelectViewController::~YLDesignLintRefLibSelectViewController(
 
 YLLintMainViewModel* YLDesignLintRefLibSelectViewController::loadViewModel()
 {
-    m_viewModel = new YLDesignLintViewModel(YLLintScenes::request(this), this);
+    m_viewModel = new YLDesignLintViewModel(request(), this);
     bindViewModel(m_viewModel->libraries());
     m_selectedLibIDs = YLDesignCache::referLibs();
     return m_viewModel->libraries();

@@ -76,7 +76,7 @@ void YLLintCheckProgressViewController::startLintFlow()
     if (m_closed)
         return;
     cancelLintFlow();
-    m_lintFlow = std::make_unique<YLLintCheckFlow>(YLLintScenes::request(this));
+    m_lintFlow = std::make_unique<YLLintCheckFlow>(request());
     m_lintFlow->setDelegate(this);
     m_lintFlow->startLintFlow(std::nullopt, std::nullopt);
 }

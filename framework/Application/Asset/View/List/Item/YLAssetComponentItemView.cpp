@@ -1,6 +1,7 @@
 #include "Application/Asset/View/List/Item/YLAssetComponentItemView.h"
 
 #include "Application/Asset/ViewModel/YLAssetItemActions.h"
+#include "Application/Common/YLLog.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -45,6 +46,11 @@ void YLAssetComponentItemView::dragEnded(Qt::DropAction action)
     // Only a drop the receiver took as a copy put a placeholder in the document.
     if (action != Qt::CopyAction)
         return;
+    // The archive comes through the request layer of the window the item is shown in.
+    if (!homeViewModel) {
+        YL_LOG(u"component dropped without its window's view model!"_s);
+        return;
+    }
     if (const auto& drop = YLAssetItemActions::current().dragComponentToSketch)
-        drop(data);
+        drop(homeViewModel->request(), data);
 }
