@@ -133,13 +133,18 @@ void YLCommonApi::checkPluginUpgrade(const QVariantMap& info, QObject* context, 
                   {}, this, guarded(owner, std::move(success)), guarded(owner, std::move(failure)));
 }
 
-void YLCommonApi::checkForcedUpgrade(QObject* context, UpgradeSuccess forced, Failure failure)
+void YLCommonApi::checkPluginUpgrade(QObject* context, Success success, Failure failure)
 {
     const QVariantMap info{{u"pluginName"_s, u"yalvo-for-sketch"_s},
                            {u"version"_s, YLPluginConfigs::pluginVersion().value_or(QString())},
                            {u"platform"_s, YLPluginConfigs::platform().value_or(QString())}};
+    checkPluginUpgrade(info, context, std::move(success), std::move(failure));
+}
+
+void YLCommonApi::checkForcedUpgrade(QObject* context, UpgradeSuccess forced, Failure failure)
+{
     checkPluginUpgrade(
-        info, context,
+        context,
         [forced = std::move(forced)](const QJsonValue& reply) {
             const YLReplyEnvelope envelope(reply);
             const QJsonObject payload = envelope.payloadObject();

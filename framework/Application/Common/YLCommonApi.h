@@ -51,6 +51,8 @@ public:
     void getUserInfo(QObject* context, Success success, Failure failure);
     // Takes "pluginName", "version" and "platform" from the dictionary.
     void checkPluginUpgrade(const QVariantMap& info, QObject* context, Success success, Failure failure);
+    // The same for this plug-in: its name, and the version and platform of its settings.
+    void checkPluginUpgrade(QObject* context, Success success, Failure failure);
     // The upgrade check for this plug-in's settings; `forced` runs only when the service demands the
     // upgrade ("code" 1 and five "stars", numbers also as text).
     void checkForcedUpgrade(QObject* context, UpgradeSuccess forced, Failure failure);

@@ -2,7 +2,7 @@
 
 #include "YLCore/UIComponent/YLCheckboxDelegate.h"
 #include "YLCore/UIComponent/YLKitBox.h"
-#include "YLCore/UIComponent/YLWeakDelegate.h"
+#include "YLCore/YLWeakDelegate.h"
 
 class QCheckBox;
 class YLBoxView;

@@ -2,7 +2,7 @@
 
 #include "YLCore/UIComponent/YLColorViewDelegate.h"
 #include "YLCore/UIComponent/YLColorViewGradient.h"
-#include "YLCore/UIComponent/YLWeakDelegate.h"
+#include "YLCore/YLWeakDelegate.h"
 
 #include <QWidget>
 

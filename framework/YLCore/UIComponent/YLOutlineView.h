@@ -1,7 +1,7 @@
 #pragma once
 
 #include "YLCore/UIComponent/YLOutlineViewDataSource.h"
-#include "YLCore/UIComponent/YLWeakDelegate.h"
+#include "YLCore/YLWeakDelegate.h"
 
 #include <QHash>
 #include <QMarginsF>

@@ -3,73 +3,39 @@
 #include "Application/Asset/Model/YLAssetCache.h"
 #include "Application/Asset/Model/YLAssetHelper.h"
 #include "Application/Asset/ViewModel/YLAssetApi.h"
-#include "Application/Common/YLCommonApi.h"
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLLog.h"
-#include "Application/Common/YLPluginConfigs.h"
 #include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Common/YLTeamChoice.h"
-#include "Application/Common/YLURLConfig.h"
-#include "Application/Library/ViewModel/YLLibraryHomeViewModel.h"
-#include "Application/Login/Model/YLLoginCache.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QJsonArray payloadList(const QJsonValue& reply)
-{
-    return reply.toObject().value(u"payload"_s).toArray();
-}
-
-} // namespace
-
 YLAssetHomeViewModel::YLAssetHomeViewModel(YLRequest& request, QObject* parent)
-    : YLPageViewModel(request, parent), m_commonApi(new YLCommonApi(request, this)),
-      m_assetApi(new YLAssetApi(request, this)),
-      m_teamChoice(new YLTeamChoice(request, YLTeamChoice::List::WithGuests, YLTeamChoice::Match::Last, this))
+    : YLTeamPageViewModel(request, YLTeamChoice::List::WithGuests, YLTeamChoice::Match::Last, parent),
+      m_assetApi(new YLAssetApi(request, this))
 {
-    dataInit();
 }
 
 YLAssetHomeViewModel::~YLAssetHomeViewModel() = default;
 
-void YLAssetHomeViewModel::dataInit()
-{
-    m_userInfo = YLUserInfo::fromRecord(YLLoginCache::userInfo());
-}
-
 void YLAssetHomeViewModel::loadUserAvatar()
 {
-    m_commonApi->loadImage(
-        request().completionURL(m_userInfo.avatar), this,
-        [this](const QByteArray& data) {
-            m_userAvatar = QImage::fromData(data);
-            emit updateView(ASSET_UPDATE_VIEW_HOME_USERAVATAR, {});
-        },
-        [this](const YLError&) { emit updateView(ASSET_UPDATE_VIEW_NETWORK_ERROR, {}); });
+    loadAvatar(ASSET_UPDATE_VIEW_HOME_USERAVATAR, ASSET_UPDATE_VIEW_NETWORK_ERROR);
 }
 
 void YLAssetHomeViewModel::getPluginLastVersion()
 {
-    m_commonApi->checkForcedUpgrade(
-        this,
-        [this](const QString& downloadURL) {
-            emit navigateByName(u"forceUpdate"_s, QVariantMap{{u"downloadURL"_s, downloadURL}});
-        },
-        [this](const YLError&) { emit updateView(ASSET_UPDATE_VIEW_NETWORK_ERROR, {}); });
+    checkForcedUpgrade(ASSET_UPDATE_VIEW_NETWORK_ERROR);
 }
 
 void YLAssetHomeViewModel::getAllTeams()
 {
     ++m_teamGeneration;
     setLoading(true);
-    m_teamChoice->load<YLAssetTeamInfo>(
-        m_userInfo.defaultQiroTeamID,
+    loadTeams<YLAssetTeamInfo>(
         [this](const QList<YLAssetTeamInfo>& teams, qsizetype chosen) {
             m_teamInfos = teams;
             m_selectedTeamInfo = teams.at(chosen);
@@ -80,7 +46,7 @@ void YLAssetHomeViewModel::getAllTeams()
         [this] {
             // No page answers this path; the overlay must not stay over the current one.
             setLoading(false);
-            emit navigateByPath(u"/asset/noteam"_s, QVariantMap{{u"userInfo"_s, QVariant::fromValue(m_userInfo)}});
+            emit navigateByPath(u"/asset/noteam"_s, QVariantMap{{u"userInfo"_s, QVariant::fromValue(userInfo())}});
         },
         [this](const YLError& error) {
             emit updateView(ASSET_UPDATE_VIEW_NETWORK_ERROR, {});
@@ -105,12 +71,13 @@ void YLAssetHomeViewModel::getAllLibraries()
         [this, current, teamID](const QJsonValue& reply) {
             if (!current())
                 return;
-            if (const std::optional<YLError> failure = YLReplyEnvelope(reply).failure()) {
+            const YLReplyEnvelope envelope(reply);
+            if (const std::optional<YLError> failure = envelope.failure()) {
                 YL_LOG(u"get libraries error: %1"_s.arg(failure->message));
                 setLoading(false);
                 return;
             }
-            const QJsonArray list = payloadList(reply);
+            const QJsonArray list = envelope.payloadList();
             if (list.isEmpty()) {
                 emit navigateByPath(u"/asset/welcome"_s, {});
                 setLoading(false);
@@ -178,17 +145,14 @@ void YLAssetHomeViewModel::changeTeam(qint32 index)
         return;
     // Replies for the previous team are dropped from here on.
     ++m_teamGeneration;
-    m_teamChoice->drop();
+    teamChoice().drop();
     m_selectedTeamInfo = m_teamInfos.at(index);
     m_roleInTeam = m_selectedTeamInfo->roleInTeam;
     m_selectedLibrary.reset();
     m_selectedGroup.reset();
     m_libraries.clear();
     m_treeData.clear();
-    m_userInfo.defaultQiroTeamID = m_selectedTeamInfo->id;
-    YLLoginCache::updateDefaultTeam(m_selectedTeamInfo->id);
-    m_commonApi->changeTeam(
-        m_selectedTeamInfo->id, this, [](const QJsonValue&) {}, [](const YLError&) {});
+    makeDefaultTeam(m_selectedTeamInfo->id);
     getAllLibraries();
 }
 
@@ -208,8 +172,5 @@ void YLAssetHomeViewModel::goLibraryHome()
 {
     if (!m_selectedTeamInfo)
         return;
-    const YLURLSet urls = YLURLConfig::getURLs(YLLoginCache::userLang().value_or(QString()), YLLoginCache::userDomain(),
-                                               YLLoginCache::loginType() == LOGIN_TYPE_PD);
-    const QString teamID = QString::fromLatin1(QUrl::toPercentEncoding(m_selectedTeamInfo->id));
-    YLCommonUtils::openUrlInBrowser(u"%1/team/%2"_s.arg(urls.value(u"homepage"_s), teamID));
+    YLCommonUtils::openUrlInBrowser(teamPageUrl(m_selectedTeamInfo->id));
 }

@@ -2,12 +2,9 @@
 
 #include "Application/Asset/Model/YLAssetLibInfo.h"
 #include "Application/Asset/Model/YLAssetTreeNode.h"
-#include "Application/Common/YLRequest.h"
-#include "Application/Login/Model/YLUserInfo.h"
-#include "YLCore/YLPageViewModel.h"
+#include "Application/Login/ViewModel/YLTeamPageViewModel.h"
 #include "YLCore/YLViewRoute.h"
 
-#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -15,8 +12,6 @@
 #include <optional>
 
 class YLAssetApi;
-class YLCommonApi;
-class YLTeamChoice;
 
 // What the asset home page redraws, sent with `updateView` (a map parameter where the key has one).
 inline const QString ASSET_UPDATE_VIEW_HOME_TEAMS = QStringLiteral("asset_update_view_home_teams");
@@ -37,7 +32,7 @@ inline const QString ASSET_DEFAULT_GROUP_NAME = QStringLiteral("asset_type_defau
 // form a chain the page drives (teams, then libraries, then the tree). Each load is tagged with the
 // team and library it was made for, so a reply that arrives after the user moved on is dropped.
 // No widgets: the page listens to the signals and renders.
-class YLAssetHomeViewModel final : public YLPageViewModel
+class YLAssetHomeViewModel final : public YLTeamPageViewModel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(YLAssetHomeViewModel)
@@ -46,7 +41,6 @@ public:
     explicit YLAssetHomeViewModel(YLRequest& request, QObject* parent = nullptr);
     ~YLAssetHomeViewModel() override;
 
-    void dataInit();
     void loadUserAvatar();
     void getPluginLastVersion();
     void getAllTeams();
@@ -65,8 +59,6 @@ public:
     bool isEditable() const { return m_isEditable; }
     void setIsEditable(bool isEditable) { m_isEditable = isEditable; }
     const QString& roleInTeam() const { return m_roleInTeam; }
-    const YLUserInfo& userInfo() const { return m_userInfo; }
-    const QImage& userAvatar() const { return m_userAvatar; }
     const QList<YLAssetTeamInfo>& teamInfos() const { return m_teamInfos; }
     void setTeamInfos(const QList<YLAssetTeamInfo>& teams) { m_teamInfos = teams; }
     const std::optional<YLAssetTeamInfo>& selectedTeamInfo() const { return m_selectedTeamInfo; }
@@ -85,17 +77,13 @@ private:
     bool m_isEditable = false;
     QString m_roleInTeam;
     QString m_searchKey;
-    YLUserInfo m_userInfo;
-    QImage m_userAvatar;
     QList<YLAssetTeamInfo> m_teamInfos;
     std::optional<YLAssetTeamInfo> m_selectedTeamInfo;
     QList<YLAssetLibInfo> m_libraries;
     std::optional<YLAssetLibInfo> m_selectedLibrary;
     QList<YLAssetTreeNodePtr> m_treeData;
     YLAssetTreeNodePtr m_selectedGroup;
-    YLCommonApi* m_commonApi;
     YLAssetApi* m_assetApi;
-    YLTeamChoice* m_teamChoice;
     // Bumped by every team load or change, and by every library load or change.
     quint64 m_teamGeneration = 0;
     quint64 m_libraryGeneration = 0;

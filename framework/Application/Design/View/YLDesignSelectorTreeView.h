@@ -2,7 +2,7 @@
 
 #include "Application/Design/ViewModel/YLDesignSelectorTreeNode.h"
 #include "YLCore/UIComponent/YLKitBox.h"
-#include "YLCore/UIComponent/YLWeakDelegate.h"
+#include "YLCore/YLWeakDelegate.h"
 
 #include <QList>
 #include <QPointer>

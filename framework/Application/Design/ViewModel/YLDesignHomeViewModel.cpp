@@ -24,18 +24,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QJsonObject payloadOf(const QJsonValue& reply)
-{
-    return reply.toObject().value(u"payload"_s).toObject();
-}
-
-} // namespace
-
 YLDesignHomeViewModel::YLDesignHomeViewModel(YLRequest& request, QObject* parent)
-    : YLPageViewModel(request, parent), m_commonApi(request), m_designApi(request),
-      m_teamChoice(request, YLTeamChoice::List::Collaborator, YLTeamChoice::Match::First)
+    : YLTeamPageViewModel(request, YLTeamChoice::List::Collaborator, YLTeamChoice::Match::First, parent),
+      m_designApi(request)
 {
     dataInit();
 }
@@ -44,7 +35,6 @@ YLDesignHomeViewModel::~YLDesignHomeViewModel() = default;
 
 void YLDesignHomeViewModel::dataInit()
 {
-    m_userInfo = YLUserInfo::fromRecord(YLLoginCache::userInfo());
     m_uploadTypes = YLDesignConfigData::getUploadTypes();
     m_uploadType = YLDesignCache::uploadType();
     m_deviceTypes = YLDesignConfigData::getDeviceTypes();
@@ -85,15 +75,15 @@ QString YLDesignHomeViewModel::documentIDOf(MSDocument* document)
 void YLDesignHomeViewModel::loadUserAvatar()
 {
     // Without an address there is nothing to fetch, and a failed load changes nothing anyway.
-    if (m_userInfo.avatar.isEmpty())
+    if (userInfo().avatar.isEmpty())
         return;
-    m_commonApi.loadImage(
-        request().completionURL(m_userInfo.avatar), this,
+    commonApi().loadImage(
+        request().completionURL(userInfo().avatar), this,
         [this](const QByteArray& data) {
             const QImage image = QImage::fromData(data);
             if (image.isNull())
                 return;
-            m_userAvatar = image;
+            setUserAvatar(image);
             emit updateView(DESIGN_UPDATE_VIEW_HOME_USERAVATAR, {});
         },
         [](const YLError&) {});
@@ -101,15 +91,13 @@ void YLDesignHomeViewModel::loadUserAvatar()
 
 void YLDesignHomeViewModel::getPluginLastVersion()
 {
-    const QVariantMap info{{u"pluginName"_s, u"yalvo-for-sketch"_s},
-                           {u"version"_s, YLPluginConfigs::pluginVersion().value_or(QString())},
-                           {u"platform"_s, YLPluginConfigs::platform().value_or(QString())}};
-    m_commonApi.checkPluginUpgrade(
-        info, this,
+    commonApi().checkPluginUpgrade(
+        this,
         [this](const QJsonValue& reply) {
-            if (YLReplyEnvelope(reply).code() != 1)
+            const YLReplyEnvelope envelope(reply);
+            if (envelope.code() != 1)
                 return;
-            const QJsonObject payload = payloadOf(reply);
+            const QJsonObject payload = envelope.payloadObject();
             if (payload.value(u"stars"_s).toInt() == 5) {
                 emit navigateByName(u"forceUpdate"_s,
                                     QVariantMap{{u"downloadURL"_s, payload.value(u"downloadURL"_s).toVariant()}});
@@ -126,8 +114,7 @@ void YLDesignHomeViewModel::getPluginLastVersion()
 void YLDesignHomeViewModel::getTeamsAndDefaultTeam()
 {
     setLoading(true);
-    m_teamChoice.load<YLDesignTeamInfo>(
-        m_userInfo.defaultQiroTeamID,
+    loadTeams<YLDesignTeamInfo>(
         [this](const QList<YLDesignTeamInfo>& teams, qsizetype chosen) {
             m_teamInfos = teams;
             m_selectedTeamInfo = teams.at(chosen);
@@ -168,12 +155,8 @@ void YLDesignHomeViewModel::getAppsAndDefaultApp()
         [this, generation](const QJsonValue& reply) {
             if (generation != m_appGeneration)
                 return;
-            setAppInfos(buildAppTreeData(payloadOf(reply).value(u"apps"_s).toArray()));
-            YLDesignAppInfoPtr app;
-            if (const std::optional<QString> remembered = YLDesignCache::appID())
-                app = findAppByAppID(*remembered, m_appInfos);
-            if (!app)
-                app = findFirstAppByBreadth(m_appInfos);
+            setAppInfos(buildAppTreeData(YLReplyEnvelope(reply).payloadObject().value(u"apps"_s).toArray()));
+            const YLDesignAppInfoPtr app = defaultApp();
             if (!app) {
                 settleWithoutApp();
                 setLoading(false);
@@ -192,6 +175,14 @@ void YLDesignHomeViewModel::getAppsAndDefaultApp()
             if (generation == m_appGeneration)
                 setLoading(false);
         });
+}
+
+YLDesignAppInfoPtr YLDesignHomeViewModel::defaultApp() const
+{
+    YLDesignAppInfoPtr app;
+    if (const std::optional<QString> remembered = YLDesignCache::appID())
+        app = findAppByAppID(*remembered, m_appInfos);
+    return app ? app : findFirstAppByBreadth(m_appInfos);
 }
 
 void YLDesignHomeViewModel::settleWithoutApp()
@@ -222,8 +213,8 @@ void YLDesignHomeViewModel::getGroupsAndDefaultGroup()
         [this, generation](const QJsonValue& reply) {
             if (generation != m_groupGeneration)
                 return;
-            const YLDesignGroupInfoPtr root =
-                YLDesignGroupInfo::makeRoot(buildGroupTreeData(payloadOf(reply).value(u"pages"_s).toArray()));
+            const YLDesignGroupInfoPtr root = YLDesignGroupInfo::makeRoot(
+                buildGroupTreeData(YLReplyEnvelope(reply).payloadObject().value(u"pages"_s).toArray()));
             setGroupInfos({root});
             YLDesignGroupInfoPtr group;
             if (const std::optional<QString> remembered = YLDesignCache::groupID())
@@ -310,11 +301,7 @@ void YLDesignHomeViewModel::updateAppAndGroupByDocument()
     // picking from them would remember another team's app for this document.
     if (m_selectedTeamInfo && m_appsTeamID != m_selectedTeamInfo->id)
         return;
-    YLDesignAppInfoPtr app;
-    if (const std::optional<QString> remembered = YLDesignCache::appID())
-        app = findAppByAppID(*remembered, m_appInfos);
-    if (!app)
-        app = findFirstAppByBreadth(m_appInfos);
+    const YLDesignAppInfoPtr app = defaultApp();
     if (!app) {
         settleWithoutApp();
         return;
@@ -333,10 +320,7 @@ void YLDesignHomeViewModel::changeTeam(int index)
     m_selectedTeamInfo = m_teamInfos.at(index);
     const QString teamID = m_selectedTeamInfo->id;
     YLDesignCache::setTeamID(teamID);
-    m_userInfo.defaultQiroTeamID = teamID;
-    YLLoginCache::updateDefaultTeam(teamID);
-    m_commonApi.changeTeam(
-        teamID, this, [](const QJsonValue&) {}, [](const YLError&) {});
+    makeDefaultTeam(teamID);
     getAppsAndDefaultApp();
 }
 
@@ -401,7 +385,7 @@ void YLDesignHomeViewModel::uploadSourceFileAuth(std::function<void(bool allowed
     m_designApi.getVerifySketchUpload(
         m_selectedAppInfo->_id, this,
         [this, callback = std::move(callback)](const QJsonValue& reply) {
-            const QJsonValue state = payloadOf(reply).value(u"state"_s);
+            const QJsonValue state = YLReplyEnvelope(reply).payloadObject().value(u"state"_s);
             if (!state.isDouble()) {
                 callback(false);
                 return;

@@ -1,16 +1,12 @@
 #pragma once
 
-#include "Application/Common/YLCommonApi.h"
-#include "Application/Common/YLTeamChoice.h"
 #include "Application/Design/Model/YLDesignApi.h"
 #include "Application/Design/Model/YLDesignAppInfo.h"
 #include "Application/Design/Model/YLDesignConfigData.h"
 #include "Application/Design/Model/YLDesignGroupInfo.h"
 #include "Application/Design/Model/YLDesignTeamInfo.h"
-#include "Application/Login/Model/YLUserInfo.h"
-#include "YLCore/YLPageViewModel.h"
+#include "Application/Login/ViewModel/YLTeamPageViewModel.h"
 
-#include <QImage>
 #include <QJsonObject>
 #include <QObject>
 #include <QStringList>
@@ -38,7 +34,7 @@ inline const QString DESIGN_UPDATE_VIEW_HOME_SHOW_GUIDE = QStringLiteral("design
 // pages; the pickers edit its lists and choices. It tells its page what changed through
 // updateView() (DESIGN_UPDATE_VIEW_HOME_*) and asks it for navigation, dialogs, toasts and the loading
 // overlay; it shows nothing itself.
-class YLDesignHomeViewModel final : public YLPageViewModel
+class YLDesignHomeViewModel final : public YLTeamPageViewModel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(YLDesignHomeViewModel)
@@ -49,8 +45,6 @@ public:
     ~YLDesignHomeViewModel() override;
 
     // --- State ---
-    const YLUserInfo& userInfo() const { return m_userInfo; }
-    const QImage& userAvatar() const { return m_userAvatar; }
     QString pluginLastVersion() const { return m_pluginLastVersion; }
     QJsonObject pluginVersionInfo() const { return m_pluginVersionInfo; }
     const QList<YLDesignTeamInfo>& teamInfos() const { return m_teamInfos; }
@@ -125,18 +119,17 @@ public:
     QString findPathByGroups(const QString& groupID) const;
 
 private:
+    // The upload and device choices as stored (the base reads the user).
     void dataInit();
     // Sends the overlay's state only when it changes.
     void setLoading(bool loading);
+    // The remembered app among those held, else the first plain one; nothing when none is held.
+    YLDesignAppInfoPtr defaultApp() const;
     void settleWithoutApp();
     static QString documentIDOf(MSDocument* document);
 
-    YLCommonApi m_commonApi;
     YLDesignApi m_designApi;
-    YLTeamChoice m_teamChoice;
 
-    YLUserInfo m_userInfo;
-    QImage m_userAvatar;
     QString m_pluginLastVersion;
     QJsonObject m_pluginVersionInfo;
     QList<YLDesignTeamInfo> m_teamInfos;

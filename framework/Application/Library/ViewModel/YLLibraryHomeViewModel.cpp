@@ -1,29 +1,23 @@
 #include "Application/Library/ViewModel/YLLibraryHomeViewModel.h"
 
-#include "Application/Common/YLCommonApi.h"
+#include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLLog.h"
 #include "Application/Common/YLPlatformPaths.h"
 #include "Application/Common/YLTeamChoice.h"
-#include "Application/Common/YLURLConfig.h"
 #include "Application/Library/Model/YLLibraryHelper.h"
 #include "Application/Library/ViewModel/LibraryUploadFlow/YLLibraryUploadFlow.h"
 #include "Application/Library/ViewModel/YLLibraryApi.h"
 #include "Application/Login/Model/YLLoginCache.h"
+#include "Application/Login/ViewModel/YLLoginViewModel.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTimer>
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QJsonArray payloadList(const QJsonValue& reply)
-{
-    return reply.toObject().value(u"payload"_s).toArray();
-}
 
 qint64 isoMilliseconds(const QString& text)
 {
@@ -31,20 +25,12 @@ qint64 isoMilliseconds(const QString& text)
     return date.isValid() ? date.toMSecsSinceEpoch() : 0;
 }
 
-YLURLSet webAddresses()
-{
-    return YLURLConfig::getURLs(YLLoginCache::userLang().value_or(QString()), YLLoginCache::userDomain(),
-                                YLLoginCache::loginType() == LOGIN_TYPE_PD);
-}
-
 } // namespace
 
 YLLibraryHomeViewModel::YLLibraryHomeViewModel(YLRequest& request, QObject* parent)
-    : YLPageViewModel(request, parent), m_commonApi(new YLCommonApi(request, this)),
-      m_libraryApi(new YLLibraryApi(request, this)),
-      m_teamChoice(new YLTeamChoice(request, YLTeamChoice::List::WithGuests, YLTeamChoice::Match::Last, this))
+    : YLTeamPageViewModel(request, YLTeamChoice::List::WithGuests, YLTeamChoice::Match::Last, parent),
+      m_libraryApi(new YLLibraryApi(request, this))
 {
-    dataInit();
 }
 
 YLLibraryHomeViewModel::~YLLibraryHomeViewModel()
@@ -56,37 +42,20 @@ YLLibraryHomeViewModel::~YLLibraryHomeViewModel()
     }
 }
 
-void YLLibraryHomeViewModel::dataInit()
-{
-    m_userInfo = YLUserInfo::fromRecord(YLLoginCache::userInfo());
-}
-
 void YLLibraryHomeViewModel::loadUserAvatar()
 {
-    m_commonApi->loadImage(
-        request().completionURL(m_userInfo.avatar), this,
-        [this](const QByteArray& data) {
-            m_userAvatar = QImage::fromData(data);
-            emit updateView(LIBRARY_UPDATE_VIEW_HOME_USERAVATAR, {});
-        },
-        [this](const YLError&) { emit updateView(LIBRARY_UPDATE_VIEW_NETWORK_ERROR, {}); });
+    loadAvatar(LIBRARY_UPDATE_VIEW_HOME_USERAVATAR, LIBRARY_UPDATE_VIEW_NETWORK_ERROR);
 }
 
 void YLLibraryHomeViewModel::getPluginLastVersion()
 {
-    m_commonApi->checkForcedUpgrade(
-        this,
-        [this](const QString& downloadURL) {
-            emit navigateByName(u"forceUpdate"_s, QVariantMap{{u"downloadURL"_s, downloadURL}});
-        },
-        [this](const YLError&) { emit updateView(LIBRARY_UPDATE_VIEW_NETWORK_ERROR, {}); });
+    checkForcedUpgrade(LIBRARY_UPDATE_VIEW_NETWORK_ERROR);
 }
 
 void YLLibraryHomeViewModel::getTeamsAndDefaultTeam()
 {
     setLoading(true);
-    m_teamChoice->load<YLLibraryTeamInfo>(
-        m_userInfo.defaultQiroTeamID,
+    loadTeams<YLLibraryTeamInfo>(
         [this](const QList<YLLibraryTeamInfo>& teams, qsizetype chosen) {
             m_teamInfos = teams;
             m_selectedTeamInfo = teams.at(chosen);
@@ -95,7 +64,7 @@ void YLLibraryHomeViewModel::getTeamsAndDefaultTeam()
         },
         [this] {
             setLoading(false);
-            emit navigateByPath(u"/library/noteam"_s, QVariantMap{{u"userInfo"_s, QVariant::fromValue(m_userInfo)}});
+            emit navigateByPath(u"/library/noteam"_s, QVariantMap{{u"userInfo"_s, QVariant::fromValue(userInfo())}});
         },
         [this](const YLError& error) {
             emit updateView(LIBRARY_UPDATE_VIEW_NETWORK_ERROR, {});
@@ -119,7 +88,7 @@ void YLLibraryHomeViewModel::getAllLibrariesByTeam()
             setLoading(false);
             const QList<YLLocalLibraryInfo> localLibraries = YLLibraryHelper::getLocalAllLibraryInfos();
             QList<YLLibraryInfo> libraries;
-            for (const QJsonValue& entry : payloadList(reply)) {
+            for (const QJsonValue& entry : YLReplyEnvelope(reply).payloadList()) {
                 YLLibraryInfo library = YLLibraryInfo::fromJson(entry.toObject());
                 handleLibraryStatus(library, localLibraries);
                 libraries.append(library);
@@ -179,24 +148,20 @@ void YLLibraryHomeViewModel::changeTeam(qint32 index)
     if (index < 0 || index >= m_teamInfos.size())
         return;
     m_selectedTeamInfo = m_teamInfos.at(index);
-    m_userInfo.defaultQiroTeamID = m_selectedTeamInfo->id;
-    YLLoginCache::updateDefaultTeam(m_selectedTeamInfo->id);
-    m_commonApi->changeTeam(
-        m_selectedTeamInfo->id, this, [](const QJsonValue&) {}, [](const YLError&) {});
+    makeDefaultTeam(m_selectedTeamInfo->id);
     getAllLibrariesByTeam();
 }
 
 void YLLibraryHomeViewModel::getHelp()
 {
-    YLCommonUtils::openUrlInBrowser(webAddresses().value(u"LibraryTutorials"_s));
+    YLCommonUtils::openUrlInBrowser(YLLoginViewModel::storedUrl(u"LibraryTutorials"_s));
 }
 
 void YLLibraryHomeViewModel::goLibraryHome()
 {
     if (!m_selectedTeamInfo)
         return;
-    const QString teamID = QString::fromLatin1(QUrl::toPercentEncoding(m_selectedTeamInfo->id));
-    YLCommonUtils::openUrlInBrowser(u"%1/team/%2"_s.arg(webAddresses().value(u"homepage"_s), teamID));
+    YLCommonUtils::openUrlInBrowser(teamPageUrl(m_selectedTeamInfo->id));
 }
 
 // --- The upload ---

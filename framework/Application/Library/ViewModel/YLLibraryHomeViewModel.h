@@ -1,16 +1,13 @@
 #pragma once
 
-#include "Application/Common/YLRequest.h"
 #include "Application/Library/Model/YLLibraryInfo.h"
 #include "Application/Library/Model/YLLibraryTeamInfo.h"
 #include "Application/Library/Model/YLLocalLibraryInfo.h"
 #include "Application/Library/ViewModel/LibraryUploadFlow/YLLibraryUploadFlow.h"
 #include "Application/Library/ViewModel/LibraryUploadFlow/YLLibraryUploadFlowDelegate.h"
-#include "Application/Login/Model/YLUserInfo.h"
-#include "YLCore/YLPageViewModel.h"
+#include "Application/Login/ViewModel/YLTeamPageViewModel.h"
 #include "YLCore/YLViewRoute.h"
 
-#include <QImage>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -20,9 +17,7 @@
 
 #include <optional>
 
-class YLCommonApi;
 class YLLibraryApi;
-class YLTeamChoice;
 
 // What the library home page redraws, sent with `updateView`.
 inline const QString LIBRARY_UPDATE_VIEW_HOME_USERAVATAR = QStringLiteral("library_update_view_home_useravatar");
@@ -36,7 +31,7 @@ Q_DECLARE_METATYPE(YLLibraryUploadStepParam)
 // teams with the chosen one, and that team's cloud libraries, each with its status in the host. It
 // also starts a library upload and answers its flow, asking the page for the dialogs of each step.
 // No widgets: the page listens to the signals and renders.
-class YLLibraryHomeViewModel final : public YLPageViewModel, public YLLibraryUploadFlowDelegate
+class YLLibraryHomeViewModel final : public YLTeamPageViewModel, public YLLibraryUploadFlowDelegate
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(YLLibraryHomeViewModel)
@@ -47,8 +42,6 @@ public:
     // A running upload is cancelled and its folder removed.
     ~YLLibraryHomeViewModel() override;
 
-    // The user record from the stored one.
-    void dataInit();
     void loadUserAvatar();
     void getPluginLastVersion();
     void getTeamsAndDefaultTeam();
@@ -65,8 +58,6 @@ public:
     // The picker's item for the chosen team: the last team with its id, else the first.
     static int teamIndex(const QList<YLLibraryTeamInfo>& teams, const QString& teamID);
 
-    const YLUserInfo& userInfo() const { return m_userInfo; }
-    const QImage& userAvatar() const { return m_userAvatar; }
     const QList<YLLibraryTeamInfo>& teamInfos() const { return m_teamInfos; }
     const std::optional<YLLibraryTeamInfo>& selectedTeamInfo() const { return m_selectedTeamInfo; }
     const QList<YLLibraryInfo>& libraries() const { return m_libraries; }
@@ -101,11 +92,7 @@ private:
     // Lets a flow finish its requests in flight (a created library deletes itself) without reporting.
     void retireUploadFlow();
 
-    YLCommonApi* m_commonApi;   // child
     YLLibraryApi* m_libraryApi; // child
-    YLTeamChoice* m_teamChoice; // child
-    YLUserInfo m_userInfo;
-    QImage m_userAvatar;
     QList<YLLibraryTeamInfo> m_teamInfos;
     std::optional<YLLibraryTeamInfo> m_selectedTeamInfo;
     QList<YLLibraryInfo> m_libraries;

@@ -3,32 +3,21 @@
 #include "Application/Common/YLCommonApi.h"
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLLog.h"
-#include "Application/Common/YLPluginConfigs.h"
 #include "Application/Common/YLReplyEnvelope.h"
 #include "Application/Common/YLTeamChoice.h"
 #include "Application/Lint/Model/YLLintApi.h"
-#include "Application/Login/Model/YLLoginCache.h"
-#include "Application/Login/ViewModel/YLLoginViewModel.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
 YLLintMainViewModel::YLLintMainViewModel(YLRequest& request, QObject* parent)
-    : YLPageViewModel(request, parent),
-      m_teamChoice(new YLTeamChoice(request, YLTeamChoice::List::WithGuests, YLTeamChoice::Match::Last, this))
+    : YLTeamPageViewModel(request, YLTeamChoice::List::WithGuests, YLTeamChoice::Match::Last, parent)
 {
-    dataInit();
 }
 
 YLLintMainViewModel::~YLLintMainViewModel() = default;
-
-void YLLintMainViewModel::dataInit()
-{
-    m_userInfo = YLUserInfo::fromRecord(YLLoginCache::userInfo());
-}
 
 void YLLintMainViewModel::sendUpdate(const QString& key)
 {
@@ -37,16 +26,14 @@ void YLLintMainViewModel::sendUpdate(const QString& key)
 
 void YLLintMainViewModel::getPluginLastVersion()
 {
-    const QVariantMap info{{u"pluginName"_s, u"yalvo-for-sketch"_s},
-                           {u"version"_s, YLPluginConfigs::pluginVersion().value_or(QString())},
-                           {u"platform"_s, YLPluginConfigs::platform().value_or(QString())}};
     auto* api = new YLCommonApi(request(), this);
     api->checkPluginUpgrade(
-        info, api,
+        api,
         [this, api](const QJsonValue& reply) {
             api->deleteLater();
-            const QJsonObject payload = reply.toObject().value(u"payload"_s).toObject();
-            if (YLReplyEnvelope(reply).integerCode() != 1 || payload.value(u"stars"_s).toInt() != 5)
+            const YLReplyEnvelope envelope(reply);
+            const QJsonObject payload = envelope.payloadObject();
+            if (envelope.integerCode() != 1 || payload.value(u"stars"_s).toInt() != 5)
                 return;
             emit navigateByName(u"forceUpdate"_s,
                                 QVariantMap{{u"downloadURL"_s, payload.value(u"downloadURL"_s).toString()}});
@@ -59,8 +46,7 @@ void YLLintMainViewModel::getPluginLastVersion()
 
 void YLLintMainViewModel::getAllTeams()
 {
-    m_teamChoice->load<YLLintTeamInfo>(
-        m_userInfo.defaultQiroTeamID,
+    loadTeams<YLLintTeamInfo>(
         [this](const QList<YLLintTeamInfo>& teams, qsizetype chosen) {
             m_teamInfos = teams;
             m_selectedTeamInfo = teams.at(chosen);
@@ -85,7 +71,7 @@ void YLLintMainViewModel::getAllLibsByTeam()
             if (generation != m_libsGeneration)
                 return;
             QList<YLLintLibInfo> libs;
-            for (const QJsonValue& lib : reply.toObject().value(u"payload"_s).toArray())
+            for (const QJsonValue& lib : YLReplyEnvelope(reply).payloadList())
                 libs.append(YLLintLibInfo::fromJson(lib.toObject()));
             m_referLibs = libs;
             sendUpdate(LINT_UPDATE_VIEW_LIBRARIES);
@@ -98,12 +84,7 @@ void YLLintMainViewModel::changeTeam(qint32 index)
     if (index < 0 || index >= m_teamInfos.size())
         return;
     m_selectedTeamInfo = m_teamInfos[index];
-    const QString teamID = m_selectedTeamInfo->id;
-    m_userInfo.defaultQiroTeamID = teamID;
-    YLLoginCache::updateDefaultTeam(teamID);
-    auto* api = new YLCommonApi(request(), this);
-    api->changeTeam(
-        teamID, api, [api](const QJsonValue&) { api->deleteLater(); }, [api](const YLError&) { api->deleteLater(); });
+    makeDefaultTeam(m_selectedTeamInfo->id);
     getAllLibsByTeam();
 }
 
@@ -111,8 +92,7 @@ QString YLLintMainViewModel::createLibraryUrl() const
 {
     if (!m_selectedTeamInfo)
         return {};
-    return u"%1/team/%2/qv"_s.arg(YLLoginViewModel::storedUrl(u"homepage"_s),
-                                  QString::fromUtf8(QUrl::toPercentEncoding(m_selectedTeamInfo->id)));
+    return teamPageUrl(m_selectedTeamInfo->id) + u"/qv"_s;
 }
 
 void YLLintMainViewModel::createLibrary()

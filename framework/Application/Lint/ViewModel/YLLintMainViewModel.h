@@ -1,12 +1,10 @@
 #pragma once
 
-#include "Application/Common/YLRequest.h"
 #include "Application/Lint/Model/YLLintLibInfo.h"
 #include "Application/Lint/Model/YLLintResultClassifyNode.h"
 #include "Application/Lint/Model/YLLintResultLayerNode.h"
 #include "Application/Lint/Model/YLLintTeamInfo.h"
-#include "Application/Login/Model/YLUserInfo.h"
-#include "YLCore/YLPageViewModel.h"
+#include "Application/Login/ViewModel/YLTeamPageViewModel.h"
 #include "YLCore/YLViewRoute.h"
 
 #include <QList>
@@ -18,8 +16,6 @@
 #include <memory>
 #include <optional>
 
-class YLTeamChoice;
-
 inline const QString LINT_UPDATE_VIEW_TEAMS = QStringLiteral("lint_update_view_teams");
 inline const QString LINT_UPDATE_VIEW_LIBRARIES = QStringLiteral("lint_update_view_libraries");
 inline const QString LINT_UPDATE_VIEW_NETWORK_ERROR = QStringLiteral("networkError");
@@ -27,7 +23,7 @@ inline const QString LINT_UPDATE_VIEW_NETWORK_ERROR = QStringLiteral("networkErr
 // What the lint window's pages share: the signed-in user, the teams with the chosen one, that
 // team's libraries, and the results of the last completed check. The page bound last hears its keys
 // (LINT_UPDATE_VIEW_*) and navigation.
-class YLLintMainViewModel final : public YLPageViewModel
+class YLLintMainViewModel final : public YLTeamPageViewModel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(YLLintMainViewModel)
@@ -36,8 +32,6 @@ public:
     explicit YLLintMainViewModel(YLRequest& request, QObject* parent = nullptr);
     ~YLLintMainViewModel() override;
 
-    // Reads the user from the stored record.
-    void dataInit();
     // Sends the page to the update page when the service requires a newer plug-in.
     void getPluginLastVersion();
     // Loads the teams with guest teams, chooses the user's default team, then its libraries.
@@ -49,7 +43,6 @@ public:
     // Opens the chosen team's design-system page in the browser.
     void createLibrary();
 
-    const YLUserInfo& userInfo() const { return m_userInfo; }
     const QList<YLLintTeamInfo>& teamInfos() const { return m_teamInfos; }
     const std::optional<YLLintTeamInfo>& selectedTeamInfo() const { return m_selectedTeamInfo; }
     const QList<YLLintLibInfo>& referLibs() const { return m_referLibs; }
@@ -66,12 +59,10 @@ public:
 private:
     void sendUpdate(const QString& key);
 
-    YLUserInfo m_userInfo;
     QList<YLLintTeamInfo> m_teamInfos;
     std::optional<YLLintTeamInfo> m_selectedTeamInfo;
     QList<YLLintLibInfo> m_referLibs;
     QList<std::shared_ptr<YLLintResultLayerNode>> m_layerResults;
     QList<YLLintResultClassifyNode> m_classifyResults;
-    YLTeamChoice* m_teamChoice;
     quint64 m_libsGeneration = 0; // a reply for a team chosen before is dropped
 };

@@ -2,7 +2,7 @@
 
 #include "YLCore/UIComponent/YLListView/YLListNode.h"
 #include "YLCore/UIComponent/YLListView/YLListRowViewDelegate.h"
-#include "YLCore/UIComponent/YLWeakDelegate.h"
+#include "YLCore/YLWeakDelegate.h"
 
 #include <QWidget>
 

@@ -5,7 +5,7 @@
 #include "YLCore/UIComponent/YLKitLabel.h"
 #include "YLCore/UIComponent/YLTreeView/YLOldTreeNode.h"
 #include "YLCore/UIComponent/YLTreeView/YLOldTreeRowViewDelegate.h"
-#include "YLCore/UIComponent/YLWeakDelegate.h"
+#include "YLCore/YLWeakDelegate.h"
 
 #include <QColor>
 #include <QPointer>

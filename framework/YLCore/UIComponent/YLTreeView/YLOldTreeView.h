@@ -8,7 +8,7 @@
 #include "YLCore/UIComponent/YLTreeView/YLOldTreeNode.h"
 #include "YLCore/UIComponent/YLTreeView/YLOldTreeRowViewDelegate.h"
 #include "YLCore/UIComponent/YLTreeView/YLOldTreeViewDelegate.h"
-#include "YLCore/UIComponent/YLWeakDelegate.h"
+#include "YLCore/YLWeakDelegate.h"
 
 #include <QList>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "YLCore/UIComponent/YLTreeView/YLTreeNode.h"
 #include "YLCore/UIComponent/YLTreeView/YLTreeRowViewDelegate.h"
-#include "YLCore/UIComponent/YLWeakDelegate.h"
+#include "YLCore/YLWeakDelegate.h"
 
 #include <QWidget>
 

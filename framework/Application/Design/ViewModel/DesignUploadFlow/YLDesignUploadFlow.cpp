@@ -102,16 +102,12 @@ YLDesignUploadFlow* YLDesignUploadFlow::activeFlow()
 
 void YLDesignUploadFlow::setDelegate(YLDesignUploadFlowDelegate* delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject*>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 YLDesignUploadFlowDelegate* YLDesignUploadFlow::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void YLDesignUploadFlow::setCopyStepSetupForTesting(std::function<void(YLDesignUploadFlowCopy&)> setup)

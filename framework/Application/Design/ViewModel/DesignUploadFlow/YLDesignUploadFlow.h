@@ -10,6 +10,7 @@
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowDelegate.h"
 
 #include "Application/Common/YLRequest.h"
+#include "YLCore/YLWeakDelegate.h"
 
 #include <QList>
 #include <QObject>
@@ -123,9 +124,7 @@ private:
     std::shared_ptr<YLDesignUploadParam> m_uploadParam;
     std::shared_ptr<YLDesignUploadData> m_uploadData;
     YLDesignUploadFlowApi* m_uploadFlowApi; // a child
-    YLDesignUploadFlowDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    YLWeakDelegate<YLDesignUploadFlowDelegate> m_delegate;
     QList<QPointer<MSPluginBundle>> m_plugins;
     bool m_started = false;
     // Whether this run holds the one active slot, and with it the temporary files and the plug-ins.

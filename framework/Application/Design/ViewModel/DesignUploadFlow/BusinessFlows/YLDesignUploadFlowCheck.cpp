@@ -68,14 +68,7 @@ YLDesignUploadFlowCheck::~YLDesignUploadFlowCheck() = default;
 
 void YLDesignUploadFlowCheck::setDelegate(YLDesignUploadFlowCheckDelegate* delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject*>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
-}
-
-bool YLDesignUploadFlowCheck::hasDelegate() const
-{
-    return m_delegate && (!m_delegateIsObject || m_delegateObject);
+    m_delegate.set(delegate);
 }
 
 bool YLDesignUploadFlowCheck::isCancelled() const
@@ -93,7 +86,7 @@ void YLDesignUploadFlowCheck::reportRequestFailure(const QString& logFormat, con
     if (isCancelled())
         return;
     YL_LOG(logFormat.arg(error.message));
-    if (hasDelegate())
+    if (m_delegate)
         m_delegate->uploadFailure(failureRecord(DESIGN_UPLOAD_FAILURE_HTTP_ERROR, u"common_http_error_request_title"_s,
                                                 u"common_http_error_request_desc"_s, error.message));
 }
@@ -165,7 +158,7 @@ void YLDesignUploadFlowCheck::checkUploadLimit(Callback callback)
                 return;
             }
             const QJsonValue message = object.value(u"message"_s);
-            if (self->hasDelegate())
+            if (self->m_delegate)
                 self->m_delegate->artboardExceedLimit(message.isString() ? std::optional<QString>(message.toString())
                                                                          : std::nullopt);
         },
@@ -212,7 +205,7 @@ void YLDesignUploadFlowCheck::checkNeedUpload(Callback callback)
         }
     } catch (const std::exception& exception) {
         YL_LOG(u"run error: %1"_s.arg(QString::fromUtf8(exception.what())));
-        if (hasDelegate())
+        if (m_delegate)
             m_delegate->uploadFailure(failureRecord(
                 DESIGN_UPLOAD_FAILURE_PROGRAM_ERROR, u"design_upload_flow_error_program_title"_s,
                 u"design_upload_flow_error_program_desc_hash_data"_s, QString::fromUtf8(exception.what())));
@@ -244,17 +237,17 @@ void YLDesignUploadFlowCheck::checkNeedUpload(Callback callback)
                     self->planArtboard(info);
                 const QString range = self->m_param->uploadType;
                 if (range == DESIGN_UPLOAD_TYPE_ALL_ARTBOARDS || range == DESIGN_UPLOAD_TYPE_SELECTED_ARTBOARDS) {
-                    if (self->hasDelegate())
+                    if (self->m_delegate)
                         self->m_delegate->whetherContinueUpload();
                     return;
                 }
-                if (self->hasDelegate())
+                if (self->m_delegate)
                     self->m_delegate->uploadFailure(failureRecord(
                         DESIGN_UPLOAD_FAILURE_DISCONTINUE, u"design_upload_flow_error_discontinue_title"_s,
                         u"design_upload_flow_error_discontinue_desc_no_change"_s));
                 return;
             }
-            if (self->m_param->uploadArtboardNumber && !changed.isEmpty() && self->hasDelegate()) {
+            if (self->m_param->uploadArtboardNumber && !changed.isEmpty() && self->m_delegate) {
                 const int added = self->m_data->addArtboardNumber;
                 self->m_delegate->uploadArtboardNumber(added, int(changed.size()) - added);
                 if (self->isCancelled())
@@ -268,7 +261,7 @@ void YLDesignUploadFlowCheck::checkNeedUpload(Callback callback)
             YL_LOG(u"need upload artboard collect completed!"_s);
             if (self->m_data->needUploadArtboardInfos.isEmpty()) {
                 // Every changed artboard the service named is unknown here: nothing would be published.
-                if (self->hasDelegate())
+                if (self->m_delegate)
                     self->m_delegate->uploadFailure(failureRecord(
                         DESIGN_UPLOAD_FAILURE_DISCONTINUE, u"design_upload_flow_error_discontinue_title"_s,
                         u"design_upload_flow_error_discontinue_desc_no_change"_s));
@@ -307,7 +300,7 @@ void YLDesignUploadFlowCheck::checkUploadState(Callback callback)
             }
             const QJsonArray states = *list;
             if (!states.isEmpty()) {
-                if (self->hasDelegate())
+                if (self->m_delegate)
                     self->m_delegate->chooseUploadCover(
                         {{DESIGN_UPLOAD_COVER_STATES, states.toVariantList()},
                          {DESIGN_UPLOAD_COVER_ARTBOARD_NAME, artboard->name.value_or(QString())}});
@@ -363,7 +356,7 @@ void YLDesignUploadFlowCheck::checkDeletedArtboard(Callback callback)
                 return;
             }
             YL_LOG(u"let users decide whether to delete artboards!"_s);
-            if (self->hasDelegate())
+            if (self->m_delegate)
                 self->m_delegate->whetherSyncDeleteArtboards(count);
         },
         [self](const YLError& error) {

@@ -4,6 +4,7 @@
 
 #include "Application/Common/YLResult.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/YLDesignUploadFlowApi.h"
+#include "YLCore/YLWeakDelegate.h"
 
 #include <QPointer>
 #include <QString>
@@ -52,15 +53,12 @@ public:
 
 private:
     bool isCancelled() const;
-    bool hasDelegate() const;
     void reportRequestFailure(const QString& logFormat, const YLError& error);
     // Plans one artboard: appends it and its export jobs to the run's lists.
     void planArtboard(const std::shared_ptr<struct YLModelArtboardInfo>& info);
 
     std::shared_ptr<YLDesignUploadData> m_data;
     std::shared_ptr<YLDesignUploadParam> m_param;
-    YLDesignUploadFlowCheckDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    YLWeakDelegate<YLDesignUploadFlowCheckDelegate> m_delegate;
     QPointer<YLDesignUploadFlowApi> m_api;
 };

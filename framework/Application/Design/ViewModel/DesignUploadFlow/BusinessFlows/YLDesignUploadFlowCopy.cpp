@@ -49,14 +49,7 @@ YLDesignUploadFlowCopy::~YLDesignUploadFlowCopy() = default;
 
 void YLDesignUploadFlowCopy::setDelegate(YLDesignUploadFlowCopyDelegate* delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject*>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
-}
-
-bool YLDesignUploadFlowCopy::hasDelegate() const
-{
-    return m_delegate && (!m_delegateIsObject || m_delegateObject);
+    m_delegate.set(delegate);
 }
 
 bool YLDesignUploadFlowCopy::isCancelled() const
@@ -81,7 +74,7 @@ YLResult<void> YLDesignUploadFlowCopy::copyFile(const QString& source, const QSt
 
 void YLDesignUploadFlowCopy::reportFailure(const QString& desc, const std::optional<QString>& error)
 {
-    if (isCancelled() || !hasDelegate())
+    if (isCancelled() || !m_delegate)
         return;
     QVariantMap failure{{DESIGN_UPLOAD_FAILURE_TYPE, DESIGN_UPLOAD_FAILURE_PARSE_ERROR},
                         {DESIGN_UPLOAD_FAILURE_TITLE, kTitle},
@@ -185,7 +178,7 @@ void YLDesignUploadFlowCopy::handleSaveDone(MSDocument* document)
                 self->reportFailure(kCopyFailed, copied.error().message);
                 return;
             }
-            if (self->hasDelegate())
+            if (self->m_delegate)
                 self->m_delegate->uploadProgress(DESIGN_UPLOAD_PROGRESS_STEP_COPY, 30, 10);
             if (self->isCancelled())
                 return;
@@ -243,7 +236,7 @@ void YLDesignUploadFlowCopy::handleOpened(MSDocument* copy, bool wasAlreadyOpen,
     }
 
     collectArtboards(copy);
-    if (hasDelegate())
+    if (m_delegate)
         m_delegate->uploadProgress(DESIGN_UPLOAD_PROGRESS_STEP_COPY, 30, 30);
     if (isCancelled())
         return;

@@ -5,6 +5,7 @@
 #include "Application/Common/YLResult.h"
 
 #include "model/MSDocument.h"
+#include "YLCore/YLWeakDelegate.h"
 
 #include <QPointer>
 #include <QString>
@@ -60,7 +61,6 @@ public:
 
 private:
     bool isCancelled() const;
-    bool hasDelegate() const;
     void reportFailure(const QString& desc, const std::optional<QString>& error);
     void handleOpened(MSDocument* copy, bool wasAlreadyOpen, const QString& error);
     // Reads the copied file into a hidden document of this run's own, beside any document open from it.
@@ -68,9 +68,7 @@ private:
 
     std::shared_ptr<YLDesignUploadData> m_data;
     std::shared_ptr<YLDesignUploadParam> m_param;
-    YLDesignUploadFlowCopyDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    YLWeakDelegate<YLDesignUploadFlowCopyDelegate> m_delegate;
     QPointer<MSDocument> m_document;
     Callback m_callback;
     std::unique_ptr<QThreadPool> m_queue;

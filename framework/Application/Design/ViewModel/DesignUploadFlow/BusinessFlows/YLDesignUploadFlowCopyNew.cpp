@@ -33,14 +33,7 @@ YLDesignUploadFlowCopyNew::~YLDesignUploadFlowCopyNew() = default;
 
 void YLDesignUploadFlowCopyNew::setDelegate(YLDesignUploadFlowCopyNewDelegate* delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject*>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
-}
-
-bool YLDesignUploadFlowCopyNew::hasDelegate() const
-{
-    return m_delegate && (!m_delegateIsObject || m_delegateObject);
+    m_delegate.set(delegate);
 }
 
 bool YLDesignUploadFlowCopyNew::isCancelled() const
@@ -57,7 +50,7 @@ QThreadPool* YLDesignUploadFlowCopyNew::queue()
 
 void YLDesignUploadFlowCopyNew::reportFailure(const QString& descKey, const QString& error)
 {
-    if (isCancelled() || !hasDelegate())
+    if (isCancelled() || !m_delegate)
         return;
     m_delegate->uploadFailure(
         {{DESIGN_UPLOAD_FAILURE_TYPE, DESIGN_UPLOAD_FAILURE_PARSE_ERROR},
@@ -158,7 +151,7 @@ void YLDesignUploadFlowCopyNew::copyArtboard(int index)
         }
         m_parseArtboards.append(pasted);
         m_count += 1;
-        if (hasDelegate())
+        if (m_delegate)
             m_delegate->uploadProgress(DESIGN_UPLOAD_PROGRESS_STEP_COPY, m_total, m_count);
         if (m_count < m_total || isCancelled())
             return;

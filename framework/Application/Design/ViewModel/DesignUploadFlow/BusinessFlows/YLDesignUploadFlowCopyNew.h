@@ -3,6 +3,7 @@
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowCopyNewDelegate.h"
 
 #include "model/MSDocument.h"
+#include "YLCore/YLWeakDelegate.h"
 
 #include <QList>
 #include <QPointer>
@@ -45,15 +46,12 @@ public:
 
 private:
     bool isCancelled() const;
-    bool hasDelegate() const;
     void reportFailure(const QString& descKey, const QString& error);
     void handleOpened(MSDocument* copy, const QString& error);
 
     std::shared_ptr<YLDesignUploadData> m_data;
     std::shared_ptr<YLDesignUploadParam> m_param;
-    YLDesignUploadFlowCopyNewDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    YLWeakDelegate<YLDesignUploadFlowCopyNewDelegate> m_delegate;
     std::unique_ptr<QThreadPool> m_queue;
     QPointer<MSDocument> m_parseDocument;
     // The chosen artboards of the user's document, and their pasted copies.

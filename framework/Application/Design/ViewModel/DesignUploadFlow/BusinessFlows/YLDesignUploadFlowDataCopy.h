@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadFlowDataCopyDelegate.h"
+#include "YLCore/YLWeakDelegate.h"
 
 #include "model/MSDocument.h"
 
@@ -23,7 +24,7 @@ public:
     YLDesignUploadFlowDataCopy(const YLDesignUploadFlowDataCopy&) = delete;
     YLDesignUploadFlowDataCopy& operator=(const YLDesignUploadFlowDataCopy&) = delete;
 
-    void setDelegate(YLDesignUploadFlowDataCopyDelegate* delegate) { m_delegate = delegate; }
+    void setDelegate(YLDesignUploadFlowDataCopyDelegate* delegate) { m_delegate.set(delegate); }
 
     void copyArtboards();
     // Leaves the copied artboard as it is.
@@ -37,6 +38,6 @@ private:
     QPointer<MSDocument> m_document;
     std::shared_ptr<YLDesignUploadData> m_data;
     std::shared_ptr<YLDesignUploadParam> m_param;
-    YLDesignUploadFlowDataCopyDelegate* m_delegate = nullptr;
+    YLWeakDelegate<YLDesignUploadFlowDataCopyDelegate> m_delegate;
     std::unique_ptr<MSDocument> m_copy;
 };

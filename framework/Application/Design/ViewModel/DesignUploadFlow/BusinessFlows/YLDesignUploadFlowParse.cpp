@@ -78,14 +78,7 @@ YLDesignUploadFlowParse::~YLDesignUploadFlowParse() = default;
 
 void YLDesignUploadFlowParse::setDelegate(YLDesignUploadFlowParseDelegate* delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject*>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
-}
-
-bool YLDesignUploadFlowParse::hasDelegate() const
-{
-    return m_delegate && (!m_delegateIsObject || m_delegateObject);
+    m_delegate.set(delegate);
 }
 
 bool YLDesignUploadFlowParse::isCancelled() const
@@ -104,13 +97,13 @@ QThreadPool* YLDesignUploadFlowParse::queue()
 
 void YLDesignUploadFlowParse::reportFailure(const QVariantMap& failure)
 {
-    if (hasDelegate())
+    if (m_delegate)
         m_delegate->uploadFailure(failure);
 }
 
 void YLDesignUploadFlowParse::postFailure(const QVariantMap& failure)
 {
-    if (!m_delegate)
+    if (!m_delegate.isSet())
         return;
     YLMainQueue::post([self = shared_from_this(), failure] {
         // The run cancels itself on the first failure; later ones have nobody left to tell.
@@ -153,7 +146,7 @@ void YLDesignUploadFlowParse::parseArtboards(MSDocument* document, Callback call
     for (const std::shared_ptr<MSLayer>& artboard : artboards) {
         const MSRect frame = artboard->frame();
         if (frame.width() >= kBigArtboardSide || frame.height() >= kBigArtboardSide) {
-            if (hasDelegate())
+            if (m_delegate)
                 m_delegate->bigArtboardContinueUpload(artboard->name());
             return;
         }
@@ -240,7 +233,7 @@ void YLDesignUploadFlowParse::addArtboardResult(YLDesignParseArtboardScheduler& 
                                                 const YLModelArtboardInfoPtr& info, const Callback& done)
 {
     const bool complete = scheduler.addResult(index, info);
-    if (hasDelegate())
+    if (m_delegate)
         m_delegate->uploadProgress(DESIGN_UPLOAD_PROGRESS_STEP_PARSE, scheduler.total(), scheduler.done());
     if (!complete)
         return;
@@ -288,7 +281,7 @@ YLModelArtboardInfoPtr YLDesignUploadFlowParse::parseArtboard(const std::shared_
     const MSRect frame = artboard->frame();
     if (frame.width() > kMaxArtboardWidth || frame.height() > kMaxArtboardHeight) {
         YL_LOG(u"artboard size exceeding limit: "_s + artboardName);
-        if (m_delegate) {
+        if (m_delegate.isSet()) {
             YLMainQueue::post([self = shared_from_this(), failure = overSizeFailure(artboardName)] {
                 if (!self->isCancelled())
                     self->reportFailure(failure);

@@ -10,6 +10,7 @@
 #include "Application/Common/YLResult.h"
 
 #include "model/MSDocument.h"
+#include "YLCore/YLWeakDelegate.h"
 
 #include <QByteArray>
 #include <QList>
@@ -75,7 +76,6 @@ public:
 
 private:
     bool isCancelled() const;
-    bool hasDelegate() const;
     // Posts a failure to the delegate through the main queue.
     void postFailure(const QVariantMap& failure);
     void reportFailure(const QVariantMap& failure);
@@ -136,9 +136,7 @@ private:
 
     std::shared_ptr<YLDesignUploadData> m_data;
     std::shared_ptr<const YLDesignUploadParam> m_param;
-    YLDesignUploadFlowParseDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    YLWeakDelegate<YLDesignUploadFlowParseDelegate> m_delegate;
     QPointer<MSDocument> m_document;
     std::unique_ptr<QThreadPool> m_queue;
     FileWriter m_fileWriter;

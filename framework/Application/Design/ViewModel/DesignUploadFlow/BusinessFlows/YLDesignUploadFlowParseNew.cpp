@@ -56,14 +56,7 @@ YLDesignUploadFlowParseNew::~YLDesignUploadFlowParseNew() = default;
 
 void YLDesignUploadFlowParseNew::setDelegate(YLDesignUploadFlowParseNewDelegate* delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject*>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
-}
-
-bool YLDesignUploadFlowParseNew::hasDelegate() const
-{
-    return m_delegate && (!m_delegateIsObject || m_delegateObject);
+    m_delegate.set(delegate);
 }
 
 bool YLDesignUploadFlowParseNew::isCancelled() const
@@ -82,10 +75,10 @@ QThreadPool* YLDesignUploadFlowParseNew::queue()
 
 void YLDesignUploadFlowParseNew::postFailure(const QVariantMap& failure)
 {
-    if (!m_delegate)
+    if (!m_delegate.isSet())
         return;
     YLMainQueue::post([self = shared_from_this(), failure] {
-        if (!self->isCancelled() && self->hasDelegate())
+        if (!self->isCancelled() && self->m_delegate)
             self->m_delegate->uploadFailure(failure);
     });
 }
@@ -125,7 +118,7 @@ void YLDesignUploadFlowParseNew::parseArtboards(MSDocument* document, Callback c
                     return;
                 progress->results.append(info);
                 progress->done += 1;
-                if (self->hasDelegate())
+                if (self->m_delegate)
                     self->m_delegate->uploadProgress(DESIGN_UPLOAD_PROGRESS_STEP_PARSE, total, progress->done);
                 if (progress->done == total) {
                     self->m_data->artboardInfos = progress->results;

@@ -8,6 +8,7 @@
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerExport.h"
 
 #include "model/MSDocument.h"
+#include "YLCore/YLWeakDelegate.h"
 
 #include <QPointer>
 
@@ -53,7 +54,6 @@ public:
 
 private:
     bool isCancelled() const;
-    bool hasDelegate() const;
     void postFailure(const QVariantMap& failure);
     // The fields of an artboard's design data and result that do not wait for its walk.
     YLDesignParseArtboardHeader artboardHeader(const MSLayer& artboard, const QString& clientID) const;
@@ -66,9 +66,7 @@ private:
 
     std::shared_ptr<YLDesignUploadData> m_data;
     std::shared_ptr<const YLDesignUploadParam> m_param;
-    YLDesignUploadFlowParseNewDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    YLWeakDelegate<YLDesignUploadFlowParseNewDelegate> m_delegate;
     QPointer<MSDocument> m_document;
     std::unique_ptr<QThreadPool> m_queue;
 };

@@ -73,19 +73,12 @@ YLDesignUploadFlowSlice::~YLDesignUploadFlowSlice() = default;
 
 void YLDesignUploadFlowSlice::setDelegate(YLDesignUploadFlowSliceDelegate* delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject*>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 void YLDesignUploadFlowSlice::setUploadFlowApi(YLDesignUploadFlowApi* api)
 {
     m_api = api;
-}
-
-bool YLDesignUploadFlowSlice::hasDelegate() const
-{
-    return m_delegate && (!m_delegateIsObject || m_delegateObject);
 }
 
 bool YLDesignUploadFlowSlice::isCancelled() const
@@ -111,7 +104,7 @@ int YLDesignUploadFlowSlice::sliceAndUploadProgress() const
 void YLDesignUploadFlowSlice::reportFailure(const QVariantMap& failure)
 {
     // The first failure ends the step; uploads that fail after it have nobody left to tell.
-    if (isCancelled() || m_failed || !hasDelegate())
+    if (isCancelled() || m_failed || !m_delegate)
         return;
     m_failed = true;
     m_delegate->uploadFailure(failure);
@@ -166,7 +159,7 @@ void YLDesignUploadFlowSlice::sliceImageAndUpload(MSDocument* document, Callback
                 artboards.append({job, option});
         }
     }
-    if (hasDelegate())
+    if (m_delegate)
         m_delegate->uploadProgress(DESIGN_UPLOAD_PROGRESS_STEP_SLICE, exportCount, 0);
     if (isCancelled())
         return;
@@ -587,7 +580,7 @@ void YLDesignUploadFlowSlice::checkUploadProgress()
     }
     const int exportCount = m_data->exportCount;
     YL_LOG(u"image slice and upload progress: %1/%2"_s.arg(progress).arg(exportCount));
-    if (hasDelegate())
+    if (m_delegate)
         m_delegate->uploadProgress(DESIGN_UPLOAD_PROGRESS_STEP_SLICE, exportCount, progress);
     if (progress != exportCount)
         return;

@@ -7,6 +7,7 @@
 #include "Application/Common/YLResult.h"
 
 #include "model/MSDocument.h"
+#include "YLCore/YLWeakDelegate.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -160,7 +161,6 @@ private:
     };
 
     bool isCancelled() const;
-    bool hasDelegate() const;
     void reportFailure(const QVariantMap& failure);
     // The tile records of a huge artboard, and its tiles and quarter image added to the plan (main thread).
     void planHugeArtboard(const YLModelLayerExportPtr& job, QList<ExportItem>* items);
@@ -189,9 +189,7 @@ private:
 
     std::shared_ptr<YLDesignUploadData> m_data;
     std::shared_ptr<YLDesignUploadParam> m_param;
-    YLDesignUploadFlowSliceDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    YLWeakDelegate<YLDesignUploadFlowSliceDelegate> m_delegate;
     QPointer<YLDesignUploadFlowApi> m_api;
     QPointer<MSDocument> m_document;
     Callback m_callback;

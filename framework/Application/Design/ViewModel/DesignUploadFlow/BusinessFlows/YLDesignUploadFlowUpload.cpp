@@ -96,9 +96,7 @@ YLDesignUploadFlowUpload::~YLDesignUploadFlowUpload() = default;
 
 void YLDesignUploadFlowUpload::setDelegate(YLDesignUploadFlowUploadDelegate* delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject*>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 void YLDesignUploadFlowUpload::setUploadFlowApi(YLDesignUploadFlowApi* api)
@@ -118,11 +116,6 @@ bool YLDesignUploadFlowUpload::isCancelled() const
     return m_data->isCancel.load() || m_failed;
 }
 
-bool YLDesignUploadFlowUpload::hasDelegate() const
-{
-    return m_delegate && (!m_delegateIsObject || m_delegateObject);
-}
-
 bool YLDesignUploadFlowUpload::isOnline() const
 {
     return m_param->loginType == u"online"_s;
@@ -135,7 +128,7 @@ bool YLDesignUploadFlowUpload::isEnglish() const
 
 void YLDesignUploadFlowUpload::reportProgress(const QString& step, int total, int count)
 {
-    if (!isCancelled() && hasDelegate())
+    if (!isCancelled() && m_delegate)
         m_delegate->uploadProgress(step, total, count);
 }
 
@@ -146,7 +139,7 @@ void YLDesignUploadFlowUpload::reportFailure(const QString& logFormat, const QSt
         return;
     m_failed = true;
     YL_LOG(subject.isNull() ? logFormat.arg(error.message) : logFormat.arg(subject, error.message));
-    if (!hasDelegate())
+    if (!m_delegate)
         return;
     m_delegate->uploadFailure(
         {{DESIGN_UPLOAD_FAILURE_TYPE, DESIGN_UPLOAD_FAILURE_HTTP_ERROR},
@@ -224,7 +217,7 @@ void YLDesignUploadFlowUpload::uploadAllArtboards()
     m_data->uploadArtboardIDs.clear();
     if (total == 0) {
         // Nothing to publish: the run ends as when nothing changed, never waiting for replies that never come.
-        if (!isCancelled() && hasDelegate())
+        if (!isCancelled() && m_delegate)
             m_delegate->uploadFailure(
                 {{DESIGN_UPLOAD_FAILURE_TYPE, DESIGN_UPLOAD_FAILURE_DISCONTINUE},
                  {DESIGN_UPLOAD_FAILURE_TITLE,
@@ -746,7 +739,7 @@ void YLDesignUploadFlowUpload::finish()
     if (isCancelled())
         return;
     YL_LOG(u"design upload done!"_s);
-    if (hasDelegate())
+    if (m_delegate)
         m_delegate->uploadSuccess({{DESIGN_UPLOAD_SUCCESS_IDS, QVariant(m_data->uploadArtboardIDs)},
                                    {DESIGN_UPLOAD_SUCCESS_GROUPS, QVariant(m_data->createGroups)}});
 }

@@ -5,6 +5,7 @@
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerExport.h"
 
 #include "Application/Common/YLResult.h"
+#include "YLCore/YLWeakDelegate.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -87,7 +88,6 @@ private:
     void sendDesignData(int index, PreparedData prepared);
 
     bool isCancelled() const;
-    bool hasDelegate() const;
     bool isOnline() const;
     bool isEnglish() const;
     void reportProgress(const QString& step, int total, int count);
@@ -113,9 +113,7 @@ private:
 
     std::shared_ptr<YLDesignUploadData> m_data;
     std::shared_ptr<YLDesignUploadParam> m_param;
-    YLDesignUploadFlowUploadDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    YLWeakDelegate<YLDesignUploadFlowUploadDelegate> m_delegate;
     QPointer<YLDesignUploadFlowApi> m_api;
     std::unique_ptr<QThreadPool> m_queue;
     int m_uploadedCount = 0;

@@ -35,13 +35,10 @@ bool YLDesignUploadParseOverride::isCancelled() const
 
 void YLDesignUploadParseOverride::postFailure(const QVariantMap& failure)
 {
-    if (!delegate)
+    if (!delegate.isSet())
         return;
-    YLDesignUploadParseOverrideDelegate* target = delegate;
-    QPointer<QObject> alive = dynamic_cast<QObject*>(target);
-    const bool isObject = alive != nullptr;
-    YLMainQueue::post([target, alive, isObject, failure] {
-        if (!isObject || alive)
+    YLMainQueue::post([target = delegate, failure] {
+        if (target)
             target->uploadFailure(failure);
     });
 }

@@ -3,6 +3,7 @@
 #include "Application/Design/ViewModel/DesignUploadFlow/BusinessFlows/YLDesignUploadParseOverrideDelegate.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerData.h"
 #include "Application/Design/ViewModel/DesignUploadFlow/FlowModel/YLModelLayerParseOptions.h"
+#include "YLCore/YLWeakDelegate.h"
 
 #include "model/MSDocument.h"
 
@@ -27,7 +28,7 @@ public:
     QPointer<MSDocument> document;
     std::shared_ptr<const YLDesignUploadParam> uploadParam;
     std::shared_ptr<YLDesignUploadData> uploadData;
-    YLDesignUploadParseOverrideDelegate* delegate = nullptr;
+    YLWeakDelegate<YLDesignUploadParseOverrideDelegate> delegate;
     // Master object id to the master's child records; nothing is cached when absent.
     std::optional<QHash<QString, QList<YLModelLayerDataPtr>>> symbolMasters;
 
