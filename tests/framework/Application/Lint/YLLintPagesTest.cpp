@@ -690,6 +690,7 @@ TEST_F(YLLintPagesTest, NoTeamUpdateAndFailingServicePages)
         page<YLLintHomeViewController>()->selectReferLib();
         YL_TRY_VERIFY(page<YLLintNoTeamViewController>());
         auto* noTeam = page<YLLintNoTeamViewController>();
+        ASSERT_TRUE(noTeam);
         EXPECT_EQ(child<QLabel>(noTeam, u"userNameView"_s)->text(), u"Mei Lin"_s);
         screenshot(noTeam, u"lint-noteam"_s);
         QTest::mouseClick(child<QPushButton>(noTeam, u"lookDetailBtnView"_s), Qt::LeftButton);
