@@ -49,7 +49,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThreadPool>
+#include <QSemaphore>
 #include <QTimer>
 
 #include <algorithm>
@@ -248,12 +248,32 @@ QList<std::pair<QByteArray, QString>> exportPlan(const QList<PlannedImage>& plan
                              image.option.format};
         }
     };
-    QThreadPool pool;
-    pool.setMaxThreadCount(workers);
-    for (int worker = 0; worker < workers; ++worker)
-        pool.start(work);
-    pool.waitForDone();
+    // On the threads the image step uses.
+    const auto finished = std::make_shared<QSemaphore>();
+    for (int worker = 0; worker < workers; ++worker) {
+        YLAdapterService::exportPool()->start([&work, finished] {
+            work();
+            finished->release();
+        });
+    }
+    finished->acquire(workers);
     return images;
+}
+
+// The images the image step makes of a parsed document.
+QList<PlannedImage> planOf(const Parsed& parsed)
+{
+    QList<PlannedImage> plan;
+    const QString device = parsed.param->device.value_or(QString());
+    for (const YLModelArtboardInfoPtr& info : parsed.data->artboardInfos) {
+        const YLModelLayerExportList jobs =
+            YLDesignUploadHelper::getNeedExportLayers(*info, false, false, device, 1, 2);
+        for (const YLModelLayerExportPtr& job : jobs) {
+            for (const YLModelLayerExportOption& option : job->options.value_or(QList<YLModelLayerExportOption>()))
+                planImages(job, option, device, &plan);
+        }
+    }
+    return plan;
 }
 
 struct Round
@@ -277,22 +297,17 @@ double median(QList<double> values)
     return values.isEmpty() ? 0 : values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// Exports every image of the plan once, untimed, so that neither the run nor the parts pay alone for what a
-// process does once (fonts, image codecs, the first thread pools).
+// Exports every image of the plan, untimed, on one thread and then on the step's workers, so that neither the
+// run nor the parts pay alone for what a process does once (fonts of each export thread, image codecs).
 void warmUp(const QString& path)
 {
     QTemporaryDir folder;
     Parsed warm;
     if (loadAndParse(path, folder.path(), warm) < 0)
         return;
-    for (const YLModelArtboardInfoPtr& info : warm.data->artboardInfos) {
-        for (const YLModelLayerExportPtr& job : YLDesignUploadHelper::getNeedExportLayers(
-                 *info, false, false, warm.param->device.value_or(QString()), 1, 2)) {
-            for (const YLModelLayerExportOption& option : job->options.value_or(QList<YLModelLayerExportOption>()))
-                YLAdapterService::instance()->layerExporter(job->exportLayer, warm.document.get(), option.format,
-                                                            option.scales, false, MSRect());
-        }
-    }
+    const QList<PlannedImage> plan = planOf(warm);
+    exportPlan(plan, 1);
+    exportPlan(plan, YLDesignUploadFlowSlice(warm.data, warm.param).exportWidth());
 }
 
 // One round: the whole upload, the parts alone, then the second upload, against a stand-in of its own.
@@ -345,16 +360,7 @@ std::optional<Round> runRound(const QString& path, const QString& folder, QStrin
         *error = u"cannot read "_s + path;
         return std::nullopt;
     }
-    QList<PlannedImage> plan;
-    const QString device = parsed.param->device.value_or(QString());
-    for (const YLModelArtboardInfoPtr& info : parsed.data->artboardInfos) {
-        const YLModelLayerExportList jobs =
-            YLDesignUploadHelper::getNeedExportLayers(*info, false, false, device, 1, 2);
-        for (const YLModelLayerExportPtr& job : jobs) {
-            for (const YLModelLayerExportOption& option : job->options.value_or(QList<YLModelLayerExportOption>()))
-                planImages(job, option, device, &plan);
-        }
-    }
+    const QList<PlannedImage> plan = planOf(parsed);
     // The same plan, exported one image after another, then by the image step's workers.
     QElapsedTimer timer;
     timer.start();
