@@ -480,8 +480,7 @@ namespace {
 class SnapshotCopies
 {
 public:
-    explicit SnapshotCopies(std::shared_ptr<YLHostDocumentStorage> storage)
-        : m_shared(std::make_shared<Shared>())
+    explicit SnapshotCopies(std::shared_ptr<YLHostDocumentStorage> storage) : m_shared(std::make_shared<Shared>())
     {
         m_shared->storage = std::move(storage);
     }
