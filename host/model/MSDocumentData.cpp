@@ -474,9 +474,9 @@ QByteArray MSDocumentData::digestForEntry(const QString& entryName) const
 
 namespace {
 
-// Copies the JSON of a snapshot's pages: the layers of each page, and the children of layers with many,
-// are copied by helper threads and this one side by side, each into its own pool of the snapshot's
-// storage; the rest is copied here first.
+// Copies the JSON of a snapshot's pages: the layers of each page and the children of those layers are
+// copied by helper threads and this one side by side, each into its own pool of the snapshot's storage;
+// the rest is copied here first.
 class SnapshotCopies
 {
 public:
@@ -528,6 +528,7 @@ private:
         }
     };
 
+    // Threads of their own, so that a snapshot never waits behind image exports.
     static QThreadPool& pool()
     {
         static QThreadPool threads;
