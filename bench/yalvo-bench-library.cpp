@@ -147,9 +147,12 @@ int main(int argc, char* argv[])
             err << "yalvo-bench-library: " << error.message << '\n';
             return 1;
         }
+        // Each upload writes its images into a folder of its own, removed after it (untimed).
+        const QString images = QDir(folder.path()).filePath(QString::number(i));
         timer.restart();
-        counts = resources(document.get(), folder.path());
+        counts = resources(document.get(), images);
         parses.push_back(double(timer.nsecsElapsed()) / 1e6);
+        QDir(images).removeRecursively();
     }
     const double loadMs = median(loads);
     const double parseMs = median(parses);

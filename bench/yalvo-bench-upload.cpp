@@ -9,7 +9,8 @@
 // Each round has a fresh stand-in and a fresh copy of the document, and times the run and its parts one
 // after another, so that what the machine does meanwhile falls on both sides alike. Prints each round,
 // then the medians over the rounds: "export-speedup x.xx" (the plan's images exported one after another
-// over the same exported by as many workers as the run's image step uses), "stall x ms" (the longest gap
+// over the same exported by as many workers as the run's image step uses, after the speed-up no number of
+// workers can pass: one after another over the longest image alone), "stall x ms" (the longest gap
 // of a 10 ms heartbeat timer on the main thread during the whole upload), "incremental x.xx" (second
 // upload / load and parse) and, last and alone on its line, "ratio x.xx" (whole upload / sum of the parts,
 // the export part with the step's workers).
@@ -49,7 +50,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThreadPool>
+#include <QSemaphore>
 #include <QTimer>
 
 #include <algorithm>
@@ -232,13 +233,18 @@ void planImages(const YLModelLayerExportPtr& job, const YLModelLayerExportOption
     plan->append({job, {u"png"_s, {}, {0.25}}, std::nullopt});
 }
 
-// Exports the plan's images with `workers` threads, each taking the next image, as the image step does.
-QList<std::pair<QByteArray, QString>> exportPlan(const QList<PlannedImage>& plan, int workers)
+// Exports the plan's images with `workers` threads, each taking the next image, as the image step does; the
+// longest time one image took goes to `longest`.
+QList<std::pair<QByteArray, QString>> exportPlan(const QList<PlannedImage>& plan, int workers,
+                                                 double* longest = nullptr)
 {
     QList<std::pair<QByteArray, QString>> images(plan.size());
+    QList<double> times(plan.size());
     std::atomic<int> next = 0;
     const auto work = [&] {
         for (int index = next++; index < plan.size(); index = next++) {
+            QElapsedTimer timer;
+            timer.start();
             const PlannedImage& image = plan[index];
             YLAdapterService* bridge = YLAdapterService::instance();
             images[index] = {image.area ? bridge->layerAreaExporter(image.job->exportLayer, image.option.format,
@@ -246,20 +252,44 @@ QList<std::pair<QByteArray, QString>> exportPlan(const QList<PlannedImage>& plan
                                         : bridge->layerExporter(image.job->exportLayer, nullptr, image.option.format,
                                                                 image.option.scales, false, MSRect()),
                              image.option.format};
+            times[index] = double(timer.nsecsElapsed()) / 1e6;
         }
     };
-    QThreadPool pool;
-    pool.setMaxThreadCount(workers);
-    for (int worker = 0; worker < workers; ++worker)
-        pool.start(work);
-    pool.waitForDone();
+    // On the threads the image step uses.
+    const auto finished = std::make_shared<QSemaphore>();
+    for (int worker = 0; worker < workers; ++worker) {
+        YLAdapterService::exportPool()->start([&work, finished] {
+            work();
+            finished->release();
+        });
+    }
+    finished->acquire(workers);
+    if (longest)
+        *longest = times.isEmpty() ? 0 : *std::max_element(times.cbegin(), times.cend());
     return images;
+}
+
+// The images the image step makes of a parsed document.
+QList<PlannedImage> planOf(const Parsed& parsed)
+{
+    QList<PlannedImage> plan;
+    const QString device = parsed.param->device.value_or(QString());
+    for (const YLModelArtboardInfoPtr& info : parsed.data->artboardInfos) {
+        const YLModelLayerExportList jobs =
+            YLDesignUploadHelper::getNeedExportLayers(*info, false, false, device, 1, 2);
+        for (const YLModelLayerExportPtr& job : jobs) {
+            for (const YLModelLayerExportOption& option : job->options.value_or(QList<YLModelLayerExportOption>()))
+                planImages(job, option, device, &plan);
+        }
+    }
+    return plan;
 }
 
 struct Round
 {
     double whole = 0;
     double exportOne = 0;
+    double longestImage = 0;
     double stall = 0;
     double parse = 0;
     double exportMs = 0;
@@ -277,22 +307,17 @@ double median(QList<double> values)
     return values.isEmpty() ? 0 : values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// Exports every image of the plan once, untimed, so that neither the run nor the parts pay alone for what a
-// process does once (fonts, image codecs, the first thread pools).
+// Exports every image of the plan, untimed, on one thread and then on the step's workers, so that neither the
+// run nor the parts pay alone for what a process does once (fonts of each export thread, image codecs).
 void warmUp(const QString& path)
 {
     QTemporaryDir folder;
     Parsed warm;
     if (loadAndParse(path, folder.path(), warm) < 0)
         return;
-    for (const YLModelArtboardInfoPtr& info : warm.data->artboardInfos) {
-        for (const YLModelLayerExportPtr& job : YLDesignUploadHelper::getNeedExportLayers(
-                 *info, false, false, warm.param->device.value_or(QString()), 1, 2)) {
-            for (const YLModelLayerExportOption& option : job->options.value_or(QList<YLModelLayerExportOption>()))
-                YLAdapterService::instance()->layerExporter(job->exportLayer, warm.document.get(), option.format,
-                                                            option.scales, false, MSRect());
-        }
-    }
+    const QList<PlannedImage> plan = planOf(warm);
+    exportPlan(plan, 1);
+    exportPlan(plan, YLDesignUploadFlowSlice(warm.data, warm.param).exportWidth());
 }
 
 // One round: the whole upload, the parts alone, then the second upload, against a stand-in of its own.
@@ -345,20 +370,11 @@ std::optional<Round> runRound(const QString& path, const QString& folder, QStrin
         *error = u"cannot read "_s + path;
         return std::nullopt;
     }
-    QList<PlannedImage> plan;
-    const QString device = parsed.param->device.value_or(QString());
-    for (const YLModelArtboardInfoPtr& info : parsed.data->artboardInfos) {
-        const YLModelLayerExportList jobs =
-            YLDesignUploadHelper::getNeedExportLayers(*info, false, false, device, 1, 2);
-        for (const YLModelLayerExportPtr& job : jobs) {
-            for (const YLModelLayerExportOption& option : job->options.value_or(QList<YLModelLayerExportOption>()))
-                planImages(job, option, device, &plan);
-        }
-    }
+    const QList<PlannedImage> plan = planOf(parsed);
     // The same plan, exported one image after another, then by the image step's workers.
     QElapsedTimer timer;
     timer.start();
-    exportPlan(plan, 1);
+    exportPlan(plan, 1, &round.longestImage);
     round.exportOne = double(timer.nsecsElapsed()) / 1e6;
     timer.restart();
     QList<std::pair<QByteArray, QString>> files;
@@ -446,7 +462,7 @@ int main(int argc, char** argv)
     qputenv("TMPDIR", QFile::encodeName(home.path()));
     warmUp(path);
 
-    QList<double> wholes, parses, exports, receives, agains, ratios, incrementals, speedups, stalls;
+    QList<double> wholes, parses, exports, receives, agains, ratios, incrementals, speedups, bounds, stalls;
     for (int index = 0; index < rounds; ++index) {
         QString error;
         const std::optional<Round> round = runRound(path, QDir(home.path()).filePath(QString::number(index)), &error);
@@ -457,10 +473,10 @@ int main(int argc, char** argv)
         if (index == 0)
             out << round->summary << "\n";
         out << QString::asprintf(
-            "round %d: whole %.1f, load and parse %.1f, export %.1f (one worker %.1f), receive %.1f, second %.1f ms, "
-            "stall %.1f ms\n",
-            index + 1, round->whole, round->parse, round->exportMs, round->exportOne, round->receive, round->again,
-            round->stall);
+            "round %d: whole %.1f, load and parse %.1f, export %.1f (one worker %.1f, its longest image %.1f), "
+            "receive %.1f, second %.1f ms, stall %.1f ms\n",
+            index + 1, round->whole, round->parse, round->exportMs, round->exportOne, round->longestImage,
+            round->receive, round->again, round->stall);
         if (index == rounds - 1)
             out << "steps of the last whole upload\n"
                 << round->wholeSteps << "steps of the last second upload\n"
@@ -471,6 +487,7 @@ int main(int argc, char** argv)
         exports.append(round->exportMs);
         receives.append(round->receive);
         speedups.append(round->exportMs > 0 ? round->exportOne / round->exportMs : 0);
+        bounds.append(round->longestImage > 0 ? round->exportOne / round->longestImage : 0);
         stalls.append(round->stall);
         agains.append(round->again);
         ratios.append(round->whole / (round->parse + round->exportMs + round->receive));
@@ -482,6 +499,8 @@ int main(int argc, char** argv)
     out << QString::asprintf("export images      %9.1f ms\n", median(exports));
     out << QString::asprintf("stand-in receives  %9.1f ms\n", median(receives));
     out << QString::asprintf("second upload      %9.1f ms\n", median(agains));
+    // No number of workers exports the plan faster than its longest image alone.
+    out << QString::asprintf("speed-up bound     %9.2f (one worker over its longest image)\n", median(bounds));
     out << QString::asprintf("export-speedup %.2f\n", median(speedups));
     out << QString::asprintf("stall %.0f ms\n", median(stalls));
     out << QString::asprintf("incremental %.2f\n", median(incrementals));

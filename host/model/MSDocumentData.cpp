@@ -6,8 +6,13 @@
 #include "model/YLHostSha1_p.h"
 
 #include <QJsonDocument>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <QUuid>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include <rapidjson/prettywriter.h>
@@ -467,6 +472,102 @@ QByteArray MSDocumentData::digestForEntry(const QString& entryName) const
     return digest;
 }
 
+namespace {
+
+// Copies the JSON of a snapshot's pages: the layers of each page and the children of those layers are
+// copied by helper threads and this one side by side, each into its own pool of the snapshot's storage;
+// the rest is copied here first.
+class SnapshotCopies
+{
+public:
+    explicit SnapshotCopies(std::shared_ptr<YLHostDocumentStorage> storage) : m_shared(std::make_shared<Shared>())
+    {
+        m_shared->storage = std::move(storage);
+    }
+
+    // Makes `target` a copy of `source` once run() has returned.
+    void plan(const YLHostJson& source, YLHostJson& target, YLHostJsonAllocator& allocator)
+    {
+        planLevel(source, target, allocator, 2);
+    }
+
+    void run()
+    {
+        const std::shared_ptr<Shared> shared = m_shared;
+        const int count = int(shared->jobs.size());
+        const int helpers = std::min(std::max(QThread::idealThreadCount(), 1), count) - 1;
+        for (int i = 0; i < helpers; ++i)
+            pool().start([shared] { shared->work(); });
+        shared->work();
+        shared->finished.acquire(count);
+    }
+
+private:
+    struct Job
+    {
+        const YLHostJson* source;
+        YLHostJson* target;
+    };
+
+    struct Shared
+    {
+        std::shared_ptr<YLHostDocumentStorage> storage;
+        std::vector<Job> jobs;
+        std::atomic<size_t> next = 0;
+        QSemaphore finished;
+
+        void work()
+        {
+            YLHostJsonAllocator* allocator = nullptr;
+            for (size_t index = next++; index < jobs.size(); index = next++) {
+                if (!allocator)
+                    allocator = &storage->threadPool();
+                *jobs[index].target = YLHostJsonWrite::deepCopy(*jobs[index].source, *allocator);
+                finished.release();
+            }
+        }
+    };
+
+    // Threads of their own, so that a snapshot never waits behind image exports.
+    static QThreadPool& pool()
+    {
+        static QThreadPool threads;
+        return threads;
+    }
+
+    // An object with a "layers" array: its other members copied now, in order, and its layers planned,
+    // split again `depth` - 1 levels down; anything else is one job.
+    void planLevel(const YLHostJson& source, YLHostJson& target, YLHostJsonAllocator& allocator, int depth)
+    {
+        const YLHostJson* layers = source.IsObject() ? YLHostJsonRead::member(&source, "layers") : nullptr;
+        if (depth == 0 || !layers || !layers->IsArray() || layers->Empty()) {
+            m_shared->jobs.push_back({&source, &target});
+            return;
+        }
+        target.SetObject();
+        for (const auto& member : source.GetObject()) {
+            YLHostJson name(member.name.GetString(), member.name.GetStringLength(), allocator);
+            if (&member.value != layers) {
+                target.AddMember(name, YLHostJsonWrite::deepCopy(member.value, allocator), allocator);
+                continue;
+            }
+            YLHostJson children(rapidjson::kArrayType);
+            children.Reserve(layers->Size(), allocator);
+            for (rapidjson::SizeType i = 0; i < layers->Size(); ++i)
+                children.PushBack(YLHostJson(), allocator);
+            target.AddMember(name, children, allocator);
+        }
+        // Planned once the object is whole: adding members may move the array, never its elements.
+        YLHostJson& planned = target["layers"];
+        for (rapidjson::SizeType i = 0; i < layers->Size(); ++i)
+            planLevel((*layers)[i], planned[i], allocator, depth - 1);
+    }
+
+    std::shared_ptr<Shared> m_shared;
+};
+
+} // namespace
+
 std::shared_ptr<const MSDocumentData> MSDocumentData::immutableSnapshot() const
 {
     if (!m_storage)
@@ -493,6 +594,9 @@ std::shared_ptr<const MSDocumentData> MSDocumentData::immutableSnapshot() const
     data->m_warnings = m_warnings;
     YLHostLayerFactory::Context context;
     context.canvasFrames = storage->canvasFrames;
+    // The pages' layers are copied on several threads while this one waits: nothing edits the document
+    // meanwhile, and each thread allocates from a pool of its own that the copy keeps.
+    SnapshotCopies copies(storage);
     for (const std::shared_ptr<MSPage>& page : m_pages) {
         const YLHostJson* json = YLHostModelAccess::json(*page);
         QString entryName;
@@ -501,10 +605,13 @@ std::shared_ptr<const MSDocumentData> MSDocumentData::immutableSnapshot() const
                 entryName = stored.entryName;
         }
         auto copy = std::make_unique<YLHostJsonDocument>();
-        copyInto(*copy, *json);
-        data->m_pages.append(std::static_pointer_cast<MSPage>(YLHostLayerFactory::wrap(storage, copy.get(), context)));
+        copies.plan(*json, *copy, copy->GetAllocator());
         storage->pages.push_back({entryName, std::move(copy), QByteArray()});
     }
+    copies.run();
+    for (const YLHostDocumentStorage::Page& page : storage->pages)
+        data->m_pages.append(
+            std::static_pointer_cast<MSPage>(YLHostLayerFactory::wrap(storage, page.json.get(), context)));
     auto* foreign = const_cast<YLHostJson*>(YLHostJsonRead::member(&storage->document, "foreignSymbols"));
     if (foreign && foreign->IsArray()) {
         for (YLHostJson& entry : foreign->GetArray()) {

@@ -913,10 +913,8 @@ public:
                 }
             }
         }
-        const QRectF bounds = YLHostTextRenderer::inkBounds(layer, size, overrides);
-        drawWithContentShadows(context, style, bounds, [&](Context& inner) {
-            YLHostTextRenderer::draw(*inner.painter, layer, size, overrides);
-        });
+        const YLHostTextRenderer::Layout text(layer, size, overrides);
+        drawWithContentShadows(context, style, text.inkBounds(), [&](Context& inner) { text.draw(*inner.painter); });
     }
 
     // Groups, artboards, frames and masters: background, clipping and children.

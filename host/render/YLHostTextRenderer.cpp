@@ -75,15 +75,15 @@ QPaintDevice* layoutDevice()
     return &device;
 }
 
-struct Layout
+struct LaidText
 {
     std::vector<std::unique_ptr<QTextLayout>> paragraphs;
     double height = 0;
 };
 
-Layout layOut(const MSTextLayer& layer, const QSizeF& size, const YLHostTextRenderer::Overrides& overrides)
+LaidText layOut(const MSTextLayer& layer, const QSizeF& size, const YLHostTextRenderer::Overrides& overrides)
 {
-    Layout result;
+    LaidText result;
     const YLHostJsonView json = layer.json();
     const YLHostJsonView defaults =
         overrides.textStyle ? *overrides.textStyle : json["style"]["textStyle"]["encodedAttributes"];
@@ -239,31 +239,43 @@ double verticalOffset(const MSTextLayer& layer, const QSizeF& size, double heigh
 
 } // namespace
 
-void YLHostTextRenderer::draw(QPainter& painter, const MSTextLayer& layer, const QSizeF& size,
-                              const Overrides& overrides)
+struct YLHostTextRenderer::Layout::Data
 {
-    if (layer.isTextUnreadable())
+    QSizeF size;
+    bool readable = false;
+    LaidText laid;
+    QPointF offset;
+};
+
+YLHostTextRenderer::Layout::Layout(const MSTextLayer& layer, const QSizeF& size, const Overrides& overrides)
+    : d(std::make_unique<Data>())
+{
+    d->size = size;
+    d->readable = !layer.isTextUnreadable();
+    if (!d->readable)
         return;
-    const Layout layout = layOut(layer, size, overrides);
-    const QPointF offset(0, verticalOffset(layer, size, layout.height));
-    for (const auto& paragraph : layout.paragraphs)
-        paragraph->draw(&painter, offset);
+    d->laid = layOut(layer, size, overrides);
+    d->offset = QPointF(0, verticalOffset(layer, size, d->laid.height));
 }
 
-QRectF YLHostTextRenderer::inkBounds(const MSTextLayer& layer, const QSizeF& size, const Overrides& overrides)
+YLHostTextRenderer::Layout::~Layout() = default;
+
+QRectF YLHostTextRenderer::Layout::inkBounds() const
 {
-    QRectF bounds(QPointF(0, 0), size);
-    if (layer.isTextUnreadable())
-        return bounds;
-    const Layout layout = layOut(layer, size, overrides);
-    const QPointF offset(0, verticalOffset(layer, size, layout.height));
-    for (const auto& paragraph : layout.paragraphs) {
+    QRectF bounds(QPointF(0, 0), d->size);
+    for (const auto& paragraph : d->laid.paragraphs) {
         for (int i = 0; i < paragraph->lineCount(); ++i) {
             const QTextLine line = paragraph->lineAt(i);
-            bounds |= line.naturalTextRect().translated(offset);
+            bounds |= line.naturalTextRect().translated(d->offset);
         }
     }
     return bounds;
+}
+
+void YLHostTextRenderer::Layout::draw(QPainter& painter) const
+{
+    for (const auto& paragraph : d->laid.paragraphs)
+        paragraph->draw(&painter, d->offset);
 }
 
 double YLHostTextRenderer::defaultLineHeight(const MSTextLayer& layer)

@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class MSTextLayer;
@@ -30,10 +31,27 @@ public:
         std::optional<QPen> glyphOutline;        // the layer's border, drawn along every glyph's outline
     };
 
-    // Draws the layer in its own coordinates (0, 0 to size) with the painter's current transform.
-    static void draw(QPainter& painter, const MSTextLayer& layer, const QSizeF& size, const Overrides& overrides);
-    // The rectangle the glyphs can cover, in the layer's coordinates (the frame, or more when text overflows).
-    static QRectF inkBounds(const MSTextLayer& layer, const QSizeF& size, const Overrides& overrides);
+    // A layer's text laid out once, to be measured and then drawn (laying out costs more than drawing).
+    // Belongs to the thread that made it.
+    class Layout
+    {
+    public:
+        Layout(const MSTextLayer& layer, const QSizeF& size, const Overrides& overrides);
+        ~Layout();
+        Layout(const Layout&) = delete;
+        Layout& operator=(const Layout&) = delete;
+
+        // The rectangle the glyphs can cover, in the layer's coordinates (the frame, or more when text
+        // overflows).
+        QRectF inkBounds() const;
+        // Draws the text in the layer's own coordinates (0, 0 to size) with the painter's current transform.
+        void draw(QPainter& painter) const;
+
+    private:
+        struct Data;
+        std::unique_ptr<Data> d;
+    };
+
     // The natural line height of the layer's first font, in points.
     static double defaultLineHeight(const MSTextLayer& layer);
 };

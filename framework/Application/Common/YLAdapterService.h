@@ -15,6 +15,7 @@ class MSDocument;
 class MSLayer;
 class MSLayerGroup;
 class MSSymbolMaster;
+class QThreadPool;
 
 // The bridge through which the plug-in asks the host to render a layer, a page or part of an artboard
 // as image data, to detach symbol instances, and to read a document's swatches, symbols and layer
@@ -41,6 +42,10 @@ public:
     // so it may be drawn on any thread. Empty when the host fails.
     QByteArray layerAreaExporter(const std::shared_ptr<MSLayer>& layer, const QString& format, double scale,
                                  const QRectF& area);
+    // The threads image exports run on, one per core, shared by every export of the process. They live as
+    // long as the application: each keeps the fonts it has loaded, which a new thread would load again
+    // under the one lock all threads share for fonts.
+    static QThreadPool* exportPool();
     // The group that replaces the symbol instance (nested instances detached too when recursively is
     // set); nullptr for a layer that is no instance or an instance that cannot be detached.
     // A group prepareDetach made for the instance (on any thread) leaves the main thread only the swap.

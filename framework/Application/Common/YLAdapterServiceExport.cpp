@@ -11,9 +11,16 @@
 #include "render/YLHostColorSpace.h"
 #include "render/YLHostRenderer.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <optional>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -55,7 +62,24 @@ QByteArray exportLayer(const std::shared_ptr<MSLayer>& layer, const QString& for
     }
 }
 
+QThreadPool* makeExportPool()
+{
+    auto* pool = new QThreadPool;
+    pool->setObjectName(u"image export"_s);
+    pool->setMaxThreadCount(std::max(QThread::idealThreadCount(), 1));
+    pool->setExpiryTimeout(-1);
+    // The threads end with the application, while its font database is still there.
+    qAddPostRoutine([] { YLAdapterService::exportPool()->waitForDone(); });
+    return pool;
+}
+
 } // namespace
+
+QThreadPool* YLAdapterService::exportPool()
+{
+    static QThreadPool* const pool = makeExportPool();
+    return pool;
+}
 
 QByteArray YLAdapterService::layerExporter(const std::shared_ptr<MSLayer>& layer, MSDocument* document,
                                            const QString& format, const QList<double>& scales, bool isCut,

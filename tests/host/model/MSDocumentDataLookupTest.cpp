@@ -51,6 +51,7 @@ TEST(MSDocumentDataLookupTest, ASnapshotKeepsTheModelAsItWasAndOutlivesItsDocume
     const QRectF frame = moved->frame().rect();
     const QStringList images = data->otherEntries().filter(u"images/"_s);
 
+    const QByteArray json = data->dumpJSON();
     const std::shared_ptr<const MSDocumentData> snapshot = data->immutableSnapshot();
     ASSERT_TRUE(snapshot);
     moved->setFrame(frame.translated(40, 40));
@@ -69,6 +70,8 @@ TEST(MSDocumentDataLookupTest, ASnapshotKeepsTheModelAsItWasAndOutlivesItsDocume
     EXPECT_EQ(snapshot->allSymbols().size(), data->allSymbols().size());
     EXPECT_EQ(snapshot->foreignSymbols().size(), data->foreignSymbols().size());
     EXPECT_EQ(snapshot->colorSpace(), data->colorSpace());
+    // Every value, in its order, as the document had it (pages and layers are copied on several threads).
+    EXPECT_EQ(snapshot->dumpJSON(), json);
 
     // Its images still come from the document's file once the document is gone.
     QByteArray image;

@@ -114,7 +114,7 @@ public:
         m_data->isCancel = true;
         // The export operation finishes on its own; wait without blocking the main thread it may call.
         if (m_step) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return m_step->queue()->activeThreadCount() == 0; }, 15000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return m_step->workersIdle(); }, 15000));
         }
     }
 

@@ -1,6 +1,7 @@
 #include "Application/Library/ViewModel/LibraryUploadFlow/YLLibraryUploadFlow.h"
 
 #include "Application/Common/YLAdapterService.h"
+#include "Application/Common/YLAtomicFileWriter.h"
 #include "Application/Common/YLCommonApi.h"
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLLog.h"
@@ -23,8 +24,10 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
-#include <QSaveFile>
+#include <QMutex>
 #include <QScopeGuard>
+#include <QSemaphore>
+#include <QSet>
 #include <QThread>
 #include <QUuid>
 
@@ -719,6 +722,8 @@ QStringList YLLibraryUploadFlow::sliceSymbolImages(const QList<std::shared_ptr<Y
     QStringList files(components.size());
     QStringList errors(components.size());
     std::atomic<qsizetype> next = 0;
+    QMutex claimsLock;
+    QSet<QString> claimed;
     const auto work = [&] {
         for (qsizetype i = next++; i < components.size() && !cancelled; i = next++) {
             YLLibraryComponentData& component = *components.at(i);
@@ -729,23 +734,32 @@ QStringList YLLibraryUploadFlow::sliceSymbolImages(const QList<std::shared_ptr<Y
             if (svg.isEmpty())
                 continue;
             const QString path = QDir(folder).filePath(YLCommonUtils::computeHashForData(svg) + u".svg"_s);
-            // Equal images share one name; each write replaces the file whole.
-            QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size() || !file.commit()) {
-                errors[i] = u"cannot write %1: %2"_s.arg(path, file.errorString());
-                continue;
-            }
             files[i] = path;
+            // Equal images share one file, written by the first to claim it.
+            {
+                const QMutexLocker locker(&claimsLock);
+                if (claimed.contains(path))
+                    continue;
+                claimed.insert(path);
+            }
+            // Whole or not at all, and not forced to disk: a file of the private temporary folder.
+            if (const YLResult<void> written = YLAtomicFileWriter::write(path, svg); !written) {
+                errors[i] = u"cannot write %1: %2"_s.arg(path, written.error().message);
+                files[i].clear();
+            }
         }
     };
-    // The renderer may run in several threads at once.
-    QThreadPool exports;
-    const int threads = std::clamp(QThread::idealThreadCount(), 1, int(MaxImageUploads)) - 1;
-    exports.setMaxThreadCount(std::max(threads, 1));
-    for (int i = 0; i < threads; ++i)
-        exports.start(work);
+    // The renderer may run in several threads at once: on the process's export threads and this one.
+    const int helpers = std::clamp(QThread::idealThreadCount(), 1, int(MaxImageUploads)) - 1;
+    const auto finished = std::make_shared<QSemaphore>();
+    for (int i = 0; i < helpers; ++i) {
+        YLAdapterService::exportPool()->start([&work, finished] {
+            work();
+            finished->release();
+        });
+    }
     work();
-    exports.waitForDone();
+    finished->acquire(helpers);
     for (const QString& error : errors) {
         if (!error.isEmpty())
             throw YLLibraryParseError(error.toStdString());

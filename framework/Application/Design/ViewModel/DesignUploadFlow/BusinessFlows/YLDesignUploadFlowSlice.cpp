@@ -95,6 +95,11 @@ QThreadPool* YLDesignUploadFlowSlice::queue()
     return m_queue.get();
 }
 
+bool YLDesignUploadFlowSlice::workersIdle() const
+{
+    return m_exportWorkers == 0 && (!m_queue || m_queue->activeThreadCount() == 0);
+}
+
 int YLDesignUploadFlowSlice::sliceAndUploadProgress() const
 {
     QMutexLocker locker(&m_progressLock);
@@ -230,12 +235,15 @@ void YLDesignUploadFlowSlice::startExports(const std::shared_ptr<const QList<Exp
     m_items = items;
     auto next = std::make_shared<std::atomic<int>>(0);
     const int workers = std::min(exportWidth(), int(items->size()));
+    // The process's export threads, which keep their fonts from one export to the next.
+    QThreadPool* const pool = YLAdapterService::exportPool();
     for (int worker = 0; worker < workers; ++worker) {
         // The exports read the copy: each worker's lease keeps it open until that worker has stopped.
         YLDesignDocumentLeases::Lease lease = m_data->parseDocumentLeases->take();
         if (!lease)
             return;
-        queue()->start([self = shared_from_this(), items, next, lease = std::move(lease)]() mutable {
+        ++m_exportWorkers;
+        pool->start([self = shared_from_this(), items, next, lease = std::move(lease)]() mutable {
             // Each worker takes the next image of the plan until none is left, a cancel or a failure.
             while (!self->isCancelled()) {
                 const int index = next->fetch_add(1);
@@ -247,6 +255,7 @@ void YLDesignUploadFlowSlice::startExports(const std::shared_ptr<const QList<Exp
                 YLMainQueue::post([self, index, result = *result] { self->takeResult(index, result); });
             }
             lease.reset();
+            --self->m_exportWorkers;
             // The step (and its queue) is released on the main thread, never by its own worker.
             YLMainQueue::post([self = std::move(self)] {});
         });

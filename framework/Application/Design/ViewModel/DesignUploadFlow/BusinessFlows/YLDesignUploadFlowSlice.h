@@ -58,10 +58,10 @@ struct YLDesignUploadImageUploadTask
 };
 
 // The image step of a design upload: exports every image of the plan through the host's exporter, several
-// at once on the step's queue, writes each to a file named by its content, and uploads the files through
-// the run's client, at most ten at a time and first in, first out. Artboards larger than 3000 points are
-// cut into tiles, which go with a quarter-size image. Results are taken in on the main thread in the
-// order of the plan, so uploads start and images are counted as if exported one after another. Each
+// at once on the process's export threads, writes each to a file named by its content, and uploads the
+// files through the run's client, at most ten at a time and first in, first out. Artboards larger than
+// 3000 points are cut into tiles, which go with a quarter-size image. Results are taken in on the main
+// thread in the order of the plan, so uploads start and images are counted as if exported one after another. Each
 // finished image is merged into its export job and counted; when the count reaches the run's exportCount
 // the callback runs. Images with the same content are uploaded once.
 //
@@ -83,8 +83,7 @@ public:
                                  const QList<double>& scales, const std::optional<QRectF>& area)>;
 
     static constexpr int MaxUploadsInFlight = 10;
-    // Exports run side by side on at most this many workers (fewer on a machine with fewer cores), so
-    // that the queue keeps threads for the uploads.
+    // Exports run side by side on at most this many workers (fewer on a machine with fewer cores).
     static constexpr int MaxExportsAtOnce = 8;
     // Artboards wider or taller than this are tiled.
     static constexpr float HugeArtboardSide = 3000;
@@ -114,7 +113,10 @@ public:
     // The most uploads that were in flight at one time.
     int maxImageUploadTaskRunNo() const { return m_maxImageUploadTaskRunNo; }
     QString imageFilePath() const { return m_imageFilePath; }
+    // Reads the image files of the uploads.
     QThreadPool* queue();
+    // No export worker and no file read of the step is running or waiting.
+    bool workersIdle() const;
 
     void setInternationalImageHost(const QString& host) { m_internationalImageHost = host; }
     // How many images are exported at once; 0 (the default) for one per core, up to MaxExportsAtOnce.
@@ -194,6 +196,7 @@ private:
     QPointer<MSDocument> m_document;
     Callback m_callback;
     std::unique_ptr<QThreadPool> m_queue;
+    std::atomic<int> m_exportWorkers = 0;
     FileWriter m_fileWriter;
     Exporter m_exporter;
     std::function<void(const MSLayer&)> m_layerRead;
