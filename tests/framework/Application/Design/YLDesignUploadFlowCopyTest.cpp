@@ -379,3 +379,63 @@ TEST_F(YLDesignUploadFlowCopyTest, ACancelWhileCopyingOrOpeningReportsNothingAnd
         QFile::remove(m_sourcePath);
     }
 }
+
+TEST(YLDesignUploadFlowCopyFileTest, CopiesBytesAndPermissionsOnceAndAFailureLeavesNoTarget)
+{
+    const QDir folder(YLTestSupport::homePath());
+    const QString source = folder.filePath(u"copy-source.sketch"_s);
+    const QString target = folder.filePath(u"copy-target.sketch"_s);
+    const QString missing = folder.filePath(u"copy-missing.sketch"_s);
+    const QString directory = folder.filePath(u"copy-directory"_s);
+    QDir().mkpath(directory);
+    // Larger than one read, so that the copy goes round its loop.
+    QByteArray bytes((3 << 20) + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 % 251);
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    // Not what a new file would get.
+    ASSERT_TRUE(QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+
+    QFile::remove(target);
+    ASSERT_TRUE(YLDesignUploadFlowCopy::copyFile(source, target));
+    QFile copied(target);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), bytes);
+    copied.close();
+    EXPECT_EQ(QFile::permissions(target), QFile::permissions(source));
+
+    struct Row
+    {
+        const char* name;
+        QString source;
+        bool targetExists;
+        int code;
+    };
+    for (const Row& row : {Row{"TargetExists", source, true, EEXIST}, Row{"NoSource", missing, false, ENOENT},
+                           Row{"SourceUnreadable", directory, false, EISDIR}}) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(target);
+        if (row.targetExists) {
+            QFile earlier(target);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier");
+        }
+        const YLResult<void> result = YLDesignUploadFlowCopy::copyFile(row.source, target);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().code, row.code);
+        EXPECT_FALSE(result.error().message.isEmpty());
+        if (row.targetExists) {
+            QFile earlier(target);
+            ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+            EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(target));
+        }
+    }
+    QFile::remove(target);
+    QFile::remove(source);
+    QDir(directory).removeRecursively();
+}

@@ -23,7 +23,13 @@
 #include <QThreadPool>
 #include <QUuid>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -66,9 +72,60 @@ QThreadPool* YLDesignUploadFlowCopy::queue()
 
 YLResult<void> YLDesignUploadFlowCopy::copyFile(const QString& source, const QString& target)
 {
-    QFile file(source);
-    if (!file.copy(target))
-        return YLError{int(file.error()), file.errorString()};
+    // Plain system calls, and not forced to disk: the copy lives only as long as its run, and a sync
+    // of the whole document would cost every run more than the copy itself.
+    const auto failure = [](int code) {
+        return YLResult<void>(YLError{code, QString::fromLocal8Bit(std::strerror(code))});
+    };
+    const int from = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (from < 0)
+        return failure(errno);
+    struct stat status = {};
+    if (::fstat(from, &status) != 0) {
+        const int code = errno;
+        ::close(from);
+        return failure(code);
+    }
+    const QByteArray targetName = QFile::encodeName(target);
+    const int to = ::open(targetName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (to < 0) {
+        const int code = errno;
+        ::close(from);
+        return failure(code);
+    }
+    const auto abandon = [&](int code) {
+        ::close(from);
+        ::close(to);
+        ::unlink(targetName.constData());
+        return failure(code);
+    };
+    QByteArray buffer(qsizetype(1) << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t count = ::read(from, buffer.data(), size_t(buffer.size()));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return abandon(errno);
+        if (count == 0)
+            break;
+        for (ssize_t at = 0; at < count;) {
+            const ssize_t put = ::write(to, buffer.constData() + at, size_t(count - at));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return abandon(put < 0 ? errno : EIO);
+            at += put;
+        }
+    }
+    // The copy keeps the document's permissions.
+    if (::fchmod(to, status.st_mode & 0777) != 0)
+        return abandon(errno);
+    ::close(from);
+    if (::close(to) != 0) {
+        const int code = errno;
+        ::unlink(targetName.constData());
+        return failure(code);
+    }
     return {};
 }
 

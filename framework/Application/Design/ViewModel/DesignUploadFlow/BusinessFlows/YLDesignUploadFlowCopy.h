@@ -56,7 +56,8 @@ public:
     QThreadPool* queue();
     void setFileCopierForTesting(FileCopier copier) { m_fileCopier = std::move(copier); }
 
-    // Copies a file once, replacing nothing (the target must not exist).
+    // Copies a file once with its permissions, replacing nothing (the target must not exist); a failure
+    // carries the system's error number and leaves no target behind.
     static YLResult<void> copyFile(const QString& source, const QString& target);
 
 private:
