@@ -74,6 +74,24 @@ bool isStatusError(QNetworkReply::NetworkError error)
            (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
 }
 
+// Qt may end a reply whose connection closed mid-body as complete; a body shorter than the length the
+// service announced was cut off. A decoded body is not measured by that length, and HEAD, 204 and 304 carry none.
+bool cutShort(const QNetworkReply& reply, qint64 received)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply.operation() == QNetworkAccessManager::HeadOperation || status == 204 || status == 304 ||
+        reply.hasRawHeader("Content-Encoding"))
+        return false;
+    bool announced = false;
+    const qint64 length = reply.rawHeader("Content-Length").trimmed().toLongLong(&announced);
+    return announced && received < length;
+}
+
+YLError cutShortError()
+{
+    return YLError{YLNetworkError::ConnectionLost, u"The connection closed before the whole reply arrived."_s};
+}
+
 // Set on a reply that was stopped because its body is over its cap.
 constexpr char OverCapProperty[] = "yl.overCap";
 
@@ -118,6 +136,8 @@ YLReply toReply(QNetworkReply& reply)
         !(isStatusError(reply.error()) && !statusAccepted && result.status)) {
         // No complete reply: refused, lost mid-way, timed out, cancelled or redirected elsewhere.
         result.error = transportError(reply);
+    } else if (cutShort(reply, result.body.size())) {
+        result.error = cutShortError();
     } else if (!statusAccepted) {
         const QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         result.error = YLError{
@@ -616,6 +636,8 @@ YLRequestTask YLRequest::fetchToFile(const QString& address, const QString& path
         std::optional<YLError> error = *writeError;
         if (!error && reply->error() != QNetworkReply::NoError && !isStatusError(reply->error()))
             error = transportError(*reply);
+        if (!error && cutShort(*reply, file->pos()))
+            error = cutShortError();
         if (!error && result.status != 200)
             error = YLError{YLNetworkError::BadServerResponse, u"Request failed: status %1"_s.arg(result.status)};
         if (!error && !file->commit())

@@ -9,12 +9,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,6 +35,63 @@ protected:
         requests.append(request);
         return QNetworkAccessManager::createRequest(operation, request, data);
     }
+};
+
+// Answers every request itself with one fixed reply: the network layer's account of a transfer, whatever
+// the timing of a real connection would have made of it.
+class CannedNetworkManager final : public QNetworkAccessManager
+{
+public:
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+protected:
+    QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request, QIODevice*) override
+    {
+        return new Reply(*this, operation, request);
+    }
+
+private:
+    class Reply final : public QNetworkReply
+    {
+    public:
+        Reply(const CannedNetworkManager& canned, Operation operation, const QNetworkRequest& request)
+            : m_body(canned.body)
+        {
+            setRequest(request);
+            setUrl(request.url());
+            setOperation(operation);
+            setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 200);
+            for (const auto& [name, value] : canned.headers)
+                setRawHeader(name, value);
+            open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    emit metaDataChanged();
+                    emit readyRead();
+                    setFinished(true);
+                    emit finished();
+                },
+                Qt::QueuedConnection);
+        }
+        void abort() override {}
+        bool isSequential() const override { return true; }
+        qint64 bytesAvailable() const override { return m_body.size() - m_read + QNetworkReply::bytesAvailable(); }
+
+    protected:
+        qint64 readData(char* data, qint64 maxSize) override
+        {
+            const qint64 count = std::min<qint64>(maxSize, m_body.size() - m_read);
+            std::memcpy(data, m_body.constData() + m_read, size_t(count));
+            m_read += count;
+            return count;
+        }
+
+    private:
+        QByteArray m_body;
+        qint64 m_read = 0;
+    };
 };
 
 struct Outcome
@@ -621,6 +681,60 @@ TEST_F(YLRequestTest, ADownloadCutOffMidwayFails)
     ASSERT_TRUE(waitFor([&] { return outcome.done(); }));
     EXPECT_EQ(outcome.failureCalls, 1);
     EXPECT_FALSE(QFile::exists(target));
+}
+
+// A connection closed mid-body can reach the layer as a finished reply without an error; only the length
+// the service announced tells it was cut off.
+TEST_F(YLRequestTest, AReplyShorterThanItsAnnouncedLengthIsALostConnection)
+{
+    const QByteArray envelope = R"({"code":0,"message":"ok","payload":{}})";
+    const QByteArray length = QByteArray::number(envelope.size());
+    const struct
+    {
+        const char* name;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+        bool lost;
+    } rows[] = {
+        {"headers then a closed connection", {{"Content-Length", "1"}}, {}, true},
+        {"cut off midway", {{"Content-Length", length}}, envelope.left(10), true},
+        {"whole", {{"Content-Length", length}}, envelope, false},
+        {"no length announced", {}, envelope, false},
+        // The announced length counts the encoded bytes, not the decoded body.
+        {"decoded", {{"Content-Length", "4096"}, {"Content-Encoding", "br"}}, envelope, false},
+    };
+    CannedNetworkManager network;
+    YLRequest request(&network);
+    request.updateConfig(configWithToken(u"token-mei"_s), true, false);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        network.headers = row.headers;
+        network.body = row.body;
+
+        Outcome api;
+        request.get(u"utils/foo"_s, {}, {}, &m_context, successInto(api), failureInto(api));
+        QTemporaryDir folder;
+        const QString target = folder.filePath(u"lib.sketch"_s);
+        std::optional<YLReply> download;
+        request.fetchToFile(u"http://files.example/lib.sketch"_s, target, {}, 1 << 20, &m_context, {},
+                            [&](const YLReply& result) { download = result; });
+        ASSERT_TRUE(waitFor([&] { return api.done() && download.has_value(); }));
+
+        if (row.lost) {
+            ASSERT_EQ(api.failureCalls, 1);
+            EXPECT_EQ(api.error.code, YLNetworkError::ConnectionLost);
+            ASSERT_TRUE(download->error.has_value());
+            EXPECT_EQ(download->error->code, YLNetworkError::ConnectionLost);
+            EXPECT_TRUE(QDir(folder.path()).isEmpty()) << "no partial file";
+        } else {
+            ASSERT_EQ(api.successCalls, 1) << api.error.message.toStdString();
+            EXPECT_EQ(api.reply.toObject().value(u"message"_s).toString(), u"ok"_s);
+            EXPECT_FALSE(download->error.has_value());
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), envelope);
+        }
+    }
 }
 
 TEST_F(YLRequestTest, ADownloadOverItsCapIsRefusedAndLeavesNoFile)
