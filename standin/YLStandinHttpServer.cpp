@@ -275,12 +275,12 @@ HeadFields fieldsOf(const QByteArray& head)
 
 // Lets the client read an answer given before its request was read whole: closing with unread bytes
 // would reset the connection and lose the answer. Reads on for a short while only.
-void lingerBeforeClose(socket_t socket)
+void lingerBeforeClose(socket_t socket, std::chrono::milliseconds wait = std::chrono::seconds(2), qint64 most = 4 << 20)
 {
     ::shutdown(socket, SHUT_WR);
     char sink[16384];
-    const Clock::time_point until = Clock::now() + std::chrono::seconds(2);
-    for (qint64 drained = 0; drained < (4 << 20);) {
+    const Clock::time_point until = Clock::now() + wait;
+    for (qint64 drained = 0; drained < most;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
         if (left <= 0 || !waitFor(socket, POLLIN, int(left)))
             break;
@@ -292,7 +292,7 @@ void lingerBeforeClose(socket_t socket)
 }
 
 // An answer of our own before cpp-httplib sees the request; the connection is closed after it.
-// `linger` waits a while for the client to read it; without, only what has arrived is read first.
+// `linger` waits a while for the client to read it; without, it waits only a moment.
 void refuse(socket_t socket, const YLStandinHttpLimits& limits, int status, const char* reason, const char* message,
             bool retryLater = false, bool linger = true)
 {
@@ -308,10 +308,12 @@ void refuse(socket_t socket, const YLStandinHttpLimits& limits, int status, cons
         }
     }
     if (sendAll(socket, text.data(), text.size(), limits.writeTimeoutMs)) {
+        // Closing with the request still unread would reset the connection, and the client could lose
+        // the answer; a refusal waits only briefly for it, so that it does not hold a worker.
         if (linger)
             lingerBeforeClose(socket);
         else
-            ::shutdown(socket, SHUT_WR);
+            lingerBeforeClose(socket, std::chrono::milliseconds(100), 64 << 10);
     }
 }
 
