@@ -237,6 +237,9 @@ void YLDesignUploadFlowSlice::startExports(const std::shared_ptr<const QList<Exp
     const int workers = std::min(exportWidth(), int(items->size()));
     // The process's export threads, which keep their fonts from one export to the next.
     QThreadPool* const pool = YLAdapterService::exportPool();
+    // The workers run side by side, as a cancel expects of them: the shared threads grow to their number.
+    if (pool->maxThreadCount() < workers)
+        pool->setMaxThreadCount(workers);
     for (int worker = 0; worker < workers; ++worker) {
         // The exports read the copy: each worker's lease keeps it open until that worker has stopped.
         YLDesignDocumentLeases::Lease lease = m_data->parseDocumentLeases->take();
