@@ -322,6 +322,13 @@ void YLDesignUploadFlowSlice::finishExport(const ExportItem& item, const ExportR
     task.imageName = result.imageName;
     task.exportInfo = job.exportInfo;
     task.format = u"png"_s;
+    // An artboard or slice image goes out in its option's format, at the size it was drawn.
+    const auto exportedAs = [&task, &job, &result](quint64 type) {
+        task.imageUploadType = type;
+        task.format = job.option.format;
+        task.size = result.size;
+        task.option = job.option;
+    };
     switch (item.kind) {
     case ExportItem::Tile:
         task.imageUploadType = YLDesignUploadImageUploadTask::HugeTile;
@@ -356,10 +363,7 @@ void YLDesignUploadFlowSlice::finishExport(const ExportItem& item, const ExportR
             emptyArtboardImage(job);
             return;
         }
-        task.imageUploadType = YLDesignUploadImageUploadTask::ArtboardImage;
-        task.format = job.option.format;
-        task.size = result.size;
-        task.option = job.option;
+        exportedAs(YLDesignUploadImageUploadTask::ArtboardImage);
         break;
     }
     case ExportItem::Slice:
@@ -371,10 +375,7 @@ void YLDesignUploadFlowSlice::finishExport(const ExportItem& item, const ExportR
             checkUploadProgress();
             return;
         }
-        task.imageUploadType = YLDesignUploadImageUploadTask::LayerSlice;
-        task.format = job.option.format;
-        task.size = result.size;
-        task.option = job.option;
+        exportedAs(YLDesignUploadImageUploadTask::LayerSlice);
         break;
     }
     runImageUploadTask(task);
