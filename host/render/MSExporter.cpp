@@ -5,6 +5,7 @@
 #include "model/MSSliceLayer.h"
 #include "model/YLHostException.h"
 #include "render/YLHostColorSpace.h"
+#include "render/YLHostPngWriter.h"
 #include "render/YLHostRenderer.h"
 #include "render/YLHostSvgWriter.h"
 
@@ -149,12 +150,17 @@ QByteArray MSExporter::data() const
     if (!jpeg && format != QLatin1String("png"))
         throw YLHostException(QStringLiteral("unsupported export format \"%1\"").arg(format));
     const QImage pixels = image();
+    if (!jpeg) {
+        QByteArray png = YLHostPngWriter::write(pixels);
+        if (png.isEmpty())
+            throw YLHostException(QStringLiteral("could not encode the image as PNG"));
+        return png;
+    }
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, jpeg ? "jpg" : "png");
-    if (jpeg)
-        writer.setQuality(90);
-    if (!writer.write(jpeg ? pixels.convertToFormat(QImage::Format_RGB32) : pixels))
+    QImageWriter writer(&buffer, "jpg");
+    writer.setQuality(90);
+    if (!writer.write(pixels.convertToFormat(QImage::Format_RGB32)))
         throw YLHostException(QStringLiteral("could not encode the image: %1").arg(writer.errorString()));
     return buffer.data();
 }
