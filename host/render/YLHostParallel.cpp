@@ -11,6 +11,8 @@
 #include <memory>
 #include <mutex>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::atomic<int> s_helperLimit = std::max(QThread::idealThreadCount() - 1, 0);
@@ -19,7 +21,7 @@ QThreadPool* helperPool()
 {
     static QThreadPool* const pool = [] {
         auto* made = new QThreadPool;
-        made->setObjectName(QStringLiteral("export parts"));
+        made->setObjectName(u"export parts"_s);
         made->setMaxThreadCount(std::max(QThread::idealThreadCount(), 1));
         made->setExpiryTimeout(-1);
         // The threads end with the application, while its font database is still there.

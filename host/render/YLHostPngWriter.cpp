@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr int kBytesPerPixel = 4;
+constexpr int BytesPerPixel = 4;
 // Zlib's output goes into chunks of this size, as the reference writer's buffer gives them.
-constexpr qsizetype kChunkBytes = 8192;
+constexpr qsizetype ChunkBytes = 8192;
 // Rows are filtered in bands of about this many bytes: small enough to keep the cores busy, large enough
 // that handing a band over costs nothing.
-constexpr qsizetype kBandBytes = qsizetype(256) << 10;
+constexpr qsizetype BandBytes = qsizetype(256) << 10;
 
 QByteArray qtPng(const QImage& image)
 {
@@ -76,9 +76,9 @@ struct Predictions
 
 inline Predictions predict(const uchar* row, const uchar* previous, qsizetype i)
 {
-    const int left = i >= kBytesPerPixel ? row[i - kBytesPerPixel] : 0;
+    const int left = i >= BytesPerPixel ? row[i - BytesPerPixel] : 0;
     const int up = previous[i];
-    const int upLeft = i >= kBytesPerPixel ? previous[i - kBytesPerPixel] : 0;
+    const int upLeft = i >= BytesPerPixel ? previous[i - BytesPerPixel] : 0;
     return {left, up, (left + up) / 2, paeth(left, up, upLeft)};
 }
 
@@ -129,7 +129,7 @@ void filterRow(const uchar* row, const uchar* previous, qsizetype length, const 
         break;
     case 1:
         for (qsizetype i = 0; i < length; ++i)
-            target[i] = uchar(row[i] - (i >= kBytesPerPixel ? row[i - kBytesPerPixel] : 0));
+            target[i] = uchar(row[i] - (i >= BytesPerPixel ? row[i - BytesPerPixel] : 0));
         break;
     case 2:
         for (qsizetype i = 0; i < length; ++i)
@@ -152,7 +152,7 @@ void straightRows(const QImage& image, int top, int rows, uchar* out)
     const int width = image.width();
     const QImage band(image.constScanLine(top), width, rows, image.bytesPerLine(), image.format());
     const QImage straight = band.convertToFormat(QImage::Format_ARGB32);
-    const qsizetype length = qsizetype(width) * kBytesPerPixel;
+    const qsizetype length = qsizetype(width) * BytesPerPixel;
     for (int y = 0; y < rows; ++y) {
         const auto* pixels = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
         uchar* target = out + length * y;
@@ -279,11 +279,11 @@ QByteArray write(const QImage& image)
         return qtPng(image);
     const int width = image.width();
     const int height = image.height();
-    const qsizetype length = qsizetype(width) * kBytesPerPixel;
+    const qsizetype length = qsizetype(width) * BytesPerPixel;
     // The size the reference writer gives zlib for choosing its window: unknown for very large rows.
     const qsizetype rawSize =
         length < 32768 && height < 32768 ? (length + 1) * height : std::numeric_limits<quint32>::max();
-    const int bandRows = int(std::clamp<qsizetype>(kBandBytes / (length + 1), 1, height));
+    const int bandRows = int(std::clamp<qsizetype>(BandBytes / (length + 1), 1, height));
     const int bands = (height + bandRows - 1) / bandRows;
 
     const Filters filters = filtersFor(width, height);
@@ -322,8 +322,8 @@ QByteArray write(const QImage& image)
         resolution.append('\x01'); // per metre
         appendChunk(png, "pHYs", resolution.constData(), resolution.size());
     }
-    for (qsizetype offset = 0; offset < stream.size(); offset += kChunkBytes)
-        appendChunk(png, "IDAT", stream.constData() + offset, std::min(kChunkBytes, stream.size() - offset));
+    for (qsizetype offset = 0; offset < stream.size(); offset += ChunkBytes)
+        appendChunk(png, "IDAT", stream.constData() + offset, std::min(ChunkBytes, stream.size() - offset));
     appendChunk(png, "IEND", nullptr, 0);
     return png;
 }

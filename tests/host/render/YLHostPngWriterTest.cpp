@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray qtPng(const QImage& image)
@@ -101,7 +103,7 @@ TEST(YLHostPngWriterTest, OtherImagesGoThroughQtsWriter)
 {
     QImage straight = premultiplied(50, 40, 3).convertToFormat(QImage::Format_ARGB32);
     QImage withText = premultiplied(50, 40, 4);
-    withText.setText(QStringLiteral("Title"), QStringLiteral("a title"));
+    withText.setText(u"Title"_s, u"a title"_s);
     QImage withColorSpace = premultiplied(50, 40, 5);
     withColorSpace.setColorSpace(QColorSpace(QColorSpace::SRgb));
     QImage noResolution = premultiplied(50, 40, 6);
