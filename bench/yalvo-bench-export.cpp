@@ -1,5 +1,6 @@
 // Exports every artboard of a document at 1x and 2x as PNG and compares, in the same run, the time to
-// encode the same pixels as PNG without rendering, and the speed-up from 1 to 4 threads.
+// encode the same pixels as PNG without rendering (with Qt's writer and ours, alone and helped by idle
+// cores), and the speed-up from 1 to 4 threads (no helpers: each thread alone).
 //
 // The first figure is one cold export (no image read yet) of the first artboard, which shows what
 // reading a document's images costs: on a document with many entries and many image references,
@@ -13,6 +14,8 @@
 #include "render/MSExporter.h"
 #include "render/MSSelfContainedHighLevelExporter.h"
 #include "render/YLHostImageCache.h"
+#include "render/YLHostParallel.h"
+#include "render/YLHostPngWriter.h"
 #include "model/YLHostZipArchive_p.h"
 
 #include <QBuffer>
@@ -43,7 +46,7 @@ MSExportRequest requestFor(const Job& job)
         .first();
 }
 
-QByteArray encodePng(const QImage& image)
+QByteArray qtPng(const QImage& image)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -150,8 +153,14 @@ int main(int argc, char* argv[])
     }
     std::vector<qint64> sizes(jobs.size());
     auto renderAndEncode = [&](int i) { sizes[i] = MSExporter(requestFor(jobs[i])).data().size(); };
-    auto encodeOnly = [&](int i) { sizes[i] = encodePng(images[i]).size(); };
+    auto encodeOnly = [&](int i) { sizes[i] = YLHostPngWriter::write(images[i]).size(); };
+    auto qtEncode = [&](int i) { sizes[i] = qtPng(images[i]).size(); };
 
+    // The PNG writer on one thread: Qt's, ours alone, ours with idle cores filtering rows (the same bytes).
+    const double qtWriter = bestOf(rounds, count, 1, qtEncode);
+    const double helped = bestOf(rounds, count, 1, encodeOnly);
+    // Every figure after this one runs on as many threads as it says.
+    YLHostParallel::setHelperLimit(0);
     const double encode1 = bestOf(rounds, count, 1, encodeOnly);
     const double render1 = bestOf(rounds, count, 1, renderAndEncode);
     const double render2 = bestOf(rounds, count, 2, renderAndEncode);
@@ -163,6 +172,8 @@ int main(int argc, char* argv[])
                 (long long)entryCount, openOnce);
     std::printf("cold export     first artboard at 1x %9.1f ms (%lld bytes of PNG)\n", cold, (long long)coldBytes);
     std::printf("exports         %d (%d artboards at 1x and 2x), %.1f megapixels\n", count, count / 2, pixels / 1e6);
+    std::printf("png writer      Qt's %9.1f ms   ours alone %9.1f ms   ours helped by idle cores %9.1f ms\n", qtWriter,
+                encode1, helped);
     std::printf("encode only     1 thread %9.1f ms   4 threads %9.1f ms\n", encode1, encode4);
     std::printf("render+encode   1 thread %9.1f ms   2 threads %9.1f ms   4 threads %9.1f ms\n", render1, render2,
                 render4);

@@ -9,8 +9,9 @@
 // Each round has a fresh stand-in and a fresh copy of the document, and times the run and its parts one
 // after another, so that what the machine does meanwhile falls on both sides alike. Prints each round,
 // then the medians over the rounds: "export-speedup x.xx" (the plan's images exported one after another
-// over the same exported by as many workers as the run's image step uses, after the speed-up no number of
-// workers can pass: one after another over the longest image alone), "stall x ms" (the longest gap
+// on one thread, no core helping within an image, over the same exported by as many workers as the run's
+// image step uses, idle cores helping to encode; after the speed-up no number of workers can pass: the one
+// thread's time over the workers' longest image), "stall x ms" (the longest gap
 // of a 10 ms heartbeat timer on the main thread during the whole upload), "incremental x.xx" (second
 // upload / load and parse) and, last and alone on its line, "ratio x.xx" (whole upload / sum of the parts,
 // the export part with the step's workers).
@@ -37,6 +38,7 @@
 #include "model/MSPage.h"
 #include "model/MSSymbolMaster.h"
 #include "model/YLHostVersion.h"
+#include "render/YLHostParallel.h"
 
 #include "YLStandinNetworkAccessManager.h"
 #include "YLStandinServer.h"
@@ -269,6 +271,15 @@ QList<std::pair<QByteArray, QString>> exportPlan(const QList<PlannedImage>& plan
     return images;
 }
 
+// The plan's images one after another on one thread, no core helping with any image.
+void exportAlone(const QList<PlannedImage>& plan)
+{
+    const int helpers = YLHostParallel::helperLimit();
+    YLHostParallel::setHelperLimit(0);
+    exportPlan(plan, 1);
+    YLHostParallel::setHelperLimit(helpers);
+}
+
 // The images the image step makes of a parsed document.
 QList<PlannedImage> planOf(const Parsed& parsed)
 {
@@ -316,7 +327,7 @@ void warmUp(const QString& path)
     if (loadAndParse(path, folder.path(), warm) < 0)
         return;
     const QList<PlannedImage> plan = planOf(warm);
-    exportPlan(plan, 1);
+    exportAlone(plan);
     exportPlan(plan, YLDesignUploadFlowSlice(warm.data, warm.param).exportWidth());
 }
 
@@ -374,11 +385,12 @@ std::optional<Round> runRound(const QString& path, const QString& folder, QStrin
     // The same plan, exported one image after another, then by the image step's workers.
     QElapsedTimer timer;
     timer.start();
-    exportPlan(plan, 1, &round.longestImage);
+    exportAlone(plan);
     round.exportOne = double(timer.nsecsElapsed()) / 1e6;
     timer.restart();
     QList<std::pair<QByteArray, QString>> files;
-    for (const auto& image : exportPlan(plan, YLDesignUploadFlowSlice(parsed.data, parsed.param).exportWidth())) {
+    for (const auto& image :
+         exportPlan(plan, YLDesignUploadFlowSlice(parsed.data, parsed.param).exportWidth(), &round.longestImage)) {
         if (!image.first.isEmpty())
             files.append(image);
     }
@@ -473,9 +485,9 @@ int main(int argc, char** argv)
         if (index == 0)
             out << round->summary << "\n";
         out << QString::asprintf(
-            "round %d: whole %.1f, load and parse %.1f, export %.1f (one worker %.1f, its longest image %.1f), "
+            "round %d: whole %.1f, load and parse %.1f, export %.1f (its longest image %.1f; one worker %.1f), "
             "receive %.1f, second %.1f ms, stall %.1f ms\n",
-            index + 1, round->whole, round->parse, round->exportMs, round->exportOne, round->longestImage,
+            index + 1, round->whole, round->parse, round->exportMs, round->longestImage, round->exportOne,
             round->receive, round->again, round->stall);
         if (index == rounds - 1)
             out << "steps of the last whole upload\n"
@@ -499,8 +511,8 @@ int main(int argc, char** argv)
     out << QString::asprintf("export images      %9.1f ms\n", median(exports));
     out << QString::asprintf("stand-in receives  %9.1f ms\n", median(receives));
     out << QString::asprintf("second upload      %9.1f ms\n", median(agains));
-    // No number of workers exports the plan faster than its longest image alone.
-    out << QString::asprintf("speed-up bound     %9.2f (one worker over its longest image)\n", median(bounds));
+    // No number of workers exports the plan faster than its longest image takes.
+    out << QString::asprintf("speed-up bound     %9.2f (one worker over the workers' longest image)\n", median(bounds));
     out << QString::asprintf("export-speedup %.2f\n", median(speedups));
     out << QString::asprintf("stall %.0f ms\n", median(stalls));
     out << QString::asprintf("incremental %.2f\n", median(incrementals));

@@ -5,6 +5,7 @@
 #include "model/MSSliceLayer.h"
 #include "model/YLHostException.h"
 #include "render/YLHostColorSpace.h"
+#include "render/YLHostPngWriter.h"
 #include "render/YLHostRenderer.h"
 #include "render/YLHostSvgWriter.h"
 
@@ -13,6 +14,8 @@
 #include <QPainter>
 
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -109,17 +112,15 @@ void MSExporter::draw(QPainter& painter, const QRect& pixels) const
 QImage MSExporter::image() const
 {
     if (!m_request.layer())
-        throw YLHostException(QStringLiteral("no layer to export"));
+        throw YLHostException(u"no layer to export"_s);
     const QRect pixels = pixelRect(m_request.rect(), m_request.scale());
     if (pixels.isEmpty())
-        throw YLHostException(
-            QStringLiteral("nothing to export: the layer \"%1\" covers no area").arg(m_request.name()));
+        throw YLHostException(u"nothing to export: the layer \"%1\" covers no area"_s.arg(m_request.name()));
     if (qint64(pixels.width()) * pixels.height() > kMaxPixels)
-        throw YLHostException(
-            QStringLiteral("export of %1 x %2 pixels is too large").arg(pixels.width()).arg(pixels.height()));
+        throw YLHostException(u"export of %1 x %2 pixels is too large"_s.arg(pixels.width()).arg(pixels.height()));
     QImage image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
-        throw YLHostException(QStringLiteral("no memory for %1 x %2 pixels").arg(pixels.width()).arg(pixels.height()));
+        throw YLHostException(u"no memory for %1 x %2 pixels"_s.arg(pixels.width()).arg(pixels.height()));
     image.setDotsPerMeterX(2835);
     image.setDotsPerMeterY(2835);
     const bool opaque = m_request.format() == QLatin1String("jpg") || m_request.format() == QLatin1String("jpeg");
@@ -135,26 +136,29 @@ QByteArray MSExporter::data() const
     const QString format = m_request.format().toLower();
     if (format == QLatin1String("svg")) {
         if (!m_request.layer())
-            throw YLHostException(QStringLiteral("no layer to export"));
+            throw YLHostException(u"no layer to export"_s);
         const QRect pixels = pixelRect(m_request.rect(), m_request.scale());
         if (pixels.isEmpty())
-            throw YLHostException(
-                QStringLiteral("nothing to export: the layer \"%1\" covers no area").arg(m_request.name()));
+            throw YLHostException(u"nothing to export: the layer \"%1\" covers no area"_s.arg(m_request.name()));
         if (qint64(pixels.width()) * pixels.height() > kMaxPixels)
-            throw YLHostException(
-                QStringLiteral("export of %1 x %2 pixels is too large").arg(pixels.width()).arg(pixels.height()));
+            throw YLHostException(u"export of %1 x %2 pixels is too large"_s.arg(pixels.width()).arg(pixels.height()));
         return YLHostSvgWriter::write(pixels.size(), [this, &pixels](QPainter& painter) { draw(painter, pixels); });
     }
     const bool jpeg = format == QLatin1String("jpg") || format == QLatin1String("jpeg");
     if (!jpeg && format != QLatin1String("png"))
-        throw YLHostException(QStringLiteral("unsupported export format \"%1\"").arg(format));
+        throw YLHostException(u"unsupported export format \"%1\""_s.arg(format));
     const QImage pixels = image();
+    if (!jpeg) {
+        QByteArray png = YLHostPngWriter::write(pixels);
+        if (png.isEmpty())
+            throw YLHostException(u"could not encode the image as PNG"_s);
+        return png;
+    }
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, jpeg ? "jpg" : "png");
-    if (jpeg)
-        writer.setQuality(90);
-    if (!writer.write(jpeg ? pixels.convertToFormat(QImage::Format_RGB32) : pixels))
-        throw YLHostException(QStringLiteral("could not encode the image: %1").arg(writer.errorString()));
+    QImageWriter writer(&buffer, "jpg");
+    writer.setQuality(90);
+    if (!writer.write(pixels.convertToFormat(QImage::Format_RGB32)))
+        throw YLHostException(u"could not encode the image: %1"_s.arg(writer.errorString()));
     return buffer.data();
 }

@@ -1,0 +1,110 @@
+#include "render/YLHostParallel.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::atomic<int> s_helperLimit = std::max(QThread::idealThreadCount() - 1, 0);
+
+QThreadPool* helperPool()
+{
+    static QThreadPool* const pool = [] {
+        auto* made = new QThreadPool;
+        made->setObjectName(u"export parts"_s);
+        made->setMaxThreadCount(std::max(QThread::idealThreadCount(), 1));
+        made->setExpiryTimeout(-1);
+        // The threads end with the application, while its font database is still there.
+        qAddPostRoutine([] { helperPool()->waitForDone(); });
+        return made;
+    }();
+    return pool;
+}
+
+// Shared with helpers that may start after the call has returned: they find it closed and leave without
+// touching the parts.
+struct Split
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    const std::function<void(int)>* part = nullptr;
+    int count = 0;
+    int next = 0;
+    int running = 0;
+    bool closed = false;
+    std::exception_ptr failure;
+
+    // Runs parts until none is left; false when the call had already closed.
+    void runParts()
+    {
+        std::unique_lock lock(mutex);
+        while (!closed && next < count) {
+            const int index = next++;
+            ++running;
+            lock.unlock();
+            std::exception_ptr thrown;
+            try {
+                (*part)(index);
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+            lock.lock();
+            if (thrown && !failure)
+                failure = thrown;
+            if (--running == 0)
+                ended.notify_all();
+        }
+    }
+};
+
+} // namespace
+
+namespace YLHostParallel {
+
+void forEach(int count, const std::function<void(int)>& part)
+{
+    if (count <= 0)
+        return;
+    const int helpers = std::min(count - 1, s_helperLimit.load());
+    if (helpers <= 0) {
+        for (int index = 0; index < count; ++index)
+            part(index);
+        return;
+    }
+    const auto split = std::make_shared<Split>();
+    split->part = &part;
+    split->count = count;
+    for (int helper = 0; helper < helpers; ++helper) {
+        // Only threads free now: a queued helper would start after the caller has done its parts.
+        if (!helperPool()->tryStart([split] { split->runParts(); }))
+            break;
+    }
+    split->runParts();
+    std::unique_lock lock(split->mutex);
+    split->ended.wait(lock, [&] { return split->running == 0; });
+    split->closed = true;
+    if (split->failure)
+        std::rethrow_exception(split->failure);
+}
+
+void setHelperLimit(int limit)
+{
+    s_helperLimit = std::max(limit, 0);
+}
+
+int helperLimit()
+{
+    return s_helperLimit;
+}
+
+} // namespace YLHostParallel
