@@ -17,20 +17,6 @@ namespace {
 
 std::atomic<int> s_helperLimit = std::max(QThread::idealThreadCount() - 1, 0);
 
-QThreadPool* helperPool()
-{
-    static QThreadPool* const pool = [] {
-        auto* made = new QThreadPool;
-        made->setObjectName(u"export parts"_s);
-        made->setMaxThreadCount(std::max(QThread::idealThreadCount(), 1));
-        made->setExpiryTimeout(-1);
-        // The threads end with the application, while its font database is still there.
-        qAddPostRoutine([] { helperPool()->waitForDone(); });
-        return made;
-    }();
-    return pool;
-}
-
 // Shared with helpers that may start after the call has returned: they find it closed and leave without
 // touching the parts.
 struct Split
@@ -71,6 +57,20 @@ struct Split
 
 namespace YLHostParallel {
 
+QThreadPool* threads()
+{
+    static QThreadPool* const pool = [] {
+        auto* made = new QThreadPool;
+        made->setObjectName(u"image export"_s);
+        made->setMaxThreadCount(std::max(QThread::idealThreadCount(), 1));
+        made->setExpiryTimeout(-1);
+        // The threads end with the application, while its font database is still there.
+        qAddPostRoutine([] { threads()->waitForDone(); });
+        return made;
+    }();
+    return pool;
+}
+
 void forEach(int count, const std::function<void(int)>& part)
 {
     if (count <= 0)
@@ -86,7 +86,7 @@ void forEach(int count, const std::function<void(int)>& part)
     split->count = count;
     for (int helper = 0; helper < helpers; ++helper) {
         // Only threads free now: a queued helper would start after the caller has done its parts.
-        if (!helperPool()->tryStart([split] { split->runParts(); }))
+        if (!threads()->tryStart([split] { split->runParts(); }))
             break;
     }
     split->runParts();

@@ -42,9 +42,8 @@ public:
     // so it may be drawn on any thread. Empty when the host fails.
     QByteArray layerAreaExporter(const std::shared_ptr<MSLayer>& layer, const QString& format, double scale,
                                  const QRectF& area);
-    // The threads image exports run on, one per core, shared by every export of the process. They live as
-    // long as the application: each keeps the fonts it has loaded, which a new thread would load again
-    // under the one lock all threads share for fonts.
+    // The threads image exports run on, one per core, shared by every export of the process: the host's
+    // export threads, so an image's encoding is helped only by threads the workers leave free.
     static QThreadPool* exportPool();
     // The group that replaces the symbol instance (nested instances detached too when recursively is
     // set); nullptr for a layer that is no instance or an instance that cannot be detached.

@@ -9,6 +9,7 @@
 #include "render/MSExporter.h"
 #include "render/MSSelfContainedHighLevelExporter.h"
 #include "render/YLHostColorSpace.h"
+#include "render/YLHostParallel.h"
 #include "render/YLHostRenderer.h"
 
 #include <QCoreApplication>
@@ -62,23 +63,11 @@ QByteArray exportLayer(const std::shared_ptr<MSLayer>& layer, const QString& for
     }
 }
 
-QThreadPool* makeExportPool()
-{
-    auto* pool = new QThreadPool;
-    pool->setObjectName(u"image export"_s);
-    pool->setMaxThreadCount(std::max(QThread::idealThreadCount(), 1));
-    pool->setExpiryTimeout(-1);
-    // The threads end with the application, while its font database is still there.
-    qAddPostRoutine([] { YLAdapterService::exportPool()->waitForDone(); });
-    return pool;
-}
-
 } // namespace
 
 QThreadPool* YLAdapterService::exportPool()
 {
-    static QThreadPool* const pool = makeExportPool();
-    return pool;
+    return YLHostParallel::threads();
 }
 
 QByteArray YLAdapterService::layerExporter(const std::shared_ptr<MSLayer>& layer, MSDocument* document,
