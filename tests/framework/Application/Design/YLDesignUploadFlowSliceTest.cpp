@@ -605,11 +605,13 @@ TEST_F(YLDesignUploadFlowSliceTest, TakesResultsInTheOrderOfThePlanWhateverOrder
     // The first image of the plan is finished last; no image has data, so each is merged and counted as
     // soon as it is taken in.
     auto first = std::make_shared<QSemaphore>();
+    auto others = std::make_shared<std::atomic<int>>(0);
     m_noImages = true;
-    m_onExport = [first](int call, const MSLayer& layer) {
+    // Counted by image, not by call: the worker that took the first image may call the exporter after the rest.
+    m_onExport = [first, others](int, const MSLayer& layer) {
         if (layer.objectID() == u"R0"_s)
             first->acquire();
-        else if (call == 4)
+        else if (++*others == 3)
             first->release();
     };
     m_prepare = [](YLDesignUploadFlowSlice& step) { step.setExportWidth(4); };
