@@ -15,6 +15,7 @@
 #include "model/YLHostLayerFactory_p.h"
 #include "render/YLHostBlur.h"
 #include "render/YLHostImageCache.h"
+#include "render/YLHostSvgWriter.h"
 #include "render/YLHostShapePath.h"
 #include "render/YLHostTextRenderer.h"
 
@@ -139,7 +140,7 @@ void blendImage(QPainter& painter, const QImage& image, const QPoint& origin, do
     painter.setOpacity(painter.opacity() * opacity);
     if (isRasterDevice(painter))
         painter.setCompositionMode(mode);
-    painter.drawImage(origin, image);
+    YLHostSvgWriter::drawImage(painter, QPointF(origin), image);
     painter.restore();
 }
 
@@ -640,7 +641,7 @@ public:
             image = imageForReference(layer, layer.json()["image"]);
         if (image.isNull())
             return;
-        context.painter->drawImage(QRectF(QPointF(0, 0), size), image);
+        YLHostSvgWriter::drawImage(*context.painter, QRectF(QPointF(0, 0), size), image);
     }
 
     // Shadows, background blur, fills, content, inner shadows and borders of an outlined layer.
