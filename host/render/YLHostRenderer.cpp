@@ -15,8 +15,8 @@
 #include "model/YLHostLayerFactory_p.h"
 #include "render/YLHostBlur.h"
 #include "render/YLHostImageCache.h"
-#include "render/YLHostSvgWriter.h"
 #include "render/YLHostShapePath.h"
+#include "render/YLHostSvgWriter.h"
 #include "render/YLHostTextRenderer.h"
 
 #include <QPainter>
@@ -41,6 +41,7 @@ struct YLHostRenderer::Scope
     QVariantMap overrides;                     // "<layer id>_<property>" for the master being drawn
     QHash<const MSLayer*, QRectF> frames;      // frames of a master's layers resized for the instance
     QHash<const MSLayer*, QRectF> influence;   // cached bounds in the parent's coordinates
+    QHash<const MSLayer*, QRectF> local;       // cached bounds in the layer's own coordinates
     QHash<const MSLayer*, QPainterPath> paths; // cached outlines of shapes at their frame's size
 };
 
@@ -426,6 +427,15 @@ public:
 
     // Bounds in the layer's own coordinates, effects included.
     QRectF localInfluence(const MSLayer& layer)
+    {
+        if (const auto found = scope().local.constFind(&layer); found != scope().local.cend())
+            return *found;
+        const QRectF bounds = ownInfluence(layer);
+        scope().local.insert(&layer, bounds);
+        return bounds;
+    }
+
+    QRectF ownInfluence(const MSLayer& layer)
     {
         const QRectF frame = frameOf(layer);
         QRectF bounds(QPointF(0, 0), frame.size());
