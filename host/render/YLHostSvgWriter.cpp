@@ -115,6 +115,9 @@ QByteArray encodedText(const QImage& image)
     }
     Encoding encoding{image, pngText(image), 0};
     const QByteArray text = encoding.text;
+    // One image must not push out all the others, nor stay alone in memory for good.
+    if (costOf(encoding) > EncodingBudgetBytes / 4)
+        return text;
     const QMutexLocker locker(&shared.mutex);
     for (auto it = shared.entries.find(key); it != shared.entries.end() && it.key() == key; ++it) {
         if (isSame(it->image, image))
