@@ -1,6 +1,7 @@
 #include "Application/Library/ViewModel/LibraryUploadFlow/YLLibraryUploadFlow.h"
 
 #include "Application/Common/YLAdapterService.h"
+#include "Application/Common/YLAtomicFileWriter.h"
 #include "Application/Common/YLCommonApi.h"
 #include "Application/Common/YLCommonUtils.h"
 #include "Application/Common/YLLog.h"
@@ -31,12 +32,7 @@
 #include <QUuid>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -52,36 +48,6 @@ QJsonObject payloadOf(const QJsonValue& reply)
 QString uploadedURL(const QJsonValue& reply)
 {
     return payloadOf(reply).value(u"URL"_s).toString();
-}
-
-// Writes a symbol's image into the upload's own folder. Nothing reads the folder before every image
-// is written, and a failed write ends the parse, so a plain write is whole or not at all for its
-// readers: without the rename beside it, which serialises the export threads on the folder.
-YLResult<void> writeImageFile(const QString& path, const QByteArray& bytes)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const auto failure = [&name](int code, bool created) {
-        if (created)
-            ::unlink(name.constData());
-        return YLResult<void>(YLError{code, QString::fromLocal8Bit(std::strerror(code))});
-    };
-    const int file = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (file < 0)
-        return failure(errno, false);
-    for (qsizetype written = 0; written < bytes.size();) {
-        const ssize_t count = ::write(file, bytes.constData() + written, size_t(bytes.size() - written));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            const int code = count < 0 ? errno : EIO;
-            ::close(file);
-            return failure(code, true);
-        }
-        written += count;
-    }
-    if (::close(file) != 0)
-        return failure(errno, true);
-    return {};
 }
 
 // The file name of a document address without ".sketch"; empty when it is shorter than that.
@@ -776,7 +742,8 @@ QStringList YLLibraryUploadFlow::sliceSymbolImages(const QList<std::shared_ptr<Y
                     continue;
                 claimed.insert(path);
             }
-            if (const YLResult<void> written = writeImageFile(path, svg); !written) {
+            // Nothing reads the folder before every image is written, and a failure ends the parse.
+            if (const YLResult<void> written = YLAtomicFileWriter::writeUnread(path, svg); !written) {
                 errors[i] = u"cannot write %1: %2"_s.arg(path, written.error().message);
                 files[i].clear();
             }
