@@ -11,6 +11,7 @@
 #include <QSvgGenerator>
 
 #include <optional>
+#include <vector>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -138,6 +139,33 @@ QByteArray encodedText(const QImage& image)
     return text;
 }
 
+struct StandIn
+{
+    QImage image;
+    QByteArray text;
+};
+
+// The stand-in for a document's image of a number: opaque, so that no two of them encode alike; the
+// first of them are made once for all documents.
+StandIn standIn(quint32 number)
+{
+    const auto make = [](quint32 number) {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.setPixel(0, 0, 0xff000000 | number);
+        image.setText(u"stand-in"_s, u"image"_s);
+        return StandIn{image, pngText(image)};
+    };
+    constexpr quint32 Kept = 1024;
+    if (number >= Kept)
+        return make(number);
+    static QMutex mutex;
+    static std::vector<StandIn> made;
+    const QMutexLocker locker(&mutex);
+    while (made.size() <= number)
+        made.push_back(make(quint32(made.size())));
+    return made[number];
+}
+
 // Draws a stand-in for the image where the painter would put it, if the painter draws into the
 // document being written here and passes the image to the generator as it is.
 bool drawStandIn(QPainter& painter, const QRectF& target, const QImage& image)
@@ -146,12 +174,9 @@ bool drawStandIn(QPainter& painter, const QRectF& target, const QImage& image)
     if (!document || painter.device() != document->device || image.isNull() || !isReusable(image) ||
         !painter.worldTransform().isAffine() || document->next > 0xffffff)
         return false;
-    // Opaque, so that no two stand-ins encode alike.
-    QImage standIn(1, 1, QImage::Format_ARGB32);
-    standIn.setPixel(0, 0, 0xff000000 | document->next++);
-    standIn.setText(u"stand-in"_s, u"image"_s);
-    document->texts.insert(pngText(standIn), encodedText(image));
-    painter.drawImage(target, standIn, QRectF(0, 0, 1, 1));
+    const StandIn drawn = standIn(document->next++);
+    document->texts.insert(drawn.text, encodedText(image));
+    painter.drawImage(target, drawn.image, QRectF(0, 0, 1, 1));
     return true;
 }
 
