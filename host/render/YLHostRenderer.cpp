@@ -16,6 +16,7 @@
 #include "render/YLHostBlur.h"
 #include "render/YLHostImageCache.h"
 #include "render/YLHostShapePath.h"
+#include "render/YLHostSvgWriter.h"
 #include "render/YLHostTextRenderer.h"
 
 #include <QPainter>
@@ -40,6 +41,7 @@ struct YLHostRenderer::Scope
     QVariantMap overrides;                     // "<layer id>_<property>" for the master being drawn
     QHash<const MSLayer*, QRectF> frames;      // frames of a master's layers resized for the instance
     QHash<const MSLayer*, QRectF> influence;   // cached bounds in the parent's coordinates
+    QHash<const MSLayer*, QRectF> local;       // cached bounds in the layer's own coordinates
     QHash<const MSLayer*, QPainterPath> paths; // cached outlines of shapes at their frame's size
 };
 
@@ -139,7 +141,7 @@ void blendImage(QPainter& painter, const QImage& image, const QPoint& origin, do
     painter.setOpacity(painter.opacity() * opacity);
     if (isRasterDevice(painter))
         painter.setCompositionMode(mode);
-    painter.drawImage(origin, image);
+    YLHostSvgWriter::drawImage(painter, QPointF(origin), image);
     painter.restore();
 }
 
@@ -426,6 +428,15 @@ public:
     // Bounds in the layer's own coordinates, effects included.
     QRectF localInfluence(const MSLayer& layer)
     {
+        if (const auto found = scope().local.constFind(&layer); found != scope().local.cend())
+            return *found;
+        const QRectF bounds = ownInfluence(layer);
+        scope().local.insert(&layer, bounds);
+        return bounds;
+    }
+
+    QRectF ownInfluence(const MSLayer& layer)
+    {
         const QRectF frame = frameOf(layer);
         QRectF bounds(QPointF(0, 0), frame.size());
         if (auto* shape = dynamic_cast<const MSShapePathLayer*>(&layer)) {
@@ -640,7 +651,7 @@ public:
             image = imageForReference(layer, layer.json()["image"]);
         if (image.isNull())
             return;
-        context.painter->drawImage(QRectF(QPointF(0, 0), size), image);
+        YLHostSvgWriter::drawImage(*context.painter, QRectF(QPointF(0, 0), size), image);
     }
 
     // Shadows, background blur, fills, content, inner shadows and borders of an outlined layer.

@@ -208,6 +208,10 @@ TEST(YLLibraryUploadParseTest, realDocumentsGiveOneRecordPerSharedObject)
             EXPECT_EQ(components[i]->relations, QJsonArray());
             EXPECT_FALSE(components[i]->toJson().contains(u"layer"_s));
         }
+        // The list as sent holds every record in its order, however many threads build it.
+        YLLibraryUplaodData data;
+        data.component = components;
+        EXPECT_EQ(data.toJson()[u"component"_s].toArray(), records(components));
     }
 }
 

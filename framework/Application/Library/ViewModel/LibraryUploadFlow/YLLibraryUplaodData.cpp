@@ -1,5 +1,14 @@
 #include "Application/Library/ViewModel/LibraryUploadFlow/YLLibraryUplaodData.h"
 
+#include "Application/Common/YLAdapterService.h"
+
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -23,6 +32,50 @@ template <typename Record> QJsonArray arrayOf(const QList<Record>& records)
         else
             array.append(record.toJson());
     }
+    return array;
+}
+
+// The components' objects, built on the export threads beside this one and put in their order. This
+// thread takes chunks too and waits only for chunks a helper has begun: a helper that starts late,
+// behind other exports, finds nothing left and never reads the records.
+QJsonArray componentArray(const QList<std::shared_ptr<YLLibraryComponentData>>& records)
+{
+    constexpr qsizetype Chunk = 32;
+    const qsizetype chunks = (records.size() + Chunk - 1) / Chunk;
+    if (chunks < 2)
+        return arrayOf(records);
+    struct Shared
+    {
+        const QList<std::shared_ptr<YLLibraryComponentData>>* records = nullptr;
+        qsizetype chunks = 0;
+        std::vector<QJsonObject> objects;
+        std::atomic<qsizetype> next = 0;
+        std::atomic<qsizetype> done = 0;
+
+        void work()
+        {
+            for (qsizetype chunk = next++; chunk < chunks; chunk = next++) {
+                const qsizetype end = std::min(records->size(), (chunk + 1) * Chunk);
+                for (qsizetype i = chunk * Chunk; i < end; ++i)
+                    objects[size_t(i)] = records->at(i)->toJson();
+                ++done;
+                done.notify_all();
+            }
+        }
+    };
+    const auto shared = std::make_shared<Shared>();
+    shared->records = &records;
+    shared->chunks = chunks;
+    shared->objects.resize(size_t(records.size()));
+    const qsizetype helpers = std::min<qsizetype>(std::max(QThread::idealThreadCount(), 1), chunks) - 1;
+    for (qsizetype i = 0; i < helpers; ++i)
+        YLAdapterService::exportPool()->start([shared] { shared->work(); });
+    shared->work();
+    for (qsizetype finished = shared->done; finished < chunks; finished = shared->done)
+        shared->done.wait(finished);
+    QJsonArray array;
+    for (const QJsonObject& object : shared->objects)
+        array.append(object);
     return array;
 }
 
@@ -198,7 +251,7 @@ QJsonObject YLLibraryUplaodData::toJson() const
     return {{u"color"_s, arrayOf(color)},
             {u"fontStyle"_s, arrayOf(fontStyle)},
             {u"layerStyle"_s, arrayOf(layerStyle)},
-            {u"component"_s, arrayOf(component)}};
+            {u"component"_s, componentArray(component)}};
 }
 
 QString YLLibraryGroupPath(const QString& name)

@@ -742,8 +742,8 @@ QStringList YLLibraryUploadFlow::sliceSymbolImages(const QList<std::shared_ptr<Y
                     continue;
                 claimed.insert(path);
             }
-            // Whole or not at all, and not forced to disk: a file of the private temporary folder.
-            if (const YLResult<void> written = YLAtomicFileWriter::write(path, svg); !written) {
+            // Nothing reads the folder before every image is written, and a failure ends the parse.
+            if (const YLResult<void> written = YLAtomicFileWriter::writeUnread(path, svg); !written) {
                 errors[i] = u"cannot write %1: %2"_s.arg(path, written.error().message);
                 files[i].clear();
             }
