@@ -70,15 +70,14 @@ Counts resources(MSDocument* document, const QString& folder)
 
     stage.restart();
     const std::atomic<bool> cancelled = false;
-    // As the upload does: the symbols are drawn from a snapshot of the document.
-    const std::shared_ptr<const MSDocumentData> snapshot = document->documentData()->immutableSnapshot();
+    // As the upload does with its own copy of the library, which no one else reads: its layers are drawn.
     const QStringList files = YLLibraryUploadFlow::sliceSymbolImages(
         data.component, document,
         [](const std::shared_ptr<MSLayer>& layer, MSDocument* document) {
             YLAdapterService bridge;
             return bridge.layerExporter(layer, document, QStringLiteral("svg"), {1.0}, false, {});
         },
-        folder, cancelled, snapshot);
+        folder, cancelled, nullptr);
     for (qsizetype i = 0; i < files.size(); ++i) {
         if (files.at(i).isEmpty())
             continue;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -30,14 +31,16 @@ struct Split
     bool closed = false;
     std::exception_ptr failure;
 
-    // Runs parts until none is left; false when the call had already closed.
-    void runParts()
+    // Runs parts until none is left (none at all once the call has closed); `beforePart` runs before each.
+    void runParts(const std::function<void()>& beforePart = {})
     {
         std::unique_lock lock(mutex);
         while (!closed && next < count) {
             const int index = next++;
             ++running;
             lock.unlock();
+            if (beforePart)
+                beforePart();
             std::exception_ptr thrown;
             try {
                 (*part)(index);
@@ -84,12 +87,15 @@ void forEach(int count, const std::function<void(int)>& part)
     const auto split = std::make_shared<Split>();
     split->part = &part;
     split->count = count;
-    for (int helper = 0; helper < helpers; ++helper) {
-        // Only threads free now: a queued helper would start after the caller has done its parts.
-        if (!threads()->tryStart([split] { split->runParts(); }))
-            break;
-    }
-    split->runParts();
+    // Only threads free at the time: a queued helper could start after the caller has done its parts. The
+    // caller asks again before each of its parts, as threads come free.
+    int started = 0;
+    const auto recruit = [&] {
+        while (started < helpers && threads()->tryStart([split] { split->runParts(); }))
+            ++started;
+    };
+    recruit();
+    split->runParts(recruit);
     std::unique_lock lock(split->mutex);
     split->ended.wait(lock, [&] { return split->running == 0; });
     split->closed = true;
