@@ -1,7 +1,8 @@
 #include "render/YLHostImageCache.h"
 
+#include "render/YLHostLruEntries.h"
+
 #include <QHash>
-#include <QMutex>
 
 namespace YLHostImageCache {
 
@@ -13,18 +14,17 @@ struct Entry
     quint64 lastUse = 0;
 };
 
-struct Cache
-{
-    QMutex mutex;
-    QHash<QString, Entry> entries;
-    qint64 bytes = 0;
-    quint64 clock = 0;
-};
+using Cache = YLHostLruEntries<QHash<QString, Entry>>;
 
 Cache& cache()
 {
     static Cache instance;
     return instance;
+}
+
+qint64 costOf(const Entry& entry)
+{
+    return entry.image.sizeInBytes();
 }
 
 QImage decode(const QByteArray& bytes)
@@ -43,7 +43,7 @@ QImage image(const QString& key, const std::function<QByteArray()>& load)
     {
         QMutexLocker locker(&shared.mutex);
         if (auto found = shared.entries.find(key); found != shared.entries.end()) {
-            found->lastUse = ++shared.clock;
+            found->lastUse = shared.use();
             return found->image;
         }
     }
@@ -51,17 +51,7 @@ QImage image(const QString& key, const std::function<QByteArray()>& load)
     QMutexLocker locker(&shared.mutex);
     if (shared.entries.contains(key))
         return shared.entries[key].image;
-    shared.entries.insert(key, {decoded, ++shared.clock});
-    shared.bytes += decoded.sizeInBytes();
-    while (shared.bytes > kBudgetBytes && shared.entries.size() > 1) {
-        auto oldest = shared.entries.begin();
-        for (auto it = shared.entries.begin(); it != shared.entries.end(); ++it) {
-            if (it->lastUse < oldest->lastUse)
-                oldest = it;
-        }
-        shared.bytes -= oldest->image.sizeInBytes();
-        shared.entries.erase(oldest);
-    }
+    shared.insert(key, Entry{decoded}, kBudgetBytes, costOf);
     return decoded;
 }
 
@@ -69,8 +59,7 @@ void clear()
 {
     Cache& shared = cache();
     QMutexLocker locker(&shared.mutex);
-    shared.entries.clear();
-    shared.bytes = 0;
+    shared.clear();
 }
 
 } // namespace YLHostImageCache

@@ -1,5 +1,7 @@
 #include "render/YLHostSvgWriter.h"
 
+#include "render/YLHostLruEntries.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QHash>
@@ -80,13 +82,7 @@ struct Encoding
     quint64 lastUse = 0;
 };
 
-struct Encodings
-{
-    QMutex mutex;
-    QMultiHash<size_t, Encoding> entries;
-    qint64 bytes = 0;
-    quint64 clock = 0;
-};
+using Encodings = YLHostLruEntries<QMultiHash<size_t, Encoding>>;
 
 Encodings& encodings()
 {
@@ -109,7 +105,7 @@ QByteArray encodedText(const QImage& image)
         const QMutexLocker locker(&shared.mutex);
         for (auto it = shared.entries.find(key); it != shared.entries.end() && it.key() == key; ++it) {
             if (isSame(it->image, image)) {
-                it->lastUse = ++shared.clock;
+                it->lastUse = shared.use();
                 return it->text;
             }
         }
@@ -124,18 +120,7 @@ QByteArray encodedText(const QImage& image)
         if (isSame(it->image, image))
             return text;
     }
-    encoding.lastUse = ++shared.clock;
-    shared.bytes += costOf(encoding);
-    shared.entries.insert(key, std::move(encoding));
-    while (shared.bytes > EncodingBudgetBytes && shared.entries.size() > 1) {
-        auto oldest = shared.entries.begin();
-        for (auto it = shared.entries.begin(); it != shared.entries.end(); ++it) {
-            if (it->lastUse < oldest->lastUse)
-                oldest = it;
-        }
-        shared.bytes -= costOf(*oldest);
-        shared.entries.erase(oldest);
-    }
+    shared.insert(key, std::move(encoding), EncodingBudgetBytes, costOf);
     return text;
 }
 
@@ -281,8 +266,7 @@ void clearEncodings()
 {
     Encodings& shared = encodings();
     const QMutexLocker locker(&shared.mutex);
-    shared.entries.clear();
-    shared.bytes = 0;
+    shared.clear();
 }
 
 } // namespace YLHostSvgWriter
